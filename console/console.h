@@ -1,0 +1,84 @@
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <string_view>
+
+#include "console/print_target.h"
+#include "platform/screen_image.h"
+#include "platform/terminal.h"
+
+namespace console {
+
+struct TextWindow {
+  int top = 1;
+  int bottom = 24;
+};
+
+// The 80x25 colour text screen: cells, colour, cursor with its pending wrap, and
+// the text window inside which lines advance and scroll. Every visible effect of
+// the program is an operation on this model; the terminal only presents it.
+// Every refused argument raises ErrorCode 5 and leaves the console as it was.
+class Console final : public PrintTarget {
+ public:
+  explicit Console(platform::Terminal& terminal);
+
+  void clearScreen();
+  void clearTextWindow();
+  void setColour(int foreground, int background);
+  void moveCursor(int row, int column);
+  void setTextWindow(int top, int bottom);
+  void resetTextWindow();
+
+  // One character through the screen rules: control codes 7, 9, 10, 11, 12, 13
+  // and 28 to 31 act, every other code is a glyph.
+  void writeChar(std::uint8_t code);
+  void lineAdvance();
+  void bell();
+
+  // The screen as a print target: column = cursor column - 1, width 80,
+  // line end = lineAdvance.
+  int currentColumn() const override;
+  std::optional<int> width() const override { return platform::ScreenImage::kColumns; }
+  void writeItemBytes(std::string_view bytes) override;
+  void writeLineEnd() override { lineAdvance(); }
+
+  // State.
+  int cursorRow() const { return row_; }
+  int cursorColumn() const { return column_; }  // 81 while a wrap is pending
+  bool wrapPending() const { return column_ == 81; }
+  TextWindow textWindow() const { return window_; }
+  int foreground() const { return foreground_; }
+  int background() const { return background_; }
+  std::uint8_t attribute() const;
+  const platform::ScreenImage& screen() const { return screen_; }
+  platform::ScreenCell cell(int row, int column) const { return screen_.at(row, column); }
+  // The 80 character codes of a row, as bytes.
+  std::string rowCodes(int row) const;
+
+  // The cursor mark: shown while a prompt waits for keys or a command runs.
+  void showCursorMark(platform::CursorShape shape);
+  void hideCursorMark();
+
+  // Presents the model now (before waiting for a key, running a command, ending).
+  void present();
+  platform::Terminal& terminal() { return terminal_; }
+
+  // How many prompts have been answered so far (the trap uses it to tell a
+  // failure that recurs on its own from one the user keeps retrying).
+  std::uint64_t promptsAnswered() const { return promptsAnswered_; }
+  void notePromptAnswered() { ++promptsAnswered_; }
+
+ private:
+  platform::Terminal& terminal_;
+  platform::ScreenImage screen_;
+  int row_ = 1;
+  int column_ = 1;
+  TextWindow window_{1, 24};
+  int foreground_ = 7;
+  int background_ = 0;
+  std::uint64_t promptsAnswered_ = 0;
+};
+
+}  // namespace console

@@ -1,0 +1,30 @@
+#include "errors/error_trap.h"
+
+namespace errors {
+
+TrapDecision decideTrap(const RaisedError& error) {
+  switch (error.code) {
+    case ErrorCode::badFileName:
+      return {23, 10, "* * Error - invalid file name", false, ResumePoint::printOffer};
+    case ErrorCode::diskNotReady:
+      return {23, 10, "* * ERROR * * Disk Drive not ready", false, ResumePoint::printOffer};
+    case ErrorCode::fileNotFound:
+    case ErrorCode::pathNotFound:
+      return {23, 10, "* * ERROR * * File or pathname not found", true, ResumePoint::printListing};
+    case ErrorCode::inputPastEndOfFile:
+      return {23, 15, "* * * ERROR  - File not found - check file name", false,
+              ResumePoint::titleScreen};
+    case ErrorCode::unsortableRecord:
+      return {23, 5,
+              "* * ERROR * * Record " + std::to_string(error.detail) +
+                  " has a quote, CR, LF or Ctrl-Z - list unchanged",
+              false, ResumePoint::titleScreen};
+    case ErrorCode::backupMissing:
+      return {23, 5, "* * ERROR * * The list could not be backed up - list unchanged", false,
+              ResumePoint::titleScreen};
+    default:
+      return {23, 5, " dont know the error", false, ResumePoint::printListing};
+  }
+}
+
+}  // namespace errors

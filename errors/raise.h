@@ -1,0 +1,24 @@
+#pragma once
+
+#include <cstdint>
+#include <source_location>
+
+#include "errors/error_code.h"
+
+namespace errors {
+
+// A raised code travels as this exception: it abandons the operation in
+// progress and every step above it, up to the flow loop that hands it to the
+// trap. `detail` carries a number for the message where the code needs one
+// (the record at fault for unsortableRecord); `sourceLine` says where in the
+// program it was raised.
+struct RaisedError {
+  ErrorCode code = ErrorCode::none;
+  std::int64_t detail = 0;
+  std::uint32_t sourceLine = 0;
+};
+
+[[noreturn]] void raiseError(ErrorCode code, std::int64_t detail = 0,
+                             std::source_location where = std::source_location::current());
+
+}  // namespace errors

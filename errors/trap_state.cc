@@ -1,0 +1,32 @@
+#include "errors/trap_state.h"
+
+namespace errors {
+
+namespace {
+constexpr int kResumesBeforeGivingUp = 2;
+}
+
+void TrapState::enter(ErrorCode code) {
+  pending_ = code;
+  running_ = true;
+}
+
+bool TrapState::resumeAt(ResumePoint point, std::uint64_t promptsAnswered) {
+  clear();
+  if (resumedBefore_ && point == lastPoint_ && promptsAnswered == promptsAtLastResume_) {
+    ++resumesInARow_;
+  } else {
+    resumesInARow_ = 1;
+  }
+  resumedBefore_ = true;
+  lastPoint_ = point;
+  promptsAtLastResume_ = promptsAnswered;
+  return resumesInARow_ <= kResumesBeforeGivingUp;
+}
+
+void TrapState::clear() {
+  pending_ = ErrorCode::none;
+  running_ = false;
+}
+
+}  // namespace errors
