@@ -8,9 +8,9 @@ namespace errors {
 // How the program ends. Every ending leaves through the flow loop, which runs the
 // end actions and lets the front end finish the terminal; the exit status is 0.
 enum class EndKind {
-  normal,        // endProgram: the normal end, or an end the trap chose
-  keyboardBreak, // Ctrl+C at a prompt
-  fatalReport,   // a code that could not be handed to the trap
+  normal,         // endProgram: the normal end, or an end the trap chose
+  keyboardBreak,  // Ctrl+C at a prompt
+  fatalReport,    // a code that could not be handed to the trap
 };
 
 // Thrown to end the program; caught only by the flow loop.

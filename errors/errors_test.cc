@@ -18,18 +18,14 @@ TEST(ErrorText, KnownCodesAndUnprintable) {
     int code;
     const char* text;
   } cases[] = {
-      {5, "Illegal function call"},  {7, "Out of memory"},
-      {14, "Out of string space"},   {24, "Device timeout"},
-      {25, "Device fault"},          {27, "Out of paper"},
-      {52, "Bad file name or number"}, {53, "File not found"},
-      {54, "Bad file mode"},         {55, "File already open"},
-      {57, "Device I/O error"},      {61, "Disk full"},
-      {62, "Input past end of file"}, {63, "Bad record number"},
-      {64, "Bad file name"},         {67, "Too many files"},
-      {68, "Device unavailable"},    {70, "Permission denied"},
-      {71, "Disk not ready"},        {72, "Disk-media error"},
-      {75, "Path/File access error"}, {76, "Path not found"},
-      {1, "Unprintable error"},      {200, "Unprintable error"},
+      {5, "Illegal function call"},    {7, "Out of memory"},       {14, "Out of string space"},
+      {24, "Device timeout"},          {25, "Device fault"},       {27, "Out of paper"},
+      {52, "Bad file name or number"}, {53, "File not found"},     {54, "Bad file mode"},
+      {55, "File already open"},       {57, "Device I/O error"},   {61, "Disk full"},
+      {62, "Input past end of file"},  {63, "Bad record number"},  {64, "Bad file name"},
+      {67, "Too many files"},          {68, "Device unavailable"}, {70, "Permission denied"},
+      {71, "Disk not ready"},          {72, "Disk-media error"},   {75, "Path/File access error"},
+      {76, "Path not found"},          {1, "Unprintable error"},   {200, "Unprintable error"},
       {255, "Unprintable error"},
   };
   for (const auto& c : cases) {
@@ -113,13 +109,16 @@ TEST(DecideTrap, TheMessageTable) {
     EXPECT_EQ(d.column, c.column) << c.code;
     EXPECT_EQ(d.message, c.message) << c.code;
     EXPECT_EQ(d.endsProgram, c.ends) << c.code;
-    if (!c.ends) EXPECT_EQ(d.resumeAt, c.point) << c.code;
+    if (!c.ends) {
+      EXPECT_EQ(d.resumeAt, c.point) << c.code;
+    }
   }
 }
 
 TEST(DecideTrap, UnsortableRecordNamesTheRecordAndFitsTheRow) {
   TrapDecision d = decideTrap(RaisedError{ErrorCode::unsortableRecord, 1234567});
-  EXPECT_EQ(d.message, "* * ERROR * * Record 1234567 has a quote, CR, LF or Ctrl-Z - list unchanged");
+  EXPECT_EQ(d.message,
+            "* * ERROR * * Record 1234567 has a quote, CR, LF or Ctrl-Z - list unchanged");
   EXPECT_LE(d.column - 1 + static_cast<int>(d.message.size()), 80);
   EXPECT_EQ(d.resumeAt, ResumePoint::titleScreen);
   EXPECT_FALSE(d.endsProgram);

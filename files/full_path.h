@@ -11,7 +11,7 @@ namespace files {
 
 // A typed name checked and completed into a full path.
 struct FullPath {
-  std::string dosPath;   // "C:\DIR\NAME.EXT": what two names are compared by
+  std::string dosPath;  // "C:\DIR\NAME.EXT": what two names are compared by
   bool hasWildcard = false;
 };
 

@@ -32,7 +32,7 @@ enum class KeyName : std::uint8_t {
   altCharacter,      // Alt with a letter or a digit; `code` is that character
   ctrl2,             // Ctrl+2 (Ctrl+@)
   ctrlBreak,
-  unknown,           // a key the keyboard has but the program does not know
+  unknown,  // a key the keyboard has but the program does not know
 };
 
 struct Key {

@@ -1,0 +1,2 @@
+// Placeholder until the flow loop lands.
+int main() { return 0; }
