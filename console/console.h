@@ -34,6 +34,9 @@ class Console final : public PrintTarget {
   // One character through the screen rules: control codes 7, 9, 10, 11, 12, 13
   // and 28 to 31 act, every other code is a glyph.
   void writeChar(std::uint8_t code);
+  // The same rules for a run of characters, as if written one by one; the
+  // terminal hears of the change once.
+  void writeChars(std::string_view bytes);
   void lineAdvance();
   void bell();
 
@@ -41,8 +44,11 @@ class Console final : public PrintTarget {
   // line end = lineAdvance.
   int currentColumn() const override;
   std::optional<int> width() const override { return platform::ScreenImage::kColumns; }
-  void writeItemBytes(std::string_view bytes) override;
+  void writeItemBytes(std::string_view bytes) override { writeChars(bytes); }
   void writeLineEnd() override { lineAdvance(); }
+  // While an item is written the terminal is told once, at its end.
+  void beginItem() override { ++heldUpdates_; }
+  void endItem() override;
 
   // State.
   int cursorRow() const { return row_; }
@@ -53,7 +59,8 @@ class Console final : public PrintTarget {
   int background() const { return background_; }
   std::uint8_t attribute() const;
   const platform::ScreenImage& screen() const { return screen_; }
-  platform::ScreenCell cell(int row, int column) const { return screen_.at(row, column); }
+  // A position outside the screen raises ErrorCode 5.
+  platform::ScreenCell cell(int row, int column) const;
   // The 80 character codes of a row, as bytes.
   std::string rowCodes(int row) const;
 
@@ -79,6 +86,15 @@ class Console final : public PrintTarget {
   int foreground_ = 7;
   int background_ = 0;
   std::uint64_t promptsAnswered_ = 0;
+  int heldUpdates_ = 0;
+
+  void writeGlyphs(const std::uint8_t* codes, std::size_t count);
+  void writeControl(std::uint8_t code);
+  void advanceLine();
+  void scrollWindow();
+  void blankRows(int first, int last);
+  // Brings the image's cursor mark in step and tells the terminal.
+  void changed();
 };
 
 }  // namespace console

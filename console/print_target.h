@@ -22,6 +22,10 @@ class PrintTarget {
   virtual void writeItemBytes(std::string_view bytes) = 0;
   // The target's line end: a line advance on the screen, CR LF in a file.
   virtual void writeLineEnd() = 0;
+  // An item's writes come between these two calls, so that a target can tell
+  // whoever watches it about the whole item at once instead of about each part.
+  virtual void beginItem() {}
+  virtual void endItem() {}
 };
 
 }  // namespace console

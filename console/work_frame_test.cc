@@ -1,0 +1,80 @@
+#include "console/work_frame.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "console/print_items.h"
+#include "errors/raise.h"
+#include "platform/fake_terminal.h"
+
+namespace console {
+namespace {
+
+class WorkFrameTest : public ::testing::Test {
+ protected:
+  void markEveryRow() {
+    console.resetTextWindow();
+    for (int row = 1; row <= 25; ++row) {
+      console.moveCursor(row, 1);
+      console.writeChars(std::string(80, static_cast<char>('A' + row - 1)));
+    }
+  }
+
+  platform::FakeTerminal terminal;
+  Console console{terminal};
+};
+
+TEST_F(WorkFrameTest, DrawsBothRulesWithoutMovingARow) {
+  const std::string rule(80, '\xCD');
+  for (int bottom : {24, 25}) {
+    SCOPED_TRACE(bottom);
+    markEveryRow();
+    console.setTextWindow(1, bottom);
+    drawWorkFrame(console);
+    for (int row = 1; row <= 25; ++row) {
+      if (row == 13 || row == 24) {
+        EXPECT_EQ(console.rowCodes(row), rule);
+        EXPECT_EQ(console.cell(row, 80).attribute, 0x0F);
+      } else {
+        EXPECT_EQ(console.rowCodes(row), std::string(80, static_cast<char>('A' + row - 1)));
+      }
+    }
+    EXPECT_EQ(console.textWindow().top, 14);
+    EXPECT_EQ(console.textWindow().bottom, 23);
+    EXPECT_EQ(console.cursorRow(), 14);
+    EXPECT_EQ(console.cursorColumn(), 1);
+    EXPECT_EQ(console.foreground(), 11);
+    EXPECT_EQ(console.background(), 0);
+  }
+}
+
+TEST_F(WorkFrameTest, LinesAfterwardsScrollBetweenTheRules) {
+  console.clearScreen();
+  drawWorkFrame(console);
+  for (int line = 1; line <= 11; ++line) {
+    printText(console, "record " + std::to_string(line), PrintSeparator::endOfLine);
+  }
+  EXPECT_EQ(console.rowCodes(13), std::string(80, '\xCD'));
+  EXPECT_EQ(console.rowCodes(24), std::string(80, '\xCD'));
+  EXPECT_EQ(console.rowCodes(14).substr(0, 9), "record 3 ");
+  EXPECT_EQ(console.rowCodes(22).substr(0, 9), "record 11");
+  EXPECT_EQ(console.cell(22, 1).attribute, 0x0B);
+}
+
+TEST_F(WorkFrameTest, RefusedWhileTheWindowIsTheWorkArea) {
+  markEveryRow();
+  console.setTextWindow(14, 23);
+  platform::ScreenImage before = console.screen();
+  try {
+    drawWorkFrame(console);
+    ADD_FAILURE() << "not refused";
+  } catch (const errors::RaisedError& raised) {
+    EXPECT_EQ(raised.code, errors::ErrorCode::illegalFunctionCall);
+  }
+  EXPECT_TRUE(console.screen().cells == before.cells);
+  EXPECT_EQ(console.textWindow().top, 14);
+}
+
+}  // namespace
+}  // namespace console
