@@ -225,6 +225,7 @@ TEST_F(ConsoleTest, WindowChangesMoveTheCursorAndLeaveTheScreen) {
   markEveryRow();
   Snapshot before(console);
   console.setTextWindow(14, 23);
+  EXPECT_TRUE(console.screen().cells == before.screen.cells);
   EXPECT_EQ(console.cursorRow(), 14);
   EXPECT_EQ(console.cursorColumn(), 1);
   console.writeChars(std::string(80, 'x'));

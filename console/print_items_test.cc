@@ -6,26 +6,19 @@
 #include <string>
 
 #include "console/console.h"
+#include "console/file_column.h"
 #include "platform/fake_terminal.h"
 
 namespace console {
 namespace {
 
-// A print target that counts its column as a text file does: characters of
-// code 32 or more since the last carriage return.
+// A print target with the column, width and line end of a text file, kept in memory.
 class FileLikeTarget final : public PrintTarget {
  public:
-  int currentColumn() const override { return column_; }
+  int currentColumn() const override { return static_cast<int>(column_); }
   std::optional<int> width() const override { return std::nullopt; }
   void writeItemBytes(std::string_view bytes) override {
-    for (char c : bytes) {
-      auto code = static_cast<unsigned char>(c);
-      if (code == 13) {
-        column_ = 0;
-      } else if (code >= 32) {
-        ++column_;
-      }
-    }
+    column_ = fileColumnAfter(column_, bytes);
     written.append(bytes);
   }
   void writeLineEnd() override { writeItemBytes("\r\n"); }
@@ -33,7 +26,7 @@ class FileLikeTarget final : public PrintTarget {
   std::string written;
 
  private:
-  int column_ = 0;
+  std::int64_t column_ = 0;
 };
 
 class PrintItemsTest : public ::testing::Test {
@@ -149,8 +142,9 @@ TEST_F(PrintItemsTest, NextZoneOnAFileNeverEndsTheLine) {
       {std::string(36, 'x'), 6},
       {std::string(70, 'x'), 14},
       {std::string(200, 'x'), 10},
-      {"\x01\x02" + std::string(13, 'x'), 1},  // codes below 32 do not count
-      {std::string(20, 'x') + "\rab", 12},     // a carriage return starts the count again
+      {"\x01\x02" + std::string(13, 'x'), 1},    // codes below 32 do not count
+      {std::string(20, 'x') + "\rab", 12},       // a carriage return starts the count again
+      {std::string(20, 'x') + "\r\n\x1a!", 13},  // nor do the LF and Ctrl-Z after it
   };
   for (const Case& c : cases) {
     FileLikeTarget file;
