@@ -20,24 +20,12 @@ constexpr std::string_view kBreakText = "*Break*";
 // Characters that go into the line: codes 32 to 255 and the Ctrl keys that
 // have no editing meaning (A, D, O, P, Q, S, V to Z). None of them is a
 // control code of the screen, so the echo always shows them as glyphs.
+constexpr std::string_view kTypedControls = "\x01\x04\x0f\x10\x11\x13\x16\x17\x18\x19\x1a";
+
 bool isTyped(Key key) {
   if (!key.isCharacter()) return false;
-  switch (key.code) {
-    case 1:
-    case 4:
-    case 15:
-    case 16:
-    case 17:
-    case 19:
-    case 22:
-    case 23:
-    case 24:
-    case 25:
-    case 26:
-      return true;
-    default:
-      return key.code >= 32;
-  }
+  if (key.code >= 32) return true;
+  return kTypedControls.find(static_cast<char>(key.code)) != std::string_view::npos;
 }
 
 bool isBreak(Key key) {
