@@ -232,9 +232,43 @@ TEST_F(LineEditorTest, CursorMarkShowsOnlyWhileWaitingInTheModesShape) {
   EXPECT_FALSE(console.screen().cursorVisible);
 }
 
-// Random keys of every kind, in windows where the echo scrolls: the editor
-// never fails, never passes 255 characters, and ends by Enter or the break.
-TEST_F(LineEditorTest, AnyKeysAreSafe) {
+// Random keys of every kind; characters other than Ctrl+C and Enter. Typed from (1,1) of the whole
+// screen nothing scrolls, so the screen must show exactly the line and blanks after it.
+std::vector<Key> randomKeys(std::mt19937& random) {
+  std::vector<Key> keys(random() % 600);
+  for (Key& key : keys) {
+    if (random() % 3 == 0) {
+      key = Key::named(static_cast<KeyName>(1 + random() % 23),
+                       static_cast<std::uint8_t>(random() % 13));
+    } else {
+      std::uint8_t code = static_cast<std::uint8_t>(random() % 256);
+      key = Key::character(code == 3 || code == 13 ? 'x' : code);
+    }
+  }
+  return keys;
+}
+
+TEST_F(LineEditorTest, AnyKeysLeaveTheEchoEqualToTheLine) {
+  std::mt19937 random(99);
+  console.resetTextWindow();
+  for (int round = 0; round < 300; ++round) {
+    SCOPED_TRACE(round);
+    console.clearScreen();
+    for (Key key : randomKeys(random)) {
+      if (key.name != KeyName::ctrlBreak) terminal.typeKey(key);
+    }
+    terminal.typeKey(kEnter);
+    std::string line = LineEditor(console).run();
+    ASSERT_LE(line.size(), 255u);
+    std::string screen;
+    for (int row = 1; row <= 5; ++row) screen += console.rowCodes(row);
+    EXPECT_EQ(screen, line + std::string(400 - line.size(), ' '));
+  }
+}
+
+// In windows where the echo scrolls, and with the break at the end of the
+// script: the editor never fails and ends by Enter or the break.
+TEST_F(LineEditorTest, AnyKeysInAnyWindowAreSafe) {
   std::mt19937 random(1234);
   for (int round = 0; round < 300; ++round) {
     SCOPED_TRACE(round);
@@ -242,22 +276,11 @@ TEST_F(LineEditorTest, AnyKeysAreSafe) {
     int bottom = top + static_cast<int>(random() % (26 - top));
     console.setTextWindow(top, bottom);
     console.moveCursor(bottom, 1 + static_cast<int>(random() % 80));
-    int count = static_cast<int>(random() % 600);
-    for (int i = 0; i < count; ++i) {
-      if (random() % 3 == 0) {
-        terminal.typeKey(Key::named(static_cast<KeyName>(1 + random() % 23),
-                                    static_cast<std::uint8_t>(random() % 13)));
-      } else {
-        std::uint8_t code = static_cast<std::uint8_t>(random() % 256);
-        if (code == 3 || code == 13) code = 'x';
-        terminal.typeKey(Key::character(code));
-      }
-    }
+    for (Key key : randomKeys(random)) terminal.typeKey(key);
     // The script runs out into Ctrl+C unless it ended in Enter.
     if (random() % 2) terminal.typeKey(kEnter);
     try {
-      std::string line = LineEditor(console).run();
-      EXPECT_LE(line.size(), 255u);
+      EXPECT_LE(LineEditor(console).run().size(), 255u);
     } catch (const errors::EndRequest& end) {
       EXPECT_EQ(end.kind, errors::EndKind::keyboardBreak);
     }
