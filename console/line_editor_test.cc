@@ -232,8 +232,7 @@ TEST_F(LineEditorTest, CursorMarkShowsOnlyWhileWaitingInTheModesShape) {
   EXPECT_FALSE(console.screen().cursorVisible);
 }
 
-// Random keys of every kind; characters other than Ctrl+C and Enter. Typed from (1,1) of the whole
-// screen nothing scrolls, so the screen must show exactly the line and blanks after it.
+// Random keys of every kind (as characters, all but Ctrl+C and Enter).
 std::vector<Key> randomKeys(std::mt19937& random) {
   std::vector<Key> keys(random() % 600);
   for (Key& key : keys) {
@@ -248,6 +247,8 @@ std::vector<Key> randomKeys(std::mt19937& random) {
   return keys;
 }
 
+// Typed from (1,1) of the whole screen nothing scrolls, so the screen must
+// show exactly the line and blanks after it.
 TEST_F(LineEditorTest, AnyKeysLeaveTheEchoEqualToTheLine) {
   std::mt19937 random(99);
   console.resetTextWindow();
@@ -275,7 +276,9 @@ TEST_F(LineEditorTest, AnyKeysInAnyWindowAreSafe) {
     int top = 1 + static_cast<int>(random() % 25);
     int bottom = top + static_cast<int>(random() % (26 - top));
     console.setTextWindow(top, bottom);
-    console.moveCursor(bottom, 1 + static_cast<int>(random() % 80));
+    // Row 25 below the window is a place the cursor may be, too.
+    int row = bottom < 25 && random() % 4 == 0 ? 25 : bottom;
+    console.moveCursor(row, 1 + static_cast<int>(random() % 80));
     for (Key key : randomKeys(random)) terminal.typeKey(key);
     // The script runs out into Ctrl+C unless it ended in Enter.
     if (random() % 2) terminal.typeKey(kEnter);
