@@ -1,0 +1,159 @@
+#include "app/flow.h"
+
+#include <exception>
+#include <new>
+#include <utility>
+
+#include "console/print_items.h"
+#include "console/return_to_system.h"
+#include "errors/error_trap.h"
+#include "errors/fatal_report.h"
+
+namespace app {
+
+using errors::EndKind;
+using errors::EndRequest;
+using errors::ErrorCode;
+using errors::RaisedError;
+
+namespace {
+
+// Faults of the program itself rather than of what it works on are not handed
+// to the trap; they end with the fatal report under this code.
+constexpr auto kInternalFault = static_cast<ErrorCode>(51);
+
+constexpr Step kRoad[] = {Step::start,       Step::titleScreen,    Step::extractPass,
+                          Step::compactPass, Step::sortAndRebuild, Step::printOffer,
+                          Step::printListing};
+
+Step stepAt(errors::ResumePoint point) {
+  switch (point) {
+    case errors::ResumePoint::titleScreen:
+      return Step::titleScreen;
+    case errors::ResumePoint::printOffer:
+      return Step::printOffer;
+    case errors::ResumePoint::printListing:
+      break;
+  }
+  return Step::printListing;
+}
+
+}  // namespace
+
+Flow::Flow(console::Console& console, errors::TrapState& trap, errors::EndActions& endActions,
+           Road road)
+    : console_(console), trap_(trap), endActions_(endActions), road_(std::move(road)) {}
+
+int Flow::run() {
+  try {
+    Step next = Step::start;
+    for (;;) {
+      try {
+        runRoadFrom(next);
+        // The road's last step ends the program itself; should it return, the
+        // run is over all the same.
+        errors::endProgram();
+      } catch (const RaisedError& error) {
+        if (!trap_.armed() || trap_.running()) {
+          fatalReport(error.code, error.sourceLine);
+        }
+        trap_.enter(error.code);
+        try {
+          next = errorTrap(error);
+        } catch (const RaisedError& inTrap) {
+          fatalReport(inTrap.code, inTrap.sourceLine);
+        }
+      }
+    }
+  } catch (const EndRequest& request) {
+    return finish(request.kind);
+  }
+}
+
+void Flow::runRoadFrom(Step first) {
+  for (Step step : kRoad) {
+    if (step >= first) {
+      current_ = step;
+      try {
+        runStep(step);
+      } catch (const std::bad_alloc&) {
+        errors::raiseError(ErrorCode::outOfMemory);
+      } catch (const std::exception&) {
+        fatalReport(kInternalFault, 0);
+      }
+    }
+  }
+}
+
+void Flow::runStep(Step step) {
+  switch (step) {
+    case Step::start:
+      return road_.start();
+    case Step::titleScreen:
+      return road_.titleScreen();
+    case Step::extractPass:
+      return road_.extractPass();
+    case Step::compactPass:
+      return road_.compactPass();
+    case Step::sortAndRebuild:
+      return road_.sortAndRebuild();
+    case Step::printOffer:
+      return road_.printOffer();
+    case Step::printListing:
+      return road_.printListing();
+    case Step::errorTrap:
+      return;
+  }
+}
+
+// The trap: its message on row 23 in the colour in force, then the resume point
+// the table names, or the end. A failure that recurs on every resume without the
+// user answering a prompt in between ends the program with its message in view.
+Step Flow::errorTrap(const RaisedError& error) {
+  current_ = Step::errorTrap;
+  console_.resetTextWindow();
+  keptCode_ = trap_.pendingError();
+  const errors::TrapDecision decision =
+      errors::decideTrap(RaisedError{keptCode_, error.detail, error.sourceLine});
+  console_.moveCursor(decision.row, decision.column);
+  console::printText(console_, decision.message, console::PrintSeparator::endOfLine);
+  if (decision.endsProgram || !trap_.resumeAt(decision.resumeAt, console_.promptsAnswered())) {
+    errors::endProgram();
+  }
+  return stepAt(decision.resumeAt);
+}
+
+// Written to the standard output, which is the screen: a line break, the code's
+// text with the step that was running and the source line that raised it, a
+// line break.
+void Flow::fatalReport(ErrorCode code, std::uint32_t sourceLine) {
+  console_.lineAdvance();
+  for (char byte : errors::fatalReportLine(code, static_cast<std::uint16_t>(current_),
+                                           static_cast<std::uint16_t>(sourceLine))) {
+    console_.writeChar(static_cast<std::uint8_t>(byte));
+  }
+  console_.lineAdvance();
+  throw EndRequest{EndKind::fatalReport};
+}
+
+// The single exit: the end actions close every file (writing what is buffered),
+// the endings after a break or a fatal report wait for a key at a console, and
+// the front end leaves the screen as it is.
+int Flow::finish(EndKind kind) {
+  trap_.clear();
+  endActions_.runAll();
+  platform::Terminal& terminal = console_.terminal();
+  try {
+    if (kind != EndKind::normal && terminal.interactive()) {
+      console_.lineAdvance();
+      console::awaitReturnToSystem(console_);
+    }
+  } catch (const RaisedError&) {
+    // Nothing is left to report to at the end.
+  } catch (const EndRequest&) {
+  }
+  terminal.finish(console_.screen());
+  return 0;
+}
+
+}  // namespace app

@@ -1,0 +1,70 @@
+#pragma once
+
+#include <cstdint>
+#include <functional>
+
+#include "console/console.h"
+#include "errors/end_actions.h"
+#include "errors/error_code.h"
+#include "errors/raise.h"
+#include "errors/trap_state.h"
+
+namespace app {
+
+// The steps of the program's road, numbered in the order they run. The fatal
+// report names the one that was running; `errorTrap` is the trap itself.
+enum class Step : std::uint16_t {
+  start = 1,
+  titleScreen,
+  extractPass,
+  compactPass,
+  sortAndRebuild,
+  printOffer,
+  printListing,
+  errorTrap,
+};
+
+// What each step of the road does. Each hands over to the next by returning;
+// printListing (and a "no" to the print offer) end the program instead.
+struct Road {
+  std::function<void()> start;
+  std::function<void()> titleScreen;
+  std::function<void()> extractPass;
+  std::function<void()> compactPass;
+  std::function<void()> sortAndRebuild;
+  std::function<void()> printOffer;
+  std::function<void()> printListing;
+};
+
+// Runs the road from program start, hands every raised code to the trap (its
+// message on row 23, then a resume point or the end), writes the fatal report
+// for a code the trap cannot take, and is the single exit of the program.
+class Flow {
+ public:
+  Flow(console::Console& console, errors::TrapState& trap, errors::EndActions& endActions,
+       Road road);
+
+  // Runs the program to its end and returns the exit status, which is always 0.
+  int run();
+
+  // The code the trap last took, as it keeps it for its tests.
+  errors::ErrorCode keptCode() const { return keptCode_; }
+
+ private:
+  // Runs the steps of the road from `first` on; returns only when a code is
+  // raised (then it says which step to go on with).
+  void runRoadFrom(Step first);
+  void runStep(Step step);
+  Step errorTrap(const errors::RaisedError& error);
+  [[noreturn]] void fatalReport(errors::ErrorCode code, std::uint32_t sourceLine);
+  int finish(errors::EndKind kind);
+
+  console::Console& console_;
+  errors::TrapState& trap_;
+  errors::EndActions& endActions_;
+  Road road_;
+  Step current_ = Step::start;
+  errors::ErrorCode keptCode_ = errors::ErrorCode::none;
+};
+
+}  // namespace app
