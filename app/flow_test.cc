@@ -156,34 +156,23 @@ TEST_F(FlowTest, TheTrapShowsItsMessageAndResumesOrEnds) {
     actions.registerEndAction([&] { ++closes; });
     Steps steps;
     std::vector<Arrival> seen;
-    auto noting = [&](const char* name) {
+    bool failed = false;
+    auto step = [&](std::string name) {
       return [&, name] {
         steps.push_back(name);
         seen.push_back({name, screen.textWindow().top, screen.textWindow().bottom,
                         screen.cursorRow(), screen.cursorColumn(), trapState.running(),
                         trapState.pendingError()});
-        if (std::string(name) == "start") programStart(screen, trapState);
-        if (std::string(name) == "listing") errors::endProgram();
+        if (name == "start") programStart(screen, trapState);
+        if (name == c.failingStep && !failed) {
+          failed = true;
+          errors::raiseError(c.code, 7);
+        }
+        if (name == "listing") errors::endProgram();
       };
     };
-    Road road{noting("start"), noting("title"), noting("extract"), noting("compact"),
-              noting("sort"),  noting("offer"), noting("listing")};
-    std::function<void()>* target = std::string(c.failingStep) == "extract"   ? &road.extractPass
-                                    : std::string(c.failingStep) == "compact" ? &road.compactPass
-                                    : std::string(c.failingStep) == "sort"    ? &road.sortAndRebuild
-                                    : std::string(c.failingStep) == "offer"   ? &road.printOffer
-                                                                              : &road.printListing;
-    // The listing ends the program before it could fail: let it fail first.
-    if (target == &road.printListing) {
-      auto failures = std::make_shared<int>(0);
-      auto original = road.printListing;
-      road.printListing = [=] {
-        if ((*failures)++ < 1) errors::raiseError(c.code);
-        original();
-      };
-    } else {
-      failing(*target, c.code, 1, 7);
-    }
+    Road road{step("start"), step("title"), step("extract"), step("compact"),
+              step("sort"),  step("offer"), step("listing")};
     Flow flow(screen, trapState, actions, road);
     EXPECT_EQ(flow.run(), 0);
     EXPECT_EQ(flow.keptCode(), c.code);
@@ -238,14 +227,12 @@ TEST_F(FlowTest, ARecurringFailureResumesTwiceThenEnds) {
   EXPECT_EQ(text(23, 5, 24), " dont know the error");
   EXPECT_EQ(endActionRuns, 1);
   EXPECT_EQ(terminal.finishes, 1);
+}
 
-  Road offer = recordingRoad();
-  failing(offer.printOffer, ErrorCode::diskNotReady, 100);
-  ran.clear();
-  console.clearScreen();
-  errors::TrapState fresh;
-  Flow flow(console, fresh, endActions, offer);
-  flow.run();
+TEST_F(FlowTest, ADriveThatStaysNotReadyEndsAtTheThirdPrintOffer) {
+  Road road = recordingRoad();
+  failing(road.printOffer, ErrorCode::diskNotReady, 100);
+  run(road);
   EXPECT_EQ(std::count(ran.begin(), ran.end(), "offer"), 3);
   EXPECT_EQ(std::count(ran.begin(), ran.end(), "listing"), 0);
   EXPECT_EQ(text(23, 10, 43), "* * ERROR * * Disk Drive not ready");
@@ -307,22 +294,21 @@ TEST_F(FlowTest, FaultsOfTheProgramItselfAreNotHandedToTheTrap) {
   };
   EXPECT_EQ(run(road), 0);
   EXPECT_EQ(ran.back(), "sort");
-  EXPECT_EQ(text(2, 1, 74),
+  EXPECT_EQ(text(2, 1, 76),
             "Unprintable error in line No line number in module READFIL5 at address 0005:");
   EXPECT_EQ(endActionRuns, 1);
+}
 
-  // Memory running out is a code like any other.
-  Road memory = recordingRoad();
-  memory.compactPass = [this] {
+TEST_F(FlowTest, MemoryRunningOutIsACodeLikeAnyOther) {
+  Road road = recordingRoad();
+  road.compactPass = [this] {
     note("compact");
     throw std::bad_alloc();
   };
-  ran.clear();
-  errors::TrapState fresh;
-  Flow flow(console, fresh, endActions, memory);
-  flow.run();
-  EXPECT_EQ(flow.keptCode(), ErrorCode::outOfMemory);
+  run(road);
+  EXPECT_EQ(keptCode, ErrorCode::outOfMemory);
   EXPECT_EQ(ran.back(), "listing");
+  EXPECT_EQ(text(23, 5, 24), " dont know the error");
 }
 
 TEST_F(FlowTest, ABreakInBatchEndsWithTheScreenAsItIs) {

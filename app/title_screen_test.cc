@@ -64,7 +64,7 @@ TEST_F(TitleScreenTest, StartClearsArmsAndDrawsTheTitleCellByCell) {
   EXPECT_EQ(text(8, 15, 15), " ");
   EXPECT_EQ(text(8, 65, 65), " ");
 
-  EXPECT_EQ(text(10, 1, 52), " Name of the Directory list file without .LST ext -  ");
+  EXPECT_EQ(text(10, 1, 52), " Name of the Directory list file without .LST ext - ");
   expectColour(10, 2, 52, attr(7));
   EXPECT_EQ(text(10, 53, 66), "(C/R for dir) ");
   expectColour(10, 53, 66, attr(15));

@@ -1,0 +1,181 @@
+#pragma once
+// Runs the real readfil5 binary in batch mode for the whole-program tests: in a
+// fresh directory, answers from a file, the final screen read back from its
+// standard output.
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <random>
+#include <sstream>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace app::testing {
+
+namespace fs = std::filesystem;
+
+inline std::u32string decodeUtf8(std::string_view bytes) {
+  std::u32string out;
+  for (std::size_t i = 0; i < bytes.size();) {
+    const auto lead = static_cast<unsigned char>(bytes[i]);
+    int extra = lead < 0x80 ? 0 : lead < 0xE0 ? 1 : lead < 0xF0 ? 2 : 3;
+    char32_t code = extra == 0 ? lead : lead & (0x3F >> extra);
+    for (int k = 1; k <= extra && i + k < bytes.size(); ++k) {
+      code = (code << 6) | (static_cast<unsigned char>(bytes[i + k]) & 0x3F);
+    }
+    out.push_back(code);
+    i += 1 + extra;
+  }
+  return out;
+}
+
+inline std::string encodeUtf8(std::u32string_view codes) {
+  std::string out;
+  for (char32_t c : codes) {
+    if (c < 0x80) {
+      out += static_cast<char>(c);
+    } else if (c < 0x800) {
+      out += static_cast<char>(0xC0 | (c >> 6));
+      out += static_cast<char>(0x80 | (c & 0x3F));
+    } else {
+      out += static_cast<char>(0xE0 | (c >> 12));
+      out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
+      out += static_cast<char>(0x80 | (c & 0x3F));
+    }
+  }
+  return out;
+}
+
+// The lines the batch front end writes at the end, as code points so that tests
+// can address cells by (row, column).
+class BatchScreen {
+ public:
+  BatchScreen() = default;
+  explicit BatchScreen(const std::string& output) {
+    std::size_t start = 0;
+    while (start < output.size()) {
+      std::size_t end = output.find('\n', start);
+      if (end == std::string::npos) end = output.size();
+      rows_.push_back(decodeUtf8(std::string_view(output).substr(start, end - start)));
+      start = end + 1;
+    }
+    endsWithLineFeed_ = !output.empty() && output.back() == '\n';
+  }
+
+  int lineCount() const { return static_cast<int>(rows_.size()); }
+  bool endsWithLineFeed() const { return endsWithLineFeed_; }
+  // A row as printed (UTF-8, trailing blanks removed).
+  std::string row(int row) const {
+    return row >= 1 && row <= lineCount() ? encodeUtf8(rows_[row - 1]) : "";
+  }
+  // `length` cells from (row, column) as UTF-8; cells past the row's end are blanks.
+  std::string at(int row, int column, int length) const {
+    std::u32string cells = row >= 1 && row <= lineCount() ? rows_[row - 1] : U"";
+    cells.resize(80, U' ');
+    return encodeUtf8(std::u32string_view(cells).substr(column - 1, length));
+  }
+
+ private:
+  std::vector<std::u32string> rows_;
+  bool endsWithLineFeed_ = false;
+};
+
+// The bytes of one list record: each field left-aligned and blank-filled.
+inline std::string listRecord(std::string_view fieldA, std::string_view fieldB,
+                              std::string_view key) {
+  auto field = [](std::string_view text, std::size_t width) {
+    std::string value(text.substr(0, width));
+    value.resize(width, ' ');
+    return value;
+  };
+  return field(fieldA, 30) + field(fieldB, 30) + field(key, 36);
+}
+
+// A scratch directory; the program runs in its "work" folder, its standard
+// streams live beside it so they never show among the program's files.
+class BatchRun {
+ public:
+  BatchRun() {
+    std::random_device random;
+    const auto* test = ::testing::UnitTest::GetInstance()->current_test_info();
+    base_ =
+        fs::temp_directory_path() / ("readfil5-app-" + std::string(test ? test->name() : "run") +
+                                     "-" + std::to_string(random()));
+    work_ = base_ / "work";
+    fs::create_directories(work_);
+  }
+  ~BatchRun() {
+    std::error_code ignored;
+    for (const auto& entry : fs::recursive_directory_iterator(base_, ignored)) {
+      fs::permissions(entry.path(), fs::perms::owner_all, fs::perm_options::add, ignored);
+    }
+    fs::remove_all(base_, ignored);
+  }
+  BatchRun(const BatchRun&) = delete;
+  BatchRun& operator=(const BatchRun&) = delete;
+
+  struct Result {
+    int status = -1;
+    std::string output;
+    BatchScreen screen;
+  };
+
+  // Runs readfil5 with `input` as its standard input; `environment` goes in
+  // front of the command through env (for example "PATH=/nowhere").
+  Result run(std::string_view input, std::string_view environment = "") {
+    writePath(base_ / "stdin", input);
+    return runCommand("< '" + (base_ / "stdin").string() + "'", environment);
+  }
+  Result runWithNoInput() { return runCommand("< /dev/null", ""); }
+
+  fs::path path(std::string_view name) const { return work_ / name; }
+  void write(std::string_view name, std::string_view bytes) const {
+    writePath(work_ / name, bytes);
+  }
+  std::string read(std::string_view name) const { return readPath(work_ / name); }
+  bool exists(std::string_view name) const { return fs::exists(work_ / name); }
+  // The names in the program's directory, sorted.
+  std::vector<std::string> names() const {
+    std::vector<std::string> found;
+    for (const auto& entry : fs::directory_iterator(work_)) {
+      found.push_back(entry.path().filename().string());
+    }
+    std::sort(found.begin(), found.end());
+    return found;
+  }
+
+ private:
+  static void writePath(const fs::path& path, std::string_view bytes) {
+    std::ofstream out(path, std::ios::binary | std::ios::trunc);
+    out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+  }
+  static std::string readPath(const fs::path& path) {
+    std::ifstream in(path, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), {});
+  }
+
+  Result runCommand(const std::string& inputRedirect, std::string_view environment) {
+    const std::string out = (base_ / "stdout").string();
+    const std::string command = "cd '" + work_.string() + "' && env " + std::string(environment) +
+                                " '" READFIL5_BINARY "' " + inputRedirect + " > '" + out +
+                                "' 2> '" + (base_ / "stderr").string() + "'; echo $? > '" +
+                                (base_ / "status").string() + "'";
+    if (std::system(command.c_str()) == -1) ADD_FAILURE() << "could not run " << command;
+    Result result;
+    result.status = std::atoi(readPath(base_ / "status").c_str());
+    result.output = readPath(out);
+    result.screen = BatchScreen(result.output);
+    return result;
+  }
+
+  fs::path base_;
+  fs::path work_;
+};
+
+}  // namespace app::testing
