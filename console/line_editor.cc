@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <string_view>
 
+#include "console/edit_keys.h"
 #include "errors/end_actions.h"
 
 namespace console {
@@ -10,27 +11,11 @@ namespace console {
 namespace {
 
 using platform::Key;
-using platform::KeyName;
 
 // The most characters typed ahead that go into the line in one step.
 constexpr std::size_t kMaxGroup = 16;
 
 constexpr std::string_view kBreakText = "*Break*";
-
-// Characters that go into the line: codes 32 to 255 and the Ctrl keys that
-// have no editing meaning (A, D, O, P, Q, S, V to Z). None of them is a
-// control code of the screen, so the echo always shows them as glyphs.
-constexpr std::string_view kTypedControls = "\x01\x04\x0f\x10\x11\x13\x16\x17\x18\x19\x1a";
-
-bool isTyped(Key key) {
-  if (!key.isCharacter()) return false;
-  if (key.code >= 32) return true;
-  return kTypedControls.find(static_cast<char>(key.code)) != std::string_view::npos;
-}
-
-bool isBreak(Key key) {
-  return key.name == KeyName::ctrlBreak || (key.isCharacter() && key.code == 3);
-}
 
 }  // namespace
 
@@ -42,9 +27,10 @@ std::string LineEditor::run() {
                                                : platform::CursorShape::underline);
     console_.present();
     std::string group;
-    Key key = nextKey(group);
-    if (isBreak(key)) breakOff();
-    if (act(key, group)) break;
+    EditAction action = editActionFor(nextKey(group));
+    if (action == EditAction::enter) break;
+    if (action == EditAction::breakOff) breakOff();
+    act(action, group);
   }
   console_.hideCursorMark();
   return line_.text();
@@ -53,134 +39,72 @@ std::string LineEditor::run() {
 Key LineEditor::nextKey(std::string& group) {
   platform::Terminal& terminal = console_.terminal();
   Key key = terminal.waitKey();
-  if (!isTyped(key)) return key;
+  if (editActionFor(key) != EditAction::type) return key;
   group.push_back(static_cast<char>(key.code));
   while (group.size() < kMaxGroup) {
     std::optional<Key> waiting = terminal.peekKey();
-    if (!waiting || !isTyped(*waiting)) break;
+    if (!waiting || editActionFor(*waiting) != EditAction::type) break;
     group.push_back(static_cast<char>(terminal.waitKey().code));
   }
   return key;
 }
 
-bool LineEditor::act(Key key, const std::string& group) {
+void LineEditor::act(EditAction action, const std::string& group) {
   const std::string before = line_.text();
-  bool refused = false;
-  switch (key.name) {
-    case KeyName::character:
-      if (key.code == 13) return true;
-      if (!group.empty()) {
-        refused = !line_.type(group);
-      } else {
-        actOnControl(key.code);
-        return false;
-      }
+  bool accepted = true;
+  switch (action) {
+    case EditAction::nothing:
+    case EditAction::enter:
+    case EditAction::breakOff:
+      return;
+    case EditAction::bell:
+      accepted = false;
       break;
-    case KeyName::left:
-      line_.left();
+    case EditAction::type:
+      accepted = line_.type(group);
       break;
-    case KeyName::right:
-      refused = !line_.right();
+    case EditAction::backspace:
+      line_.backspace();
       break;
-    case KeyName::home:
-      line_.home();
-      break;
-    case KeyName::end:
-      line_.end();
-      break;
-    case KeyName::insert:
-      line_.switchInsertMode();
-      break;
-    case KeyName::del:
+    case EditAction::deleteAtPosition:
       line_.deleteAtPosition();
       break;
-    case KeyName::ctrlLeft:
-      line_.wordLeft();
+    case EditAction::tab:
+      accepted = line_.typeTab();
       break;
-    case KeyName::ctrlRight:
-      line_.wordRight();
-      break;
-    case KeyName::ctrlEnd:
-      line_.deleteToEnd();
-      break;
-    case KeyName::up:
-    case KeyName::down:
-    case KeyName::pageUp:
-    case KeyName::pageDown:
-    case KeyName::ctrlHome:
-    case KeyName::ctrlPageUp:
-    case KeyName::ctrlPageDown:
-    case KeyName::shiftTab:
-    case KeyName::altCharacter:
-    case KeyName::ctrl2:
-      console_.bell();
-      return false;
-    case KeyName::modifiedFunction:
-      if (key.code >= 1 && key.code <= 10) console_.bell();
-      return false;
-    default:  // F1 to F12 and keys the program does not know
-      return false;
-  }
-  if (refused) {
-    console_.bell();
-    return false;
-  }
-  echo(before);
-  return false;
-}
-
-void LineEditor::actOnControl(std::uint8_t code) {
-  const std::string before = line_.text();
-  bool refused = false;
-  switch (code) {
-    case 2:
-      line_.wordLeft();
-      break;  // Ctrl+B
-    case 5:
-      line_.deleteToEnd();
-      break;  // Ctrl+E
-    case 6:
-      line_.wordRight();
-      break;  // Ctrl+F
-    case 8:
-      line_.backspace();
-      break;  // Backspace, Ctrl+H
-    case 9:
-      refused = !line_.typeTab();
-      break;  // Tab, Ctrl+I
-    case 11:
-      line_.home();
-      break;  // Ctrl+K
-    case 14:
-      line_.end();
-      break;  // Ctrl+N
-    case 18:
+    case EditAction::switchInsertMode:
       line_.switchInsertMode();
-      break;  // Ctrl+R
-    case 21:
-    case 27:
-      line_.clear();
-      break;  // Ctrl+U, Esc
-    case 28:
-      refused = !line_.right();
-      break;  // Ctrl+backslash
-    case 29:
-      line_.left();
-      break;  // Ctrl+]
-    case 7:
-    case 12:
-    case 30:
-    case 31:  // Ctrl+G, Ctrl+L, Ctrl+^, Ctrl+_
-      refused = true;
       break;
-    default:  // Ctrl+J, Ctrl+T, code 0
-      return;
+    case EditAction::left:
+      line_.left();
+      break;
+    case EditAction::right:
+      accepted = line_.right();
+      break;
+    case EditAction::home:
+      line_.home();
+      break;
+    case EditAction::end:
+      line_.end();
+      break;
+    case EditAction::wordLeft:
+      line_.wordLeft();
+      break;
+    case EditAction::wordRight:
+      line_.wordRight();
+      break;
+    case EditAction::deleteToEnd:
+      line_.deleteToEnd();
+      break;
+    case EditAction::clear:
+      line_.clear();
+      break;
   }
-  if (refused) {
+  if (accepted) {
+    echo(before);
+  } else {
     console_.bell();
-    return;
   }
-  echo(before);
 }
 
 void LineEditor::breakOff() {

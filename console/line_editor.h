@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "console/console.h"
+#include "console/edit_keys.h"
 #include "console/edit_line.h"
 #include "platform/key.h"
 
@@ -33,11 +34,11 @@ class LineEditor {
   };
 
   // Reads the next key; a character key takes the character keys waiting
-  // behind it with it, up to 16 in all.
+  // behind it with it, up to 16 in all, into `group`.
   platform::Key nextKey(std::string& group);
-  // Acts on one key; true when it was Enter.
-  bool act(platform::Key key, const std::string& group);
-  void actOnControl(std::uint8_t code);
+  // Edits the line by one key's action (the characters of `group` for a typed
+  // key) and echoes the change, or rings the bell when the line refuses it.
+  void act(EditAction action, const std::string& group);
   [[noreturn]] void breakOff();
 
   // Redraws the echo from the first character that differs from `before`,

@@ -1,0 +1,31 @@
+#pragma once
+
+#include "platform/key.h"
+
+namespace console {
+
+// What a key does while an answer is edited.
+enum class EditAction {
+  nothing,
+  bell,
+  type,
+  enter,
+  breakOff,
+  backspace,
+  deleteAtPosition,
+  tab,
+  switchInsertMode,
+  left,
+  right,
+  home,
+  end,
+  wordLeft,
+  wordRight,
+  deleteToEnd,
+  clear,
+};
+
+// The prompt's key table. Character keys that go into the line are `type`.
+EditAction editActionFor(platform::Key key);
+
+}  // namespace console
