@@ -48,8 +48,9 @@ TEST(PosixChildProcessTest, OutputAndErrorShareOnePipeInTheOrderWritten) {
 TEST(PosixChildProcessTest, ArgumentsArriveUnchangedOneByOne) {
   PosixChildProcessRunner runner;
   std::string output;
-  auto outcome = runner.run("/bin/sh", {"-c", "for a; do echo \"[$a]\"; done", "zero", "a b", "$HOME;*"},
-                            {}, [&](std::string_view bytes) { output.append(bytes); });
+  auto outcome =
+      runner.run("/bin/sh", {"-c", "for a; do echo \"[$a]\"; done", "zero", "a b", "$HOME;*"}, {},
+                 [&](std::string_view bytes) { output.append(bytes); });
   EXPECT_TRUE(outcome.started());
   EXPECT_EQ(output, "[a b]\n[$HOME;*]\n");  // "zero" is the script's $0
 }
