@@ -1,3 +1,4 @@
+# shellcheck shell=bash disable=SC2034
 # Shared by the benchmark scripts (sourced, not run).
 
 bench_dir=$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)

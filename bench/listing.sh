@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# shellcheck disable=SC2016
 # Times writing the DIR file of a list, against a plain two-column listing of
 # the same keys made with standard tools, in one run:
 #   readfil5 -y  the program in batch mode answering Enter, then "y": sort the

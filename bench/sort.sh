@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# shellcheck disable=SC2016
 # Times sorting a list, side by side in one run, for each size (records):
 #   readfil5   the whole program in batch mode: Enter at the name prompt (sort
 #              dir.lst), then "n" at the print question
