@@ -2,6 +2,7 @@
 
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace platform {
 class HostFiles;
@@ -10,10 +11,27 @@ class HostFiles;
 namespace files {
 
 // A typed name checked and completed into a full path.
+//
+// There is one drive, C:, whose root is the host's "/"; its current directory is
+// the process's, taken as it is. The name rules and the length limit apply to
+// what the typed name adds to it.
 struct FullPath {
   std::string dosPath;  // "C:\DIR\NAME.EXT": what two names are compared by
   bool hasWildcard = false;
+
+  // Where the file is on the host, before letter case is resolved: the typed
+  // components (8.3-cut, letters as typed) below `hostBase`, which is "/" for a
+  // name from the root and "." (or "./.." and so on, after ".." climbed into the
+  // current directory) for a name taken from the current directory.
+  std::string hostBase;
+  std::vector<std::string> hostComponents;
+  // The name ended with a separator, or added no component: it names a directory.
+  bool namesDirectory = false;
 };
+
+// The longest full path, in characters, counting the drive and what the typed
+// name adds.
+constexpr int kMaxFullPathLength = 129;
 
 // The name check and completion that every open applies. Raises ErrorCode 64
 // (refused character, dot arrangement, climb above the root, length) or 68

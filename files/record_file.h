@@ -8,10 +8,21 @@
 namespace files {
 
 // Record access with records of 96 bytes. Every failure raises its ErrorCode.
+//
+// Each read or write is one positioned transfer of exactly 96 bytes between the
+// file and the caller's record: nothing is buffered, the file size is never asked.
+// Record numbers are rounded to the nearest whole number (a half to the even
+// one) and must lie in 1 to 2147483647 with their position in 32 bits (63).
+
+// Opens read-write, else write-only, else read-only; creates a missing file;
+// never empties one.
 void openRecordFile(OpenFileTable& table, std::string_view name, FileNumber number);
+// A short read fills the rest of the record with NUL bytes and sets the end flag.
 void readRecord(OpenFileTable& table, FileNumber number, double recordNumber, ListRecord& record);
+// Never shortens the file.
 void writeRecord(OpenFileTable& table, FileNumber number, double recordNumber,
                  const ListRecord& record);
+// The end flag: set by a read that came short, cleared by a full read or a write.
 bool recordFileAtEnd(OpenFileTable& table, FileNumber number);
 
 }  // namespace files

@@ -1,0 +1,48 @@
+#include "files/file_deletion.h"
+
+#include <gtest/gtest.h>
+
+#include <cerrno>
+#include <filesystem>
+
+#include "files/files_test_support.h"
+#include "files/text_file.h"
+
+namespace files {
+namespace {
+
+using platform::HostCall;
+
+class FileDeletionTest : public FilesTest {
+ protected:
+  FullPath path(const char* name) { return makeFullPath(host, name); }
+};
+
+TEST_F(FileDeletionTest, OnlyOrdinaryFilesCountAndAreDeleted) {
+  writeFile("SortDir", "x");
+  std::filesystem::create_directory(directory.file("sortdir2"));
+  EXPECT_TRUE(existsAsOrdinaryFile(table, path("sortdir")));
+  EXPECT_FALSE(existsAsOrdinaryFile(table, path("sortdir2")));
+  EXPECT_FALSE(existsAsOrdinaryFile(table, path("sortdir3")));
+  EXPECT_FALSE(existsAsOrdinaryFile(table, path("nodir\\sortdir")));
+  EXPECT_FALSE(existsAsOrdinaryFile(table, path("\\dev\\null")));
+  deleteFile(table, path("sortdir"));
+  EXPECT_FALSE(exists("SortDir"));
+  EXPECT_TRUE(exists("sortdir2"));
+}
+
+TEST_F(FileDeletionTest, Refusals) {
+  writeFile("sortdir", "x");
+  openTextInput(table, "SORTDIR", 4);
+  EXPECT_EQ(codeRaisedBy([&] { deleteFile(table, path("sortdir")); }), 55);
+  table.closeAllFiles();
+  for (auto [errnoValue, code] :
+       {std::pair{EACCES, 75}, {EPERM, 75}, {EBUSY, 53}, {ENOENT, 53}, {EIO, 57}, {EROFS, 70}}) {
+    host.failCall(HostCall::unlink, errnoValue);
+    EXPECT_EQ(codeRaisedBy([&] { deleteFile(table, path("sortdir")); }), code) << errnoValue;
+  }
+  EXPECT_TRUE(exists("sortdir"));
+}
+
+}  // namespace
+}  // namespace files

@@ -1,0 +1,135 @@
+#include "files/record_file.h"
+
+#include <cerrno>
+#include <cmath>
+#include <cstdint>
+#include <cstring>
+
+#include "errors/raise.h"
+#include "files/file_opening.h"
+#include "files/host_name.h"
+#include "files/text_file.h"
+#include "platform/errno_codes.h"
+#include "platform/host_files.h"
+
+namespace files {
+namespace {
+
+using errors::ErrorCode;
+using errors::raiseError;
+using platform::FileAccess;
+using platform::FileAction;
+
+// "Bad record length": a record longer than the file's record length.
+constexpr ErrorCode kBadRecordLength = static_cast<ErrorCode>(59);
+
+[[noreturn]] void raiseHostError(FileAction action, std::int64_t negativeErrno) {
+  raiseError(
+      static_cast<ErrorCode>(platform::systemCodeFor(action, static_cast<int>(-negativeErrno))));
+}
+
+bool isAccessRefusal(int result) {
+  return result == -EACCES || result == -EPERM || result == -EROFS;
+}
+
+// The record number, rounded half to even and checked.
+std::int64_t checkedRecordNumber(double recordNumber) {
+  if (!(recordNumber >= 0.5 && recordNumber < 2147483647.5)) {
+    raiseError(ErrorCode::badRecordNumber);
+  }
+  double whole = std::floor(recordNumber);
+  double fraction = recordNumber - whole;
+  if (fraction > 0.5 || (fraction == 0.5 && std::fmod(whole, 2.0) != 0.0)) whole += 1.0;
+  std::int64_t n = static_cast<std::int64_t>(whole);
+  if (n < 1 || n > 2147483647) raiseError(ErrorCode::badRecordNumber);
+  return n;
+}
+
+// The open record file of a number, after the mode checks.
+OpenFile& recordEntry(OpenFileTable& table, FileNumber number) {
+  OpenFile* file = table.entry(number);
+  if (file == nullptr) raiseError(ErrorCode::badFileNameOrNumber);
+  if (file->mode != FileMode::record) raiseError(ErrorCode::badFileMode);
+  if (kRecordLength > file->recordLength) raiseError(kBadRecordLength);
+  return *file;
+}
+
+std::int64_t recordPosition(std::int64_t n, const OpenFile& file) {
+  std::int64_t position = (n - 1) * file.recordLength;
+  if (position > 0xFFFFFFFFll) raiseError(ErrorCode::badRecordNumber);
+  return position;
+}
+
+}  // namespace
+
+void openRecordFile(OpenFileTable& table, std::string_view name, FileNumber number) {
+  FullPath fullPath = checkOpen(table, name, number);
+  HostPath hostPath = resolveHostPath(table.host(), fullPath);
+  if (hostPath.directoryMissing) raiseError(ErrorCode::pathNotFound);
+  platform::HostFiles& host = table.host();
+
+  int handle = host.openExisting(hostPath.path, FileAccess::readWrite);
+  if (handle == -ENOENT) {
+    handle = host.openOrCreate(hostPath.path, FileAccess::readWrite);
+    if (handle < 0) raiseHostError(FileAction::create, handle);
+  } else if (isAccessRefusal(handle)) {
+    handle = host.openExisting(hostPath.path, FileAccess::writeOnly);
+    if (isAccessRefusal(handle)) handle = host.openExisting(hostPath.path, FileAccess::readOnly);
+  }
+  if (handle < 0) raiseHostError(FileAction::openRecord, handle);
+
+  auto file = std::make_unique<OpenFile>();
+  file->mode = FileMode::record;
+  file->fullPath = fullPath.dosPath;
+  file->handle = handle;
+  file->isDevice = isDeviceHandle(table, handle);
+  file->recordLength = kRecordLength;
+  table.add(number, std::move(file));
+}
+
+void readRecord(OpenFileTable& table, FileNumber number, double recordNumber, ListRecord& record) {
+  std::int64_t n = checkedRecordNumber(recordNumber);
+  OpenFile& file = recordEntry(table, number);
+  std::int64_t position = recordPosition(n, file);
+  std::int64_t got = table.host().readAt(file.handle, &record, kRecordLength, position);
+  if (got < 0) raiseHostError(FileAction::positionedRead, got);
+  if (got < kRecordLength) {
+    std::memset(reinterpret_cast<char*>(&record) + got, 0, kRecordLength - got);
+    file.atEndFlag = true;
+  } else {
+    file.atEndFlag = false;
+  }
+}
+
+void writeRecord(OpenFileTable& table, FileNumber number, double recordNumber,
+                 const ListRecord& record) {
+  std::int64_t n = checkedRecordNumber(recordNumber);
+  OpenFile& file = recordEntry(table, number);
+  std::int64_t position = recordPosition(n, file);
+  std::int64_t put = table.host().writeAt(file.handle, &record, kRecordLength, position);
+  if (put == kRecordLength) {
+    file.atEndFlag = false;
+    return;
+  }
+  ErrorCode code = ErrorCode::diskFull;
+  if (put < 0) {
+    code = static_cast<ErrorCode>(
+        platform::systemCodeFor(FileAction::positionedWrite, static_cast<int>(-put)));
+  }
+  if (code == ErrorCode::diskFull) {
+    // A write that came short closes the file before the code is raised.
+    if (file.isDevice) code = ErrorCode::deviceIoError;
+    table.closeAndFree(number);
+  }
+  raiseError(code);
+}
+
+bool recordFileAtEnd(OpenFileTable& table, FileNumber number) {
+  OpenFile* file = table.entry(number);
+  if (file == nullptr) raiseError(ErrorCode::badFileNameOrNumber);
+  if (file->mode == FileMode::textOutput) raiseError(ErrorCode::badFileMode);
+  if (file->mode == FileMode::textInput) return textInputAtEnd(table, number);
+  return file->atEndFlag;
+}
+
+}  // namespace files

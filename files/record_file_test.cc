@@ -1,0 +1,383 @@
+#include "files/record_file.h"
+
+#include <gtest/gtest.h>
+
+#include <cerrno>
+#include <cmath>
+#include <cstring>
+#include <filesystem>
+#include <limits>
+#include <string>
+
+#include "files/files_test_support.h"
+#include "files/full_path.h"
+#include "files/text_file.h"
+
+namespace files {
+namespace {
+
+using platform::HostCall;
+
+// Record n of a test file: 96 bytes that name it.
+std::string recordBytes(int n) {
+  std::string bytes(96, static_cast<char>('a' + n));
+  bytes[0] = static_cast<char>('0' + n);
+  return bytes;
+}
+
+std::string asBytes(const ListRecord& record) {
+  return std::string(reinterpret_cast<const char*>(&record), sizeof record);
+}
+
+ListRecord fromBytes(const std::string& bytes) {
+  ListRecord record;
+  std::memcpy(&record, bytes.data(), sizeof record);
+  return record;
+}
+
+class RecordFileTest : public FilesTest {
+ protected:
+  ListRecord record;
+};
+
+TEST_F(RecordFileTest, ThreeWholeRecordsThenTheNulRecordAndTheEnd) {
+  writeFile("dir.lst", recordBytes(1) + recordBytes(2) + recordBytes(3));
+  openRecordFile(table, "dir.lst", 1);
+  EXPECT_FALSE(recordFileAtEnd(table, 1));
+  for (int n = 1; n <= 3; ++n) {
+    readRecord(table, 1, n, record);
+    EXPECT_EQ(asBytes(record), recordBytes(n));
+    EXPECT_FALSE(recordFileAtEnd(table, 1)) << n;
+  }
+  readRecord(table, 1, 4, record);
+  EXPECT_EQ(asBytes(record), std::string(96, '\0'));
+  EXPECT_TRUE(recordFileAtEnd(table, 1));
+  readRecord(table, 1, 2, record);
+  EXPECT_FALSE(recordFileAtEnd(table, 1));
+}
+
+TEST_F(RecordFileTest, PartialFourthRecordIsNulFilled) {
+  writeFile("dir.lst", recordBytes(1) + recordBytes(2) + recordBytes(3) + std::string(50, 'P'));
+  openRecordFile(table, "dir.lst", 1);
+  readRecord(table, 1, 4, record);
+  EXPECT_EQ(asBytes(record), std::string(50, 'P') + std::string(46, '\0'));
+  EXPECT_TRUE(recordFileAtEnd(table, 1));
+  readRecord(table, 1, 5, record);
+  EXPECT_EQ(asBytes(record), std::string(96, '\0'));
+}
+
+TEST_F(RecordFileTest, MissingFileIsCreatedEmptyWithTheTypedCase) {
+  openRecordFile(table, "NewList.lst", 3);
+  EXPECT_TRUE(exists("NewList.lst"));
+  EXPECT_EQ(std::filesystem::file_size(directory.file("NewList.lst")), 0u);
+  EXPECT_FALSE(recordFileAtEnd(table, 3));
+  readRecord(table, 3, 1, record);
+  EXPECT_EQ(asBytes(record), std::string(96, '\0'));
+  EXPECT_TRUE(recordFileAtEnd(table, 3));
+}
+
+TEST_F(RecordFileTest, WritingThreeIntoFiveLeavesTheRest) {
+  std::string five;
+  for (int n = 1; n <= 5; ++n) five += recordBytes(n);
+  writeFile("dir.lst", five);
+  openRecordFile(table, "dir.lst", 1);
+  for (int n = 1; n <= 3; ++n) writeRecord(table, 1, n, fromBytes(recordBytes(9 - n)));
+  EXPECT_FALSE(recordFileAtEnd(table, 1));
+  table.closeAllFiles();
+  EXPECT_EQ(readFile("dir.lst"),
+            recordBytes(8) + recordBytes(7) + recordBytes(6) + recordBytes(4) + recordBytes(5));
+}
+
+TEST_F(RecordFileTest, EveryByteValueMovesUnchanged) {
+  std::string bytes;
+  for (int i = 0; i < 96 * 3; ++i) bytes += static_cast<char>(i % 256);
+  openRecordFile(table, "dir.lst", 1);
+  for (int n = 1; n <= 3; ++n) writeRecord(table, 1, n, fromBytes(bytes.substr((n - 1) * 96, 96)));
+  for (int n = 1; n <= 3; ++n) {
+    readRecord(table, 1, n, record);
+    EXPECT_EQ(asBytes(record), bytes.substr((n - 1) * 96, 96));
+  }
+  table.closeAllFiles();
+  EXPECT_EQ(readFile("dir.lst"), bytes);
+}
+
+TEST_F(RecordFileTest, EachOperationIsOnePositionedTransferOf96Bytes) {
+  writeFile("dir.lst", recordBytes(1) + recordBytes(2));
+  openRecordFile(table, "dir.lst", 1);
+  host.clearLog();
+  readRecord(table, 1, 2, record);
+  writeRecord(table, 1, 3, record);
+  readRecord(table, 1, 4, record);
+  recordFileAtEnd(table, 1);
+  ASSERT_EQ(host.calls().size(), 3u);
+  EXPECT_EQ(host.calls()[0].call, HostCall::readAt);
+  EXPECT_EQ(host.calls()[1].call, HostCall::writeAt);
+  EXPECT_EQ(host.calls()[2].call, HostCall::readAt);
+  for (const auto& call : host.calls()) EXPECT_EQ(call.count, 96u);
+}
+
+TEST_F(RecordFileTest, RecordNumbersAreRoundedHalfToEvenAndChecked) {
+  std::string bytes;
+  for (int n = 1; n <= 5; ++n) bytes += recordBytes(n);
+  writeFile("dir.lst", bytes);
+  openRecordFile(table, "dir.lst", 1);
+  struct Case {
+    double number;
+    int read;  // the record read, or 0 for ErrorCode 63
+  } cases[] = {
+      {1, 1},
+      {1.4, 1},
+      {1.5, 2},
+      {2.5, 2},
+      {3.5, 4},
+      {4.5, 4},
+      {0.6, 1},
+      {0, 0},
+      {0.5, 0},
+      {-1, 0},
+      {-0.4, 0},
+      {std::nan(""), 0},
+      {2147483648.0, 0},
+      {std::numeric_limits<double>::infinity(), 0},
+      // The position (n - 1) * 96 must fit in 32 bits.
+      {44739244, 0},
+  };
+  for (const auto& c : cases) {
+    int code = codeRaisedBy([&] { readRecord(table, 1, c.number, record); });
+    if (c.read == 0) {
+      EXPECT_EQ(code, 63) << c.number;
+      EXPECT_EQ(codeRaisedBy([&] { writeRecord(table, 1, c.number, record); }), 63) << c.number;
+    } else {
+      EXPECT_EQ(code, 0) << c.number;
+      EXPECT_EQ(asBytes(record), recordBytes(c.read)) << c.number;
+    }
+  }
+  // The highest position that fits reads past the end.
+  readRecord(table, 1, 44739243, record);
+  EXPECT_TRUE(recordFileAtEnd(table, 1));
+  // The record number is checked before the file number.
+  EXPECT_EQ(codeRaisedBy([&] { readRecord(table, 9, 0, record); }), 63);
+}
+
+TEST_F(RecordFileTest, OpenChecksInTheirOrder) {
+  openRecordFile(table, "dir.lst", 1);
+  EXPECT_EQ(codeRaisedBy([&] { openRecordFile(table, "", 2); }), 52);
+  EXPECT_EQ(codeRaisedBy([&] { openRecordFile(table, "*.lst", 2); }), 64);
+  EXPECT_EQ(codeRaisedBy([&] { openRecordFile(table, "a.b.c", 0); }), 64);
+  EXPECT_EQ(codeRaisedBy([&] { openRecordFile(table, "other", 0); }), 52);
+  EXPECT_EQ(codeRaisedBy([&] { openRecordFile(table, "other", 256); }), 52);
+  EXPECT_EQ(codeRaisedBy([&] { openRecordFile(table, "other", 1); }), 55);
+  EXPECT_FALSE(exists("other"));
+  // The earlier file stays open and usable.
+  writeRecord(table, 1, 1, fromBytes(recordBytes(1)));
+  readRecord(table, 1, 1, record);
+  EXPECT_EQ(asBytes(record), recordBytes(1));
+  // The same path under another number is allowed for record files.
+  openRecordFile(table, "DIR.LST", 2);
+  EXPECT_TRUE(table.isOpen(2));
+}
+
+TEST_F(RecordFileTest, ModeAndNumberErrors) {
+  writeFile("sortdir", "\"a\"\r\n");
+  openTextOutput(table, "out", 1);
+  openTextInput(table, "sortdir", 2);
+  EXPECT_EQ(codeRaisedBy([&] { readRecord(table, 3, 1, record); }), 52);
+  EXPECT_EQ(codeRaisedBy([&] { writeRecord(table, 3, 1, record); }), 52);
+  EXPECT_EQ(codeRaisedBy([&] { recordFileAtEnd(table, 3); }), 52);
+  EXPECT_EQ(codeRaisedBy([&] { recordFileAtEnd(table, 0); }), 52);
+  for (FileNumber number : {1, 2}) {
+    EXPECT_EQ(codeRaisedBy([&] { readRecord(table, number, 1, record); }), 54);
+    EXPECT_EQ(codeRaisedBy([&] { writeRecord(table, number, 1, record); }), 54);
+  }
+  EXPECT_EQ(codeRaisedBy([&] { recordFileAtEnd(table, 1); }), 54);
+  // A text input file answers by its own rule.
+  EXPECT_FALSE(recordFileAtEnd(table, 2));
+}
+
+TEST_F(RecordFileTest, NamesDifferingInCaseReachTheSameFile) {
+  writeFile("DIR.LST", recordBytes(1));
+  openRecordFile(table, "dir.lst", 1);
+  readRecord(table, 1, 1, record);
+  EXPECT_EQ(asBytes(record), recordBytes(1));
+  openRecordFile(table, "Dir.Lst", 2);
+  writeRecord(table, 2, 2, fromBytes(recordBytes(2)));
+  EXPECT_TRUE(table.isPathOpen(makeFullPath(host, "dIR.lSt").dosPath));
+  table.closeAllFiles();
+  EXPECT_FALSE(exists("dir.lst"));
+  EXPECT_EQ(readFile("DIR.LST"), recordBytes(1) + recordBytes(2));
+}
+
+TEST_F(RecordFileTest, ANewListGetsTheCaseTyped) {
+  openRecordFile(table, "dir.lst", 1);
+  table.closeAllFiles();
+  EXPECT_TRUE(exists("dir.lst"));
+  EXPECT_FALSE(exists("DIR.LST"));
+}
+
+TEST_F(RecordFileTest, ExactCaseIsPreferred) {
+  writeFile("LIST.LST", recordBytes(1));
+  writeFile("list.lst", recordBytes(2));
+  writeFile("List.lst", recordBytes(3));
+  openRecordFile(table, "list.lst", 1);
+  openRecordFile(table, "List.lst", 2);
+  openRecordFile(table, "LIST.lst", 3);  // no exact match: the first in byte order
+  readRecord(table, 1, 1, record);
+  EXPECT_EQ(asBytes(record), recordBytes(2));
+  readRecord(table, 2, 1, record);
+  EXPECT_EQ(asBytes(record), recordBytes(3));
+  readRecord(table, 3, 1, record);
+  EXPECT_EQ(asBytes(record), recordBytes(1));
+}
+
+TEST_F(RecordFileTest, DirectoriesOnTheWayAreFoundWithoutRegardToCase) {
+  std::filesystem::create_directories(directory.file("Lists/Old"));
+  writeFile("Lists/Old/DIR.LST", recordBytes(4));
+  openRecordFile(table, "lists\\old\\dir.lst", 1);
+  readRecord(table, 1, 1, record);
+  EXPECT_EQ(asBytes(record), recordBytes(4));
+  openRecordFile(table, "LISTS/old/new.lst", 2);
+  EXPECT_TRUE(exists("Lists/Old/new.lst"));
+}
+
+TEST_F(RecordFileTest, ClosingWithNothingOpenDoesNothing) {
+  table.closeAllFiles();
+  openRecordFile(table, "dir.lst", 7);
+  table.closeAllFiles();
+  EXPECT_FALSE(table.isOpen(7));
+  table.closeAllFiles();
+  openRecordFile(table, "dir.lst", 7);  // the number is free again
+}
+
+TEST_F(RecordFileTest, AFileThatMayOnlyBeReadOpensAndFailsWriting) {
+  writeFile("dir.lst", recordBytes(1));
+  // The file system refuses read-write and write-only access.
+  host.failCall(HostCall::openExisting, EACCES, 0, 2);
+  openRecordFile(table, "dir.lst", 1);
+  readRecord(table, 1, 1, record);
+  EXPECT_EQ(asBytes(record), recordBytes(1));
+  EXPECT_EQ(codeRaisedBy([&] { writeRecord(table, 1, 1, record); }), 75);
+  EXPECT_TRUE(table.isOpen(1));
+  EXPECT_EQ(readFile("dir.lst"), recordBytes(1));
+}
+
+TEST_F(RecordFileTest, AReadOnlyFileOnDisk) {
+  writeFile("dir.lst", recordBytes(1));
+  std::filesystem::permissions(directory.file("dir.lst"), std::filesystem::perms::owner_read);
+  if (std::ofstream(directory.file("dir.lst"), std::ios::app)) {
+    GTEST_SKIP() << "running with rights that ignore file permissions";
+  }
+  openRecordFile(table, "dir.lst", 1);
+  readRecord(table, 1, 1, record);
+  EXPECT_EQ(codeRaisedBy([&] { writeRecord(table, 1, 1, record); }), 75);
+}
+
+// Failure rows of the open: the code, and no entry left behind.
+TEST_F(RecordFileTest, OpenFailures) {
+  writeFile("afile", "x");
+  struct Case {
+    HostCall call;
+    int errnoValue;
+    int code;
+  } cases[] = {
+      {HostCall::openExisting, EAGAIN, 70},
+      {HostCall::openExisting, ETXTBSY, 70},
+      {HostCall::openExisting, EIO, 57},
+      {HostCall::openExisting, ENOMEDIUM, 71},
+      {HostCall::openExisting, EMEDIUMTYPE, 72},
+      {HostCall::openExisting, ENXIO, 68},
+      {HostCall::openExisting, ENODEV, 68},
+      {HostCall::openExisting, EMFILE, 67},
+      {HostCall::openExisting, ENFILE, 67},
+      {HostCall::openExisting, EISDIR, 75},
+      {HostCall::openExisting, EINVAL, 75},
+      {HostCall::openExisting, ENAMETOOLONG, 64},
+      {HostCall::openExisting, ENOTDIR, 76},
+      // The file had to be created.
+      {HostCall::openOrCreate, ENOSPC, 67},
+      {HostCall::openOrCreate, EDQUOT, 67},
+      {HostCall::openOrCreate, EACCES, 75},
+      {HostCall::openOrCreate, EROFS, 70},
+      {HostCall::openOrCreate, ENOENT, 76},
+      {HostCall::openOrCreate, EINVAL, 75},
+  };
+  for (const auto& c : cases) {
+    if (c.call == HostCall::openOrCreate) host.failCall(HostCall::openExisting, ENOENT);
+    host.failCall(c.call, c.errnoValue);
+    EXPECT_EQ(codeRaisedBy([&] { openRecordFile(table, "dir.lst", 1); }), c.code) << c.errnoValue;
+    EXPECT_FALSE(table.isOpen(1));
+  }
+  // Every access refused: read-write, write-only, read-only.
+  host.failCall(HostCall::openExisting, EACCES, 0, 3);
+  EXPECT_EQ(codeRaisedBy([&] { openRecordFile(table, "afile", 1); }), 75);
+  host.failCall(HostCall::openExisting, EROFS, 0, 2);
+  host.failCall(HostCall::openExisting, EACCES);
+  EXPECT_EQ(codeRaisedBy([&] { openRecordFile(table, "afile", 1); }), 75);
+  // Real refusals: the directory part is missing, or is a file; a directory.
+  EXPECT_EQ(codeRaisedBy([&] { openRecordFile(table, "nodir\\dir.lst", 1); }), 76);
+  EXPECT_EQ(codeRaisedBy([&] { openRecordFile(table, "afile\\dir.lst", 1); }), 76);
+  std::filesystem::create_directory(directory.file("adir"));
+  EXPECT_EQ(codeRaisedBy([&] { openRecordFile(table, "adir", 1); }), 75);
+  EXPECT_EQ(codeRaisedBy([&] { openRecordFile(table, "adir\\", 1); }), 75);
+  EXPECT_FALSE(table.isOpen(1));
+}
+
+TEST_F(RecordFileTest, TransferFailures) {
+  writeFile("dir.lst", recordBytes(1) + recordBytes(2));
+  openRecordFile(table, "dir.lst", 1);
+  struct Case {
+    HostCall call;
+    int errnoValue;
+    int code;
+  } cases[] = {
+      {HostCall::readAt, EIO, 57},     {HostCall::readAt, EACCES, 75},
+      {HostCall::readAt, EAGAIN, 70},  {HostCall::readAt, ESPIPE, 63},
+      {HostCall::readAt, EBADF, 75},   {HostCall::readAt, ENOMEDIUM, 71},
+      {HostCall::writeAt, EIO, 57},    {HostCall::writeAt, EAGAIN, 70},
+      {HostCall::writeAt, EROFS, 70},  {HostCall::writeAt, EBADF, 75},
+      {HostCall::writeAt, ESPIPE, 63}, {HostCall::writeAt, EMEDIUMTYPE, 72},
+  };
+  for (const auto& c : cases) {
+    host.failCall(c.call, c.errnoValue);
+    int code = c.call == HostCall::readAt ? codeRaisedBy([&] { readRecord(table, 1, 1, record); })
+                                          : codeRaisedBy([&] { writeRecord(table, 1, 1, record); });
+    EXPECT_EQ(code, c.code) << c.errnoValue;
+    EXPECT_TRUE(table.isOpen(1)) << "a failed transfer leaves the file open";
+  }
+  EXPECT_EQ(readFile("dir.lst"), recordBytes(1) + recordBytes(2));
+}
+
+TEST_F(RecordFileTest, AWriteThatComesShortClosesTheFileFirst) {
+  openRecordFile(table, "dir.lst", 1);
+  openRecordFile(table, "other.lst", 2);
+  host.shortenTransfer(HostCall::writeAt, 40);
+  EXPECT_EQ(codeRaisedBy([&] { writeRecord(table, 1, 1, record); }), 61);
+  EXPECT_FALSE(table.isOpen(1));
+  EXPECT_TRUE(table.isOpen(2));
+  host.failCall(HostCall::writeAt, ENOSPC);
+  EXPECT_EQ(codeRaisedBy([&] { writeRecord(table, 2, 1, record); }), 61);
+  EXPECT_FALSE(table.isOpen(2));
+  openRecordFile(table, "other.lst", 2);
+  host.failCall(HostCall::writeAt, EDQUOT);
+  EXPECT_EQ(codeRaisedBy([&] { writeRecord(table, 2, 1, record); }), 61);
+  EXPECT_FALSE(table.isOpen(2));
+}
+
+TEST_F(RecordFileTest, AShortWriteOnADeviceIsADeviceError) {
+  openRecordFile(table, "\\dev\\null", 1);
+  host.shortenTransfer(HostCall::writeAt, 10);
+  EXPECT_EQ(codeRaisedBy([&] { writeRecord(table, 1, 1, record); }), 57);
+  EXPECT_FALSE(table.isOpen(1));
+}
+
+TEST_F(RecordFileTest, AFailedCloseStillFreesEveryNumber) {
+  openRecordFile(table, "a.lst", 1);
+  openRecordFile(table, "b.lst", 2);
+  host.failCall(HostCall::close, EIO);
+  EXPECT_EQ(codeRaisedBy([&] { table.closeAllFiles(); }), 57);
+  EXPECT_FALSE(table.isOpen(1));
+  EXPECT_FALSE(table.isOpen(2));
+  EXPECT_EQ(host.countOf(HostCall::close), 2);
+}
+
+}  // namespace
+}  // namespace files

@@ -1,0 +1,349 @@
+#include "files/text_file.h"
+
+#include <algorithm>
+#include <cerrno>
+#include <cstring>
+
+#include "errors/raise.h"
+#include "files/file_opening.h"
+#include "files/host_name.h"
+#include "platform/errno_codes.h"
+#include "platform/host_files.h"
+
+namespace files {
+namespace {
+
+using errors::ErrorCode;
+using errors::raiseError;
+using platform::FileAccess;
+using platform::FileAction;
+
+constexpr char kQuote = '"';
+constexpr char kComma = ',';
+constexpr char kCr = '\r';
+constexpr char kLf = '\n';
+constexpr char kTab = '\t';
+constexpr char kBlank = ' ';
+constexpr char kNul = '\0';
+constexpr char kCtrlZ = '\x1a';
+
+[[noreturn]] void raiseHostError(FileAction action, std::int64_t negativeErrno) {
+  raiseError(
+      static_cast<ErrorCode>(platform::systemCodeFor(action, static_cast<int>(-negativeErrno))));
+}
+
+OpenFile& openEntry(OpenFileTable& table, FileNumber number) {
+  OpenFile* file = table.entry(number);
+  if (file == nullptr) raiseError(ErrorCode::badFileNameOrNumber);
+  return *file;
+}
+
+OpenFile& outputEntry(OpenFileTable& table, FileNumber number) {
+  OpenFile& file = openEntry(table, number);
+  if (file.mode != FileMode::textOutput) raiseError(ErrorCode::badFileMode);
+  return file;
+}
+
+OpenFile& inputEntry(OpenFileTable& table, FileNumber number) {
+  OpenFile& file = openEntry(table, number);
+  if (file.mode == FileMode::textOutput) raiseError(ErrorCode::inputPastEndOfFile);
+  if (file.mode != FileMode::textInput) raiseError(ErrorCode::badFileMode);
+  return file;
+}
+
+// Puts bytes into the output buffer, writing it out whenever it holds 512.
+void put(OpenFileTable& table, FileNumber number, OpenFile& file, const char* bytes,
+         std::size_t count) {
+  while (count > 0) {
+    // A write-out that failed earlier left the buffer full.
+    if (file.fill == kTextBufferSize) table.writeOut(number);
+    std::size_t room = static_cast<std::size_t>(kTextBufferSize - file.fill);
+    std::size_t part = std::min(count, room);
+    std::memcpy(file.buffer.data() + file.fill, bytes, part);
+    file.fill += static_cast<int>(part);
+    bytes += part;
+    count -= part;
+    if (file.fill == kTextBufferSize) table.writeOut(number);
+  }
+}
+
+void put(OpenFileTable& table, FileNumber number, OpenFile& file, std::string_view bytes) {
+  put(table, number, file, bytes.data(), bytes.size());
+}
+
+// The input side of a text file: one forward sweep through the 512-byte buffer.
+class Reader {
+ public:
+  static constexpr int kEnd = -1;
+
+  Reader(OpenFileTable& table, OpenFile& file) : table_(table), file_(file) {}
+
+  // The next byte, or kEnd when none is left or it is a Ctrl-Z (which stays).
+  int peek() {
+    if (file_.atEndFlag) return kEnd;
+    if (file_.readPosition == file_.fill && !refill()) return kEnd;
+    char c = file_.buffer[file_.readPosition];
+    if (c == kCtrlZ) {
+      file_.atEndFlag = true;
+      return kEnd;
+    }
+    return static_cast<unsigned char>(c);
+  }
+  void advance() { ++file_.readPosition; }
+
+  // The bytes of a quoted value, after its opening quote, up to and including the
+  // closing quote (or up to the end); NUL bytes dropped.
+  template <typename Sink>
+  void readQuotedRun(Sink& sink) {
+    for (;;) {
+      if (file_.atEndFlag) return;
+      if (file_.readPosition == file_.fill && !refill()) return;
+      const char* buffer = file_.buffer.data();
+      const char* begin = buffer + file_.readPosition;
+      const char* end = buffer + file_.fill;
+      const char* p = begin;
+      while (p < end && *p != kQuote && *p != kNul && *p != kCtrlZ) ++p;
+      sink.append(begin, static_cast<std::size_t>(p - begin));
+      file_.readPosition = static_cast<int>(p - buffer);
+      if (p == end) continue;
+      if (*p == kCtrlZ) {
+        file_.atEndFlag = true;
+        return;
+      }
+      ++file_.readPosition;  // the closing quote, or a NUL dropped
+      if (*p == kQuote) return;
+    }
+  }
+
+ private:
+  bool refill() {
+    std::int64_t got = table_.host().read(file_.handle, file_.buffer.data(), kTextBufferSize);
+    if (got < 0) raiseHostError(FileAction::read, got);
+    file_.readPosition = 0;
+    file_.fill = static_cast<int>(got);
+    if (got == 0) {
+      file_.atEndFlag = true;
+      return false;
+    }
+    return true;
+  }
+
+  OpenFileTable& table_;
+  OpenFile& file_;
+};
+
+// Collects a value into a string.
+struct StringSink {
+  std::string value;
+  void append(const char* bytes, std::size_t count) { value.append(bytes, count); }
+  void appendBlanks(std::size_t count) { value.append(count, kBlank); }
+  void push(char c) { value.push_back(c); }
+};
+
+// Stores a value straight into a fixed-width field: its first characters up to
+// the width; finish() fills the rest with blanks.
+struct FieldSink {
+  std::span<char> field;
+  std::size_t length = 0;  // characters stored, at most the width
+
+  void append(const char* bytes, std::size_t count) {
+    std::size_t part = std::min(count, field.size() - length);
+    std::memcpy(field.data() + length, bytes, part);
+    length += part;
+  }
+  void appendBlanks(std::size_t count) {
+    std::size_t part = std::min(count, field.size() - length);
+    std::memset(field.data() + length, kBlank, part);
+    length += part;
+  }
+  void push(char c) {
+    if (length < field.size()) field[length++] = c;
+  }
+  void finish() { std::memset(field.data() + length, kBlank, field.size() - length); }
+};
+
+// After a closing quote: blanks skipped, then a comma or a CR (with the LF right
+// after it) consumed; anything else is left for the next read.
+void finishQuotedValue(Reader& reader) {
+  int c = reader.peek();
+  while (c == kBlank) {
+    reader.advance();
+    c = reader.peek();
+  }
+  if (c == kComma) {
+    reader.advance();
+  } else if (c == kCr) {
+    reader.advance();
+    if (reader.peek() == kLf) reader.advance();
+  }
+}
+
+// An unquoted value: up to a comma or a CR (with the LF after it) or the end.
+// LFs are skipped, and so is a CR right after a skipped LF. Leading blanks and
+// tabs and trailing blanks are taken off; a value that then starts with a quote
+// is the text between it and the next quote. Trailing blanks are held back as
+// a count, so a long run of them costs no memory unless text follows.
+template <typename Sink>
+void readUnquotedValue(Reader& reader, Sink& sink) {
+  bool leading = true;
+  bool inQuotes = false;
+  bool quotesClosed = false;
+  bool afterSkippedLf = false;
+  std::size_t pendingBlanks = 0;
+  for (;;) {
+    int c = reader.peek();
+    if (c == Reader::kEnd) break;
+    reader.advance();
+    if (c == kComma) break;
+    if (c == kCr) {
+      if (afterSkippedLf) {
+        afterSkippedLf = false;
+        continue;
+      }
+      if (reader.peek() == kLf) reader.advance();
+      break;
+    }
+    if (c == kLf) {
+      afterSkippedLf = true;
+      continue;
+    }
+    if (c == kNul) continue;
+    afterSkippedLf = false;
+    if (leading) {
+      if (c == kBlank || c == kTab) continue;
+      leading = false;
+      if (c == kQuote) {
+        inQuotes = true;
+        continue;
+      }
+    }
+    if (quotesClosed) continue;
+    if (inQuotes && c == kQuote) {
+      quotesClosed = true;
+      sink.appendBlanks(pendingBlanks);
+      pendingBlanks = 0;
+      continue;
+    }
+    if (c == kBlank) {
+      ++pendingBlanks;
+      continue;
+    }
+    if (pendingBlanks > 0) {
+      sink.appendBlanks(pendingBlanks);
+      pendingBlanks = 0;
+    }
+    sink.push(static_cast<char>(c));
+  }
+}
+
+template <typename Sink>
+void readValue(Reader& reader, Sink& sink) {
+  int c = reader.peek();
+  while (c == kBlank) {
+    reader.advance();
+    c = reader.peek();
+  }
+  if (c == Reader::kEnd) raiseError(ErrorCode::inputPastEndOfFile);
+  if (c == kQuote) {
+    reader.advance();
+    reader.readQuotedRun(sink);
+    finishQuotedValue(reader);
+  } else {
+    readUnquotedValue(reader, sink);
+  }
+}
+
+}  // namespace
+
+void openTextOutput(OpenFileTable& table, std::string_view name, FileNumber number) {
+  FullPath fullPath = checkOpen(table, name, number);
+  if (table.isPathOpen(fullPath.dosPath)) raiseError(ErrorCode::fileAlreadyOpen);
+  HostPath hostPath = resolveHostPath(table.host(), fullPath);
+  if (hostPath.directoryMissing) raiseError(ErrorCode::pathNotFound);
+
+  bool created = false;
+  int handle = table.host().openExisting(hostPath.path, FileAccess::writeOnly);
+  if (handle == -ENOENT) {
+    handle = table.host().openOrCreate(hostPath.path, FileAccess::writeOnly);
+    if (handle < 0) raiseHostError(FileAction::create, handle);
+    created = true;
+  }
+  if (handle < 0) raiseHostError(FileAction::openForWriting, handle);
+
+  auto file = std::make_unique<OpenFile>();
+  file->mode = FileMode::textOutput;
+  file->fullPath = fullPath.dosPath;
+  file->handle = handle;
+  file->isDevice = isDeviceHandle(table, handle);
+  file->stillToEmpty = !created;
+  table.add(number, std::move(file));
+}
+
+void openTextInput(OpenFileTable& table, std::string_view name, FileNumber number) {
+  FullPath fullPath = checkOpen(table, name, number);
+  HostPath hostPath = resolveHostPath(table.host(), fullPath);
+  if (hostPath.directoryMissing) raiseError(ErrorCode::pathNotFound);
+
+  int handle = table.host().openExisting(hostPath.path, FileAccess::readOnly);
+  if (handle < 0) raiseHostError(FileAction::openForReading, handle);
+
+  auto file = std::make_unique<OpenFile>();
+  file->mode = FileMode::textInput;
+  file->fullPath = fullPath.dosPath;
+  file->handle = handle;
+  file->isDevice = isDeviceHandle(table, handle);
+  table.add(number, std::move(file));
+}
+
+void writeQuotedLine(OpenFileTable& table, FileNumber number, std::string_view value1,
+                     std::string_view value2, std::string_view value3) {
+  OpenFile& file = outputEntry(table, number);
+  put(table, number, file, "\"");
+  put(table, number, file, value1);
+  put(table, number, file, "\",\"");
+  put(table, number, file, value2);
+  put(table, number, file, "\",\"");
+  put(table, number, file, value3);
+  put(table, number, file, "\"\r\n");
+  file.column = 0;
+}
+
+void writeTextBytes(OpenFileTable& table, FileNumber number, std::string_view bytes) {
+  OpenFile& file = outputEntry(table, number);
+  // The column counts the characters of code 32 or more since the last CR.
+  std::size_t lastCr = bytes.rfind(kCr);
+  std::string_view counted = bytes;
+  if (lastCr != std::string_view::npos) counted = bytes.substr(lastCr + 1);
+  std::int64_t printable = std::count_if(
+      counted.begin(), counted.end(), [](char c) { return static_cast<unsigned char>(c) >= 32; });
+  put(table, number, file, bytes);
+  // A short write-out closed the file and raised; otherwise the entry is still there.
+  file.column = (lastCr != std::string_view::npos ? 0 : file.column) + printable;
+}
+
+std::string readFieldValue(OpenFileTable& table, FileNumber number) {
+  Reader reader(table, inputEntry(table, number));
+  StringSink sink;
+  readValue(reader, sink);
+  return std::move(sink.value);
+}
+
+void readQuotedFields(OpenFileTable& table, FileNumber number, std::span<char> field1,
+                      std::span<char> field2, std::span<char> field3) {
+  Reader reader(table, inputEntry(table, number));
+  for (std::span<char> field : {field1, field2, field3}) {
+    FieldSink sink{field};
+    readValue(reader, sink);
+    sink.finish();
+  }
+}
+
+bool textInputAtEnd(OpenFileTable& table, FileNumber number) {
+  OpenFile& file = openEntry(table, number);
+  if (file.mode == FileMode::textOutput) raiseError(ErrorCode::badFileMode);
+  if (file.mode == FileMode::record) return file.atEndFlag;
+  Reader reader(table, file);
+  return reader.peek() == Reader::kEnd;
+}
+
+}  // namespace files

@@ -1,0 +1,24 @@
+#include "files/text_file_target.h"
+
+#include <climits>
+
+#include "files/text_file.h"
+
+namespace files {
+
+TextFileTarget::TextFileTarget(OpenFileTable& table, FileNumber number)
+    : table_(table), number_(number) {}
+
+int TextFileTarget::currentColumn() const {
+  const OpenFile* file = table_.entry(number_);
+  if (file == nullptr || file->mode != FileMode::textOutput) return 0;
+  return file->column > INT_MAX ? INT_MAX : static_cast<int>(file->column);
+}
+
+void TextFileTarget::writeItemBytes(std::string_view bytes) {
+  writeTextBytes(table_, number_, bytes);
+}
+
+void TextFileTarget::writeLineEnd() { writeTextBytes(table_, number_, "\r\n"); }
+
+}  // namespace files

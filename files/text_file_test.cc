@@ -1,0 +1,552 @@
+#include "files/text_file.h"
+
+#include <gtest/gtest.h>
+
+#include <cerrno>
+#include <filesystem>
+#include <optional>
+#include <random>
+#include <string>
+#include <vector>
+
+#include "files/files_test_support.h"
+#include "files/record_file.h"
+
+namespace files {
+namespace {
+
+using platform::HostCall;
+using namespace std::string_literals;
+
+// The reading rules of a value, written plainly over a whole string: the model
+// the buffered reader must agree with. nullopt: the file is at its end (62).
+class ReferenceReader {
+ public:
+  explicit ReferenceReader(std::string data) : data_(std::move(data)) {}
+
+  bool atEnd() { return peek() < 0; }
+
+  std::optional<std::string> value() {
+    while (peek() == ' ') ++position_;
+    if (peek() < 0) return std::nullopt;
+    std::string value;
+    if (peek() == '"') {
+      ++position_;
+      for (int c = peek(); c >= 0; c = peek()) {
+        ++position_;
+        if (c == '"') break;
+        if (c != 0) value += static_cast<char>(c);
+      }
+      while (peek() == ' ') ++position_;
+      if (peek() == ',') {
+        ++position_;
+      } else if (peek() == '\r') {
+        ++position_;
+        if (peek() == '\n') ++position_;
+      }
+      return value;
+    }
+    std::string raw;
+    bool afterSkippedLf = false;
+    for (int c = peek(); c >= 0; c = peek()) {
+      ++position_;
+      if (c == ',') break;
+      if (c == '\r') {
+        if (afterSkippedLf) {
+          afterSkippedLf = false;
+          continue;
+        }
+        if (peek() == '\n') ++position_;
+        break;
+      }
+      if (c == '\n') {
+        afterSkippedLf = true;
+        continue;
+      }
+      if (c == 0) continue;
+      afterSkippedLf = false;
+      raw += static_cast<char>(c);
+    }
+    std::size_t first = raw.find_first_not_of(" \t\n");
+    raw = first == std::string::npos ? "" : raw.substr(first);
+    std::size_t last = raw.find_last_not_of(' ');
+    raw = last == std::string::npos ? "" : raw.substr(0, last + 1);
+    if (!raw.empty() && raw[0] == '"') {
+      std::size_t close = raw.find('"', 1);
+      return raw.substr(1, close == std::string::npos ? std::string::npos : close - 1);
+    }
+    return raw;
+  }
+
+ private:
+  int peek() {
+    if (ended_ || position_ >= data_.size() || data_[position_] == '\x1a') {
+      ended_ = true;
+      return -1;
+    }
+    return static_cast<unsigned char>(data_[position_]);
+  }
+
+  std::string data_;
+  std::size_t position_ = 0;
+  bool ended_ = false;
+};
+
+std::string stored(const std::string& value, std::size_t width) {
+  std::string field = value.substr(0, width);
+  field.resize(width, ' ');
+  return field;
+}
+
+class TextFileTest : public FilesTest {
+ protected:
+  std::string field(std::size_t width) { return std::string(width, '?'); }
+  void readThree(FileNumber number, std::string& a, std::string& b, std::string& c) {
+    readQuotedFields(table, number, a, b, c);
+  }
+};
+
+TEST_F(TextFileTest, ARecordLineIs106BytesByteForByte) {
+  std::string key = "ABC" + std::string(33, ' ');
+  std::string blanks(30, ' ');
+  openTextOutput(table, "sortdir", 1);
+  writeQuotedLine(table, 1, key, blanks, blanks);
+  table.closeAllFiles();
+  std::string expected = "\"" + key + "\",\"" + blanks + "\",\"" + blanks + "\"\r\n";
+  EXPECT_EQ(expected.size(), 106u);
+  EXPECT_EQ(readFile("sortdir"), expected);
+}
+
+TEST_F(TextFileTest, TheNulRecordGoesOutAsNulsAndReadsBackBlank) {
+  std::string nul36(36, '\0'), nul30(30, '\0');
+  openTextOutput(table, "sortdir", 1);
+  writeQuotedLine(table, 1, nul36, nul30, nul30);
+  table.closeAllFiles();
+  EXPECT_EQ(readFile("sortdir"), "\"" + nul36 + "\",\"" + nul30 + "\",\"" + nul30 + "\"\r\n");
+  openTextInput(table, "sortdir", 1);
+  std::string a = field(36), b = field(30), c = field(30);
+  readThree(1, a, b, c);
+  EXPECT_EQ(a, std::string(36, ' '));
+  EXPECT_EQ(b, std::string(30, ' '));
+  EXPECT_EQ(c, std::string(30, ' '));
+  EXPECT_TRUE(textInputAtEnd(table, 1));
+}
+
+TEST_F(TextFileTest, FieldsAreCutAndBlankFilled) {
+  writeFile("in", "\"ABCDEFG\",\"AB\",\"\"\r\n");
+  openTextInput(table, "in", 1);
+  std::string a = field(5), b = field(5), c = field(3);
+  readThree(1, a, b, c);
+  EXPECT_EQ(a, "ABCDE");
+  EXPECT_EQ(b, "AB   ");
+  EXPECT_EQ(c, "   ");
+}
+
+TEST_F(TextFileTest, ByteRulesOfValues) {
+  struct Case {
+    std::string file;
+    std::vector<std::string> values;  // read in turn until the end (62)
+  } cases[] = {
+      // A quoted value holds commas, CR and LF.
+      {"\"a,b\r\nc\",\"d\"\r\n", {"a,b\r\nc", "d"}},
+      // A quote inside a value cuts it; the rest up to the comma is the next value.
+      {"\"ab\"cd\",\"ef\",\"gh\"\r\n", {"ab", "cd\"", "ef", "gh"}},
+      // NUL bytes vanish.
+      {"\"AB\0CD\"\r\n"s, {"ABCD"}},
+      {"x\0y,\0\r\n"s, {"xy", ""}},
+      // Ctrl-Z ends the value and the file.
+      {"\"ab\x1a"
+       "cd\",\"ef\"\r\n",
+       {"ab"}},
+      {"ab\x1a"
+       "cd\r\n",
+       {"ab"}},
+      // Only CR LF: one empty value.
+      {"\r\n", {""}},
+      {"", {}},
+      // LF-only lines: the LF is skipped and the next value read unquoted.
+      // The last LF is a byte: the end test says no, and it reads as an empty value.
+      {"\"a\",\"b\",\"c\"\n\"d\",\"e\",\"f\"\n", {"a", "b", "c", "d", "e", "f", ""}},
+      // Blanks around values; tabs and LFs before an unquoted one.
+      {"  \"a b \"  ,  x y  ,\t\n\" q \" z\r\n", {"a b ", "x y", " q "}},
+      // After a closing quote another byte is left for the next read.
+      {"\"a\"b\r\n", {"a", "b"}},
+      // An LF then CR inside an unquoted value are both skipped.
+      {"ab\n\rcd\r\n", {"abcd"}},
+      // An unterminated quote runs to the end.
+      {"\"abc", {"abc"}},
+      {"   ", {}},
+  };
+  for (const auto& c : cases) {
+    writeFile("in", c.file);
+    openTextInput(table, "in", 1);
+    for (const std::string& expected : c.values) {
+      std::string value;
+      EXPECT_EQ(codeRaisedBy([&] { value = readFieldValue(table, 1); }), 0) << c.file;
+      EXPECT_EQ(value, expected) << c.file;
+    }
+    EXPECT_EQ(codeRaisedBy([&] { readFieldValue(table, 1); }), 62) << c.file;
+    EXPECT_TRUE(textInputAtEnd(table, 1)) << c.file;
+    table.closeAllFiles();
+  }
+}
+
+TEST_F(TextFileTest, EndTestOnlyCrLfAndEmpty) {
+  writeFile("crlf", "\r\n");
+  writeFile("empty", "");
+  writeFile("ctrlz", "\x1a\"a\"\r\n");
+  openTextInput(table, "crlf", 1);
+  openTextInput(table, "empty", 2);
+  openTextInput(table, "ctrlz", 3);
+  EXPECT_FALSE(textInputAtEnd(table, 1));
+  EXPECT_EQ(readFieldValue(table, 1), "");
+  EXPECT_TRUE(textInputAtEnd(table, 1));
+  EXPECT_EQ(codeRaisedBy([&] { readFieldValue(table, 1); }), 62);
+  EXPECT_TRUE(textInputAtEnd(table, 2));
+  EXPECT_EQ(codeRaisedBy([&] { readFieldValue(table, 2); }), 62);
+  EXPECT_TRUE(textInputAtEnd(table, 3));
+  EXPECT_TRUE(textInputAtEnd(table, 3));
+}
+
+TEST_F(TextFileTest, ReadingGoesOnAcrossLines) {
+  writeFile("in", "\"a\",\"b\"\r\n\"c\",\"d\",\"e\",\"f\"\r\n\"g\"\r\n");
+  openTextInput(table, "in", 1);
+  std::string a = field(1), b = field(1), c = field(1);
+  readThree(1, a, b, c);
+  EXPECT_EQ(a + b + c, "abc");
+  readThree(1, a, b, c);
+  EXPECT_EQ(a + b + c, "def");
+  a = b = c = "?";
+  EXPECT_EQ(codeRaisedBy([&] { readThree(1, a, b, c); }), 62);
+  EXPECT_EQ(a + b + c, "g??");  // the field stored before the failure stays
+}
+
+// The buffered reader agrees with the plain model on any content, through any
+// split into transfers, in both readFieldValue and readQuotedFields.
+TEST_F(TextFileTest, AnyContentReadsLikeTheModel) {
+  std::mt19937 random(4711);
+  const std::string alphabet =
+      "\",\r\n \t\0\x1a"
+      "ab\"\", "s;
+  for (int round = 0; round < 300; ++round) {
+    std::string content;
+    std::size_t length = random() % (round < 250 ? 120 : 3000);
+    for (std::size_t i = 0; i < length; ++i) {
+      // Ctrl-Z rarely, so that most files are read for a while.
+      char c = alphabet[random() % alphabet.size()];
+      if (c == '\x1a' && random() % 8 != 0) c = 'z';
+      content += c;
+    }
+    writeFile("fuzz", content);
+    if (round % 3 == 1) host.shortenTransfer(HostCall::read, 1 + random() % 7, 0, 0);
+    openTextInput(table, "fuzz", 1);
+    openTextInput(table, "FUZZ", 2);
+
+    ReferenceReader model(content);
+    std::vector<std::string> values;
+    for (;;) {
+      bool end = model.atEnd();
+      ASSERT_EQ(textInputAtEnd(table, 1), end) << round;
+      std::optional<std::string> expected = model.value();
+      std::string value;
+      int code = codeRaisedBy([&] { value = readFieldValue(table, 1); });
+      if (!expected) {
+        ASSERT_EQ(code, 62) << round;
+        break;
+      }
+      ASSERT_EQ(code, 0) << round;
+      ASSERT_EQ(value, *expected) << round;
+      values.push_back(value);
+    }
+    const std::size_t widths[3] = {3, 1, 5};
+    for (std::size_t i = 0;; i += 3) {
+      std::string f[3] = {field(widths[0]), field(widths[1]), field(widths[2])};
+      int code = codeRaisedBy([&] { readThree(2, f[0], f[1], f[2]); });
+      for (std::size_t k = 0; k < 3; ++k) {
+        if (i + k < values.size()) {
+          ASSERT_EQ(f[k], stored(values[i + k], widths[k])) << round;
+        } else {
+          ASSERT_EQ(f[k], std::string(widths[k], '?')) << round;
+        }
+      }
+      if (i + 3 > values.size()) {
+        ASSERT_EQ(code, 62) << round;
+        break;
+      }
+      ASSERT_EQ(code, 0) << round;
+    }
+    table.closeAllFiles();
+    host = platform::FakeHostFiles();
+  }
+}
+
+TEST_F(TextFileTest, LongValuesAndLongLines) {
+  std::string big(200000, 'x');
+  std::string blanks(100000, ' ');
+  writeFile("in", "\"" + big + "\"," + blanks + "tail" + blanks + ",\r\n" + big);
+  openTextInput(table, "in", 1);
+  EXPECT_EQ(readFieldValue(table, 1), big);
+  EXPECT_EQ(readFieldValue(table, 1), "tail");
+  EXPECT_EQ(readFieldValue(table, 1), "");
+  std::string f = field(30);
+  std::string g = field(30);
+  std::string h = field(30);
+  EXPECT_EQ(codeRaisedBy([&] { readThree(1, f, g, h); }), 62);
+  EXPECT_EQ(f, std::string(30, 'x'));
+}
+
+TEST_F(TextFileTest, WriteAndReadManyLinesAcrossBuffers) {
+  openTextOutput(table, "sortdir", 1);
+  std::vector<std::string> keys;
+  for (int i = 0; i < 3000; ++i) {
+    std::string key = std::to_string(i * 7919 % 3001);
+    key.resize(36, ' ');
+    keys.push_back(key);
+    writeQuotedLine(table, 1, key, std::string(30, 'a' + i % 26), std::string(i % 31, 'b'));
+  }
+  table.closeAllFiles();
+  EXPECT_EQ(
+      std::filesystem::file_size(directory.file("sortdir")), 3000u * 76u + [] {
+        std::size_t total = 0;
+        for (int i = 0; i < 3000; ++i) total += i % 31;
+        return total;
+      }());
+  openTextInput(table, "sortdir", 1);
+  for (int i = 0; i < 3000; ++i) {
+    std::string k = field(36), a = field(30), b = field(30);
+    readThree(1, k, a, b);
+    ASSERT_EQ(k, keys[i]);
+    ASSERT_EQ(a, std::string(30, 'a' + i % 26));
+    ASSERT_EQ(b, stored(std::string(i % 31, 'b'), 30));
+  }
+  EXPECT_TRUE(textInputAtEnd(table, 1));
+}
+
+TEST_F(TextFileTest, OutputIsEmptiedAtTheFirstWriteOutOrAtClosing) {
+  writeFile("sortdir", std::string(5000, 'o'));
+  openTextOutput(table, "sortdir", 1);
+  table.closeAllFiles();
+  EXPECT_EQ(readFile("sortdir"), "");
+
+  writeFile("sortdir", std::string(5000, 'o'));
+  openTextOutput(table, "sortdir", 1);
+  writeQuotedLine(table, 1, "a", "b", "c");
+  // Nothing has gone to the file yet: the old contents are still there.
+  EXPECT_EQ(readFile("sortdir"), std::string(5000, 'o'));
+  table.closeAllFiles();
+  EXPECT_EQ(readFile("sortdir"), "\"a\",\"b\",\"c\"\r\n");
+
+  writeFile("sortdir", std::string(5000, 'o'));
+  openTextOutput(table, "sortdir", 1);
+  for (int i = 0; i < 10; ++i) writeQuotedLine(table, 1, std::string(100, 'k'), "", "");
+  // Two write-outs of 512 bytes: the file was cut first.
+  EXPECT_EQ(readFile("sortdir").size(), 1024u);
+  table.closeAllFiles();
+  EXPECT_EQ(readFile("sortdir").size(), 1100u);
+}
+
+TEST_F(TextFileTest, OutputTransfersAre512Bytes) {
+  openTextOutput(table, "sortdir", 1);
+  host.clearLog();
+  for (int i = 0; i < 20; ++i) writeQuotedLine(table, 1, std::string(96, 'v'), "", "");
+  table.closeAllFiles();
+  std::vector<std::size_t> sizes;
+  for (const auto& call : host.calls()) {
+    if (call.call == HostCall::write) sizes.push_back(call.count);
+  }
+  EXPECT_EQ(sizes, (std::vector<std::size_t>{512, 512, 512, 512, 72}));
+  EXPECT_EQ(host.countOf(HostCall::truncate), 0);  // created: nothing to cut
+}
+
+TEST_F(TextFileTest, ModeAndNumberErrors) {
+  writeFile("in", "\"a\"\r\n");
+  openTextOutput(table, "out", 1);
+  openTextInput(table, "in", 2);
+  openRecordFile(table, "rec", 3);
+  std::string a = field(1), b = field(1), c = field(1);
+  EXPECT_EQ(codeRaisedBy([&] { writeQuotedLine(table, 2, "a", "b", "c"); }), 54);
+  EXPECT_EQ(codeRaisedBy([&] { writeQuotedLine(table, 3, "a", "b", "c"); }), 54);
+  EXPECT_EQ(codeRaisedBy([&] { textInputAtEnd(table, 1); }), 54);
+  EXPECT_EQ(codeRaisedBy([&] { readFieldValue(table, 1); }), 62);
+  EXPECT_EQ(codeRaisedBy([&] { readThree(1, a, b, c); }), 62);
+  EXPECT_EQ(codeRaisedBy([&] { readFieldValue(table, 3); }), 54);
+  EXPECT_FALSE(textInputAtEnd(table, 3));  // a record file answers by its own rule
+  for (FileNumber number : {0, 4, 256}) {
+    EXPECT_EQ(codeRaisedBy([&] { writeQuotedLine(table, number, "a", "b", "c"); }), 52);
+    EXPECT_EQ(codeRaisedBy([&] { readFieldValue(table, number); }), 52);
+    EXPECT_EQ(codeRaisedBy([&] { readThree(number, a, b, c); }), 52);
+    EXPECT_EQ(codeRaisedBy([&] { textInputAtEnd(table, number); }), 52);
+  }
+  EXPECT_EQ(codeRaisedBy([&] { openTextOutput(table, "", 5); }), 52);
+  EXPECT_EQ(codeRaisedBy([&] { openTextInput(table, "", 5); }), 52);
+  EXPECT_EQ(codeRaisedBy([&] { openTextOutput(table, "x", 0); }), 52);
+  EXPECT_EQ(codeRaisedBy([&] { openTextInput(table, "in", 256); }), 52);
+  EXPECT_EQ(codeRaisedBy([&] { openTextOutput(table, "sort*", 5); }), 64);
+  EXPECT_EQ(codeRaisedBy([&] { openTextInput(table, "i?", 5); }), 64);
+  EXPECT_EQ(codeRaisedBy([&] { openTextOutput(table, "x", 2); }), 55);
+  EXPECT_EQ(codeRaisedBy([&] { openTextInput(table, "in", 1); }), 55);
+  EXPECT_FALSE(exists("x"));
+}
+
+TEST_F(TextFileTest, SamePathUnderAnotherNumber) {
+  writeFile("sortdir", "\"a\"\r\n");
+  openTextOutput(table, "sortdir", 1);
+  EXPECT_EQ(codeRaisedBy([&] { openTextOutput(table, "SortDir", 2); }), 55);
+  EXPECT_FALSE(table.isOpen(2));
+  // Input may share a path with anything.
+  openTextInput(table, "sortdir", 3);
+  openTextInput(table, "sortdir", 4);
+  table.closeAllFiles();
+  openTextInput(table, "sortdir", 1);
+  EXPECT_EQ(codeRaisedBy([&] { openTextOutput(table, "sortdir", 2); }), 55);
+  openRecordFile(table, "list.lst", 3);
+  EXPECT_EQ(codeRaisedBy([&] { openTextOutput(table, "LIST.LST", 2); }), 55);
+}
+
+TEST_F(TextFileTest, InputMustExist) {
+  EXPECT_EQ(codeRaisedBy([&] { openTextInput(table, "sortdir", 1); }), 53);
+  EXPECT_EQ(codeRaisedBy([&] { openTextInput(table, "nodir\\sortdir", 1); }), 76);
+  writeFile("afile", "");
+  EXPECT_EQ(codeRaisedBy([&] { openTextInput(table, "afile\\x", 1); }), 76);
+  std::filesystem::create_directory(directory.file("adir"));
+  EXPECT_EQ(codeRaisedBy([&] { openTextInput(table, "adir", 1); }), 75);
+  EXPECT_EQ(codeRaisedBy([&] { openTextOutput(table, "adir", 1); }), 75);
+  EXPECT_EQ(codeRaisedBy([&] { openTextOutput(table, "nodir\\x", 1); }), 76);
+  EXPECT_FALSE(table.isOpen(1));
+  EXPECT_FALSE(exists("sortdir"));
+}
+
+TEST_F(TextFileTest, OpenFailures) {
+  writeFile("in", "");
+  struct Case {
+    bool output;
+    HostCall call;
+    int errnoValue;
+    int code;
+  } cases[] = {
+      {false, HostCall::openExisting, EACCES, 75},
+      {false, HostCall::openExisting, EPERM, 75},
+      {false, HostCall::openExisting, EAGAIN, 70},
+      {false, HostCall::openExisting, ETXTBSY, 70},
+      {false, HostCall::openExisting, EROFS, 70},
+      {false, HostCall::openExisting, ENOENT, 53},
+      {false, HostCall::openExisting, ENOTDIR, 76},
+      {false, HostCall::openExisting, EIO, 57},
+      {false, HostCall::openExisting, ENOMEDIUM, 71},
+      {false, HostCall::openExisting, EMEDIUMTYPE, 72},
+      {false, HostCall::openExisting, ENXIO, 68},
+      {false, HostCall::openExisting, EMFILE, 67},
+      {false, HostCall::openExisting, ENAMETOOLONG, 64},
+      {false, HostCall::openExisting, EINVAL, 53},
+      {true, HostCall::openExisting, EACCES, 75},
+      {true, HostCall::openExisting, EROFS, 70},
+      {true, HostCall::openExisting, ETXTBSY, 70},
+      {true, HostCall::openExisting, EMFILE, 67},
+      {true, HostCall::openExisting, ENFILE, 67},
+      {true, HostCall::openExisting, EIO, 57},
+      {true, HostCall::openExisting, ENOTDIR, 76},
+      {true, HostCall::openExisting, EINVAL, 67},
+      {true, HostCall::openOrCreate, ENOSPC, 67},
+      {true, HostCall::openOrCreate, EDQUOT, 67},
+      {true, HostCall::openOrCreate, EACCES, 75},
+      {true, HostCall::openOrCreate, EROFS, 70},
+      {true, HostCall::openOrCreate, ENOENT, 76},
+      {true, HostCall::openOrCreate, EINVAL, 75},
+      {true, HostCall::openOrCreate, EMFILE, 67},
+  };
+  for (const auto& c : cases) {
+    if (c.call == HostCall::openOrCreate) host.failCall(HostCall::openExisting, ENOENT);
+    host.failCall(c.call, c.errnoValue);
+    int code = c.output ? codeRaisedBy([&] { openTextOutput(table, "in", 1); })
+                        : codeRaisedBy([&] { openTextInput(table, "in", 1); });
+    EXPECT_EQ(code, c.code) << c.output << " " << c.errnoValue;
+    EXPECT_FALSE(table.isOpen(1));
+  }
+}
+
+TEST_F(TextFileTest, ReadFailuresLeaveTheFileOpen) {
+  writeFile("in", "\"a\",\"b\"\r\n");
+  openTextInput(table, "in", 1);
+  for (auto [errnoValue, code] :
+       {std::pair{EIO, 57}, {EACCES, 75}, {EAGAIN, 70}, {EISDIR, 75}, {ENOMEDIUM, 71}}) {
+    host.failCall(HostCall::read, errnoValue);
+    EXPECT_EQ(codeRaisedBy([&] { readFieldValue(table, 1); }), code) << errnoValue;
+    EXPECT_TRUE(table.isOpen(1));
+  }
+  host.failCall(HostCall::read, EIO);
+  EXPECT_EQ(codeRaisedBy([&] { textInputAtEnd(table, 1); }), 57);
+  EXPECT_EQ(readFieldValue(table, 1), "a");
+  EXPECT_EQ(readFieldValue(table, 1), "b");
+}
+
+TEST_F(TextFileTest, WriteOutFailures) {
+  const std::string line(106, 'w');
+  auto fill = [&](FileNumber number) {
+    // Five lines: 530 bytes, one write-out of 512.
+    for (int i = 0; i < 5; ++i) writeQuotedLine(table, number, line.substr(0, 96), "", "");
+  };
+  // Failures that leave the file open, with what it held still to write.
+  for (auto [errnoValue, code] :
+       {std::pair{EIO, 57}, {EAGAIN, 70}, {EROFS, 70}, {EACCES, 75}, {EBADF, 75}}) {
+    openTextOutput(table, "out", 1);
+    host.failCall(HostCall::write, errnoValue);
+    EXPECT_EQ(codeRaisedBy([&] { fill(1); }), code) << errnoValue;
+    EXPECT_TRUE(table.isOpen(1));
+    table.closeAllFiles();
+  }
+  // Short write-outs close the file and free the number first.
+  for (int errnoValue : {0, ENOSPC, EDQUOT, EFBIG}) {
+    openTextOutput(table, "out", 1);
+    if (errnoValue == 0) {
+      host.shortenTransfer(HostCall::write, 100);
+    } else {
+      host.failCall(HostCall::write, errnoValue);
+    }
+    EXPECT_EQ(codeRaisedBy([&] { fill(1); }), 61) << errnoValue;
+    EXPECT_FALSE(table.isOpen(1));
+  }
+  // The cut before the first write-out.
+  writeFile("old", "old contents");
+  openTextOutput(table, "old", 1);
+  host.failCall(HostCall::truncate, EIO);
+  EXPECT_EQ(codeRaisedBy([&] { fill(1); }), 57);
+  EXPECT_TRUE(table.isOpen(1));
+  EXPECT_EQ(readFile("old"), "old contents");
+  table.closeAllFiles();
+  // The line that was cut short by the failure was not completed.
+  EXPECT_EQ(readFile("old").size(), 512u);
+}
+
+TEST_F(TextFileTest, ClosingFailures) {
+  openTextOutput(table, "a", 1);
+  openTextOutput(table, "b", 2);
+  openTextOutput(table, "c", 3);
+  for (FileNumber number : {1, 2, 3}) writeQuotedLine(table, number, "x", "y", "z");
+  host.shortenTransfer(HostCall::write, 3);
+  host.failCall(HostCall::close, EIO, 1);  // the close of b
+  EXPECT_EQ(codeRaisedBy([&] { table.closeAllFiles(); }), 61);
+  for (FileNumber number : {1, 2, 3}) EXPECT_FALSE(table.isOpen(number));
+  EXPECT_EQ(readFile("b"), "\"x\",\"y\",\"z\"\r\n");
+  EXPECT_EQ(readFile("c"), "\"x\",\"y\",\"z\"\r\n");
+
+  openTextOutput(table, "a", 1);
+  host.failCall(HostCall::close, EIO);
+  EXPECT_EQ(codeRaisedBy([&] { table.closeAllFiles(); }), 57);
+  EXPECT_FALSE(table.isOpen(1));
+  openTextOutput(table, "a", 1);
+  host.failCall(HostCall::close, ENOSPC);
+  EXPECT_EQ(codeRaisedBy([&] { table.closeAllFiles(); }), 61);
+}
+
+TEST_F(TextFileTest, AShortWriteOnADeviceIsADeviceError) {
+  openTextOutput(table, "\\dev\\null", 1);
+  host.shortenTransfer(HostCall::write, 10);
+  writeQuotedLine(table, 1, "a", "b", "c");
+  EXPECT_EQ(codeRaisedBy([&] { table.closeAllFiles(); }), 57);
+  EXPECT_FALSE(table.isOpen(1));
+  // No cut is attempted on a device.
+  EXPECT_EQ(host.countOf(HostCall::truncate), 0);
+}
+
+}  // namespace
+}  // namespace files

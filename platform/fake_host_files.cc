@@ -1,0 +1,162 @@
+#include "platform/fake_host_files.h"
+
+#include <stdlib.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <filesystem>
+#include <stdexcept>
+
+namespace platform {
+
+void FakeHostFiles::failCall(HostCall call, int errnoValue, int skip, int times,
+                             std::string pathPart) {
+  rules_.push_back(Rule{call, errnoValue, 0, skip, times, std::move(pathPart)});
+}
+
+void FakeHostFiles::shortenTransfer(HostCall call, std::size_t count, int skip, int times) {
+  rules_.push_back(Rule{call, 0, count, skip, times, {}});
+}
+
+int FakeHostFiles::countOf(HostCall call) const {
+  return static_cast<int>(
+      std::count_if(log_.begin(), log_.end(), [&](const LoggedCall& c) { return c.call == call; }));
+}
+
+const FakeHostFiles::Rule* FakeHostFiles::match(HostCall call, const std::string& path,
+                                                std::size_t count) {
+  log_.push_back(LoggedCall{call, path, count});
+  for (auto it = rules_.begin(); it != rules_.end(); ++it) {
+    if (it->call != call) continue;
+    if (!it->pathPart.empty() && path.find(it->pathPart) == std::string::npos) continue;
+    if (it->skip > 0) {
+      --it->skip;
+      continue;
+    }
+    fired_ = *it;
+    if (it->times > 0 && --it->times == 0) rules_.erase(it);
+    return &fired_;
+  }
+  return nullptr;
+}
+
+int FakeHostFiles::openExisting(const std::string& path, FileAccess access) {
+  if (const Rule* rule = match(HostCall::openExisting, path, 0)) return -rule->errnoValue;
+  return real_.openExisting(path, access);
+}
+
+int FakeHostFiles::openOrCreate(const std::string& path, FileAccess access) {
+  if (const Rule* rule = match(HostCall::openOrCreate, path, 0)) return -rule->errnoValue;
+  return real_.openOrCreate(path, access);
+}
+
+std::int64_t FakeHostFiles::readAt(int handle, void* bytes, std::size_t count,
+                                   std::int64_t position) {
+  if (const Rule* rule = match(HostCall::readAt, {}, count)) {
+    if (rule->errnoValue != 0) return -rule->errnoValue;
+    count = std::min(count, rule->shortCount);
+  }
+  return real_.readAt(handle, bytes, count, position);
+}
+
+std::int64_t FakeHostFiles::writeAt(int handle, const void* bytes, std::size_t count,
+                                    std::int64_t position) {
+  if (const Rule* rule = match(HostCall::writeAt, {}, count)) {
+    if (rule->errnoValue != 0) return -rule->errnoValue;
+    count = std::min(count, rule->shortCount);
+  }
+  return real_.writeAt(handle, bytes, count, position);
+}
+
+std::int64_t FakeHostFiles::read(int handle, void* bytes, std::size_t count) {
+  if (const Rule* rule = match(HostCall::read, {}, count)) {
+    if (rule->errnoValue != 0) return -rule->errnoValue;
+    count = std::min(count, rule->shortCount);
+  }
+  return real_.read(handle, bytes, count);
+}
+
+std::int64_t FakeHostFiles::write(int handle, const void* bytes, std::size_t count) {
+  if (const Rule* rule = match(HostCall::write, {}, count)) {
+    if (rule->errnoValue != 0) return -rule->errnoValue;
+    count = std::min(count, rule->shortCount);
+  }
+  return real_.write(handle, bytes, count);
+}
+
+int FakeHostFiles::truncate(int handle, std::int64_t length) {
+  if (const Rule* rule = match(HostCall::truncate, {}, 0)) return -rule->errnoValue;
+  return real_.truncate(handle, length);
+}
+
+int FakeHostFiles::close(int handle) {
+  if (const Rule* rule = match(HostCall::close, {}, 0)) {
+    real_.close(handle);
+    return -rule->errnoValue;
+  }
+  return real_.close(handle);
+}
+
+int FakeHostFiles::handleInfo(int handle, FileInfo& info) {
+  if (const Rule* rule = match(HostCall::handleInfo, {}, 0)) return -rule->errnoValue;
+  return real_.handleInfo(handle, info);
+}
+
+int FakeHostFiles::pathInfo(const std::string& path, FileInfo& info) {
+  if (const Rule* rule = match(HostCall::pathInfo, path, 0)) return -rule->errnoValue;
+  return real_.pathInfo(path, info);
+}
+
+int FakeHostFiles::unlink(const std::string& path) {
+  if (const Rule* rule = match(HostCall::unlink, path, 0)) return -rule->errnoValue;
+  return real_.unlink(path);
+}
+
+int FakeHostFiles::copyFile(const std::string& from, const std::string& to) {
+  if (const Rule* rule = match(HostCall::copyFile, from, 0)) return -rule->errnoValue;
+  return real_.copyFile(from, to);
+}
+
+int FakeHostFiles::currentDirectory(std::string& path) {
+  if (const Rule* rule = match(HostCall::currentDirectory, {}, 0)) return -rule->errnoValue;
+  if (!currentDirectory_.empty()) {
+    path = currentDirectory_;
+    return 0;
+  }
+  return real_.currentDirectory(path);
+}
+
+int FakeHostFiles::listDirectory(const std::string& path, std::vector<std::string>& names) {
+  if (const Rule* rule = match(HostCall::listDirectory, path, 0)) return -rule->errnoValue;
+  return real_.listDirectory(path, names);
+}
+
+TemporaryDirectory::TemporaryDirectory() {
+  const char* base = std::getenv("TMPDIR");
+  std::string pattern = std::string(base && *base ? base : "/tmp") + "/readfil5-test-XXXXXX";
+  if (::mkdtemp(pattern.data()) == nullptr) throw std::runtime_error("mkdtemp failed");
+  path_ = pattern;
+}
+
+TemporaryDirectory::~TemporaryDirectory() {
+  std::error_code ignored;
+  if (!previous_.empty()) std::filesystem::current_path(previous_, ignored);
+  // A test may have taken permissions away; give them back so all can go.
+  for (auto it = std::filesystem::recursive_directory_iterator(
+           path_, std::filesystem::directory_options::skip_permission_denied, ignored);
+       it != std::filesystem::recursive_directory_iterator(); it.increment(ignored)) {
+    if (it->is_directory(ignored)) {
+      std::filesystem::permissions(it->path(), std::filesystem::perms::owner_all,
+                                   std::filesystem::perm_options::add, ignored);
+    }
+  }
+  std::filesystem::remove_all(path_, ignored);
+}
+
+void TemporaryDirectory::enter() {
+  if (previous_.empty()) previous_ = std::filesystem::current_path().string();
+  std::filesystem::current_path(path_);
+}
+
+}  // namespace platform

@@ -1,0 +1,90 @@
+#include "platform/posix_host_files.h"
+
+#include <gtest/gtest.h>
+
+#include <cerrno>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+
+#include "platform/fake_host_files.h"
+
+namespace platform {
+namespace {
+
+class PosixHostFilesTest : public ::testing::Test {
+ protected:
+  void write(const std::string& name, const std::string& bytes) {
+    std::ofstream(directory.file(name), std::ios::binary) << bytes;
+  }
+  std::string read(const std::string& name) {
+    std::ifstream in(directory.file(name), std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+  }
+  TemporaryDirectory directory;
+  PosixHostFiles host;
+};
+
+TEST_F(PosixHostFilesTest, CopyReplacesTheTargetByteForByte) {
+  std::string bytes;
+  for (int i = 0; i < 200000; ++i) bytes += static_cast<char>(i * 31 % 256);
+  write("list.lst", bytes);
+  write("list-lst.old", std::string(500000, 'o'));
+  EXPECT_EQ(host.copyFile(directory.file("list.lst"), directory.file("list-lst.old")), 0);
+  EXPECT_EQ(read("list-lst.old"), bytes);
+  // A failed copy leaves the old target and no stray file.
+  EXPECT_EQ(host.copyFile(directory.file("missing"), directory.file("list-lst.old")), -ENOENT);
+  EXPECT_EQ(read("list-lst.old"), bytes);
+  EXPECT_EQ(std::distance(std::filesystem::directory_iterator(directory.path()),
+                          std::filesystem::directory_iterator()),
+            2);
+  write("empty", "");
+  EXPECT_EQ(host.copyFile(directory.file("empty"), directory.file("copy")), 0);
+  EXPECT_EQ(read("copy"), "");
+}
+
+TEST_F(PosixHostFilesTest, KindsSizesAndRemoval) {
+  write("file", "12345");
+  std::filesystem::create_directory(directory.file("dir"));
+  FileInfo info;
+  EXPECT_EQ(host.pathInfo(directory.file("file"), info), 0);
+  EXPECT_EQ(info.kind, FileKind::regular);
+  EXPECT_EQ(info.size, 5);
+  EXPECT_EQ(host.pathInfo(directory.file("dir"), info), 0);
+  EXPECT_EQ(info.kind, FileKind::directory);
+  EXPECT_EQ(host.pathInfo(directory.file("none"), info), 0);
+  EXPECT_EQ(info.kind, FileKind::missing);
+  EXPECT_EQ(host.pathInfo("/dev/null", info), 0);
+  EXPECT_EQ(info.kind, FileKind::device);
+  EXPECT_EQ(host.pathInfo(directory.file("file/x"), info), -ENOTDIR);
+  EXPECT_EQ(host.unlink(directory.file("file")), 0);
+  EXPECT_EQ(host.unlink(directory.file("file")), -ENOENT);
+  EXPECT_EQ(host.unlink(directory.file("dir")), -EISDIR);
+}
+
+TEST_F(PosixHostFilesTest, OpensNeverEmptyAndRefuseDirectories) {
+  write("file", "abc");
+  std::filesystem::create_directory(directory.file("dir"));
+  EXPECT_EQ(host.openExisting(directory.file("dir"), FileAccess::readOnly), -EISDIR);
+  EXPECT_EQ(host.openOrCreate(directory.file("dir"), FileAccess::readWrite), -EISDIR);
+  EXPECT_EQ(host.openExisting(directory.file("none"), FileAccess::readWrite), -ENOENT);
+  int handle = host.openOrCreate(directory.file("file"), FileAccess::readWrite);
+  ASSERT_GE(handle, 0);
+  char bytes[8] = {};
+  EXPECT_EQ(host.readAt(handle, bytes, 8, 1), 2);
+  EXPECT_EQ(host.readAt(handle, bytes, 8, 100), 0);
+  EXPECT_EQ(host.writeAt(handle, "XY", 2, 4), 2);
+  EXPECT_EQ(host.truncate(handle, 5), 0);
+  EXPECT_EQ(host.close(handle), 0);
+  EXPECT_EQ(read("file"), std::string("abc\0X", 5));
+  std::vector<std::string> names;
+  EXPECT_EQ(host.listDirectory(directory.path(), names), 0);
+  std::sort(names.begin(), names.end());
+  EXPECT_EQ(names, (std::vector<std::string>{"dir", "file"}));
+  std::string current;
+  EXPECT_EQ(host.currentDirectory(current), 0);
+  EXPECT_EQ(current, std::filesystem::current_path().string());
+}
+
+}  // namespace
+}  // namespace platform
