@@ -1,0 +1,40 @@
+#include "sorting/compact_pass.h"
+
+#include <algorithm>
+
+#include "files/text_file.h"
+
+namespace sorting {
+namespace {
+
+constexpr files::FileNumber kSortdir = 2;
+constexpr files::FileNumber kSortdir2 = 4;
+
+bool isBlank(const std::array<char, 36>& field) {
+  return std::all_of(field.begin(), field.end(), [](char byte) { return byte == ' '; });
+}
+
+}  // namespace
+
+void compactPass(console::Console& console, files::OpenFileTable& table,
+                 files::ProgramVariables& variables) {
+  table.closeAllFiles();
+  files::openTextInput(table, "sortdir", kSortdir);
+  files::openTextOutput(table, "sortdir2", kSortdir2);
+  console.clearTextWindow();
+  console.resetTextWindow();
+  console.setColour(15, 0);
+
+  files::ListRecord& record = variables.workRecord;
+  // A blank key ends the copy: the past-the-end line always has one, and a
+  // record with a blank key cuts the list there.
+  for (;;) {
+    files::readQuotedFields(table, kSortdir, record.keyField, record.fieldA, record.fieldB);
+    if (isBlank(record.keyField)) break;
+    files::writeQuotedLine(table, kSortdir2, files::fieldText(record.keyField),
+                           files::fieldText(record.fieldA), files::fieldText(record.fieldB));
+    if (files::textInputAtEnd(table, kSortdir)) break;
+  }
+}
+
+}  // namespace sorting

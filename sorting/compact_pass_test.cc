@@ -1,0 +1,77 @@
+#include "sorting/compact_pass.h"
+
+#include <gtest/gtest.h>
+
+#include "sorting/extract_pass.h"
+#include "sorting/sort_test_support.h"
+
+namespace sorting {
+namespace {
+
+using testing::makeRecord;
+using testing::readFile;
+
+std::string sortdirLine(const std::string& record) {
+  return "\"" + record.substr(60, 36) + "\",\"" + record.substr(0, 30) + "\",\"" +
+         record.substr(30, 30) + "\"\r\n";
+}
+
+class CompactPassTest : public testing::SortStateTest {
+ protected:
+  // Both passes over a list of these bytes; gives "sortdir2".
+  std::string compact(const std::string& list) {
+    testing::writeFile("dir.lst", list);
+    extractPass(console, table, variables);
+    compactPass(console, table, variables);
+    table.closeAllFiles();
+    return readFile("sortdir2");
+  }
+};
+
+TEST_F(CompactPassTest, CopiesEveryRecordAndDropsThePastTheEndLine) {
+  const std::vector<std::string> records = {makeRecord("b", "1"), makeRecord("A", "2"),
+                                            makeRecord(std::string(35, ' ') + "x", "3")};
+  EXPECT_EQ(compact(testing::joinRecords(records)),
+            sortdirLine(records[0]) + sortdirLine(records[1]) + sortdirLine(records[2]));
+}
+
+TEST_F(CompactPassTest, StopsAtTheFirstBlankKey) {
+  std::string nulAndBlankKey = makeRecord("", "nul key");
+  nulAndBlankKey.replace(60, 10, std::string(10, '\0'));
+  const std::vector<std::string> records = {makeRecord("one"), makeRecord("two"), nulAndBlankKey,
+                                            makeRecord("four")};
+  EXPECT_EQ(compact(testing::joinRecords(records)),
+            sortdirLine(records[0]) + sortdirLine(records[1]));
+  // "sortdir" keeps the lines after the blank key; they are only not read.
+  EXPECT_EQ(readFile("sortdir").size(), 5u * 106);
+}
+
+TEST_F(CompactPassTest, FirstKeyBlankOrEmptyListGivesAnEmptySortdir2) {
+  EXPECT_EQ(compact(makeRecord("", "no key") + makeRecord("later")), "");
+  EXPECT_EQ(compact(""), "");
+}
+
+TEST_F(CompactPassTest, PartialLastRecordReachingIntoTheKeyEndsTheCopyAtTheEndOfTheFile) {
+  const std::string partial = makeRecord("Zed").substr(0, 61);
+  EXPECT_EQ(compact(makeRecord("one") + partial),
+            sortdirLine(makeRecord("one")) + "\"Z" + std::string(35, ' ') + "\",\"" +
+                std::string(30, ' ') + "\",\"" + std::string(30, ' ') + "\"\r\n");
+}
+
+TEST_F(CompactPassTest, LeavesTheWorkAreaBlankAndTheStatusLineStanding) {
+  compact(makeRecord("one", "first") + makeRecord("two", "second"));
+  for (int row = 14; row <= 23; ++row) {
+    EXPECT_EQ(testing::rowText(console, row), std::string(80, ' ')) << "row " << row;
+  }
+  EXPECT_EQ(testing::rowText(console, 12).substr(26, 28), "Backing up the  dir.lst file");
+  EXPECT_EQ(testing::rowText(console, 13), std::string(80, '\xCD'));
+  EXPECT_EQ(console.textWindow().top, 1);
+  EXPECT_EQ(console.textWindow().bottom, 25);
+  EXPECT_EQ(console.cursorRow(), 1);
+  EXPECT_EQ(console.cursorColumn(), 1);
+  EXPECT_EQ(console.foreground(), 15);
+  EXPECT_EQ(console.background(), 0);
+}
+
+}  // namespace
+}  // namespace sorting

@@ -1,0 +1,95 @@
+#include "sorting/extract_pass.h"
+
+#include "console/print_items.h"
+#include "console/work_frame.h"
+#include "errors/raise.h"
+#include "files/record_file.h"
+#include "files/text_file.h"
+#include "sorting/backup.h"
+
+namespace sorting {
+namespace {
+
+constexpr char kQuote = '"';
+constexpr char kCarriageReturn = 13;
+constexpr char kLineFeed = 10;
+constexpr char kCtrlZ = 26;
+
+constexpr files::FileNumber kListFile = 1;
+constexpr files::FileNumber kSortdir = 2;
+
+bool fieldCarries(std::string_view field) {
+  for (char byte : field) {
+    if (byte == kQuote || byte == kCarriageReturn || byte == kLineFeed || byte == kCtrlZ) {
+      return false;
+    }
+  }
+  return true;
+}
+
+void showBackupStatus(console::Console& console, std::string_view listFileName) {
+  using console::PrintSeparator;
+  // The first text takes the colour the title screen left; column 42 stays
+  // as the title screen blanked it.
+  console.moveCursor(12, 27);
+  console::printText(console, "Backing up the ", PrintSeparator::endOfLine);
+  console.setColour(15, 0);
+  console.moveCursor(12, 43);
+  console::printText(console, listFileName, PrintSeparator::noSeparator);
+  console::printText(console, " file", PrintSeparator::endOfLine);
+}
+
+}  // namespace
+
+bool keyReadsBackBlank(std::string_view keyField) {
+  for (char byte : keyField) {
+    if (byte == kQuote || byte == kCtrlZ) return true;  // the value ends here
+    if (byte != ' ' && byte != '\0') return false;
+  }
+  return true;
+}
+
+bool workFilesCanCarry(const files::ListRecord& record) {
+  return fieldCarries(files::fieldText(record.fieldA)) &&
+         fieldCarries(files::fieldText(record.fieldB)) &&
+         fieldCarries(files::fieldText(record.keyField));
+}
+
+void extractPass(console::Console& console, files::OpenFileTable& table,
+                 files::ProgramVariables& variables) {
+  using console::PrintSeparator;
+  variables.listFileName = console::joinText(variables.listName, ".lst");
+  backUpListFile(table.host(), variables.listName, variables.listFileName);
+
+  table.closeAllFiles();
+  files::openRecordFile(table, variables.listFileName, kListFile);
+  files::openTextOutput(table, "sortdir", kSortdir);
+
+  showBackupStatus(console, variables.listFileName);
+  console::drawWorkFrame(console);
+  console.clearTextWindow();
+
+  files::ListRecord& record = variables.workRecord;
+  // Records up to the first one whose key reads back blank are the ones the
+  // compaction pass hands to the sort, and so the ones rewritten; each of them
+  // must come back from the work files as it went in, or the rebuilt list
+  // would be out of step.
+  bool checking = true;
+  for (std::int64_t recordNumber = 1;; ++recordNumber) {
+    files::readRecord(table, kListFile, static_cast<double>(recordNumber), record);
+    if (checking) {
+      if (keyReadsBackBlank(files::fieldText(record.keyField))) {
+        checking = false;
+      } else if (!workFilesCanCarry(record)) {
+        errors::raiseError(errors::ErrorCode::unsortableRecord, recordNumber);
+      }
+    }
+    files::writeQuotedLine(table, kSortdir, files::fieldText(record.keyField),
+                           files::fieldText(record.fieldA), files::fieldText(record.fieldB));
+    console::printText(console, files::fieldText(record.keyField), PrintSeparator::noSeparator);
+    console::printText(console, files::fieldText(record.fieldA), PrintSeparator::endOfLine);
+    if (files::recordFileAtEnd(table, kListFile)) break;
+  }
+}
+
+}  // namespace sorting

@@ -1,0 +1,172 @@
+#include "sorting/extract_pass.h"
+
+#include <gtest/gtest.h>
+
+#include "files/record_file.h"
+#include "sorting/sort_test_support.h"
+
+namespace sorting {
+namespace {
+
+using testing::makeRecord;
+using testing::readFile;
+using testing::writeFile;
+
+// The line a record makes in "sortdir": key, fieldA, fieldB, each quoted.
+std::string sortdirLine(const std::string& record) {
+  return "\"" + record.substr(60, 36) + "\",\"" + record.substr(0, 30) + "\",\"" +
+         record.substr(30, 30) + "\"\r\n";
+}
+
+const std::string kPastTheEndLine = sortdirLine(std::string(96, '\0'));
+
+class ExtractPassTest : public testing::SortStateTest {};
+
+TEST_F(ExtractPassTest, WritesEveryRecordKeyFirstThenThePastTheEndLine) {
+  const std::vector<std::string> records = {makeRecord("ABC", "first A", "first B"),
+                                            makeRecord("zeta", "second", ""),
+                                            makeRecord("", "blank key", "still written")};
+  writeFile("dir.lst", testing::joinRecords(records));
+
+  extractPass(console, table, variables);
+  table.closeAllFiles();
+
+  EXPECT_EQ(variables.listFileName, "dir.lst");
+  const std::string sortdir = readFile("sortdir");
+  ASSERT_EQ(sortdir.size(), 4u * 106);
+  EXPECT_EQ(sortdir, sortdirLine(records[0]) + sortdirLine(records[1]) + sortdirLine(records[2]) +
+                         kPastTheEndLine);
+  EXPECT_EQ(sortdir.substr(0, 40), "\"ABC" + std::string(33, ' ') + "\",\"");
+  EXPECT_EQ(readFile("dir.lst"), testing::joinRecords(records));
+}
+
+TEST_F(ExtractPassTest, ShowsTheStatusLineAndEchoesEachRecordKeyThenFieldA) {
+  std::vector<std::string> records;
+  for (int i = 0; i < 12; ++i) {
+    records.push_back(makeRecord("key " + std::to_string(i), "A " + std::to_string(i), "B"));
+  }
+  writeFile("dir.lst", testing::joinRecords(records));
+
+  extractPass(console, table, variables);
+
+  EXPECT_EQ(testing::rowText(console, 12),
+            std::string(26, ' ') + "Backing up the  dir.lst file" + std::string(26, ' '));
+  EXPECT_EQ(console.cell(12, 43).attribute, 0x0F);
+  EXPECT_EQ(testing::rowText(console, 13), std::string(80, '\xCD'));
+  EXPECT_EQ(testing::rowText(console, 24), std::string(80, '\xCD'));
+  // Thirteen lines (twelve records and the past-the-end one) scrolled through
+  // ten rows: rows 14 to 21 hold records 5 to 12, row 22 the blank
+  // past-the-end line, row 23 the blank row its line end scrolled in.
+  for (int row = 14; row <= 21; ++row) {
+    const std::string& record = records[row - 14 + 4];
+    EXPECT_EQ(testing::rowText(console, row),
+              record.substr(60, 36) + record.substr(0, 30) + std::string(14, ' '))
+        << "row " << row;
+    EXPECT_EQ(console.cell(row, 1).attribute, 0x0B);
+  }
+  EXPECT_EQ(console.rowCodes(22).substr(0, 66), std::string(66, '\0'));
+  EXPECT_EQ(testing::rowText(console, 23), std::string(80, ' '));
+  EXPECT_EQ(console.cursorRow(), 23);
+  EXPECT_EQ(console.textWindow().top, 14);
+  EXPECT_EQ(console.textWindow().bottom, 23);
+  EXPECT_TRUE(table.isOpen(1));
+  EXPECT_TRUE(table.isOpen(2));
+}
+
+TEST_F(ExtractPassTest, MissingListIsCreatedEmptyWithoutBackupAndGivesOnlyThePastTheEndLine) {
+  extractPass(console, table, variables);
+  table.closeAllFiles();
+  EXPECT_EQ(readFile("sortdir"), kPastTheEndLine);
+  EXPECT_TRUE(std::filesystem::exists("dir.lst"));
+  EXPECT_EQ(std::filesystem::file_size("dir.lst"), 0u);
+  EXPECT_FALSE(std::filesystem::exists("dir-lst.old"));
+}
+
+TEST_F(ExtractPassTest, PartialLastRecordIsReadWithNulsAndEndsTheFile) {
+  const std::string whole = makeRecord("whole");
+  const std::string partial = makeRecord("partial").substr(0, 70);
+  writeFile("dir.lst", whole + partial);
+
+  extractPass(console, table, variables);
+  table.closeAllFiles();
+
+  EXPECT_EQ(readFile("sortdir"), sortdirLine(whole) + sortdirLine(partial + std::string(26, '\0')));
+}
+
+TEST_F(ExtractPassTest, SecondRunReplacesSortdir) {
+  writeFile("sortdir", std::string(5000, 'x'));
+  writeFile("dir.lst", makeRecord("only"));
+  extractPass(console, table, variables);
+  table.closeAllFiles();
+  EXPECT_EQ(readFile("sortdir"), sortdirLine(makeRecord("only")) + kPastTheEndLine);
+}
+
+// A record the sort would carry back into the list with a byte the work files
+// cannot hold stops the pass with its record number, before the sort begins.
+struct UncarriedByte {
+  const char* name;
+  char byte;
+  int offset;  // within the record
+};
+
+class UnsortableRecordTest : public ExtractPassTest,
+                             public ::testing::WithParamInterface<UncarriedByte> {};
+
+TEST_P(UnsortableRecordTest, RaisesWithTheRecordNumberAndLeavesTheListAsItWas) {
+  std::string bad = makeRecord("KEY 2", "field A", "field B");
+  bad[GetParam().offset] = GetParam().byte;
+  const std::string list = makeRecord("KEY 1") + bad + makeRecord("KEY 3");
+  writeFile("dir.lst", list);
+
+  const errors::RaisedError error =
+      testing::raisedBy([&] { extractPass(console, table, variables); });
+  table.closeAllFiles();
+
+  EXPECT_EQ(error.code, errors::ErrorCode::unsortableRecord);
+  EXPECT_EQ(error.detail, 2);
+  EXPECT_EQ(readFile("dir.lst"), list);
+}
+
+INSTANTIATE_TEST_SUITE_P(EachByteInEachField, UnsortableRecordTest,
+                         ::testing::Values(UncarriedByte{"QuoteInFieldA", '"', 3},
+                                           UncarriedByte{"CrInFieldA", '\r', 29},
+                                           UncarriedByte{"LfInFieldB", '\n', 30},
+                                           UncarriedByte{"CtrlZInFieldB", 26, 59},
+                                           UncarriedByte{"QuoteInKeyAfterText", '"', 66},
+                                           UncarriedByte{"CtrlZInKeyAfterText", 26, 95},
+                                           UncarriedByte{"LfAtKeyStart", '\n', 60}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(ExtractPassTest, RecordsAfterTheFirstBlankKeyAreNotChecked) {
+  // The sort stops at the blank key of record 2 and leaves record 3 where it
+  // is, so its quote does no harm.
+  std::string after = makeRecord("AFTER", "with \" quote");
+  const std::string list = makeRecord("FIRST") + makeRecord("") + after;
+  writeFile("dir.lst", list);
+  extractPass(console, table, variables);
+  table.closeAllFiles();
+  EXPECT_EQ(readFile("sortdir").size(), 4u * 106);
+}
+
+TEST(KeyReadsBackBlankTest, OnlyBlanksAndNulsBeforeAQuoteOrCtrlZ) {
+  struct Case {
+    std::string key;
+    bool blank;
+  };
+  const Case cases[] = {
+      {std::string(36, ' '), true},
+      {std::string(36, '\0'), true},
+      {std::string(10, ' ') + std::string(26, '\0'), true},
+      {std::string(35, ' ') + "x", false},
+      {std::string("\0\0A", 3) + std::string(33, ' '), false},
+      {std::string(5, ' ') + "\"ABC" + std::string(27, ' '), true},
+      {std::string(1, 26) + "ABC" + std::string(32, ' '), true},
+      {"AB\"" + std::string(33, ' '), false},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(keyReadsBackBlank(c.key), c.blank) << '"' << c.key << '"';
+  }
+}
+
+}  // namespace
+}  // namespace sorting

@@ -1,0 +1,13 @@
+#include "sorting/fake_command_interpreter.h"
+
+#include "errors/raise.h"
+
+namespace sorting {
+
+void FakeCommandInterpreter::run(std::string_view commandText) {
+  if (commandText.size() > 124) errors::raiseError(errors::ErrorCode::illegalFunctionCall);
+  commands.emplace_back(commandText);
+  if (action_) action_(commandText);
+}
+
+}  // namespace sorting

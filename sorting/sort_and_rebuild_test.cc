@@ -1,0 +1,284 @@
+#include "sorting/sort_and_rebuild.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cctype>
+
+#include "sorting/compact_pass.h"
+#include "sorting/extract_pass.h"
+#include "sorting/fake_command_interpreter.h"
+#include "sorting/sort_test_support.h"
+
+namespace sorting {
+namespace {
+
+using testing::joinRecords;
+using testing::makeRecord;
+using testing::readFile;
+using testing::writeFile;
+
+void runShellSort(std::string_view) {
+  ASSERT_EQ(std::system("LC_ALL=C sort -f < sortdir2 > sortdir3"), 0);
+}
+
+// The order the sort filter gives: whole lines (key, fieldA, fieldB at full
+// width) compared with letter case folded, ties by their bytes.
+std::vector<std::string> sortedLikeTheFilter(std::vector<std::string> records) {
+  auto line = [](const std::string& record) {
+    return record.substr(60, 36) + record.substr(0, 30) + record.substr(30, 30);
+  };
+  auto folded = [](std::string text) {
+    for (char& c : text) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+    return text;
+  };
+  std::sort(records.begin(), records.end(), [&](const std::string& a, const std::string& b) {
+    const std::string la = line(a), lb = line(b);
+    const std::string fa = folded(la), fb = folded(lb);
+    return fa != fb ? fa < fb : la < lb;
+  });
+  return records;
+}
+
+class SortRunTest : public testing::SortStateTest {
+ protected:
+  // The three passes, as the program runs them after the title screen; gives
+  // what was raised, if anything.
+  errors::RaisedError runSort() {
+    return testing::raisedBy([&] {
+      extractPass(console, table, variables);
+      compactPass(console, table, variables);
+      sortAndRebuild(console, table, variables, interpreter);
+    });
+  }
+
+  FakeCommandInterpreter interpreter{runShellSort};
+};
+
+TEST_F(SortRunTest, SortsTheRecordsByKeyThenTheOtherFieldsAndCleansUp) {
+  std::vector<std::string> records;
+  std::mt19937 random(7);
+  const std::string letters = "abcXYZ019 -~";
+  for (int i = 0; i < 40; ++i) {
+    std::string key, fieldA;
+    for (int j = 0; j < 6; ++j) key += letters[random() % letters.size()];
+    for (int j = 0; j < 3; ++j) fieldA += letters[random() % letters.size()];
+    records.push_back(makeRecord(key, fieldA, "record " + std::to_string(i)));
+  }
+  writeFile("dir.lst", joinRecords(records));
+
+  EXPECT_EQ(runSort().code, errors::ErrorCode::none);
+
+  EXPECT_EQ(readFile("dir.lst"), joinRecords(sortedLikeTheFilter(records)));
+  EXPECT_EQ(readFile("dir-lst.old"), joinRecords(records));
+  EXPECT_EQ(variables.recordIndex, 41);
+  EXPECT_EQ(interpreter.commands, std::vector<std::string>{"sort < sortdir2 >sortdir3"});
+  EXPECT_EQ(directoryNames(), (std::vector<std::string>{"dir-lst.old", "dir.lst"}));
+  EXPECT_FALSE(table.isOpen(1) || table.isOpen(2) || table.isOpen(3) || table.isOpen(4));
+}
+
+TEST_F(SortRunTest, OneRecordIsWrittenBackAsRecordOne) {
+  const std::string list = makeRecord("only", "a", "b");
+  writeFile("dir.lst", list);
+  EXPECT_EQ(runSort().code, errors::ErrorCode::none);
+  EXPECT_EQ(readFile("dir.lst"), list);
+  EXPECT_EQ(variables.recordIndex, 2);
+}
+
+TEST_F(SortRunTest, BlankKeyAtRecordThreeOfFiveSortsOnlyTheFirstTwo) {
+  const std::vector<std::string> records = {makeRecord("bravo"), makeRecord("alpha"),
+                                            makeRecord("", "blank key"), makeRecord("delta"),
+                                            makeRecord("charlie")};
+  writeFile("dir.lst", joinRecords(records));
+  EXPECT_EQ(runSort().code, errors::ErrorCode::none);
+  EXPECT_EQ(readFile("dir.lst"),
+            joinRecords({records[1], records[0], records[2], records[3], records[4]}));
+  EXPECT_EQ(variables.recordIndex, 3);
+}
+
+TEST_F(SortRunTest, EqualKeysAreOrderedByFieldAThenFieldBAndDuplicatesStay) {
+  const std::vector<std::string> records = {
+      makeRecord("same", "b", "2"), makeRecord("same", "b", "1"), makeRecord("same", "a", "9"),
+      makeRecord("same", "a", "9"), makeRecord("SAME", "A", "0")};
+  writeFile("dir.lst", joinRecords(records));
+  EXPECT_EQ(runSort().code, errors::ErrorCode::none);
+  EXPECT_EQ(readFile("dir.lst"),
+            joinRecords({records[4], records[2], records[3], records[1], records[0]}));
+}
+
+TEST_F(SortRunTest, NulsCloseUpAndFieldsAreBlankFilled) {
+  std::string record = makeRecord("", "x");
+  record.replace(60, 36, std::string("AB\0CD", 5) + std::string(31, '\0'));
+  record.replace(1, 29, std::string(29, '\0'));
+  writeFile("dir.lst", record);
+  EXPECT_EQ(runSort().code, errors::ErrorCode::none);
+  EXPECT_EQ(readFile("dir.lst"), makeRecord("ABCD", "x"));
+}
+
+TEST_F(SortRunTest, PartialLastRecordWithAKeyIsSortedInAsAWholeRecord) {
+  const std::string partial = makeRecord("alpha", "part").substr(0, 70);
+  writeFile("dir.lst", makeRecord("bravo") + partial);
+  EXPECT_EQ(runSort().code, errors::ErrorCode::none);
+  EXPECT_EQ(readFile("dir.lst"), makeRecord("alpha", "part") + makeRecord("bravo"));
+}
+
+TEST_F(SortRunTest, PartialLastRecordWithoutAKeyStaysWhereItWas) {
+  const std::string partial = makeRecord("", "part only").substr(0, 40);
+  writeFile("dir.lst", makeRecord("bravo") + makeRecord("alpha") + partial);
+  EXPECT_EQ(runSort().code, errors::ErrorCode::none);
+  EXPECT_EQ(readFile("dir.lst"), makeRecord("alpha") + makeRecord("bravo") + partial);
+}
+
+TEST_F(SortRunTest, MissingListEndsInInputPastEndAndIsLeftEmptyWithoutBackup) {
+  EXPECT_EQ(runSort().code, errors::ErrorCode::inputPastEndOfFile);
+  EXPECT_EQ(readFile("dir.lst"), "");
+  EXPECT_TRUE(std::filesystem::exists("dir.lst"));
+  EXPECT_FALSE(std::filesystem::exists("dir-lst.old"));
+}
+
+TEST_F(SortRunTest, EmptyListEndsInInputPastEndWithAnEmptyBackup) {
+  writeFile("dir.lst", "");
+  EXPECT_EQ(runSort().code, errors::ErrorCode::inputPastEndOfFile);
+  EXPECT_EQ(readFile("dir.lst"), "");
+  EXPECT_TRUE(std::filesystem::exists("dir-lst.old"));
+  EXPECT_EQ(readFile("dir-lst.old"), "");
+}
+
+TEST_F(SortRunTest, AListNamedSortdirSurvivesAndOtherSortdiFilesAreUntouched) {
+  variables.listName = "sortdir";
+  const std::vector<std::string> others = {"sortdi", "sortdir5", "sortdir.bak", "sortdirs"};
+  for (const std::string& name : others) writeFile(name, name);
+  std::filesystem::create_directory("sortdir4.d");
+  writeFile("sortdir.lst", makeRecord("b") + makeRecord("a"));
+
+  EXPECT_EQ(runSort().code, errors::ErrorCode::none);
+
+  EXPECT_EQ(readFile("sortdir.lst"), makeRecord("a") + makeRecord("b"));
+  EXPECT_EQ(readFile("sortdir-lst.old"), makeRecord("b") + makeRecord("a"));
+  for (const std::string& name : others) EXPECT_EQ(readFile(name), name);
+  EXPECT_EQ(directoryNames(),
+            (std::vector<std::string>{"sortdi", "sortdir-lst.old", "sortdir.bak", "sortdir.lst",
+                                      "sortdir4.d", "sortdir5", "sortdirs"}));
+}
+
+TEST_F(SortRunTest, UnsortableRecordLeavesTheListByteForByteAsItWas) {
+  std::string bad = makeRecord("delta", "fine");
+  bad[40] = '"';
+  const std::string list = joinRecords(
+      {makeRecord("charlie"), makeRecord("bravo"), makeRecord("alpha"), bad, makeRecord("echo")});
+  writeFile("dir.lst", list);
+
+  const errors::RaisedError error = runSort();
+
+  EXPECT_EQ(error.code, errors::ErrorCode::unsortableRecord);
+  EXPECT_EQ(error.detail, 4);
+  EXPECT_TRUE(interpreter.commands.empty());
+  table.closeAllFiles();
+  EXPECT_EQ(readFile("dir.lst"), list);
+}
+
+TEST_F(SortRunTest, ListWithoutABackupIsNotRewritten) {
+  // A directory in the backup's place: the copy fails, silently.
+  std::filesystem::create_directory("dir-lst.old");
+  const std::string list = makeRecord("bravo") + makeRecord("alpha");
+  writeFile("dir.lst", list);
+
+  EXPECT_EQ(runSort().code, errors::ErrorCode::backupMissing);
+  table.closeAllFiles();
+  EXPECT_EQ(readFile("dir.lst"), list);
+  EXPECT_TRUE(std::filesystem::is_directory("dir-lst.old"));
+}
+
+TEST_F(SortRunTest, ListWhoseBackupIsShortIsNotRewritten) {
+  const std::string list = makeRecord("bravo") + makeRecord("alpha");
+  writeFile("dir.lst", list);
+  FakeCommandInterpreter sortThenLoseBackup([](std::string_view command) {
+    runShellSort(command);
+    std::filesystem::resize_file("dir-lst.old", 96);
+  });
+
+  const errors::RaisedError error = testing::raisedBy([&] {
+    extractPass(console, table, variables);
+    compactPass(console, table, variables);
+    sortAndRebuild(console, table, variables, sortThenLoseBackup);
+  });
+
+  EXPECT_EQ(error.code, errors::ErrorCode::backupMissing);
+  table.closeAllFiles();
+  EXPECT_EQ(readFile("dir.lst"), list);
+}
+
+TEST_F(SortRunTest, FinalScreenRowByRow) {
+  std::vector<std::string> records;
+  for (char letter = 'l'; letter >= 'a'; --letter) {
+    records.push_back(makeRecord(std::string("key ") + letter, std::string("field ") + letter));
+  }
+  writeFile("dir.lst", joinRecords(records));
+
+  ASSERT_EQ(runSort().code, errors::ErrorCode::none);
+
+  const std::string blankRow(80, ' ');
+  const std::string rule(80, '\xCD');
+  for (int row = 1; row <= 11; ++row) EXPECT_EQ(testing::rowText(console, row), blankRow);
+  EXPECT_EQ(testing::rowText(console, 12),
+            std::string(26, ' ') + "Writing new dir.lst" + std::string(35, ' '));
+  EXPECT_EQ(console.cell(12, 27).attribute, 0x0F);
+  EXPECT_EQ(testing::rowText(console, 13), rule);
+  EXPECT_EQ(testing::rowText(console, 24), rule);
+  for (int column = 1; column <= 80; ++column) {
+    EXPECT_EQ(console.cell(13, column).attribute, 0x0F);
+    EXPECT_EQ(console.cell(24, column).attribute, 0x0F);
+  }
+  // Twelve rebuilt records through ten rows: the last line end scrolled, so
+  // rows 14 to 22 hold records 4 to 12 in sorted order.
+  for (int row = 14; row <= 22; ++row) {
+    const char letter = static_cast<char>('a' + row - 14 + 3);
+    std::string fieldA = std::string("field ") + letter;
+    std::string key = std::string("key ") + letter;
+    fieldA.resize(30, ' ');
+    key.resize(36, ' ');
+    EXPECT_EQ(testing::rowText(console, row), fieldA + std::string(12, ' ') + key + "  ")
+        << "row " << row;
+    EXPECT_EQ(console.cell(row, 1).attribute, 0x0B);
+  }
+  const std::string sentence = "Your dir.lst file has been backed up to a file named dir-lst.old.";
+  EXPECT_EQ(testing::rowText(console, 23),
+            std::string(8, ' ') + sentence + std::string(80 - 8 - sentence.size(), ' '));
+  EXPECT_EQ(8 + sentence.size(), 73u);
+  for (int column = 1; column <= 80; ++column) {
+    const bool inSentence = column >= 9 && column <= 73;
+    EXPECT_EQ(console.cell(23, column).attribute, inSentence ? 0x71 : 0x0B) << "column " << column;
+  }
+  EXPECT_EQ(testing::rowText(console, 25), blankRow);
+  EXPECT_EQ(console.cursorRow(), 24);
+  EXPECT_EQ(console.cursorColumn(), 1);
+  EXPECT_EQ(console.textWindow().top, 1);
+  EXPECT_EQ(console.textWindow().bottom, 25);
+}
+
+// The closing sentence keeps to row 23 up to six characters of list name;
+// beyond, the fit rule starts the backup's name on row 24.
+TEST_F(SortRunTest, ClosingSentenceFitsRowTwentyThreeUpToSixCharacters) {
+  struct Case {
+    std::string listName;
+    std::string row23;  // from column 9
+    std::string row24;  // from column 1, over the rule
+  };
+  const Case cases[] = {
+      {"abcdef", "Your abcdef.lst file has been backed up to a file named abcdef-lst.old.", ""},
+      {"abcdefg", "Your abcdefg.lst file has been backed up to a file named ", "abcdefg-lst.old."},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.listName);
+    variables.listName = c.listName;
+    writeFile(c.listName + ".lst", makeRecord("b") + makeRecord("a"));
+    console.setColour(15, 0);
+    console.clearScreen();
+    ASSERT_EQ(runSort().code, errors::ErrorCode::none);
+    EXPECT_EQ(testing::rowText(console, 23).substr(8, c.row23.size()), c.row23);
+    EXPECT_EQ(testing::rowText(console, 24), c.row24 + std::string(80 - c.row24.size(), '\xCD'));
+  }
+}
+
+}  // namespace
+}  // namespace sorting

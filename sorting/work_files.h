@@ -1,0 +1,23 @@
+#pragma once
+
+#include <array>
+#include <string_view>
+
+#include "files/open_file_table.h"
+
+namespace sorting {
+
+// The temporary files through which a sort passes the list, in the current
+// directory.
+inline constexpr std::array<std::string_view, 4> kWorkFileNames = {"sortdir", "sortdir2",
+                                                                   "sortdir3", "sortdir4"};
+
+// Deletes those of the four work files that exist as ordinary files;
+// directories and other kinds of file of those names are passed over, and no
+// other file is touched. Raises 53 when none of them exists (nothing is
+// deleted), 55 when one is still open, 75 when a deletion is refused for
+// access and 53 when it is refused otherwise; the work stops at the first
+// failure and what was deleted before it stays deleted.
+void deleteWorkFiles(files::OpenFileTable& table);
+
+}  // namespace sorting

@@ -1,0 +1,58 @@
+#include "sorting/work_files.h"
+
+#include <gtest/gtest.h>
+
+#include "files/text_file.h"
+#include "sorting/sort_test_support.h"
+
+namespace sorting {
+namespace {
+
+using testing::writeFile;
+
+class WorkFilesTest : public testing::TemporaryDirectoryTest {
+ protected:
+  platform::PosixHostFiles host;
+  files::OpenFileTable table{host};
+};
+
+TEST_F(WorkFilesTest, DeletesTheFourAndNothingElse) {
+  for (const char* name : {"sortdir", "sortdir2", "sortdir3", "sortdir4", "sortdi", "sortdir5",
+                           "sortdir.lst", "xsortdir"}) {
+    writeFile(name, name);
+  }
+  std::filesystem::permissions("sortdir3", std::filesystem::perms::owner_read);  // read-only counts
+  deleteWorkFiles(table);
+  EXPECT_EQ(directoryNames(),
+            (std::vector<std::string>{"sortdi", "sortdir.lst", "sortdir5", "xsortdir"}));
+}
+
+TEST_F(WorkFilesTest, MissingOnesArePassedOverWhileOthersExist) {
+  writeFile("sortdir2", "");
+  writeFile("sortdir4", "");
+  deleteWorkFiles(table);
+  EXPECT_TRUE(directoryNames().empty());
+}
+
+TEST_F(WorkFilesTest, NoneExistingRaisesFileNotFoundAndDirectoriesDoNotCount) {
+  writeFile("sortdir5", "other");
+  EXPECT_EQ(testing::raisedBy([&] { deleteWorkFiles(table); }).code,
+            errors::ErrorCode::fileNotFound);
+  std::filesystem::create_directory("sortdir");
+  EXPECT_EQ(testing::raisedBy([&] { deleteWorkFiles(table); }).code,
+            errors::ErrorCode::fileNotFound);
+  writeFile("sortdir3", "");
+  deleteWorkFiles(table);
+  EXPECT_EQ(directoryNames(), (std::vector<std::string>{"sortdir", "sortdir5"}));
+}
+
+TEST_F(WorkFilesTest, AnOpenWorkFileStopsTheWorkThereWithFileAlreadyOpen) {
+  for (const char* name : {"sortdir", "sortdir2", "sortdir3", "sortdir4"}) writeFile(name, name);
+  files::openTextInput(table, "sortdir3", 1);
+  EXPECT_EQ(testing::raisedBy([&] { deleteWorkFiles(table); }).code,
+            errors::ErrorCode::fileAlreadyOpen);
+  EXPECT_EQ(directoryNames(), (std::vector<std::string>{"sortdir3", "sortdir4"}));
+}
+
+}  // namespace
+}  // namespace sorting
