@@ -13,23 +13,24 @@ std::string backupName(std::string_view listName) {
 
 void backUpListFile(platform::HostFiles& host, std::string_view listName,
                     std::string_view listFileName) {
-  try {
-    const std::string source = files::hostPathFor(host, listFileName);
-    const std::string target = files::hostPathFor(host, backupName(listName));
-    host.copyFile(source, target);  // its outcome is not looked at
-  } catch (const errors::RaisedError&) {
-    // A name the host cannot take: no backup, and nothing to say about it.
-  }
+  const std::string source = files::hostPathFor(host, listFileName);
+  const std::string target = files::hostPathFor(host, backupName(listName));
+  host.copyFile(source, target);  // silent: what fails is simply not done
 }
 
 void requireBackup(platform::HostFiles& host, std::string_view listName,
                    std::string_view listFileName) {
-  const std::int64_t listSize = host.fileSize(files::hostPathFor(host, listFileName));
-  if (listSize == 0 || listSize == -ENOENT) return;  // nothing that could be lost
-  const std::int64_t backupSize = host.fileSize(files::hostPathFor(host, backupName(listName)));
-  if (listSize < 0 || backupSize != listSize) {
-    errors::raiseError(errors::ErrorCode::backupMissing);
+  platform::FileInfo list;
+  const int listResult = host.pathInfo(files::hostPathFor(host, listFileName), list);
+  if (listResult == 0 && (list.kind == platform::FileKind::missing || list.size == 0)) {
+    return;  // nothing that a rewrite could lose
   }
+  platform::FileInfo backup;
+  const int backupResult = host.pathInfo(files::hostPathFor(host, backupName(listName)), backup);
+  // A list whose size cannot be told is treated like one without a backup.
+  const bool backedUp = listResult == 0 && backupResult == 0 &&
+                        backup.kind == platform::FileKind::regular && backup.size == list.size;
+  if (!backedUp) errors::raiseError(errors::ErrorCode::backupMissing);
 }
 
 }  // namespace sorting

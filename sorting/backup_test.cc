@@ -14,7 +14,7 @@ using testing::writeFile;
 
 class BackupTest : public testing::TemporaryDirectoryTest {
  protected:
-  platform::PosixHostFiles host;
+  platform::FakeHostFiles host;  // the real host files, unless a test injects a failure
 };
 
 std::string everyByteValue() {

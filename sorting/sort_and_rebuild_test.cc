@@ -4,6 +4,8 @@
 
 #include <algorithm>
 #include <cctype>
+#include <cerrno>
+#include <random>
 
 #include "sorting/compact_pass.h"
 #include "sorting/extract_pass.h"
@@ -144,6 +146,28 @@ TEST_F(SortRunTest, EmptyListEndsInInputPastEndWithAnEmptyBackup) {
   EXPECT_EQ(readFile("dir-lst.old"), "");
 }
 
+TEST_F(SortRunTest, ListThatMayOnlyBeReadFailsAtTheFirstWriteAndStaysAsItWas) {
+  const std::string list = makeRecord("bravo") + makeRecord("alpha");
+  writeFile("dir.lst", list);
+  // Both opens of the list are refused reading and writing and writing only,
+  // so it opens for reading only, as a read-only file does.
+  host.failCall(platform::HostCall::openExisting, EACCES, 0, 2, "dir.lst");
+  extractPass(console, table, variables);
+  compactPass(console, table, variables);
+  host.failCall(platform::HostCall::openExisting, EACCES, 0, 2, "dir.lst");
+
+  const errors::RaisedError error =
+      testing::raisedBy([&] { sortAndRebuild(console, table, variables, interpreter); });
+
+  EXPECT_EQ(error.code, errors::ErrorCode::pathFileAccessError);
+  EXPECT_EQ(variables.recordIndex, 1);
+  table.closeAllFiles();
+  EXPECT_EQ(readFile("dir.lst"), list);
+  EXPECT_EQ(testing::rowText(console, 23).find("Your"), std::string::npos);
+  EXPECT_EQ(directoryNames(), (std::vector<std::string>{"dir-lst.old", "dir.lst", "sortdir",
+                                                        "sortdir2", "sortdir3", "sortdir4"}));
+}
+
 TEST_F(SortRunTest, AListNamedSortdirSurvivesAndOtherSortdiFilesAreUntouched) {
   variables.listName = "sortdir";
   const std::vector<std::string> others = {"sortdi", "sortdir5", "sortdir.bak", "sortdirs"};
@@ -257,16 +281,20 @@ TEST_F(SortRunTest, FinalScreenRowByRow) {
 }
 
 // The closing sentence keeps to row 23 up to six characters of list name;
-// beyond, the fit rule starts the backup's name on row 24.
-TEST_F(SortRunTest, ClosingSentenceFitsRowTwentyThreeUpToSixCharacters) {
+// beyond, the fit rule starts the backup's name on row 24. Row 12 keeps the
+// ends of the longer earlier status lines that the blankings do not reach.
+TEST_F(SortRunTest, LongerNamesLeaveStatusEndsAndPushTheSentenceOn) {
   struct Case {
     std::string listName;
+    std::string row12;  // from column 27
     std::string row23;  // from column 9
     std::string row24;  // from column 1, over the rule
   };
   const Case cases[] = {
-      {"abcdef", "Your abcdef.lst file has been backed up to a file named abcdef-lst.old.", ""},
-      {"abcdefg", "Your abcdefg.lst file has been backed up to a file named ", "abcdefg-lst.old."},
+      {"abcdef", "Writing new abcdef.lst  e",
+       "Your abcdef.lst file has been backed up to a file named abcdef-lst.old.", ""},
+      {"abcdefg", "Writing new abcdefg.lst le",
+       "Your abcdefg.lst file has been backed up to a file named ", "abcdefg-lst.old."},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.listName);
@@ -275,6 +303,8 @@ TEST_F(SortRunTest, ClosingSentenceFitsRowTwentyThreeUpToSixCharacters) {
     console.setColour(15, 0);
     console.clearScreen();
     ASSERT_EQ(runSort().code, errors::ErrorCode::none);
+    EXPECT_EQ(testing::rowText(console, 12),
+              std::string(26, ' ') + c.row12 + std::string(54 - c.row12.size(), ' '));
     EXPECT_EQ(testing::rowText(console, 23).substr(8, c.row23.size()), c.row23);
     EXPECT_EQ(testing::rowText(console, 24), c.row24 + std::string(80 - c.row24.size(), '\xCD'));
   }

@@ -5,11 +5,10 @@
 
 #include <gtest/gtest.h>
 
-#include <cstdlib>
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <functional>
-#include <random>
 #include <sstream>
 #include <string>
 #include <string_view>
@@ -19,8 +18,8 @@
 #include "errors/raise.h"
 #include "files/open_file_table.h"
 #include "files/program_variables.h"
+#include "platform/fake_host_files.h"
 #include "platform/fake_terminal.h"
-#include "platform/posix_host_files.h"
 
 namespace sorting::testing {
 
@@ -73,41 +72,24 @@ inline std::string rowText(const console::Console& console, int row) {
   return text;
 }
 
-// Runs each test in a fresh temporary directory, made the current one, and
-// goes back to the old current directory afterwards.
+// Runs each test in a fresh temporary directory, made the current one; the
+// old current directory comes back afterwards.
 class TemporaryDirectoryTest : public ::testing::Test {
  protected:
-  TemporaryDirectoryTest() {
-    std::random_device random;
-    directory_ = std::filesystem::temp_directory_path() /
-                 ("readfil5-sorting-" + std::to_string(random()) + std::to_string(random()));
-    std::filesystem::create_directory(directory_);
-    previous_ = std::filesystem::current_path();
-    std::filesystem::current_path(directory_);
-  }
-  ~TemporaryDirectoryTest() override {
-    std::filesystem::current_path(previous_);
-    std::error_code ignored;
-    std::filesystem::permissions(directory_, std::filesystem::perms::owner_all,
-                                 std::filesystem::perm_options::add, ignored);
-    std::filesystem::remove_all(directory_, ignored);
-  }
+  TemporaryDirectoryTest() { directory_.enter(); }
 
   // The names in the directory, sorted.
   std::vector<std::string> directoryNames() const {
     std::vector<std::string> names;
-    for (const auto& entry : std::filesystem::directory_iterator(directory_)) {
+    for (const auto& entry : std::filesystem::directory_iterator(directory_.path())) {
       names.push_back(entry.path().filename().string());
     }
     std::sort(names.begin(), names.end());
     return names;
   }
 
-  const std::filesystem::path& directory() const { return directory_; }
-
  private:
-  std::filesystem::path directory_;
-  std::filesystem::path previous_;
+  platform::TemporaryDirectory directory_;
 };
 
 // The state the three passes share, as the title screen leaves it: the
@@ -122,7 +104,7 @@ class SortStateTest : public TemporaryDirectoryTest {
 
   platform::FakeTerminal terminal;
   console::Console console{terminal};
-  platform::PosixHostFiles host;
+  platform::FakeHostFiles host;  // the real host files, unless a test injects a failure
   files::OpenFileTable table{host};
   files::ProgramVariables variables;
 };

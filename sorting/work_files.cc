@@ -6,6 +6,7 @@
 #include "errors/raise.h"
 #include "files/full_path.h"
 #include "files/host_name.h"
+#include "platform/errno_codes.h"
 #include "platform/host_files.h"
 
 namespace sorting {
@@ -13,9 +14,9 @@ namespace sorting {
 void deleteWorkFiles(files::OpenFileTable& table) {
   platform::HostFiles& host = table.host();
   struct WorkFile {
-    std::string fullPath;
+    std::string fullPath;  // what the open-file table knows it by
     std::string hostPath;
-    bool present = false;
+    bool present = false;  // an ordinary file of that name exists
   };
   std::array<WorkFile, kWorkFileNames.size()> workFiles;
   bool anyPresent = false;
@@ -23,7 +24,9 @@ void deleteWorkFiles(files::OpenFileTable& table) {
     WorkFile& file = workFiles[i];
     file.fullPath = files::makeFullPath(host, kWorkFileNames[i]).dosPath;
     file.hostPath = files::hostPathFor(host, kWorkFileNames[i]);
-    file.present = host.fileKind(file.hostPath) == platform::FileKind::regular;
+    platform::FileInfo info;
+    file.present =
+        host.pathInfo(file.hostPath, info) == 0 && info.kind == platform::FileKind::regular;
     anyPresent = anyPresent || file.present;
   }
   if (!anyPresent) errors::raiseError(errors::ErrorCode::fileNotFound);
@@ -31,11 +34,11 @@ void deleteWorkFiles(files::OpenFileTable& table) {
   for (const WorkFile& file : workFiles) {
     if (!file.present) continue;
     if (table.isPathOpen(file.fullPath)) errors::raiseError(errors::ErrorCode::fileAlreadyOpen);
-    const int result = host.removeFile(file.hostPath);
-    if (result == -EACCES || result == -EPERM || result == -EROFS) {
-      errors::raiseError(errors::ErrorCode::pathFileAccessError);
+    const int result = host.unlink(file.hostPath);
+    if (result < 0) {
+      errors::raiseError(static_cast<errors::ErrorCode>(
+          platform::systemCodeFor(platform::FileAction::remove, -result)));
     }
-    if (result < 0 && result != -ENOENT) errors::raiseError(errors::ErrorCode::fileNotFound);
   }
 }
 

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cerrno>
+
 #include "files/text_file.h"
 #include "sorting/sort_test_support.h"
 
@@ -12,7 +14,7 @@ using testing::writeFile;
 
 class WorkFilesTest : public testing::TemporaryDirectoryTest {
  protected:
-  platform::PosixHostFiles host;
+  platform::FakeHostFiles host;  // the real host files, unless a test injects a failure
   files::OpenFileTable table{host};
 };
 
@@ -52,6 +54,21 @@ TEST_F(WorkFilesTest, AnOpenWorkFileStopsTheWorkThereWithFileAlreadyOpen) {
   EXPECT_EQ(testing::raisedBy([&] { deleteWorkFiles(table); }).code,
             errors::ErrorCode::fileAlreadyOpen);
   EXPECT_EQ(directoryNames(), (std::vector<std::string>{"sortdir3", "sortdir4"}));
+}
+
+TEST_F(WorkFilesTest, RefusedDeletionStopsTheWorkThere) {
+  struct Case {
+    int errnoValue;
+    errors::ErrorCode code;
+  };
+  for (const Case& c : {Case{EACCES, errors::ErrorCode::pathFileAccessError},
+                        Case{EBUSY, errors::ErrorCode::fileNotFound}}) {
+    SCOPED_TRACE(c.errnoValue);
+    for (const char* name : {"sortdir", "sortdir2", "sortdir3", "sortdir4"}) writeFile(name, name);
+    host.failCall(platform::HostCall::unlink, c.errnoValue, 1);
+    EXPECT_EQ(testing::raisedBy([&] { deleteWorkFiles(table); }).code, c.code);
+    EXPECT_EQ(directoryNames(), (std::vector<std::string>{"sortdir2", "sortdir3", "sortdir4"}));
+  }
 }
 
 }  // namespace
