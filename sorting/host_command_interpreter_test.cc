@@ -150,13 +150,15 @@ TEST_F(HostCommandInterpreterTest, TextOver124CharactersRaises5AndStartsNothing)
 }
 
 TEST_F(HostCommandInterpreterTest, InterpreterThatCannotStartRaises5Or7) {
-  EXPECT_EQ(raisedBy([&] { runForReal("copy dir dir.old >nul", {"COMSPEC=/no/such/command.com"}); }),
-            ErrorCode::illegalFunctionCall);
+  EXPECT_EQ(
+      raisedBy([&] { runForReal("copy dir dir.old >nul", {"COMSPEC=/no/such/command.com"}); }),
+      ErrorCode::illegalFunctionCall);
   EXPECT_FALSE(console_.screen().cursorVisible);
 
   scripted_.outcome = notStarted(platform::StartFailure::noMemory, 12);
   HostCommandInterpreter interpreter(console_, scripted_, {});
-  EXPECT_EQ(raisedBy([&] { interpreter.run("sort < sortdir2 >sortdir3"); }), ErrorCode::outOfMemory);
+  EXPECT_EQ(raisedBy([&] { interpreter.run("sort < sortdir2 >sortdir3"); }),
+            ErrorCode::outOfMemory);
   scripted_.outcome = notStarted(platform::StartFailure::other, 7);
   EXPECT_EQ(raisedBy([&] { interpreter.run("sort < sortdir2 >sortdir3"); }),
             ErrorCode::illegalFunctionCall);

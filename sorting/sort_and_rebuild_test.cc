@@ -5,11 +5,14 @@
 #include <algorithm>
 #include <cctype>
 #include <cerrno>
+#include <cstdlib>
 #include <random>
 
+#include "platform/posix_child_process.h"
 #include "sorting/compact_pass.h"
 #include "sorting/extract_pass.h"
 #include "sorting/fake_command_interpreter.h"
+#include "sorting/host_command_interpreter.h"
 #include "sorting/sort_test_support.h"
 
 namespace sorting {
@@ -19,10 +22,6 @@ using testing::joinRecords;
 using testing::makeRecord;
 using testing::readFile;
 using testing::writeFile;
-
-void runShellSort(std::string_view) {
-  ASSERT_EQ(std::system("LC_ALL=C sort -f < sortdir2 > sortdir3"), 0);
-}
 
 // The order the sort filter gives: whole lines (key, fieldA, fieldB at full
 // width) compared with letter case folded, ties by their bytes.
@@ -54,7 +53,16 @@ class SortRunTest : public testing::SortStateTest {
     });
   }
 
-  FakeCommandInterpreter interpreter{runShellSort};
+  // The real shell and sort filter, with the commands handed to them kept.
+  platform::PosixChildProcessRunner runner;
+  HostCommandInterpreter hostInterpreter{console, runner, {"PATH=" + searchPath()}};
+  FakeCommandInterpreter interpreter{[this](std::string_view text) { hostInterpreter.run(text); }};
+
+ private:
+  static std::string searchPath() {
+    const char* path = std::getenv("PATH");
+    return path ? path : "/usr/bin:/bin";
+  }
 };
 
 TEST_F(SortRunTest, SortsTheRecordsByKeyThenTheOtherFieldsAndCleansUp) {
@@ -216,8 +224,8 @@ TEST_F(SortRunTest, ListWithoutABackupIsNotRewritten) {
 TEST_F(SortRunTest, ListWhoseBackupIsShortIsNotRewritten) {
   const std::string list = makeRecord("bravo") + makeRecord("alpha");
   writeFile("dir.lst", list);
-  FakeCommandInterpreter sortThenLoseBackup([](std::string_view command) {
-    runShellSort(command);
+  FakeCommandInterpreter sortThenLoseBackup([this](std::string_view command) {
+    hostInterpreter.run(command);
     std::filesystem::resize_file("dir-lst.old", 96);
   });
 
