@@ -240,6 +240,47 @@ TEST_F(SortRunTest, ListWhoseBackupIsShortIsNotRewritten) {
   EXPECT_EQ(readFile("dir.lst"), list);
 }
 
+// What the sort command leaves behind decides how the run goes on; the list
+// is rewritten only from a complete "sortdir3".
+TEST_F(SortRunTest, TheRunFollowsWhatTheSortCommandLeaves) {
+  struct Case {
+    const char* what;
+    FakeCommandInterpreter::Action action;
+    errors::ErrorCode code;
+    bool rewritten;
+  };
+  const Case cases[] = {
+      {"no sortdir3", [](std::string_view) {}, errors::ErrorCode::fileNotFound, false},
+      {"interpreter not started",
+       [](std::string_view) { errors::raiseError(errors::ErrorCode::illegalFunctionCall); },
+       errors::ErrorCode::illegalFunctionCall, false},
+      {"Ctrl-Z after the last line",
+       [this](std::string_view command) {
+         hostInterpreter.run(command);
+         std::ofstream("sortdir3", std::ios::binary | std::ios::app) << '\x1A';
+       },
+       errors::ErrorCode::none, true},
+  };
+  const std::string list = makeRecord("bravo") + makeRecord("alpha");
+  const std::string sorted = makeRecord("alpha") + makeRecord("bravo");
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    writeFile("dir.lst", list);
+    std::filesystem::remove("sortdir3");
+    FakeCommandInterpreter sortCommand(c.action);
+    const errors::RaisedError error = testing::raisedBy([&] {
+      extractPass(console, table, variables);
+      compactPass(console, table, variables);
+      sortAndRebuild(console, table, variables, sortCommand);
+    });
+    EXPECT_EQ(error.code, c.code);
+    table.closeAllFiles();
+    EXPECT_EQ(readFile("dir.lst"), c.rewritten ? sorted : list);
+    if (c.rewritten) EXPECT_EQ(variables.recordIndex, 3);
+    console.resetTextWindow();
+  }
+}
+
 TEST_F(SortRunTest, FinalScreenRowByRow) {
   std::vector<std::string> records;
   for (char letter = 'l'; letter >= 'a'; --letter) {
