@@ -276,7 +276,9 @@ TEST_F(SortRunTest, TheRunFollowsWhatTheSortCommandLeaves) {
     EXPECT_EQ(error.code, c.code);
     table.closeAllFiles();
     EXPECT_EQ(readFile("dir.lst"), c.rewritten ? sorted : list);
-    if (c.rewritten) EXPECT_EQ(variables.recordIndex, 3);
+    if (c.rewritten) {
+      EXPECT_EQ(variables.recordIndex, 3);
+    }
     console.resetTextWindow();
   }
 }

@@ -22,8 +22,10 @@ void deleteWorkFiles(files::OpenFileTable& table) {
   bool anyPresent = false;
   for (std::size_t i = 0; i < kWorkFileNames.size(); ++i) {
     WorkFile& file = workFiles[i];
-    file.fullPath = files::makeFullPath(host, kWorkFileNames[i]).dosPath;
-    file.hostPath = files::hostPathFor(host, kWorkFileNames[i]);
+    const files::FullPath fullPath = files::makeFullPath(host, kWorkFileNames[i]);
+    file.fullPath = fullPath.dosPath;
+    // The file the opens used under that name.
+    file.hostPath = files::resolveHostPath(host, fullPath).path;
     platform::FileInfo info;
     file.present =
         host.pathInfo(file.hostPath, info) == 0 && info.kind == platform::FileKind::regular;

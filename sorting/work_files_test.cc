@@ -36,6 +36,13 @@ TEST_F(WorkFilesTest, MissingOnesArePassedOverWhileOthersExist) {
   EXPECT_TRUE(directoryNames().empty());
 }
 
+TEST_F(WorkFilesTest, NamesAreFoundWhateverTheCaseOfTheirLetters) {
+  // The opens of "sortdir2" used this file, so it is the work file.
+  writeFile("SORTDIR2", "upper");
+  deleteWorkFiles(table);
+  EXPECT_TRUE(directoryNames().empty());
+}
+
 TEST_F(WorkFilesTest, NoneExistingRaisesFileNotFoundAndDirectoriesDoNotCount) {
   writeFile("sortdir5", "other");
   EXPECT_EQ(testing::raisedBy([&] { deleteWorkFiles(table); }).code,
