@@ -379,5 +379,31 @@ TEST_F(RecordFileTest, AFailedCloseStillFreesEveryNumber) {
   EXPECT_EQ(host.countOf(HostCall::close), 2);
 }
 
+TEST_F(RecordFileTest, ADeepCurrentDirectoryNeverMakesANameFail) {
+  // Deeper than the host's own path limit: nothing is opened by its full path.
+  const std::string step(150, 'D');
+  for (int i = 0; i < 32; ++i) {
+    std::filesystem::create_directory(step);
+    std::filesystem::current_path(step);
+  }
+  openRecordFile(table, "dir.lst", 1);
+  writeRecord(table, 1, 1, fromBytes(recordBytes(1)));
+  openTextOutput(table, "sortdir", 2);
+  writeQuotedLine(table, 2, "a", "b", "c");
+  table.closeAllFiles();
+  openTextInput(table, "SORTDIR", 2);
+  EXPECT_EQ(readFieldValue(table, 2), "a");
+  openRecordFile(table, ".\\DIR.LST", 1);
+  readRecord(table, 1, 1, record);
+  EXPECT_EQ(asBytes(record), recordBytes(1));
+  EXPECT_GT(makeFullPath(host, "dir.lst").dosPath.size(), 4800u);
+  table.closeAllFiles();
+  // Leave it shallow enough for the clean-up.
+  for (int i = 0; i < 32; ++i) {
+    std::filesystem::current_path("..");
+    std::filesystem::remove_all(step);
+  }
+}
+
 }  // namespace
 }  // namespace files

@@ -71,6 +71,21 @@ void put(OpenFileTable& table, FileNumber number, OpenFile& file, std::string_vi
   put(table, number, file, bytes.data(), bytes.size());
 }
 
+// The first quote, NUL or Ctrl-Z in [begin, end), or end: the quote found by
+// memchr, then the shorter run before it checked for the two rare bytes.
+inline const char* firstStop(const char* begin, const char* end) {
+  const void* quote = std::memchr(begin, kQuote, static_cast<std::size_t>(end - begin));
+  const char* stop = quote ? static_cast<const char*>(quote) : end;
+  std::size_t length = static_cast<std::size_t>(stop - begin);
+  if (const void* nul = std::memchr(begin, kNul, length)) {
+    stop = static_cast<const char*>(nul);
+    length = static_cast<std::size_t>(stop - begin);
+  }
+  if (const void* ctrlZ = std::memchr(begin, kCtrlZ, length))
+    stop = static_cast<const char*>(ctrlZ);
+  return stop;
+}
+
 // The input side of a text file: one forward sweep through the 512-byte buffer.
 class Reader {
  public:
@@ -101,8 +116,7 @@ class Reader {
       const char* buffer = file_.buffer.data();
       const char* begin = buffer + file_.readPosition;
       const char* end = buffer + file_.fill;
-      const char* p = begin;
-      while (p < end && *p != kQuote && *p != kNul && *p != kCtrlZ) ++p;
+      const char* p = firstStop(begin, end);
       sink.append(begin, static_cast<std::size_t>(p - begin));
       file_.readPosition = static_cast<int>(p - buffer);
       if (p == end) continue;

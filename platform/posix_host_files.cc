@@ -78,7 +78,7 @@ std::int64_t PosixHostFiles::readAt(int handle, void* bytes, std::size_t count,
                           static_cast<off_t>(position + static_cast<std::int64_t>(done)));
     if (got < 0) {
       if (errno == EINTR) continue;
-      if (done > 0) break;
+      // A failure is reported even after part of the data came: it is not the end.
       return -errno;
     }
     if (got == 0) break;
