@@ -209,6 +209,10 @@ std::optional<DecodedKey> decodeSs3(std::string_view bytes, bool moreMayFollow) 
 
 }  // namespace
 
+Key navigationKeyWithModifier(KeyName plain, int modifierParameter) {
+  return navigationKey(plain, modifiersFrom(modifierParameter));
+}
+
 std::optional<DecodedKey> decodeEscapeSequenceKey(std::string_view bytes, bool moreMayFollow) {
   auto first = static_cast<unsigned char>(bytes.front());
   switch (first) {

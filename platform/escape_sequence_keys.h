@@ -27,4 +27,10 @@ struct DecodedKey {
 // decode again (with `moreMayFollow` false if nothing came, making it Esc).
 std::optional<DecodedKey> decodeEscapeSequenceKey(std::string_view bytes, bool moreMayFollow);
 
+// A cursor-keypad key (an arrow, Home, End, PgUp, PgDn, Ins or Del) pressed with
+// the modifiers of an xterm modifier parameter (2 Shift, 3 Alt, 5 Ctrl, ...):
+// Shift alone changes nothing, Ctrl gives the Ctrl variant where the key table
+// has one (Ctrl+Left, Ctrl+Home...), anything else is an unknown key.
+Key navigationKeyWithModifier(KeyName plain, int modifierParameter);
+
 }  // namespace platform
