@@ -57,6 +57,14 @@ std::optional<std::string> localeBytes(char32_t glyph) {
   return std::string(bytes, length);
 }
 
+// Sends a terminfo string straight away. Curses has flushed what it drew by
+// then (doupdate, curs_set), so the order on the terminal is kept.
+void writeNow(const char* text) {
+  if (text == nullptr) return;
+  std::fputs(text, stdout);
+  std::fflush(stdout);
+}
+
 bool isBlank(std::uint8_t code) { return cp437Glyph(code) == U' '; }
 bool hasBackground(std::uint8_t attribute) { return (attribute & 0x70) != 0; }
 
@@ -196,19 +204,22 @@ void CursesTerminal::draw(const ScreenImage& screen) {
   // when the program waits for keys or runs a command.
   setCursorMode(0);
   wnoutrefresh(stdscr);
-  bool insertShape = screen.cursorShape == CursorShape::halfBlock;
-  if (screen.cursorVisible && cursorStyle_ != nullptr) {
-    int style = insertShape ? kBlockCursorStyle : kUnderlineCursorStyle;
-    if (style != cursorStyleShown_) {
-      putp(tiparm(cursorStyle_, style));
-      cursorStyleShown_ = style;
-    }
-  }
   doupdate();
-  if (screen.cursorVisible) {
-    // Without a cursor-style capability, "very visible" is the nearest to the
-    // larger insert shape that a terminal offers.
-    setCursorMode(insertShape && cursorStyle_ == nullptr ? 2 : 1);
+  if (!screen.cursorVisible) return;
+  bool insertShape = screen.cursorShape == CursorShape::halfBlock;
+  if (cursorStyle_ == nullptr) {
+    // "Very visible" is the nearest to the larger insert shape that a terminal
+    // without a cursor-style capability offers.
+    setCursorMode(insertShape ? 2 : 1);
+    return;
+  }
+  bool wasHidden = cursorMode_ == 0;
+  setCursorMode(1);
+  // Showing the cursor may reset its blinking, so the style follows it.
+  int style = insertShape ? kBlockCursorStyle : kUnderlineCursorStyle;
+  if (style != cursorStyleShown_ || wasHidden) {
+    writeNow(tiparm(cursorStyle_, style));
+    cursorStyleShown_ = style;
   }
 }
 
@@ -309,8 +320,8 @@ void CursesTerminal::finish(const ScreenImage& screen) {
 }
 
 void CursesTerminal::leaveCurses() {
-  if (cursorStyleReset_ != nullptr && cursorStyleShown_ != -1) putp(cursorStyleReset_);
   curs_set(1);
+  if (cursorStyleReset_ != nullptr && cursorStyleShown_ != -1) writeNow(cursorStyleReset_);
   endwin();
   signals_.reset();
   active_ = false;

@@ -1,0 +1,246 @@
+// The interactive front end as a person sees it: the terminal probe program
+// (tools/terminal_probe.cc) runs on a pseudo-terminal and libvterm shows what
+// it drew, cell by cell.
+
+#include <gtest/gtest.h>
+#include <signal.h>
+
+#include <string>
+
+#include "platform/cp437_glyphs.h"
+#include "platform/fake_vterm_session.h"
+
+namespace platform {
+namespace {
+
+using Special = FakeVtermSession::SpecialKey;
+
+// The palette index a terminal shows for a text palette colour number.
+int paletteIndex(int number) {
+  constexpr int kIndex[8] = {0, 4, 2, 6, 1, 5, 3, 7};  // black, blue, green, cyan, red...
+  return kIndex[number & 7] + (number >= 8 ? 8 : 0);
+}
+
+std::string glyphText(int code) {
+  std::string text;
+  appendUtf8(text, cp437Glyph(static_cast<std::uint8_t>(code)));
+  return text;
+}
+
+class CursesTerminalTest : public ::testing::Test {
+ protected:
+  void start(VtermSessionOptions options = {}) {
+    session_ =
+        std::make_unique<FakeVtermSession>(std::vector<std::string>{TERMINAL_PROBE_PATH}, options);
+  }
+  void startAndWait(VtermSessionOptions options = {}) {
+    start(options);
+    ASSERT_TRUE(session_->waitForText("probe ready")) << session_->screenText();
+    session_->settle();
+  }
+  // Waits for the probe's report of its next key and returns it.
+  std::string nextReport() {
+    ++reports_;
+    std::string prefix = "key " + std::to_string(reports_) + ": ";
+    auto reportRow = [&] {
+      for (int row = 24; row >= 13; --row) {
+        if (session_->rowText(row).rfind(prefix, 0) == 0) return row;
+      }
+      return 0;
+    };
+    if (!session_->waitFor([&] { return reportRow() != 0; })) {
+      return "(no report: " + session_->rowText(24) + ")";
+    }
+    return session_->rowText(reportRow()).substr(prefix.size());
+  }
+
+  std::unique_ptr<FakeVtermSession> session_;
+  int reports_ = 0;
+};
+
+TEST_F(CursesTerminalTest, ShowsGlyphsAndColoursCellByCell) {
+  startAndWait();
+  FakeVtermSession& s = *session_;
+  EXPECT_EQ(s.rowText(1), "probe ready ╔═╗ ☺♥ é         interactive");
+  // 14 on 1: yellow on blue.
+  EXPECT_EQ(s.cell(1, 1).foreground, paletteIndex(14));
+  EXPECT_EQ(s.cell(1, 1).background, paletteIndex(1));
+  EXPECT_FALSE(s.cell(1, 1).blink);
+  EXPECT_EQ(s.cell(1, 13).foreground, paletteIndex(7));
+  EXPECT_EQ(s.cell(1, 13).background, paletteIndex(0));
+
+  for (int code = 0; code < 256; ++code) {
+    int row = 3 + code / 64, column = 1 + code % 64;
+    EXPECT_EQ(s.cellText(row, column), glyphText(code)) << "code " << code;
+  }
+  for (int background = 0; background < 8; ++background) {
+    for (int foreground = 0; foreground < 16; ++foreground) {
+      int index = background * 16 + foreground;
+      FakeVtermSession::Cell cell = s.cell(8 + index / 80, 1 + index % 80);
+      EXPECT_EQ(cell.text, "X");
+      EXPECT_EQ(cell.foreground, paletteIndex(foreground)) << foreground << " on " << background;
+      EXPECT_EQ(cell.background, paletteIndex(background)) << foreground << " on " << background;
+    }
+  }
+  EXPECT_TRUE(s.cell(10, 1).blink);
+  EXPECT_EQ(s.cell(10, 1).foreground, paletteIndex(12));
+  EXPECT_EQ(s.cellText(25, 80), "Z");
+
+  EXPECT_TRUE(s.onAlternateScreen());
+  EXPECT_TRUE(s.cursorVisible());
+  EXPECT_EQ(s.cursorRow(), 11);
+  EXPECT_EQ(s.cursorColumn(), 5);
+  EXPECT_EQ(s.cursorShape(), "underline");
+  EXPECT_TRUE(s.cursorBlinking());
+}
+
+TEST_F(CursesTerminalTest, DecodesKeys) {
+  startAndWait();
+  FakeVtermSession& s = *session_;
+  struct Case {
+    std::function<void()> press;
+    const char* report;
+  };
+  const Case cases[] = {
+      {[&] { s.sendKey(Special::left); }, "left 0"},
+      {[&] { s.sendKey(Special::right); }, "right 0"},
+      {[&] { s.sendKey(Special::up); }, "up 0"},
+      {[&] { s.sendKey(Special::down); }, "down 0"},
+      {[&] { s.sendKey(Special::left, {.ctrl = true}); }, "ctrlLeft 0"},
+      {[&] { s.sendKey(Special::right, {.ctrl = true}); }, "ctrlRight 0"},
+      {[&] { s.sendKey(Special::home, {.ctrl = true}); }, "ctrlHome 0"},
+      {[&] { s.sendKey(Special::end, {.ctrl = true}); }, "ctrlEnd 0"},
+      {[&] { s.sendKey(Special::pageUp, {.ctrl = true}); }, "ctrlPageUp 0"},
+      {[&] { s.sendKey(Special::pageDown, {.ctrl = true}); }, "ctrlPageDown 0"},
+      {[&] { s.sendKey(Special::left, {.shift = true}); }, "left 0"},
+      {[&] { s.sendKey(Special::home); }, "home 0"},
+      {[&] { s.sendKey(Special::end); }, "end 0"},
+      {[&] { s.sendKey(Special::pageUp); }, "pageUp 0"},
+      {[&] { s.sendKey(Special::pageDown); }, "pageDown 0"},
+      {[&] { s.sendKey(Special::del); }, "del 0"},
+      {[&] { s.sendKey(Special::escape); }, "character 27"},
+      {[&] { s.sendKey(Special::backspace); }, "character 8"},
+      {[&] { s.sendKey(Special::enter); }, "character 13"},
+      {[&] { s.sendKey(Special::tab); }, "character 9"},
+      {[&] { s.sendKey(Special::tab, {.shift = true}); }, "shiftTab 0"},
+      {[&] { s.sendKey(Special::f1); }, "function 1"},
+      {[&] { s.sendKey(Special::f5); }, "function 5"},
+      {[&] { s.sendKey(Special::f12); }, "function 12"},
+      {[&] { s.sendKey(Special::f5, {.shift = true}); }, "modifiedFunction 5"},
+      {[&] { s.sendKey(Special::f2, {.ctrl = true}); }, "modifiedFunction 2"},
+      {[&] { s.sendCharacter('c', {.ctrl = true}); }, "character 3"},
+      {[&] { s.sendCharacter('s', {.ctrl = true}); }, "character 19"},
+      {[&] { s.sendCharacter('z', {.ctrl = true}); }, "character 26"},
+      {[&] { s.sendCharacter('\\', {.ctrl = true}); }, "character 28"},
+      {[&] { s.send(std::string(1, '\0')); }, "ctrl2 0"},
+      {[&] { s.send("\n"); }, "character 10"},
+      {[&] { s.sendCharacter('x', {.alt = true}); }, "altCharacter 120"},
+      {[&] { s.sendCharacter('7', {.alt = true}); }, "altCharacter 55"},
+      {[&] { s.sendCharacter(U'é'); }, "character 130"},
+      {[&] { s.sendCharacter('A'); }, "character 65"},
+  };
+  for (const Case& c : cases) {
+    c.press();
+    EXPECT_EQ(nextReport(), c.report);
+  }
+  // Esc and then a key that is no letter or digit stay two keys.
+  s.send("\x1b,");
+  EXPECT_EQ(nextReport(), "character 27");
+  EXPECT_EQ(nextReport(), "character 44");
+}
+
+TEST_F(CursesTerminalTest, KeysTypedAheadWait) {
+  startAndWait();
+  session_->send("p");
+  EXPECT_EQ(nextReport(), "character 112");
+  session_->send("xy");
+  EXPECT_EQ(nextReport(), "waiting character 120");
+  EXPECT_EQ(nextReport(), "waiting character 121");
+}
+
+TEST_F(CursesTerminalTest, InsertShapeBellAndCursor) {
+  startAndWait();
+  session_->sendKey(Special::insert);
+  EXPECT_EQ(nextReport(), "insert 0");
+  session_->settle();
+  EXPECT_EQ(session_->cursorShape(), "block");
+  EXPECT_TRUE(session_->cursorVisible());
+  session_->send("b");
+  EXPECT_EQ(nextReport(), "character 98");
+  EXPECT_GE(session_->bells(), 1);
+}
+
+TEST_F(CursesTerminalTest, FinalScreenStaysInViewAfterTheEnd) {
+  // A terminal taller than the screen, so that the line after the final screen
+  // does not scroll its top row away.
+  VtermSessionOptions options;
+  options.rows = 30;
+  startAndWait(options);
+  session_->send("q");
+  EXPECT_EQ(session_->waitForExit(), 0);
+  FakeVtermSession& s = *session_;
+  EXPECT_FALSE(s.onAlternateScreen());
+  std::string screen = s.screenText();
+  EXPECT_NE(screen.find("probe ready ╔═╗ ☺♥ é"), std::string::npos) << screen;
+  EXPECT_NE(screen.find("key 1: character 113"), std::string::npos) << screen;
+  // The final screen was printed from the top of the terminal, colours and all.
+  EXPECT_EQ(s.rowText(1), "probe ready ╔═╗ ☺♥ é         interactive");
+  EXPECT_EQ(s.cell(1, 1).foreground, paletteIndex(14));
+  EXPECT_EQ(s.cell(1, 1).background, paletteIndex(1));
+  EXPECT_EQ(s.cell(8, 17).background, paletteIndex(1));
+  EXPECT_TRUE(s.cell(10, 1).blink);
+  EXPECT_EQ(s.cellText(25, 80), "Z");
+  EXPECT_EQ(s.cursorRow(), 26);
+  EXPECT_EQ(s.cursorColumn(), 1);
+  EXPECT_TRUE(s.cursorVisible());
+  EXPECT_EQ(s.cursorShape(), "block");  // the terminal's own shape again
+}
+
+TEST_F(CursesTerminalTest, TerminationSignalsGiveTheTerminalBack) {
+  for (int signalNumber : {SIGTERM, SIGHUP, SIGINT}) {
+    startAndWait();
+    session_->sendKey(Special::insert);  // a cursor shape of the program's own
+    EXPECT_EQ(nextReport(), "insert 0");
+    session_->settle();
+    session_->sendSignal(signalNumber);
+    EXPECT_EQ(session_->waitForExit(), 128 + signalNumber);
+    EXPECT_FALSE(session_->onAlternateScreen()) << "signal " << signalNumber;
+    EXPECT_TRUE(session_->cursorVisible()) << "signal " << signalNumber;
+    EXPECT_EQ(session_->cursorShape(), "block") << "signal " << signalNumber;
+    reports_ = 0;
+  }
+}
+
+TEST_F(CursesTerminalTest, SmallTerminalGetsAMessageUntilResized) {
+  VtermSessionOptions options;
+  options.rows = 20;
+  options.columns = 70;
+  start(options);
+  ASSERT_TRUE(session_->waitForText("at least 80 columns by 25 rows")) << session_->screenText();
+  session_->settle();
+  EXPECT_TRUE(session_->screenContains("This one has 70 by 20."));
+  EXPECT_FALSE(session_->screenContains("probe ready"));
+  session_->resize(25, 80);
+  ASSERT_TRUE(session_->waitForText("probe ready")) << session_->screenText();
+  session_->settle();
+  EXPECT_FALSE(session_->screenContains("at least 80 columns"));
+  EXPECT_EQ(session_->cellText(25, 80), "Z");
+}
+
+TEST_F(CursesTerminalTest, WithoutUtf8TheBoxesUseLineDrawing) {
+  VtermSessionOptions options;
+  options.locale = "C";
+  startAndWait(options);
+  FakeVtermSession& s = *session_;
+  // ╔═╗ become the terminal's single-line corners and line; é has no stand-in.
+  EXPECT_EQ(s.cellText(1, 13), "┌");
+  EXPECT_EQ(s.cellText(1, 14), "─");
+  EXPECT_EQ(s.cellText(1, 15), "┐");
+  EXPECT_EQ(s.cellText(1, 20), "?");
+  EXPECT_EQ(s.cellText(3, 1), " ");
+  EXPECT_EQ(s.cellText(3, 66), " ");
+  EXPECT_EQ(s.cellText(3 + 196 / 64, 1 + 196 % 64), "─");
+}
+
+}  // namespace
+}  // namespace platform
