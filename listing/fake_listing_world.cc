@@ -1,0 +1,31 @@
+#include "listing/fake_listing_world.h"
+
+#include <algorithm>
+
+namespace listing {
+
+ListingWorld::ListingWorld() {
+  console.clearScreen();
+  console.resetTextWindow();
+}
+
+std::string ListingWorld::keyOf(std::string_view text) {
+  std::string key(text.substr(0, 36));
+  key.resize(36, ' ');
+  return key;
+}
+
+std::string ListingWorld::listBytes(const std::vector<std::string>& keys) {
+  std::string bytes;
+  bytes.reserve(keys.size() * 96);
+  for (std::size_t i = 0; i < keys.size(); ++i) {
+    std::string field = "RECORD " + std::to_string(i + 1);
+    field.resize(30, ' ');
+    bytes += field;
+    bytes += field;
+    bytes += keyOf(keys[i]);
+  }
+  return bytes;
+}
+
+}  // namespace listing

@@ -1,0 +1,16 @@
+#pragma once
+
+namespace listing {
+
+// What the print offer and the listing need to know about the run so far.
+struct ListingState {
+  // A sort completed in this run: the listing shows the list just sorted
+  // (listFileName), so that its count and its records belong together. Without
+  // one (the offer was reached by a resume after a failure) it shows "dir.lst".
+  bool sortCompleted = false;
+  // "dir" has been copied to "dir.old" in this run. The copy is made only once,
+  // so that a resume after a half-written listing keeps the good backup.
+  bool dirBackedUp = false;
+};
+
+}  // namespace listing

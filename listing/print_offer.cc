@@ -1,0 +1,53 @@
+#include "listing/print_offer.h"
+
+#include <string>
+
+#include "console/prompt_line.h"
+#include "errors/end_actions.h"
+#include "files/record_file.h"
+#include "files/text_file.h"
+
+namespace listing {
+namespace {
+
+constexpr std::string_view kBackupCommand = "copy dir dir.old >nul";
+constexpr std::string_view kQuestion = "Do you want to print A new Directory (DIR) file";
+constexpr std::string_view kDefaultList = "dir.lst";
+constexpr std::string_view kDirFileName = "dir";
+
+}  // namespace
+
+std::string listingSourceName(const files::ProgramVariables& variables, const ListingState& state) {
+  if (state.sortCompleted) return variables.listFileName;
+  return std::string(kDefaultList);
+}
+
+void printOffer(console::Console& console, files::OpenFileTable& table,
+                files::ProgramVariables& variables, sorting::CommandInterpreter& interpreter,
+                ListingState& state) {
+  variables.savedCount = variables.recordIndex;
+
+  // The outcome of the copy is not looked at: without a "dir" there is nothing
+  // to keep. Only the first entry copies; a later one (a resume) would copy a
+  // half-written "dir" over the good backup.
+  if (!state.dirBackedUp) {
+    interpreter.run(kBackupCommand);
+    state.dirBackedUp = true;
+  }
+
+  console.setColour(15, 0);
+  table.closeAllFiles();
+  files::openRecordFile(table, listingSourceName(variables, state), kListFile);
+
+  for (;;) {
+    console.moveCursor(12, 17);
+    const std::string answer = console::promptLine(console, kQuestion, true, true);
+    if (answer == "y" || answer == "Y") {
+      files::openTextOutput(table, kDirFileName, kDirFile);
+      return;
+    }
+    if (answer == "n" || answer == "N") errors::endProgram();
+  }
+}
+
+}  // namespace listing

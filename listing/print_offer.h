@@ -1,0 +1,26 @@
+#pragma once
+
+#include "console/console.h"
+#include "files/open_file_table.h"
+#include "files/program_variables.h"
+#include "listing/listing_state.h"
+#include "sorting/command_interpreter.h"
+
+namespace listing {
+
+// The file numbers of the listing: the list read by record, the DIR file written.
+constexpr files::FileNumber kListFile = 1;
+constexpr files::FileNumber kDirFile = 2;
+
+// The list file the listing reads: the one just sorted, or "dir.lst".
+std::string listingSourceName(const files::ProgramVariables& variables, const ListingState& state);
+
+// Keeps recordIndex as savedCount, backs "dir" up as "dir.old" (once a run),
+// opens the list as file 1 and asks whether to print. Returns once the answer is
+// "y" or "Y" and "dir" is open as file 2 (the caller goes on to printListing);
+// "n" or "N" ends the program; anything else asks again.
+void printOffer(console::Console& console, files::OpenFileTable& table,
+                files::ProgramVariables& variables, sorting::CommandInterpreter& interpreter,
+                ListingState& state);
+
+}  // namespace listing

@@ -1,0 +1,110 @@
+#include "listing/print_offer.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "console/print_items.h"
+#include "errors/end_actions.h"
+#include "files/text_file_target.h"
+#include "listing/fake_listing_world.h"
+
+namespace listing {
+namespace {
+
+const std::string kQuestion = "Do you want to print A new Directory (DIR) file? ";
+
+enum class Outcome { returned, ended, brokenOff };
+
+class PrintOfferTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    ScratchDirectory::writeFile("dir", "THE EARLIER LISTING\r\n");
+    ScratchDirectory::writeFile("dir.lst", ListingWorld::listBytes({"ONE", "TWO"}));
+    world.variables.recordIndex = 3;
+  }
+
+  Outcome offer(std::string_view typed) {
+    world.terminal.typeText(typed);
+    try {
+      printOffer(world.console, world.table, world.variables, world.interpreter, world.state);
+    } catch (const errors::EndRequest& end) {
+      return end.kind == errors::EndKind::normal ? Outcome::ended : Outcome::brokenOff;
+    }
+    return Outcome::returned;
+  }
+
+  ListingWorld world;
+};
+
+struct AnswerCase {
+  const char* typed;
+  Outcome outcome;
+};
+
+class AnswerTest : public PrintOfferTest, public ::testing::WithParamInterface<AnswerCase> {};
+
+TEST_P(AnswerTest, OnlyTheFourOneLetterAnswersAreTaken) {
+  const AnswerCase& c = GetParam();
+  EXPECT_EQ(offer(c.typed), c.outcome);
+
+  // The backup is made before the question, whatever the answer.
+  EXPECT_EQ(ScratchDirectory::readFile("dir.old"), "THE EARLIER LISTING\r\n");
+  EXPECT_TRUE(world.table.isOpen(kListFile));
+  EXPECT_EQ(world.table.isOpen(kDirFile), c.outcome == Outcome::returned);
+  if (c.outcome == Outcome::returned) {
+    EXPECT_FALSE(world.terminal.peekKey().has_value()) << "every answer was read";
+  } else {
+    EXPECT_EQ(ScratchDirectory::readFile("dir"), "THE EARLIER LISTING\r\n");
+  }
+
+  // Every asking happens at (12,17), over the earlier one: nothing else shows.
+  EXPECT_EQ(world.console.rowCodes(12).substr(16, kQuestion.size()), kQuestion);
+  EXPECT_EQ(world.console.cell(12, 17).attribute, 0x0F);
+  for (int row = 1; row <= 25; ++row) {
+    if (row != 12) EXPECT_EQ(world.console.rowCodes(row), std::string(80, ' ')) << row;
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Answers, AnswerTest,
+    ::testing::Values(AnswerCase{"y\r", Outcome::returned}, AnswerCase{"Y\r", Outcome::returned},
+                      AnswerCase{"n\r", Outcome::ended}, AnswerCase{"N\r", Outcome::ended},
+                      AnswerCase{"yes\ry\r", Outcome::returned},
+                      AnswerCase{"\ry\r", Outcome::returned}, AnswerCase{"x\rN\r", Outcome::ended},
+                      // Refused answers are asked again until the keys run out.
+                      AnswerCase{"yes\r", Outcome::brokenOff}, AnswerCase{"\r", Outcome::brokenOff},
+                      AnswerCase{"n o\r", Outcome::brokenOff}));
+
+TEST_F(PrintOfferTest, KeepsTheRecordIndexAsTheSavedCount) {
+  world.variables.recordIndex = 25;
+  world.variables.savedCount = 7;
+  ASSERT_EQ(offer("y\r"), Outcome::returned);
+  EXPECT_EQ(world.variables.savedCount, 25);
+  EXPECT_EQ(world.variables.recordIndex, 25);
+}
+
+TEST_F(PrintOfferTest, BacksTheDirFileUpOnlyOnTheFirstEntryOfARun) {
+  ASSERT_EQ(offer("y\r"), Outcome::returned);
+  EXPECT_EQ(world.interpreter.commands, std::vector<std::string>{"copy dir dir.old >nul"});
+  EXPECT_TRUE(world.state.dirBackedUp);
+
+  // A listing that broke off halfway, then a resume at the offer: the broken
+  // "dir" is closed as it stands, but the earlier one stays in "dir.old".
+  files::TextFileTarget dirFile(world.table, kDirFile);
+  console::printText(dirFile, "HALF A LISTING", console::PrintSeparator::endOfLine);
+  ASSERT_EQ(offer("n\r"), Outcome::ended);
+  EXPECT_EQ(world.interpreter.commands.size(), 1u);
+  EXPECT_EQ(ScratchDirectory::readFile("dir"), "HALF A LISTING\r\n");
+  EXPECT_EQ(ScratchDirectory::readFile("dir.old"), "THE EARLIER LISTING\r\n");
+}
+
+TEST_F(PrintOfferTest, GoesOnWithoutAnEarlierDirFile) {
+  std::filesystem::remove("dir");
+  ASSERT_EQ(offer("y\r"), Outcome::returned);
+  EXPECT_EQ(world.interpreter.commands.size(), 1u);
+  EXPECT_FALSE(std::filesystem::exists("dir.old"));
+}
+
+}  // namespace
+}  // namespace listing
