@@ -52,9 +52,12 @@ std::string expectedDirFile(const std::vector<std::string>& keys, long listCount
   for (long r = 1;; ++r) {
     const long right = rightOffset + r;
     dir += "\xBA ";
-    dir += std::to_string(r) + (r < 10 ? "   " : "  ");
+    dir += std::to_string(r);
+    dir += r < 10 ? "   " : "  ";
     dir += keyText(r, 34);
-    dir += " " + std::to_string(right) + "  ";
+    dir += ' ';
+    dir += std::to_string(right);
+    dir += "  ";
     dir += keyText(right, 33);
     dir += " \xBA\r\n";
     if (right > records) break;

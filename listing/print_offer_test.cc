@@ -62,7 +62,8 @@ TEST_P(AnswerTest, OnlyTheFourOneLetterAnswersAreTaken) {
   EXPECT_EQ(world.console.rowCodes(12).substr(16, kQuestion.size()), kQuestion);
   EXPECT_EQ(world.console.cell(12, 17).attribute, 0x0F);
   for (int row = 1; row <= 25; ++row) {
-    if (row != 12) EXPECT_EQ(world.console.rowCodes(row), std::string(80, ' ')) << row;
+    if (row == 12) continue;
+    EXPECT_EQ(world.console.rowCodes(row), std::string(80, ' ')) << row;
   }
 }
 
