@@ -6,9 +6,11 @@
 #include <cctype>
 #include <cerrno>
 #include <cstdlib>
+#include <optional>
 #include <random>
 
 #include "platform/posix_child_process.h"
+#include "platform/terminal.h"
 #include "sorting/compact_pass.h"
 #include "sorting/extract_pass.h"
 #include "sorting/fake_command_interpreter.h"
@@ -238,6 +240,69 @@ TEST_F(SortRunTest, ListWhoseBackupIsShortIsNotRewritten) {
   EXPECT_EQ(error.code, errors::ErrorCode::backupMissing);
   table.closeAllFiles();
   EXPECT_EQ(readFile("dir.lst"), list);
+}
+
+// A terminal that hands every screen image the console presents or updates
+// to a watcher, so a test can see what showed only for a moment.
+class WatchingTerminal final : public platform::Terminal {
+ public:
+  explicit WatchingTerminal(std::function<void(const platform::ScreenImage&)> watcher)
+      : watcher_(std::move(watcher)) {}
+  bool interactive() const override { return false; }
+  void update(const platform::ScreenImage& screen) override { watcher_(screen); }
+  void present(const platform::ScreenImage& screen) override { watcher_(screen); }
+  void bell() override {}
+  platform::Key waitKey() override { return platform::Key::character(3); }
+  std::optional<platform::Key> peekKey() override { return std::nullopt; }
+  void discardKeys() override {}
+  void pause(std::chrono::milliseconds) override {}
+  void finish(const platform::ScreenImage&) override {}
+
+ private:
+  std::function<void(const platform::ScreenImage&)> watcher_;
+};
+
+std::string imageRow(const platform::ScreenImage& image, int row) {
+  std::string text;
+  for (int column = 1; column <= 80; ++column) {
+    const char code = static_cast<char>(image.at(row, column).code);
+    text += code == '\0' ? ' ' : code;
+  }
+  return text;
+}
+
+TEST_F(SortRunTest, WhileSortingRowTwelveSaysSoAndTheReorderEchoesKeyThenFieldA) {
+  // The last image before the work area is cleared for the rebuild.
+  std::optional<platform::ScreenImage> lastReorderImage;
+  WatchingTerminal watching([&](const platform::ScreenImage& image) {
+    if (imageRow(image, 12).find("Sorting") != std::string::npos &&
+        imageRow(image, 14) != std::string(80, ' ')) {
+      lastReorderImage = image;
+    }
+  });
+  console::Console watchedConsole(watching);
+  watchedConsole.clearScreen();
+  watchedConsole.setColour(15, 0);
+  std::string rowTwelveWhileSorting;
+  HostCommandInterpreter watchedInterpreter{watchedConsole, runner, {"PATH=/usr/bin:/bin"}};
+  FakeCommandInterpreter sortCommand([&](std::string_view command) {
+    rowTwelveWhileSorting = testing::rowText(watchedConsole, 12);
+    watchedInterpreter.run(command);
+  });
+  writeFile("dir.lst", makeRecord("bravo", "second") + makeRecord("alpha", "first"));
+
+  extractPass(watchedConsole, table, variables);
+  compactPass(watchedConsole, table, variables);
+  sortAndRebuild(watchedConsole, table, variables, sortCommand);
+
+  EXPECT_EQ(rowTwelveWhileSorting,
+            std::string(28, ' ') + "Sorting dir.lst file" + std::string(32, ' '));
+  ASSERT_TRUE(lastReorderImage.has_value());
+  EXPECT_EQ(imageRow(*lastReorderImage, 14),
+            "alpha" + std::string(31 + 6, ' ') + "first" + std::string(25 + 8, ' '));
+  EXPECT_EQ(imageRow(*lastReorderImage, 15),
+            "bravo" + std::string(31 + 6, ' ') + "second" + std::string(24 + 8, ' '));
+  EXPECT_EQ(lastReorderImage->at(14, 43).attribute, 0x0B);
 }
 
 // What the sort command leaves behind decides how the run goes on; the list
