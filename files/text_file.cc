@@ -4,6 +4,7 @@
 #include <cerrno>
 #include <cstring>
 
+#include "console/file_column.h"
 #include "errors/raise.h"
 #include "files/file_opening.h"
 #include "files/host_name.h"
@@ -324,15 +325,10 @@ void writeQuotedLine(OpenFileTable& table, FileNumber number, std::string_view v
 
 void writeTextBytes(OpenFileTable& table, FileNumber number, std::string_view bytes) {
   OpenFile& file = outputEntry(table, number);
-  // The column counts the characters of code 32 or more since the last CR.
-  std::size_t lastCr = bytes.rfind(kCr);
-  std::string_view counted = bytes;
-  if (lastCr != std::string_view::npos) counted = bytes.substr(lastCr + 1);
-  std::int64_t printable = std::count_if(
-      counted.begin(), counted.end(), [](char c) { return static_cast<unsigned char>(c) >= 32; });
+  std::int64_t column = console::fileColumnAfter(file.column, bytes);
   put(table, number, file, bytes);
   // A short write-out closed the file and raised; otherwise the entry is still there.
-  file.column = (lastCr != std::string_view::npos ? 0 : file.column) + printable;
+  file.column = column;
 }
 
 std::string readFieldValue(OpenFileTable& table, FileNumber number) {

@@ -41,7 +41,7 @@ class FakeHostFiles final : public HostFiles {
   // The next matching call (after `skip` matching calls pass) returns -errnoValue
   // instead of running, `times` times in a row (0: for ever). A failing close
   // still closes the real handle, as close does. `pathPart`, when not empty,
-  // limits the rule to calls whose path contains it.
+  // limits the rule to calls whose path (for copyFile: the source) contains it.
   void failCall(HostCall call, int errnoValue, int skip = 0, int times = 1,
                 std::string pathPart = {});
   // The next matching transfer moves at most `count` bytes.
