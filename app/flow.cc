@@ -128,10 +128,8 @@ Step Flow::errorTrap(const RaisedError& error) {
 // line break.
 void Flow::fatalReport(ErrorCode code, std::uint32_t sourceLine) {
   console_.lineAdvance();
-  for (char byte : errors::fatalReportLine(code, static_cast<std::uint16_t>(current_),
-                                           static_cast<std::uint16_t>(sourceLine))) {
-    console_.writeChar(static_cast<std::uint8_t>(byte));
-  }
+  console_.writeChars(errors::fatalReportLine(code, static_cast<std::uint16_t>(current_),
+                                              static_cast<std::uint16_t>(sourceLine)));
   console_.lineAdvance();
   throw EndRequest{EndKind::fatalReport};
 }
