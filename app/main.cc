@@ -1,32 +1,24 @@
 // readfil5: alphabetizes a directory list and writes its DIR listing.
 
 #include <memory>
+#include <string>
+#include <vector>
 
-#include "app/flow.h"
-#include "app/title_screen.h"
-#include "console/console.h"
-#include "errors/end_actions.h"
-#include "errors/trap_state.h"
-#include "files/program_variables.h"
+#include "app/program.h"
 #include "platform/make_terminal.h"
+#include "platform/posix_child_process.h"
+#include "platform/posix_host_files.h"
 
-int main() {
+// The third parameter is the process's environment, handed on to the commands
+// the program runs (and where COMSPEC is looked up).
+int main(int, char**, char** environment) {
+  std::vector<std::string> variables;
+  for (char** entry = environment; entry != nullptr && *entry != nullptr; ++entry) {
+    variables.emplace_back(*entry);
+  }
   std::unique_ptr<platform::Terminal> terminal = platform::makeTerminal();
-  console::Console console(*terminal);
-  errors::TrapState trap;
-  errors::EndActions endActions;
-  files::ProgramVariables variables;
-  // Until the sorting passes are in, the road ends once the name is settled.
-  auto end = [] { errors::endProgram(); };
-  app::Road road{
-      .start = [&] { app::programStart(console, trap); },
-      .titleScreen = [&] { app::titleScreen(console, variables); },
-      .extractPass = end,
-      .compactPass = end,
-      .sortAndRebuild = end,
-      .printOffer = end,
-      .printListing = end,
-  };
-  app::Flow flow(console, trap, endActions, road);
-  return flow.run();
+  platform::PosixHostFiles hostFiles;
+  platform::PosixChildProcessRunner childProcesses;
+  app::Program program(*terminal, hostFiles, childProcesses, std::move(variables));
+  return program.run();
 }

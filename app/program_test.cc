@@ -1,0 +1,128 @@
+// Whole runs inside the test process: the program object with a scripted
+// terminal, the real shell and sort, and host files that fail on request, for
+// the failures that a real disk will not produce on demand.
+
+#include "app/program.h"
+
+#include <gtest/gtest.h>
+
+#include <cerrno>
+#include <fstream>
+#include <functional>
+#include <iterator>
+#include <string>
+#include <vector>
+
+#include "platform/fake_host_files.h"
+#include "platform/fake_terminal.h"
+#include "platform/posix_child_process.h"
+
+namespace app {
+namespace {
+
+std::string record(std::string_view key) {
+  std::string bytes = std::string("first") + std::string(25, ' ') + "second" +
+                      std::string(24, ' ') + std::string(key);
+  bytes.resize(96, ' ');
+  return bytes;
+}
+
+// The real runner, with a hook that sees each command before it runs.
+class WatchedRunner final : public platform::ChildProcessRunner {
+ public:
+  std::function<void(const std::vector<std::string>&)> beforeRun;
+  platform::ChildOutcome run(const std::string& program, const std::vector<std::string>& arguments,
+                             const std::vector<std::string>& environment,
+                             const OutputSink& onOutput) override {
+    if (beforeRun) beforeRun(arguments);
+    return real_.run(program, arguments, environment, onOutput);
+  }
+
+ private:
+  platform::PosixChildProcessRunner real_;
+};
+
+class ProgramTest : public ::testing::Test {
+ protected:
+  ProgramTest() { directory.enter(); }
+
+  void write(const std::string& name, const std::string& bytes) {
+    std::ofstream(directory.file(name), std::ios::binary) << bytes;
+  }
+  std::string read(const std::string& name) {
+    std::ifstream in(directory.file(name), std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), {});
+  }
+  std::string row(int number) const {
+    const auto& image = *terminal.lastPresented;
+    std::string text;
+    for (int column = 1; column <= 80; ++column)
+      text += static_cast<char>(image.at(number, column).code);
+    return text;
+  }
+  int run() {
+    Program program(terminal, hostFiles, runner, {"PATH=/usr/bin:/bin"});
+    return program.run();
+  }
+
+  platform::TemporaryDirectory directory;
+  platform::FakeTerminal terminal;
+  platform::FakeHostFiles hostFiles;
+  WatchedRunner runner;
+};
+
+// A drive that stays not ready when the print offer opens dir.lst (after the
+// sort opened it twice): the offer is tried again twice, then the program ends
+// with the message in view.
+TEST_F(ProgramTest, ADriveThatStaysNotReadyEndsTheRetriesOfThePrintOffer) {
+  write("dir.lst", record("B") + record("A"));
+  hostFiles.failCall(platform::HostCall::openExisting, ENOMEDIUM, 2, 0, "dir.lst");
+  terminal.typeText("\r");
+  EXPECT_EQ(run(), 0);
+  EXPECT_EQ(read("dir.lst"), record("A") + record("B"));
+  EXPECT_EQ(row(23).substr(9, 34), "* * ERROR * * Disk Drive not ready");
+  EXPECT_EQ(row(12).find("Do you want"), std::string::npos);
+  int opens = 0;
+  for (const auto& call : hostFiles.calls()) {
+    if (call.path.find("dir.lst") != std::string::npos &&
+        (call.call == platform::HostCall::openExisting ||
+         call.call == platform::HostCall::openOrCreate)) {
+      ++opens;
+    }
+  }
+  EXPECT_EQ(opens, 2 + 3);
+  EXPECT_EQ(terminal.finishes, 1);
+}
+
+// The drive fails while the DIR file is half written; the offer comes back,
+// and "dir.old" still holds the listing from before this run.
+TEST_F(ProgramTest, AResumedListingKeepsTheEarlierDirFileInDirOld) {
+  std::string list;
+  for (char key = 'X'; key >= 'A'; --key) list += record(std::string(1, key));
+  write("dir.lst", list);
+  write("dir", "previous listing\r\n");
+  bool armed = false;
+  runner.beforeRun = [&](const std::vector<std::string>& arguments) {
+    const bool copy = !arguments.empty() && arguments.back().find("dir.old") != std::string::npos;
+    if (copy && !armed) {
+      armed = true;
+      // After the backup copy, the only sequential writes are the DIR file's.
+      hostFiles.failCall(platform::HostCall::write, ENOMEDIUM, 1);
+    }
+  };
+  terminal.typeText("\ry\ry\r");
+  EXPECT_EQ(run(), 0);
+  EXPECT_TRUE(armed);
+  EXPECT_EQ(read("dir.old"), "previous listing\r\n");
+  const std::string dir = read("dir");
+  EXPECT_EQ(dir.substr(0, 1), "\xC9");
+  // One whole listing, nothing left of the broken one. (The offer keeps the
+  // row count the failure left as its count, so this listing runs longer.)
+  EXPECT_EQ(dir.find("\xC9"), 0u);
+  EXPECT_EQ(dir.find("\xC9", 1), std::string::npos);
+  EXPECT_EQ(dir.substr(dir.size() - 82), "\xC8" + std::string(78, '\xCD') + "\xBC\r\n");
+  EXPECT_EQ(row(23).substr(11, 54), "You may have to edit the DIR file for incomplete words");
+}
+
+}  // namespace
+}  // namespace app
