@@ -70,12 +70,22 @@ TEST(WholeProgramTrap, AResumeAtThePrintOfferKeepsTheCountItFinds) {
   const std::string dir = run.read("dir");
   const std::string one = listRecord("", "", "ONE").substr(60);
   const std::string two = listRecord("", "", "TWO").substr(60);
-  const std::string expected =
-      "\xC9" + std::string(78, '\xCD') + "\xBB\r\n" +                               //
-      "\xBA 1   " + one.substr(0, 34) + " 1  " + one.substr(0, 33) + " \xBA\r\n" +  //
-      "\xBA 2   " + two.substr(0, 34) + " 2  " + two.substr(0, 33) + " \xBA\r\n" +  //
-      "\xBA 3   " + std::string(34, '\0') + " 3  " + std::string(33, '\0') + " \xBA\r\n" + "\xC8" +
-      std::string(78, '\xCD') + "\xBC\r\n";
+  auto rowLine = [](const std::string& number, const std::string& key) {
+    std::string line = "\xBA ";
+    line += number + "   " + key.substr(0, 34) + " " + number + "  " + key.substr(0, 33);
+    return line + " \xBA\r\n";
+  };
+  auto boxLine = [](char left, char right) {
+    std::string line(80, '\xCD');
+    line.front() = left;
+    line.back() = right;
+    return line + "\r\n";
+  };
+  std::string expected = boxLine('\xC9', '\xBB');
+  expected += rowLine("1", one);
+  expected += rowLine("2", two);
+  expected += rowLine("3", std::string(36, '\0'));
+  expected += boxLine('\xC8', '\xBC');
   EXPECT_EQ(dir, expected);
 }
 
