@@ -117,7 +117,11 @@ TEST_F(ListingTest, RowsPairRecordsAsTheHalvesSay) {
                         Case{4, {{"K1", "K3"}, {"K2", "K4"}, {"K3", ""}}}}) {
     ListingWorld fresh;
     std::vector<std::string> keys;
-    for (int n = 1; n <= c.records; ++n) keys.push_back("K" + std::to_string(n));
+    for (int n = 1; n <= c.records; ++n) {
+      std::string key = "K";
+      key += std::to_string(n);
+      keys.push_back(key);
+    }
     ScratchDirectory::writeFile("dir.lst", ListingWorld::listBytes(keys));
     fresh.variables.recordIndex = c.records + 1;
     fresh.terminal.typeText("y\r");
@@ -166,6 +170,20 @@ TEST_F(ListingTest, EmptyListWithSavedCountOneGivesOneRowOfZeroBytes) {
   EXPECT_EQ(ScratchDirectory::readFile("dir"), kTop + "\xBA 1   " + std::string(34, '\0') + " 1  " +
                                                    std::string(33, '\0') + " \xBA\r\n" + kBottom);
   EXPECT_EQ(ScratchDirectory::readFile("dir.lst"), "");
+}
+
+TEST_F(ListingTest, StopsAtAPartialLastRecordAndShowsWhatItHolds) {
+  // Four whole records and 80 bytes of a fifth: its key has 20 bytes, then zeros.
+  std::string list = ListingWorld::listBytes({"K1", "K2", "K3", "K4", "PARTIAL FIFTH KEY"});
+  list.resize(4 * 96 + 80);
+  ScratchDirectory::writeFile("dir.lst", list);
+  listAfterSort(4);
+  const std::string dir = ScratchDirectory::readFile("dir");
+  ASSERT_EQ(dir.size(), 2 * 82 + 3 * 81u);
+  const std::string lastRow = dir.substr(82 + 2 * 81, 81);
+  EXPECT_EQ(lastRow.substr(0, 8), "\xBA 3   K3");
+  EXPECT_EQ(lastRow.substr(44, 33),
+            ListingWorld::keyOf("PARTIAL FIFTH KEY").substr(0, 20) + std::string(13, '\0'));
 }
 
 TEST_F(ListingTest, ListShownIsTheSortedOneOnlyWhenASortCompleted) {
