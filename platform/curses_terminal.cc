@@ -273,6 +273,7 @@ std::optional<Key> CursesTerminal::readKey(int timeoutMs) {
 }
 
 Key CursesTerminal::waitKey() {
+  if (!active_) return Key::character(3);  // the terminal was given back
   if (!waiting_.empty()) {
     Key key = waiting_.front();
     waiting_.pop_front();
@@ -287,7 +288,7 @@ Key CursesTerminal::waitKey() {
 }
 
 std::optional<Key> CursesTerminal::peekKey() {
-  if (waiting_.empty()) {
+  if (waiting_.empty() && active_) {
     if (std::optional<Key> key = readKey(0)) waiting_.push_back(*key);
   }
   if (waiting_.empty()) return std::nullopt;
@@ -296,7 +297,7 @@ std::optional<Key> CursesTerminal::peekKey() {
 
 void CursesTerminal::discardKeys() {
   waiting_.clear();
-  flushinp();
+  if (active_) flushinp();
 }
 
 void CursesTerminal::pause(std::chrono::milliseconds duration) {
@@ -381,3 +382,12 @@ std::unique_ptr<Terminal> makeCursesTerminal() {
 }
 
 }  // namespace platform
+
+// ncurses keeps a few bytes of its colour-pair index (a tsearch tree) after
+// delscreen. Leak checkers (a sanitizer build) read this hook; without one it
+// is never called. The short stacks of a fast unwind end in tsearch.
+// Quietly, since the terminal shows whatever the checker prints at the end.
+extern "C" const char* __lsan_default_suppressions() {
+  return "leak:libncursesw.so\nleak:tsearch\n";
+}
+extern "C" const char* __lsan_default_options() { return "print_suppressions=0"; }
