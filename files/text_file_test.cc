@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "errors/end_actions.h"
 #include "files/files_test_support.h"
 #include "files/record_file.h"
 
@@ -312,6 +313,7 @@ TEST_F(TextFileTest, WriteAndReadManyLinesAcrossBuffers) {
         return total;
       }());
   openTextInput(table, "sortdir", 1);
+  host.clearLog();
   for (int i = 0; i < 3000; ++i) {
     std::string k = field(36), a = field(30), b = field(30);
     readThree(1, k, a, b);
@@ -320,6 +322,23 @@ TEST_F(TextFileTest, WriteAndReadManyLinesAcrossBuffers) {
     ASSERT_EQ(b, stored(std::string(i % 31, 'b'), 30));
   }
   EXPECT_TRUE(textInputAtEnd(table, 1));
+  // One forward sweep of 512-byte transfers, the last one finding the end.
+  for (const auto& call : host.calls()) {
+    EXPECT_EQ(call.call, HostCall::read);
+    EXPECT_EQ(call.count, 512u);
+  }
+  EXPECT_EQ(host.countOf(HostCall::read),
+            static_cast<int>(std::filesystem::file_size(directory.file("sortdir")) / 512 + 2));
+}
+
+TEST_F(TextFileTest, ClosingAllFilesIsAnEndAction) {
+  errors::EndActions endActions;
+  table.registerEndAction(endActions);
+  openTextOutput(table, "dir", 1);
+  writeQuotedLine(table, 1, "a", "b", "c");
+  endActions.runAll();
+  EXPECT_FALSE(table.isOpen(1));
+  EXPECT_EQ(readFile("dir"), "\"a\",\"b\",\"c\"\r\n");
 }
 
 TEST_F(TextFileTest, OutputIsEmptiedAtTheFirstWriteOutOrAtClosing) {
