@@ -62,6 +62,8 @@ int Flow::run() {
           next = errorTrap(error);
         } catch (const RaisedError& inTrap) {
           fatalReport(inTrap.code, inTrap.sourceLine);
+        } catch (const std::exception&) {
+          fatalReport(kInternalFault, 0);
         }
       }
     }

@@ -1,0 +1,117 @@
+// The real binary on a pseudo-terminal, read back through a terminal emulator:
+// the title screen's glyphs and colours as a person sees them, the break at the
+// prompt, and a whole sort and listing.
+
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <iterator>
+#include <string>
+
+#include "platform/fake_host_files.h"
+#include "platform/fake_vterm_session.h"
+
+namespace app {
+namespace {
+
+using platform::FakeVtermSession;
+
+// The program's colours are the text palette's (1 blue, 4 red); the emulator
+// numbers the same 16 colours the ANSI way (1 red, 4 blue).
+int ansiColour(int paletteColour) {
+  static constexpr int kAnsi[8] = {0, 4, 2, 6, 1, 5, 3, 7};
+  return kAnsi[paletteColour % 8] + (paletteColour >= 8 ? 8 : 0);
+}
+
+std::string listRecord(const std::string& key) {
+  std::string bytes = "first field";
+  bytes.resize(30, ' ');
+  bytes += "second field";
+  bytes.resize(60, ' ');
+  bytes += key;
+  bytes.resize(96, ' ');
+  return bytes;
+}
+
+class TerminalSessionTest : public ::testing::Test {
+ protected:
+  FakeVtermSession start() {
+    FakeVtermSession::Options options;
+    options.workingDirectory = directory.path();
+    return FakeVtermSession({READFIL5_BINARY}, options);
+  }
+  static void expectColour(const FakeVtermSession& session, int row, int first, int last,
+                           int paletteColour) {
+    for (int column = first; column <= last; ++column) {
+      const FakeVtermSession::Cell cell = session.cell(row, column);
+      // A terminal of 8 colours shows the bright half through bold.
+      const int shown = cell.foreground + (cell.bold && cell.foreground < 8 ? 8 : 0);
+      EXPECT_EQ(shown, ansiColour(paletteColour)) << "(" << row << "," << column << ")";
+      EXPECT_TRUE(cell.background == 0 || cell.background == -1)
+          << "(" << row << "," << column << ")";
+    }
+  }
+
+  platform::TemporaryDirectory directory;
+};
+
+TEST_F(TerminalSessionTest, TheTitleScreenAndTheBreakAtThePrompt) {
+  FakeVtermSession session = start();
+  ASSERT_TRUE(session.waitForText("(C/R for dir)")) << session.screenText();
+  session.settle();
+
+  EXPECT_EQ(session.rowText(3), std::string(32, ' ') + "╔═════════╗");
+  EXPECT_EQ(session.rowText(4), std::string(32, ' ') + "║ TALVORN ║");
+  EXPECT_EQ(session.rowText(5), std::string(32, ' ') + "╚═════════╝");
+  expectColour(session, 3, 33, 43, 9);
+  expectColour(session, 4, 35, 41, 11);
+  EXPECT_EQ(session.rowText(7),
+            std::string(16, ' ') + " Directory List (DIR.LST) Alphabetizer Utility");
+  expectColour(session, 7, 18, 62, 13);
+  expectColour(session, 8, 16, 64, 15);
+  EXPECT_EQ(session.rowText(10),
+            " Name of the Directory list file without .LST ext - (C/R for dir)");
+  expectColour(session, 10, 2, 51, 7);
+  expectColour(session, 10, 53, 65, 15);
+  EXPECT_EQ(session.cursorRow(), 10);
+  EXPECT_EQ(session.cursorColumn(), 67);
+  EXPECT_TRUE(session.cursorVisible());
+
+  session.sendCharacter('c', {.ctrl = true});
+  ASSERT_TRUE(session.waitForText("Hit any key to return to system")) << session.screenText();
+  EXPECT_EQ(session.rowText(10),
+            " Name of the Directory list file without .LST ext - (C/R for dir) *Break*");
+  EXPECT_EQ(session.rowText(11), "Hit any key to return to system");
+  session.pump(std::chrono::milliseconds(1700));  // past the pause that drops early keys
+  session.send("x");
+  EXPECT_EQ(session.waitForExit(), 0);
+  EXPECT_TRUE(session.screenContains("*Break*"));
+}
+
+TEST_F(TerminalSessionTest, ASortAndAListingEndWithTheClosingMessagesInColour) {
+  {
+    std::ofstream list(directory.file("dir.lst"), std::ios::binary);
+    for (const char* key : {"MIKE", "ALPHA", "ZULU", "KILO", "BRAVO"}) list << listRecord(key);
+  }
+  FakeVtermSession session = start();
+  ASSERT_TRUE(session.waitForText("(C/R for dir)")) << session.screenText();
+  session.send("\r");
+  ASSERT_TRUE(session.waitForText("Do you want to print")) << session.screenText();
+  session.send("y\r");
+  EXPECT_EQ(session.waitForExit(), 0);
+  session.settle();
+  EXPECT_EQ(session.rowText(22),
+            "  Your Dir new dir file has been printed - the old backed up as dir.old");
+  expectColour(session, 22, 3, 71, 12);
+  EXPECT_EQ(session.rowText(23),
+            std::string(11, ' ') + "You may have to edit the DIR file for incomplete words");
+  expectColour(session, 23, 12, 65, 14);
+  EXPECT_FALSE(session.screenContains("Hit any key"));
+
+  std::ifstream dir(directory.file("dir"), std::ios::binary);
+  std::string firstLines((std::istreambuf_iterator<char>(dir)), {});
+  EXPECT_NE(firstLines.find("ALPHA"), std::string::npos);
+}
+
+}  // namespace
+}  // namespace app
