@@ -34,8 +34,12 @@ int CursesColours::backgroundColour(std::uint8_t attribute) const {
 }
 
 void CursesColours::start() {
-  colours_ = has_colors() && start_color() != ERR && COLORS >= 8 && COLOR_PAIRS >= 65;
-  sixteen_ = colours_ && COLORS >= 16 && COLOR_PAIRS >= 129;
+  colours_ = has_colors() && start_color() != ERR && COLORS >= 8 && COLOR_PAIRS >= 64;
+  sixteen_ = colours_ && COLORS >= 16 && COLOR_PAIRS >= 128;
+  // Pair 0 cannot be set up like the others, but curses can be told that it
+  // is 7 on 0; so 7 on 0 gets pair 0 and the 8-colour terminals' 64 pairs
+  // (0 to 63) are enough for every foreground and background.
+  if (colours_) assume_default_colors(COLOR_WHITE, COLOR_BLACK);
   for (int attribute = 0; attribute < 256; ++attribute) {
     auto byte = static_cast<std::uint8_t>(attribute);
     Style& style = styles_[attribute];
@@ -47,9 +51,11 @@ void CursesColours::start() {
       continue;
     }
     int foregroundIndex = sixteen_ ? foregroundNumber(byte) : foregroundNumber(byte) & 7;
-    style.pair = static_cast<short>(1 + foregroundIndex * 8 + backgroundNumber(byte));
-    init_pair(style.pair, static_cast<short>(foregroundColour(byte)),
-              static_cast<short>(backgroundColour(byte)));
+    style.pair = static_cast<short>((foregroundIndex ^ 7) * 8 + backgroundNumber(byte));
+    if (style.pair != 0) {
+      init_pair(style.pair, static_cast<short>(foregroundColour(byte)),
+                static_cast<short>(backgroundColour(byte)));
+    }
     if (bright && !sixteen_) style.attributes |= A_BOLD;
   }
 }

@@ -94,6 +94,22 @@ TEST_F(CursesTerminalTest, ShowsGlyphsAndColoursCellByCell) {
   EXPECT_TRUE(s.cursorBlinking());
 }
 
+TEST_F(CursesTerminalTest, EightColourTerminalShowsBrightForegroundsBold) {
+  VtermSessionOptions options;
+  options.term = "xterm";  // 8 colours, 64 pairs
+  startAndWait(options);
+  for (int background = 0; background < 8; ++background) {
+    for (int foreground = 0; foreground < 16; ++foreground) {
+      int index = background * 16 + foreground;
+      FakeVtermSession::Cell cell = session_->cell(8 + index / 80, 1 + index % 80);
+      EXPECT_EQ(cell.foreground, paletteIndex(foreground & 7))
+          << foreground << " on " << background;
+      EXPECT_EQ(cell.bold, foreground >= 8) << foreground << " on " << background;
+      EXPECT_EQ(cell.background, paletteIndex(background)) << foreground << " on " << background;
+    }
+  }
+}
+
 TEST_F(CursesTerminalTest, DecodesKeys) {
   startAndWait();
   FakeVtermSession& s = *session_;
@@ -194,6 +210,23 @@ TEST_F(CursesTerminalTest, FinalScreenStaysInViewAfterTheEnd) {
   EXPECT_EQ(s.cursorColumn(), 1);
   EXPECT_TRUE(s.cursorVisible());
   EXPECT_EQ(s.cursorShape(), "block");  // the terminal's own shape again
+}
+
+TEST_F(CursesTerminalTest, WithoutAnAlternateScreenTheDrawnScreenStays) {
+  VtermSessionOptions options;
+  options.rows = 30;
+  options.term = "linux";  // no alternate screen, no cursor styles
+  startAndWait(options);
+  session_->send("q");
+  EXPECT_EQ(session_->waitForExit(), 0);
+  EXPECT_EQ(session_->rowText(1), "probe ready ╔═╗ ☺♥ é         interactive");
+  EXPECT_EQ(session_->cell(1, 1).background, paletteIndex(1));
+  EXPECT_EQ(session_->rowText(24), "key 1: character 113");
+  EXPECT_EQ(session_->cellText(25, 80), "Z");
+  // The shell goes on below the screen.
+  EXPECT_EQ(session_->cursorRow(), 26);
+  EXPECT_EQ(session_->cursorColumn(), 1);
+  EXPECT_TRUE(session_->cursorVisible());
 }
 
 TEST_F(CursesTerminalTest, TerminationSignalsGiveTheTerminalBack) {
