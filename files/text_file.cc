@@ -1,6 +1,7 @@
 #include "files/text_file.h"
 
 #include <algorithm>
+#include <array>
 #include <cerrno>
 #include <cstring>
 
@@ -72,19 +73,20 @@ void put(OpenFileTable& table, FileNumber number, OpenFile& file, std::string_vi
   put(table, number, file, bytes.data(), bytes.size());
 }
 
-// The first quote, NUL or Ctrl-Z in [begin, end), or end: the quote found by
-// memchr, then the shorter run before it checked for the two rare bytes.
+// The bytes that stop the scan of a quoted value: the quote, NUL and Ctrl-Z.
+constexpr std::array<bool, 256> kQuotedStops = [] {
+  std::array<bool, 256> stops{};
+  stops[static_cast<unsigned char>(kQuote)] = true;
+  stops[static_cast<unsigned char>(kNul)] = true;
+  stops[static_cast<unsigned char>(kCtrlZ)] = true;
+  return stops;
+}();
+
+// The first quote, NUL or Ctrl-Z in [begin, end), or end. Values are short
+// (30 or 36 bytes): one pass over a table beats library calls here.
 inline const char* firstStop(const char* begin, const char* end) {
-  const void* quote = std::memchr(begin, kQuote, static_cast<std::size_t>(end - begin));
-  const char* stop = quote ? static_cast<const char*>(quote) : end;
-  std::size_t length = static_cast<std::size_t>(stop - begin);
-  if (const void* nul = std::memchr(begin, kNul, length)) {
-    stop = static_cast<const char*>(nul);
-    length = static_cast<std::size_t>(stop - begin);
-  }
-  if (const void* ctrlZ = std::memchr(begin, kCtrlZ, length))
-    stop = static_cast<const char*>(ctrlZ);
-  return stop;
+  while (begin < end && !kQuotedStops[static_cast<unsigned char>(*begin)]) ++begin;
+  return begin;
 }
 
 // The input side of a text file: one forward sweep through the 512-byte buffer.
@@ -313,6 +315,25 @@ void openTextInput(OpenFileTable& table, std::string_view name, FileNumber numbe
 void writeQuotedLine(OpenFileTable& table, FileNumber number, std::string_view value1,
                      std::string_view value2, std::string_view value3) {
   OpenFile& file = outputEntry(table, number);
+  file.column = 0;  // the line ends with CR LF
+  const std::size_t length = value1.size() + value2.size() + value3.size() + 10;
+  if (file.fill + length < static_cast<std::size_t>(kTextBufferSize)) {
+    // The whole line fits in the buffer without filling it: copy it in one go.
+    char* out = file.buffer.data() + file.fill;
+    auto append = [&out](std::string_view bytes) {
+      std::memcpy(out, bytes.data(), bytes.size());
+      out += bytes.size();
+    };
+    append("\"");
+    append(value1);
+    append("\",\"");
+    append(value2);
+    append("\",\"");
+    append(value3);
+    append("\"\r\n");
+    file.fill += static_cast<int>(length);
+    return;
+  }
   put(table, number, file, "\"");
   put(table, number, file, value1);
   put(table, number, file, "\",\"");
@@ -320,7 +341,6 @@ void writeQuotedLine(OpenFileTable& table, FileNumber number, std::string_view v
   put(table, number, file, "\",\"");
   put(table, number, file, value3);
   put(table, number, file, "\"\r\n");
-  file.column = 0;
 }
 
 void writeTextBytes(OpenFileTable& table, FileNumber number, std::string_view bytes) {
