@@ -124,5 +124,21 @@ TEST_F(ProgramTest, AResumedListingKeepsTheEarlierDirFileInDirOld) {
   EXPECT_EQ(row(23).substr(11, 54), "You may have to edit the DIR file for incomplete words");
 }
 
+// The first work file cannot be read back: a code the trap does not name, so
+// the listing is tried with no list open, and the program ends after two more
+// attempts. The list itself is never touched.
+TEST_F(ProgramTest, AWorkFileThatCannotBeReadLeavesTheListAsItWas) {
+  const std::string list = record("B") + record("A");
+  write("dir.lst", list);
+  // Sequential reads are the text files'; the first is the compaction pass's.
+  hostFiles.failCall(platform::HostCall::read, EACCES);
+  terminal.typeText("\r");
+  EXPECT_EQ(run(), 0);
+  EXPECT_EQ(read("dir.lst"), list);
+  EXPECT_EQ(row(23).substr(0, 24), "     dont know the error");
+  EXPECT_EQ(row(12).find("Do you want"), std::string::npos);
+  EXPECT_EQ(terminal.finishes, 1);
+}
+
 }  // namespace
 }  // namespace app
