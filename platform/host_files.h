@@ -36,8 +36,10 @@ class HostFiles {
   // as it is (never emptied). Refuses a directory with -EISDIR.
   virtual int openOrCreate(const std::string& path, FileAccess access) = 0;
 
-  // One positioned transfer: bytes moved (fewer than asked only at the end of the
-  // file, or when the file system takes no more), or -errno.
+  // Positioned transfers. readAt is one read: fewer bytes than asked at the end
+  // of the file. writeAt keeps going until all is taken and returns the count
+  // taken (short only when the file system refused the rest), or -errno when it
+  // took nothing.
   virtual std::int64_t readAt(int handle, void* bytes, std::size_t count,
                               std::int64_t position) = 0;
   virtual std::int64_t writeAt(int handle, const void* bytes, std::size_t count,

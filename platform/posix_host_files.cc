@@ -72,19 +72,12 @@ int PosixHostFiles::openOrCreate(const std::string& path, FileAccess access) {
 
 std::int64_t PosixHostFiles::readAt(int handle, void* bytes, std::size_t count,
                                     std::int64_t position) {
-  std::size_t done = 0;
-  while (done < count) {
-    ssize_t got = ::pread(handle, static_cast<char*>(bytes) + done, count - done,
-                          static_cast<off_t>(position + static_cast<std::int64_t>(done)));
-    if (got < 0) {
-      if (errno == EINTR) continue;
-      // A failure is reported even after part of the data came: it is not the end.
-      return -errno;
-    }
-    if (got == 0) break;
-    done += static_cast<std::size_t>(got);
+  // One transfer: on a file, fewer bytes than asked means its end.
+  for (;;) {
+    ssize_t got = ::pread(handle, bytes, count, static_cast<off_t>(position));
+    if (got >= 0) return got;
+    if (errno != EINTR) return -errno;
   }
-  return static_cast<std::int64_t>(done);
 }
 
 std::int64_t PosixHostFiles::writeAt(int handle, const void* bytes, std::size_t count,
