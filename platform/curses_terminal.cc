@@ -151,7 +151,7 @@ CursesTerminal::CursesTerminal(SCREEN* screen, const termios& original)
   append(restore, capability("cnorm"));
   append(restore, capability("rmkx"));
   append(restore, capability("rmcup"));
-  signals_ = std::make_unique<TerminalSignalGuard>(STDOUT_FILENO, original_, restore);
+  signals_ = std::make_unique<TerminalSignalGuard>(STDOUT_FILENO, STDIN_FILENO, original_, restore);
 }
 
 CursesTerminal::~CursesTerminal() {

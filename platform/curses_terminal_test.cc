@@ -186,6 +186,16 @@ TEST_F(CursesTerminalTest, InsertShapeBellAndCursor) {
   EXPECT_GE(session_->bells(), 1);
 }
 
+TEST_F(CursesTerminalTest, ManyUpdatesReachTheTerminalAsAFewFrames) {
+  startAndWait();
+  std::size_t before = session_->output().size();
+  session_->send("u");
+  EXPECT_TRUE(session_->waitFor([&] { return session_->rowText(12) == "count 20000"; }));
+  session_->settle();
+  // Each of the 20000 changes drawn at once would take some 10 bytes.
+  EXPECT_LT(session_->output().size() - before, 20000u) << "bytes written";
+}
+
 TEST_F(CursesTerminalTest, FinalScreenStaysInViewAfterTheEnd) {
   // A terminal taller than the screen, so that the line after the final screen
   // does not scroll its top row away.

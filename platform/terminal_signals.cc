@@ -3,6 +3,7 @@
 #include <unistd.h>
 
 #include <atomic>
+#include <utility>
 
 namespace platform {
 namespace {
@@ -14,9 +15,12 @@ std::atomic<const TerminalSignalGuard*> activeGuard{nullptr};
 
 }  // namespace
 
-TerminalSignalGuard::TerminalSignalGuard(int terminalFd, const termios& original,
+TerminalSignalGuard::TerminalSignalGuard(int outputFd, int modesFd, const termios& original,
                                          std::string restoreBytes)
-    : terminalFd_(terminalFd), original_(original), restoreBytes_(std::move(restoreBytes)) {
+    : outputFd_(outputFd),
+      modesFd_(modesFd),
+      original_(original),
+      restoreBytes_(std::move(restoreBytes)) {
   activeGuard.store(this);
   struct sigaction action {};
   action.sa_handler = &TerminalSignalGuard::handle;
@@ -40,12 +44,12 @@ void TerminalSignalGuard::handle(int signalNumber) {
     const char* bytes = guard->restoreBytes_.data();
     std::size_t left = guard->restoreBytes_.size();
     while (left > 0) {
-      ssize_t count = ::write(guard->terminalFd_, bytes, left);
+      ssize_t count = ::write(guard->outputFd_, bytes, left);
       if (count <= 0) break;
       bytes += count;
       left -= static_cast<std::size_t>(count);
     }
-    ::tcsetattr(guard->terminalFd_, TCSANOW, &guard->original_);
+    ::tcsetattr(guard->modesFd_, TCSANOW, &guard->original_);
   }
   // Ends the process the way the signal would have without this handler; the
   // signal is blocked while the handler runs and arrives as soon as it returns.

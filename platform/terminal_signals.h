@@ -9,9 +9,9 @@ namespace platform {
 
 // Gives the terminal back when the process is ended by SIGTERM, SIGHUP or
 // SIGINT while a full-screen front end runs: the handler writes `restoreBytes`
-// (leave the alternate screen, show the cursor, plain colours...), puts back
-// the terminal modes `original`, and raises the signal again with its default
-// action, so the process ends as the sender meant. Only async-signal-safe calls
+// (leave the alternate screen, show the cursor, plain colours...) to
+// `outputFd`, puts back the terminal modes `original` of `modesFd`, and raises the signal again
+// with its default action, so the process ends as the sender meant. Only async-signal-safe calls
 // are made in the handler, so everything is prepared beforehand.
 //
 // A signal handler cannot be given an object, so the one active guard is
@@ -19,7 +19,7 @@ namespace platform {
 // at a time.
 class TerminalSignalGuard {
  public:
-  TerminalSignalGuard(int terminalFd, const termios& original, std::string restoreBytes);
+  TerminalSignalGuard(int outputFd, int modesFd, const termios& original, std::string restoreBytes);
   ~TerminalSignalGuard();
   TerminalSignalGuard(const TerminalSignalGuard&) = delete;
   TerminalSignalGuard& operator=(const TerminalSignalGuard&) = delete;
@@ -27,7 +27,8 @@ class TerminalSignalGuard {
  private:
   static void handle(int signalNumber);
 
-  int terminalFd_;
+  int outputFd_;
+  int modesFd_;
   termios original_;
   std::string restoreBytes_;
   struct sigaction previous_[3];

@@ -12,7 +12,8 @@
 //
 // The cursor mark shows at (11, 5); Ins switches its shape. 'q' ends the
 // program (with the final screen left in view), 'b' rings the bell, 'p' waits half
-// a second and then reports the keys typed meanwhile as waiting.
+// a second and then reports the keys typed meanwhile as waiting, 'u' counts
+// to 20000 on row 12 with an update for each step, as a busy pass would.
 
 #include <string>
 
@@ -144,6 +145,12 @@ int main() {
                                : platform::CursorShape::underline;
     }
     if (key == Key::character('b')) terminal->bell();
+    if (key == Key::character('u')) {
+      for (int step = 1; step <= 20000; ++step) {
+        put(screen, 12, 1, "count " + std::to_string(step));
+        terminal->update(screen);
+      }
+    }
     if (key == Key::character('p')) {
       terminal->present(screen);
       terminal->pause(std::chrono::milliseconds(500));
