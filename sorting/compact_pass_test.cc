@@ -12,8 +12,11 @@ using testing::makeRecord;
 using testing::readFile;
 
 std::string sortdirLine(const std::string& record) {
-  return "\"" + record.substr(60, 36) + "\",\"" + record.substr(0, 30) + "\",\"" +
-         record.substr(30, 30) + "\"\r\n";
+  std::string line = "\"";
+  line.append(record, 60, 36).append("\",\"");
+  line.append(record, 0, 30).append("\",\"");
+  line.append(record, 30, 30).append("\"\r\n");
+  return line;
 }
 
 class CompactPassTest : public testing::SortStateTest {
