@@ -225,6 +225,14 @@ FakeVtermSession::FakeVtermSession(std::vector<std::string> command, Options opt
   pid_t child = ::forkpty(&state_->master, nullptr, nullptr, &size);
   if (child < 0) throw std::runtime_error("FakeVtermSession: forkpty failed");
   if (child == 0) {
+    // A fresh terminal's program starts with every signal at its default and
+    // none blocked, whatever the test runner was started with (nohup...).
+    sigset_t none;
+    sigemptyset(&none);
+    ::sigprocmask(SIG_SETMASK, &none, nullptr);
+    for (int signalNumber = 1; signalNumber < NSIG; ++signalNumber) {
+      if (signalNumber != SIGKILL && signalNumber != SIGSTOP) ::signal(signalNumber, SIG_DFL);
+    }
     if (!options.workingDirectory.empty() && ::chdir(options.workingDirectory.c_str()) != 0) {
       ::_exit(126);
     }

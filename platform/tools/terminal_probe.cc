@@ -11,8 +11,8 @@
 //   rows 13-24 "key N: NAME CODE" for each key received, the latest last
 //
 // The cursor mark shows at (11, 5); Ins switches its shape. 'q' ends the
-// program (with the final screen left in view), 'b' rings the bell, 'p' waits half
-// a second and then reports the keys typed meanwhile as waiting, 'u' counts
+// program (with the final screen left in view), 'b' rings the bell, 'p' waits a
+// second and then reports the keys typed meanwhile as waiting, 'u' counts
 // to 20000 on row 12 with an update for each step, as a busy pass would.
 
 #include <string>
@@ -153,7 +153,7 @@ int main() {
     }
     if (key == Key::character('p')) {
       terminal->present(screen);
-      terminal->pause(std::chrono::milliseconds(500));
+      terminal->pause(std::chrono::milliseconds(1000));
       int waiting = 0;
       while (auto next = terminal->peekKey()) {
         ++waiting;
