@@ -70,7 +70,7 @@ bool hasBackground(std::uint8_t attribute) { return (attribute & 0x70) != 0; }
 
 // A glyph as curses draws it, before colours are added.
 struct CursesGlyph {
-  wchar_t text[2] = {L' ', L'\0'};
+  wchar_t text[CCHARW_MAX + 1] = {L' '};
   attr_t attributes = A_NORMAL;
 };
 
