@@ -116,8 +116,12 @@ TEST_F(ProgramTest, AResumedListingKeepsTheEarlierDirFileInDirOld) {
   EXPECT_EQ(read("dir.old"), "previous listing\r\n");
   const std::string dir = read("dir");
   EXPECT_EQ(dir.substr(0, 1), "\xC9");
-  // One whole listing, nothing left of the broken one. (The offer keeps the
-  // row count the failure left as its count, so this listing runs longer.)
+  // One whole listing, nothing left of the broken one, and the same listing a
+  // run without the failure writes: 24 records pair up in 13 rows of 80
+  // characters between the two box lines.
+  EXPECT_EQ(dir.size(), 15u * 82u);
+  EXPECT_EQ(dir.substr(82, 82).substr(0, 7), "\xBA 1   A");
+  EXPECT_EQ(dir.substr(82, 82).substr(40, 6), " 13  M");
   EXPECT_EQ(dir.find("\xC9"), 0u);
   EXPECT_EQ(dir.find("\xC9", 1), std::string::npos);
   EXPECT_EQ(dir.substr(dir.size() - 82), "\xC8" + std::string(78, '\xCD') + "\xBC\r\n");

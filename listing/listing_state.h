@@ -11,6 +11,11 @@ struct ListingState {
   // "dir" has been copied to "dir.old" in this run. The copy is made only once,
   // so that a resume after a half-written listing keeps the good backup.
   bool dirBackedUp = false;
+  // The listing has begun in this run, so recordIndex counts listing rows, no
+  // longer the records the rebuild wrote. A later print offer (a resume after a
+  // failure in the listing) keeps the count it took before, so the listing
+  // that follows pairs the same records as the first one did.
+  bool listingStarted = false;
 };
 
 }  // namespace listing

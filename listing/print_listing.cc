@@ -49,7 +49,7 @@ void echoRow(console::Console& console, std::int64_t row, std::int64_t rightRow,
 }  // namespace
 
 void printListing(console::Console& console, files::OpenFileTable& table,
-                  files::ProgramVariables& variables, ListingState& /*state*/) {
+                  files::ProgramVariables& variables, ListingState& state) {
   const std::int64_t listCount = variables.savedCount - 1;
   console.setColour(15, 0);
   console::drawWorkFrame(console);
@@ -57,6 +57,7 @@ void printListing(console::Console& console, files::OpenFileTable& table,
 
   const std::int64_t rightOffset = rightOffsetFor(listCount);
   variables.recordIndex = 0;
+  state.listingStarted = true;
 
   files::TextFileTarget dirFile(table, kDirFile);
   console::printText(dirFile, boxTopLine(), PrintSeparator::endOfLine);

@@ -25,7 +25,7 @@ std::string listingSourceName(const files::ProgramVariables& variables, const Li
 void printOffer(console::Console& console, files::OpenFileTable& table,
                 files::ProgramVariables& variables, sorting::CommandInterpreter& interpreter,
                 ListingState& state) {
-  variables.savedCount = variables.recordIndex;
+  if (!state.listingStarted) variables.savedCount = variables.recordIndex;
 
   // The outcome of the copy is not looked at: without a "dir" there is nothing
   // to keep. Only the first entry copies; a later one (a resume) would copy a

@@ -85,6 +85,16 @@ TEST_F(PrintOfferTest, KeepsTheRecordIndexAsTheSavedCount) {
   EXPECT_EQ(world.variables.recordIndex, 25);
 }
 
+TEST_F(PrintOfferTest, AResumeAfterTheListingBeganKeepsTheCountItTookBefore) {
+  world.variables.recordIndex = 25;
+  ASSERT_EQ(offer("y\r"), Outcome::returned);
+  // The listing broke off at row 5: recordIndex now counts listing rows.
+  world.state.listingStarted = true;
+  world.variables.recordIndex = 5;
+  ASSERT_EQ(offer("y\r"), Outcome::returned);
+  EXPECT_EQ(world.variables.savedCount, 25);
+}
+
 TEST_F(PrintOfferTest, BacksTheDirFileUpOnlyOnTheFirstEntryOfARun) {
   ASSERT_EQ(offer("y\r"), Outcome::returned);
   EXPECT_EQ(world.interpreter.commands, std::vector<std::string>{"copy dir dir.old >nul"});
