@@ -2,7 +2,10 @@
 
 #include <algorithm>
 #include <array>
+#include <cstring>
 
+#include "console/byte_scan.h"
+#include "console/text_item.h"
 #include "errors/raise.h"
 
 namespace console {
@@ -13,6 +16,12 @@ constexpr int kRows = platform::ScreenImage::kRows;
 constexpr int kColumns = platform::ScreenImage::kColumns;
 constexpr int kPendingColumn = kColumns + 1;
 constexpr std::uint8_t kBlank = 32;
+
+// Pacing of the terminal's updates: the clock is read once every
+// kChangesPerCheck changes; when that many came within kUpdateInterval, the
+// changes are a burst and the terminal hears of them once per interval.
+constexpr std::uint32_t kChangesPerCheck = 64;
+constexpr auto kUpdateInterval = std::chrono::milliseconds(4);
 
 constexpr std::array<bool, 256> makeControlTable() {
   std::array<bool, 256> table{};
@@ -25,25 +34,42 @@ constexpr std::array<bool, 256> kIsControl = makeControlTable();
 
 }  // namespace
 
-Console::Console(platform::Terminal& terminal) : terminal_(terminal) {}
+Console::Console(platform::Terminal& terminal) : Console(terminal, [] { return Clock::now(); }) {}
 
-std::uint8_t Console::attribute() const {
-  int blink = foreground_ >= 16 ? 0x80 : 0;
-  return static_cast<std::uint8_t>(blink | (background_ % 8) << 4 | foreground_ % 16);
+Console::Console(platform::Terminal& terminal, std::function<Clock::time_point()> clock)
+    : terminal_(terminal), clock_(std::move(clock)) {
+  for (int row = 0; row < kRows; ++row) rowOrder_[row] = static_cast<std::uint8_t>(row);
+  lastCheck_ = clock_() - kUpdateInterval;
 }
+
+std::uint8_t Console::attribute() const { return attribute_; }
 
 platform::ScreenCell Console::cell(int row, int column) const {
   if (row < 1 || row > kRows || column < 1 || column > kColumns) refuse();
-  return screen_.at(row, column);
+  return rowCells(row)[column - 1];
 }
 
 std::string Console::rowCodes(int row) const {
   if (row < 1 || row > kRows) refuse();
+  const Row& cells = rowCells(row);
   std::string codes(kColumns, ' ');
-  for (int column = 1; column <= kColumns; ++column) {
-    codes[column - 1] = static_cast<char>(screen_.at(row, column).code);
+  for (int column = 0; column < kColumns; ++column) {
+    codes[column] = static_cast<char>(cells[column].code);
   }
   return codes;
+}
+
+const platform::ScreenImage& Console::image() const {
+  if (imageStale_) {
+    for (int row = 0; row < kRows; ++row) {
+      const Row& cells = rows_[rowOrder_[row]];
+      std::copy(cells.begin(), cells.end(), image_.cells.begin() + row * kColumns);
+    }
+    imageStale_ = false;
+  }
+  image_.cursorRow = row_;
+  image_.cursorColumn = std::min(column_, kColumns);
+  return image_;
 }
 
 void Console::clearScreen() {
@@ -65,6 +91,8 @@ void Console::setColour(int foreground, int background) {
   if (foreground < 0 || foreground > 31 || background < 0 || background > 15) refuse();
   foreground_ = foreground;
   background_ = background;
+  const int blink = foreground >= 16 ? 0x80 : 0;
+  attribute_ = static_cast<std::uint8_t>(blink | (background % 8) << 4 | foreground % 16);
 }
 
 void Console::moveCursor(int row, int column) {
@@ -104,6 +132,12 @@ void Console::writeChar(std::uint8_t code) {
 void Console::writeChars(std::string_view bytes) {
   const auto* codes = reinterpret_cast<const std::uint8_t*>(bytes.data());
   std::size_t count = bytes.size();
+  // Every control code is below 32: a run without such bytes is glyphs only.
+  if (!byte_scan::holdsByteBelow(bytes, 32)) {
+    writeGlyphs(codes, count);
+    if (count > 0) changed();
+    return;
+  }
   std::size_t start = 0;
   while (start < count) {
     std::size_t end = start;
@@ -122,40 +156,44 @@ void Console::lineAdvance() {
 
 void Console::bell() { terminal_.bell(); }
 
-int Console::currentColumn() const { return column_ - 1; }
-
 void Console::endItem() {
   if (heldUpdates_ > 0) --heldUpdates_;
   changed();
 }
 
+void Console::writeTextItem(std::string_view text, PrintSeparator separator) {
+  text_item::write(*this, text, separator);
+}
+
 void Console::showCursorMark(platform::CursorShape shape) {
-  screen_.cursorVisible = true;
-  screen_.cursorShape = shape;
+  image_.cursorVisible = true;
+  image_.cursorShape = shape;
   changed();
 }
 
 void Console::hideCursorMark() {
-  screen_.cursorVisible = false;
+  image_.cursorVisible = false;
   changed();
 }
 
 void Console::present() {
-  screen_.cursorRow = row_;
-  screen_.cursorColumn = std::min(column_, kColumns);
-  terminal_.present(screen_);
+  // What follows a present (keys, a command's output) comes at its own pace.
+  busy_ = false;
+  changesCounted_ = 0;
+  lastCheck_ = clock_();
+  terminal_.present(image());
 }
 
 // Glyphs go into the row a block at a time: as many as the row has room for,
 // then the owed line advance, and so on. The result is that of writing them one
 // by one.
 void Console::writeGlyphs(const std::uint8_t* codes, std::size_t count) {
-  const std::uint8_t cellAttribute = attribute();
+  const std::uint8_t cellAttribute = attribute_;
   while (count > 0) {
     if (column_ == kPendingColumn) advanceLine();
     std::size_t room = static_cast<std::size_t>(kPendingColumn - column_);
     std::size_t run = std::min(count, room);
-    platform::ScreenCell* cells = &screen_.at(row_, column_);
+    platform::ScreenCell* cells = rowCells(row_).data() + (column_ - 1);
     for (std::size_t i = 0; i < run; ++i) cells[i] = platform::ScreenCell{codes[i], cellAttribute};
     column_ += static_cast<int>(run);
     codes += run;
@@ -226,21 +264,43 @@ void Console::advanceLine() {
   }
 }
 
+// The window's rows move up one: the top row's slot comes round to the bottom
+// and is blanked.
 void Console::scrollWindow() {
-  auto rowStart = [this](int row) { return screen_.cells.begin() + (row - 1) * kColumns; };
-  std::copy(rowStart(window_.top + 1), rowStart(window_.bottom + 1), rowStart(window_.top));
+  std::uint8_t* first = rowOrder_.data() + (window_.top - 1);
+  const std::size_t count = static_cast<std::size_t>(window_.bottom - window_.top + 1);
+  const std::uint8_t topSlot = first[0];
+  std::memmove(first, first + 1, count - 1);
+  first[count - 1] = topSlot;
   blankRows(window_.bottom, window_.bottom);
 }
 
 void Console::blankRows(int first, int last) {
-  const platform::ScreenCell blank{kBlank, attribute()};
-  std::fill(&screen_.at(first, 1), &screen_.at(last, kColumns) + 1, blank);
+  const platform::ScreenCell blank{kBlank, attribute_};
+  for (int row = first; row <= last; ++row) rowCells(row).fill(blank);
 }
 
 void Console::changed() {
-  screen_.cursorRow = row_;
-  screen_.cursorColumn = std::min(column_, kColumns);
-  if (heldUpdates_ == 0) terminal_.update(screen_);
+  imageStale_ = true;
+  if (heldUpdates_ == 0) tellTerminal();
+}
+
+// A change reaches the terminal at once, unless it is part of a burst: then the
+// terminal hears of the model once per update interval (it presents no more
+// often than that anyway), and present() hands it the last state before any
+// wait. The image is built only when the terminal is told.
+void Console::tellTerminal() {
+  if (++changesCounted_ == kChangesPerCheck) {
+    changesCounted_ = 0;
+    const Clock::time_point now = clock_();
+    busy_ = now - lastCheck_ < kUpdateInterval;
+    lastCheck_ = now;
+    if (busy_ && now - lastUpdate_ < kUpdateInterval) return;
+    lastUpdate_ = now;
+  } else if (busy_) {
+    return;
+  }
+  terminal_.update(image());
 }
 
 }  // namespace console

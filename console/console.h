@@ -1,6 +1,9 @@
 #pragma once
 
+#include <array>
+#include <chrono>
 #include <cstdint>
+#include <functional>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -20,9 +23,17 @@ struct TextWindow {
 // the text window inside which lines advance and scroll. Every visible effect of
 // the program is an operation on this model; the terminal only presents it.
 // Every refused argument raises ErrorCode 5 and leaves the console as it was.
+//
+// The terminal hears of each change at once, except in a burst of changes (a
+// pass echoing every record): then at most once every few milliseconds, and
+// present() hands it the last state.
 class Console final : public PrintTarget {
  public:
+  using Clock = std::chrono::steady_clock;
+
   explicit Console(platform::Terminal& terminal);
+  // With the clock that paces the terminal's updates (tests).
+  Console(platform::Terminal& terminal, std::function<Clock::time_point()> clock);
 
   void clearScreen();
   void clearTextWindow();
@@ -42,13 +53,14 @@ class Console final : public PrintTarget {
 
   // The screen as a print target: column = cursor column - 1, width 80,
   // line end = lineAdvance.
-  int currentColumn() const override;
+  int currentColumn() const override { return column_ - 1; }
   std::optional<int> width() const override { return platform::ScreenImage::kColumns; }
   void writeItemBytes(std::string_view bytes) override { writeChars(bytes); }
   void writeLineEnd() override { lineAdvance(); }
   // While an item is written the terminal is told once, at its end.
   void beginItem() override { ++heldUpdates_; }
   void endItem() override;
+  void writeTextItem(std::string_view text, PrintSeparator separator) override;
 
   // State.
   int cursorRow() const { return row_; }
@@ -58,7 +70,7 @@ class Console final : public PrintTarget {
   int foreground() const { return foreground_; }
   int background() const { return background_; }
   std::uint8_t attribute() const;
-  const platform::ScreenImage& screen() const { return screen_; }
+  const platform::ScreenImage& screen() const { return image(); }
   // A position outside the screen raises ErrorCode 5.
   platform::ScreenCell cell(int row, int column) const;
   // The 80 character codes of a row, as bytes.
@@ -78,23 +90,43 @@ class Console final : public PrintTarget {
   void notePromptAnswered() { ++promptsAnswered_; }
 
  private:
+  using Row = std::array<platform::ScreenCell, platform::ScreenImage::kColumns>;
+
   platform::Terminal& terminal_;
-  platform::ScreenImage screen_;
+  std::function<Clock::time_point()> clock_;
+  // The rows' cells, reached through `rowOrder_` (screen row - 1 -> slot), so
+  // that a scroll moves slot numbers instead of cells.
+  std::array<Row, platform::ScreenImage::kRows> rows_{};
+  std::array<std::uint8_t, platform::ScreenImage::kRows> rowOrder_{};
+  // The plain image, brought in step with the rows only when someone looks.
+  mutable platform::ScreenImage image_;
+  mutable bool imageStale_ = false;
   int row_ = 1;
   int column_ = 1;
   TextWindow window_{1, 24};
   int foreground_ = 7;
   int background_ = 0;
+  std::uint8_t attribute_ = 0x07;
   std::uint64_t promptsAnswered_ = 0;
   int heldUpdates_ = 0;
+  // Pacing of the terminal's updates (see tellTerminal).
+  std::uint32_t changesCounted_ = 0;
+  bool busy_ = false;
+  Clock::time_point lastCheck_{};
+  Clock::time_point lastUpdate_{};
 
+  Row& rowCells(int row) { return rows_[rowOrder_[row - 1]]; }
+  const Row& rowCells(int row) const { return rows_[rowOrder_[row - 1]]; }
   void writeGlyphs(const std::uint8_t* codes, std::size_t count);
   void writeControl(std::uint8_t code);
   void advanceLine();
   void scrollWindow();
   void blankRows(int first, int last);
-  // Brings the image's cursor mark in step and tells the terminal.
+  // The image in step with the model, cursor mark included.
+  const platform::ScreenImage& image() const;
+  // The model changed: tells the terminal unless an item is being written.
   void changed();
+  void tellTerminal();
 };
 
 }  // namespace console

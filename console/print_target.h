@@ -26,6 +26,9 @@ class PrintTarget {
   // whoever watches it about the whole item at once instead of about each part.
   virtual void beginItem() {}
   virtual void endItem() {}
+  // A whole text item through the item rules (printText). A target may write it
+  // a quicker way, with the same rules (see text_item.h).
+  virtual void writeTextItem(std::string_view text, PrintSeparator separator);
 };
 
 }  // namespace console

@@ -1,0 +1,354 @@
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cstdint>
+#include <optional>
+#include <random>
+#include <string>
+
+#include "console/console.h"
+#include "errors/raise.h"
+#include "platform/fake_terminal.h"
+
+namespace console {
+namespace {
+
+using platform::ScreenCell;
+using platform::ScreenImage;
+
+// The screen rules written the plain way: one image, rows moved cell by cell
+// when the window scrolls. The console keeps its rows another way for speed;
+// both must give the same screens.
+class ReferenceScreen {
+ public:
+  ScreenImage image;
+  int row = 1, column = 1, top = 1, bottom = 24;
+  std::uint8_t attribute = 0x07;
+
+  void setColour(int foreground, int background) {
+    attribute = static_cast<std::uint8_t>((foreground >= 16 ? 0x80 : 0) | (background % 8) << 4 |
+                                          foreground % 16);
+  }
+  bool moveCursor(int toRow, int toColumn) {
+    if (toColumn < 1 || toColumn > 80) return false;
+    if (!(toRow >= top && toRow <= bottom) && !(toRow == 25 && bottom < 25)) return false;
+    row = toRow;
+    column = toColumn;
+    return true;
+  }
+  void setWindow(int newTop, int newBottom) {
+    top = newTop;
+    bottom = newBottom;
+    row = top;
+    column = 1;
+  }
+  void blank(int first, int last) {
+    for (int r = first; r <= last; ++r) {
+      for (int c = 1; c <= 80; ++c) image.at(r, c) = ScreenCell{32, attribute};
+    }
+  }
+  void clearWindow() {
+    blank(top, bottom);
+    row = top;
+    column = 1;
+  }
+  void clearScreen() {
+    blank(top, bottom);
+    if (bottom < 25) blank(25, 25);
+    row = top;
+    column = 1;
+  }
+  void advance() {
+    column = 1;
+    if (row == 25) row = bottom;
+    if (row != bottom) {
+      ++row;
+      return;
+    }
+    for (int r = top; r < bottom; ++r) {
+      for (int c = 1; c <= 80; ++c) image.at(r, c) = image.at(r + 1, c);
+    }
+    blank(bottom, bottom);
+  }
+  void glyph(std::uint8_t code) {
+    if (column == 81) advance();
+    image.at(row, column++) = ScreenCell{code, attribute};
+  }
+  void write(std::uint8_t code) {
+    switch (code) {
+      case 7:
+        return;
+      case 9:
+        do glyph(32);
+        while ((column - 1) % 8 != 0);
+        return;
+      case 10:
+      case 13:
+        advance();
+        return;
+      case 11:
+        row = top;
+        column = 1;
+        return;
+      case 12:
+        clearWindow();
+        return;
+      case 28:
+        if (column < 80) {
+          ++column;
+        } else if (row != bottom && row < 25) {
+          ++row;
+          column = 1;
+        }
+        return;
+      case 29:
+        if (column > 1) {
+          column = std::min(column - 1, 80);
+        } else if (row != top && row > 1) {
+          --row;
+          column = 80;
+        }
+        return;
+      case 30:
+        if (row != top && row > 1) --row;
+        return;
+      case 31:
+        if (row != bottom && row < 25) ++row;
+        return;
+      default:
+        glyph(code);
+    }
+  }
+  ScreenImage expected() const {
+    ScreenImage shown = image;
+    shown.cursorRow = row;
+    shown.cursorColumn = std::min(column, 80);
+    return shown;
+  }
+};
+
+bool sameImage(const ScreenImage& a, const ScreenImage& b) {
+  return a.cells == b.cells && a.cursorRow == b.cursorRow && a.cursorColumn == b.cursorColumn &&
+         a.cursorVisible == b.cursorVisible && a.cursorShape == b.cursorShape;
+}
+
+// A terminal that keeps the last image it was handed.
+class KeepingTerminal final : public platform::Terminal {
+ public:
+  bool interactive() const override { return false; }
+  void update(const ScreenImage& screen) override {
+    ++updates;
+    last = screen;
+  }
+  void present(const ScreenImage& screen) override {
+    ++presents;
+    last = screen;
+  }
+  void bell() override {}
+  platform::Key waitKey() override { return platform::Key::character(3); }
+  std::optional<platform::Key> peekKey() override { return std::nullopt; }
+  void discardKeys() override {}
+  void pause(std::chrono::milliseconds) override {}
+  void finish(const ScreenImage&) override {}
+
+  int updates = 0;
+  int presents = 0;
+  std::optional<ScreenImage> last;
+};
+
+std::string randomText(std::mt19937& random) {
+  static const std::uint8_t controls[] = {7, 9, 10, 11, 12, 13, 28, 29, 30, 31};
+  std::string text;
+  const int length = static_cast<int>(random() % 120);
+  for (int i = 0; i < length; ++i) {
+    if (random() % 12 == 0) {
+      text += static_cast<char>(controls[random() % std::size(controls)]);
+    } else {
+      text += static_cast<char>(random() % 256);
+    }
+  }
+  return text;
+}
+
+// Random operations of every kind, windows and scrolls included, on the console
+// and on the plain model: the screens, the cursor, single cells, row codes and
+// every image the terminal is handed agree all the way.
+TEST(ConsoleModelTest, AgreesWithThePlainModelOverRandomOperations) {
+  std::mt19937 random(20261223);
+  for (int round = 0; round < 40; ++round) {
+    KeepingTerminal terminal;
+    Console console(terminal);
+    ReferenceScreen model;
+    for (int step = 0; step < 1500; ++step) {
+      int updatesBefore = terminal.updates + terminal.presents;
+      switch (random() % 12) {
+        case 0:
+        case 1:
+        case 2: {
+          const std::string text = randomText(random);
+          console.writeChars(text);
+          for (char c : text) model.write(static_cast<std::uint8_t>(c));
+          break;
+        }
+        case 3: {
+          const auto code = static_cast<std::uint8_t>(random() % 256);
+          console.writeChar(code);
+          model.write(code);
+          break;
+        }
+        case 4:
+          console.lineAdvance();
+          model.advance();
+          break;
+        case 5: {
+          const int top = 1 + static_cast<int>(random() % 25);
+          const int bottom = top + static_cast<int>(random() % (26 - top));
+          console.setTextWindow(top, bottom);
+          model.setWindow(top, bottom);
+          break;
+        }
+        case 6:
+          if (random() % 4 == 0) {
+            console.resetTextWindow();
+            model.setWindow(1, 25);
+          } else {
+            console.clearTextWindow();
+            model.clearWindow();
+          }
+          break;
+        case 7: {
+          const int row = 1 + static_cast<int>(random() % 25);
+          const int column = 1 + static_cast<int>(random() % 80);
+          if (model.moveCursor(row, column)) {
+            console.moveCursor(row, column);
+          } else {
+            EXPECT_THROW(console.moveCursor(row, column), errors::RaisedError);
+          }
+          break;
+        }
+        case 8: {
+          const int foreground = static_cast<int>(random() % 32);
+          const int background = static_cast<int>(random() % 16);
+          console.setColour(foreground, background);
+          model.setColour(foreground, background);
+          break;
+        }
+        case 9:
+          if (random() % 8 == 0) {
+            console.clearScreen();
+            model.clearScreen();
+          } else {
+            // A burst of line ends: the window scrolls many times over.
+            const int count = static_cast<int>(random() % 60);
+            for (int i = 0; i < count; ++i) {
+              console.lineAdvance();
+              model.advance();
+              if (terminal.updates + terminal.presents > updatesBefore) {
+                ASSERT_TRUE(sameImage(*terminal.last, model.expected()))
+                    << "round " << round << " step " << step << " line " << i;
+                updatesBefore = terminal.updates + terminal.presents;
+              }
+            }
+          }
+          break;
+        case 10:
+          if (random() % 2 == 0) {
+            const auto shape = random() % 2 == 0 ? platform::CursorShape::underline
+                                                 : platform::CursorShape::halfBlock;
+            console.showCursorMark(shape);
+            model.image.cursorVisible = true;
+            model.image.cursorShape = shape;
+          } else {
+            console.hideCursorMark();
+            model.image.cursorVisible = false;
+          }
+          break;
+        case 11:
+          console.present();
+          break;
+      }
+      // What the terminal was handed last is what the screen was then.
+      if (terminal.updates + terminal.presents > updatesBefore) {
+        ASSERT_TRUE(sameImage(*terminal.last, model.expected()))
+            << "round " << round << " step " << step;
+      }
+      ASSERT_EQ(console.cursorRow(), model.row) << "round " << round << " step " << step;
+      ASSERT_EQ(console.cursorColumn(), model.column) << "round " << round << " step " << step;
+      const int row = 1 + static_cast<int>(random() % 25);
+      const int column = 1 + static_cast<int>(random() % 80);
+      ASSERT_EQ(console.cell(row, column), model.image.at(row, column))
+          << "round " << round << " step " << step;
+      if (step % 50 == 0) {
+        std::string codes;
+        for (int c = 1; c <= 80; ++c) codes += static_cast<char>(model.image.at(row, c).code);
+        ASSERT_EQ(console.rowCodes(row), codes) << "round " << round << " step " << step;
+        ASSERT_TRUE(sameImage(console.screen(), model.expected()))
+            << "round " << round << " step " << step;
+      }
+    }
+    console.present();
+    ASSERT_TRUE(sameImage(*terminal.last, model.expected())) << "round " << round;
+  }
+}
+
+// A clock the test moves by hand; each reading may also move it on by `step`,
+// as time passes while the console works.
+struct HandClock {
+  Console::Clock::time_point now{std::chrono::hours(1)};
+  Console::Clock::duration step{0};
+  Console::Clock::time_point read() {
+    now += step;
+    return now;
+  }
+};
+
+class ConsolePacingTest : public ::testing::Test {
+ protected:
+  KeepingTerminal terminal;
+  HandClock clock;
+  Console console{terminal, [this] { return clock.read(); }};
+};
+
+TEST_F(ConsolePacingTest, ABurstReachesTheTerminalAFewTimesAndPresentHandsOverTheLastState) {
+  for (int i = 0; i < 10000; ++i) console.writeChars("line\r");
+  EXPECT_LT(terminal.updates, 200);
+  EXPECT_EQ(terminal.presents, 0);
+  console.present();
+  ASSERT_TRUE(terminal.last);
+  EXPECT_TRUE(sameImage(*terminal.last, console.screen()));
+  // After a present the next change is told at once.
+  const int before = terminal.updates;
+  console.writeChars("x");
+  EXPECT_EQ(terminal.updates, before + 1);
+  EXPECT_TRUE(sameImage(*terminal.last, console.screen()));
+}
+
+TEST_F(ConsolePacingTest, ALongBurstStillReachesTheTerminalOncePerInterval) {
+  // Each look at the clock finds 10 microseconds gone: 64 changes that quickly
+  // are a burst, and 400 looks make up one 4-millisecond interval.
+  clock.step = std::chrono::microseconds(10);
+  for (int i = 0; i < 10000; ++i) console.lineAdvance();
+  const int before = terminal.updates;
+  for (int i = 0; i < 256000; ++i) console.writeChars("ab\r");  // 4,000 looks, 40 ms
+  EXPECT_GE(terminal.updates - before, 8);
+  EXPECT_LE(terminal.updates - before, 12);
+  EXPECT_EQ(terminal.last->at(23, 1).code, 'a');  // an image of the burst, not of before it
+}
+
+TEST_F(ConsolePacingTest, ChangesAtAHumanPaceEachReachTheTerminal) {
+  for (int i = 0; i < 500; ++i) console.lineAdvance();  // a burst first
+  clock.now += std::chrono::seconds(1);
+  const int before = terminal.updates;
+  for (int i = 0; i < 300; ++i) {
+    clock.now += std::chrono::milliseconds(50);
+    console.writeChar('k');
+  }
+  // The change that ends the burst's pacing may be held back until the next
+  // look at the clock; every one after it is told at once.
+  EXPECT_GE(terminal.updates - before, 300 - 64);
+  EXPECT_TRUE(sameImage(*terminal.last, console.screen()));
+}
+
+}  // namespace
+}  // namespace console
