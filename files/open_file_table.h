@@ -37,6 +37,9 @@ struct OpenFile {
   std::array<char, kTextBufferSize> buffer{};
   int fill = 0;
   int readPosition = 0;
+  // Text input: whether the data in the buffer holds a NUL or a Ctrl-Z (the
+  // scan of a quoted value then looks at every byte, else only for quotes).
+  bool bufferHoldsNulOrCtrlZ = false;
   // Text output: the old contents are still to be cut away at the first write-out.
   bool stillToEmpty = false;
   // Text output: characters of code 32 or more written since the last CR.

@@ -82,9 +82,14 @@ constexpr std::array<bool, 256> kQuotedStops = [] {
   return stops;
 }();
 
-// The first quote, NUL or Ctrl-Z in [begin, end), or end. Values are short
-// (30 or 36 bytes): one pass over a table beats library calls here.
-inline const char* firstStop(const char* begin, const char* end) {
+// The first quote, NUL or Ctrl-Z in [begin, end), or end; `mayHoldStops` false
+// says the range holds no NUL and no Ctrl-Z, which is nearly always so: then
+// memchr finds the quote.
+inline const char* firstStop(const char* begin, const char* end, bool mayHoldStops) {
+  if (!mayHoldStops) {
+    const void* quote = std::memchr(begin, kQuote, static_cast<std::size_t>(end - begin));
+    return quote != nullptr ? static_cast<const char*>(quote) : end;
+  }
   while (begin < end && !kQuotedStops[static_cast<unsigned char>(*begin)]) ++begin;
   return begin;
 }
@@ -119,7 +124,7 @@ class Reader {
       const char* buffer = file_.buffer.data();
       const char* begin = buffer + file_.readPosition;
       const char* end = buffer + file_.fill;
-      const char* p = firstStop(begin, end);
+      const char* p = firstStop(begin, end, file_.bufferHoldsNulOrCtrlZ);
       sink.append(begin, static_cast<std::size_t>(p - begin));
       file_.readPosition = static_cast<int>(p - buffer);
       if (p == end) continue;
@@ -138,6 +143,9 @@ class Reader {
     if (got < 0) raiseHostError(FileAction::read, got);
     file_.readPosition = 0;
     file_.fill = static_cast<int>(got);
+    const std::size_t size = static_cast<std::size_t>(got);
+    file_.bufferHoldsNulOrCtrlZ = std::memchr(file_.buffer.data(), kNul, size) != nullptr ||
+                                  std::memchr(file_.buffer.data(), kCtrlZ, size) != nullptr;
     if (got == 0) {
       file_.atEndFlag = true;
       return false;

@@ -1,5 +1,6 @@
 #include "sorting/extract_pass.h"
 
+#include "console/byte_scan.h"
 #include "console/print_items.h"
 #include "console/work_frame.h"
 #include "errors/raise.h"
@@ -19,6 +20,12 @@ constexpr files::FileNumber kListFile = 1;
 constexpr files::FileNumber kSortdir = 2;
 
 bool fieldCarries(std::string_view field) {
+  // Fields are nearly always text: without a quote and a code below 32 there is
+  // nothing to look for byte by byte.
+  if (!console::byte_scan::holdsByteBelow(field, 32) &&
+      !console::byte_scan::holdsByte(field, kQuote)) {
+    return true;
+  }
   for (char byte : field) {
     if (byte == kQuote || byte == kCarriageReturn || byte == kLineFeed || byte == kCtrlZ) {
       return false;

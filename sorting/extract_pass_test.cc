@@ -137,6 +137,25 @@ INSTANTIATE_TEST_SUITE_P(EachByteInEachField, UnsortableRecordTest,
                                            UncarriedByte{"LfAtKeyStart", '\n', 60}),
                          [](const auto& info) { return std::string(info.param.name); });
 
+// Every byte value at every offset of a record: only a quote, CR, LF and Ctrl-Z
+// are refused (the quick test of a field must neither miss nor add any).
+TEST(WorkFilesCanCarryTest, EveryByteValueAtEveryOffset) {
+  for (int offset = 0; offset < 96; ++offset) {
+    for (int value = 0; value < 256; ++value) {
+      files::ListRecord record;
+      record.fieldA.fill(' ');
+      record.fieldB.fill('b');
+      record.keyField.fill('\0');
+      char* bytes = offset < 30   ? record.fieldA.data() + offset
+                    : offset < 60 ? record.fieldB.data() + (offset - 30)
+                                  : record.keyField.data() + (offset - 60);
+      *bytes = static_cast<char>(value);
+      const bool refused = value == '"' || value == 13 || value == 10 || value == 26;
+      ASSERT_EQ(workFilesCanCarry(record), !refused) << offset << " " << value;
+    }
+  }
+}
+
 TEST_F(ExtractPassTest, RecordsAfterTheFirstBlankKeyAreNotChecked) {
   // The sort stops at the blank key of record 2 and leaves record 3 where it
   // is, so its quote does no harm.
