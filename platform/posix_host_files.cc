@@ -158,6 +158,23 @@ int PosixHostFiles::unlink(const std::string& path) {
   return ::unlink(path.c_str()) == 0 ? 0 : -errno;
 }
 
+namespace {
+
+// The copy's writing is handed to the disk in pieces of this size while the
+// copy goes on, so that the flush at the end has only the last piece to wait for.
+constexpr off_t kWritebackPiece = 8 << 20;
+
+// Starts the disk writing of what lies between `flushed` and `copied`, once a
+// piece has gathered, without waiting for it. Only a hint: a failure here
+// leaves the work to the flush at the end.
+void startWriteback(int target, off_t copied, off_t& flushed) {
+  if (copied - flushed < kWritebackPiece) return;
+  ::sync_file_range(target, flushed, copied - flushed, SYNC_FILE_RANGE_WRITE);
+  flushed = copied;
+}
+
+}  // namespace
+
 int PosixHostFiles::copyFile(const std::string& from, const std::string& to) {
   int source = openWith(from, O_RDONLY);
   if (source < 0) return source;
@@ -169,9 +186,22 @@ int PosixHostFiles::copyFile(const std::string& from, const std::string& to) {
     return -error;
   }
   int result = 0;
-  std::unique_ptr<char[]> buffer(new char[1 << 16]);
+  off_t copied = 0;
+  off_t flushed = 0;
+  // The kernel copies between the files itself where it can; what it cannot
+  // (a device, another file system on an old kernel) goes through a buffer,
+  // from where the kernel's copy stopped.
   for (;;) {
-    std::int64_t got = read(source, buffer.get(), 1 << 16);
+    ssize_t moved = ::copy_file_range(source, nullptr, target, nullptr, kWritebackPiece, 0);
+    if (moved < 0 && errno == EINTR) continue;
+    if (moved <= 0) break;
+    copied += moved;
+    startWriteback(target, copied, flushed);
+  }
+  constexpr std::size_t kBufferSize = 1 << 20;
+  std::unique_ptr<char[]> buffer(new char[kBufferSize]);
+  for (;;) {
+    std::int64_t got = read(source, buffer.get(), kBufferSize);
     if (got < 0) {
       result = static_cast<int>(got);
       break;
@@ -186,6 +216,8 @@ int PosixHostFiles::copyFile(const std::string& from, const std::string& to) {
       result = -ENOSPC;
       break;
     }
+    copied += put;
+    startWriteback(target, copied, flushed);
   }
   ::close(source);
   // The copy gets the permissions of a newly created file, not mkostemp's 0600.

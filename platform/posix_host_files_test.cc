@@ -43,6 +43,24 @@ TEST_F(PosixHostFilesTest, CopyReplacesTheTargetByteForByte) {
   EXPECT_EQ(read("copy"), "");
 }
 
+// Larger than one piece of the copy (handed to the disk while the copy goes
+// on), and a source the kernel will not copy by itself (a /proc file shows size
+// 0): both arrive whole.
+TEST_F(PosixHostFilesTest, CopyOfALargeFileAndOfOneTheKernelCannotCopyItself) {
+  std::string bytes;
+  for (int i = 0; i < (20 << 20) + 12345; ++i) bytes += static_cast<char>(i * 7 % 251);
+  write("big.lst", bytes);
+  EXPECT_EQ(host.copyFile(directory.file("big.lst"), directory.file("big-lst.old")), 0);
+  EXPECT_TRUE(read("big-lst.old") == bytes);
+
+  std::ifstream version("/proc/version", std::ios::binary);
+  const std::string expected((std::istreambuf_iterator<char>(version)),
+                             std::istreambuf_iterator<char>());
+  ASSERT_FALSE(expected.empty());
+  EXPECT_EQ(host.copyFile("/proc/version", directory.file("version")), 0);
+  EXPECT_EQ(read("version"), expected);
+}
+
 TEST_F(PosixHostFilesTest, KindsSizesAndRemoval) {
   write("file", "12345");
   std::filesystem::create_directory(directory.file("dir"));
