@@ -38,7 +38,11 @@ Console::Console(platform::Terminal& terminal) : Console(terminal, [] { return C
 
 Console::Console(platform::Terminal& terminal, std::function<Clock::time_point()> clock)
     : terminal_(terminal), clock_(std::move(clock)) {
-  for (int row = 0; row < kRows; ++row) rowOrder_[row] = static_cast<std::uint8_t>(row);
+  for (int row = 0; row < kRows; ++row) {
+    rowOrder_[row] = static_cast<std::uint8_t>(row);
+    codes_[row].fill(platform::ScreenCell{}.code);
+    attributes_[row].fill(platform::ScreenCell{}.attribute);
+  }
   lastCheck_ = clock_() - kUpdateInterval;
 }
 
@@ -46,24 +50,23 @@ std::uint8_t Console::attribute() const { return attribute_; }
 
 platform::ScreenCell Console::cell(int row, int column) const {
   if (row < 1 || row > kRows || column < 1 || column > kColumns) refuse();
-  return rowCells(row)[column - 1];
+  return platform::ScreenCell{rowCodesAt(row)[column - 1], rowAttributesAt(row)[column - 1]};
 }
 
 std::string Console::rowCodes(int row) const {
   if (row < 1 || row > kRows) refuse();
-  const Row& cells = rowCells(row);
-  std::string codes(kColumns, ' ');
-  for (int column = 0; column < kColumns; ++column) {
-    codes[column] = static_cast<char>(cells[column].code);
-  }
-  return codes;
+  return std::string(reinterpret_cast<const char*>(rowCodesAt(row)), kColumns);
 }
 
 const platform::ScreenImage& Console::image() const {
   if (imageStale_) {
-    for (int row = 0; row < kRows; ++row) {
-      const Row& cells = rows_[rowOrder_[row]];
-      std::copy(cells.begin(), cells.end(), image_.cells.begin() + row * kColumns);
+    for (int row = 1; row <= kRows; ++row) {
+      const std::uint8_t* codes = rowCodesAt(row);
+      const std::uint8_t* attributes = rowAttributesAt(row);
+      platform::ScreenCell* cells = &image_.at(row, 1);
+      for (int column = 0; column < kColumns; ++column) {
+        cells[column] = platform::ScreenCell{codes[column], attributes[column]};
+      }
     }
     imageStale_ = false;
   }
@@ -193,8 +196,8 @@ void Console::writeGlyphs(const std::uint8_t* codes, std::size_t count) {
     if (column_ == kPendingColumn) advanceLine();
     std::size_t room = static_cast<std::size_t>(kPendingColumn - column_);
     std::size_t run = std::min(count, room);
-    platform::ScreenCell* cells = rowCells(row_).data() + (column_ - 1);
-    for (std::size_t i = 0; i < run; ++i) cells[i] = platform::ScreenCell{codes[i], cellAttribute};
+    std::memcpy(rowCodesAt(row_) + (column_ - 1), codes, run);
+    std::memset(rowAttributesAt(row_) + (column_ - 1), cellAttribute, run);
     column_ += static_cast<int>(run);
     codes += run;
     count -= run;
@@ -276,8 +279,10 @@ void Console::scrollWindow() {
 }
 
 void Console::blankRows(int first, int last) {
-  const platform::ScreenCell blank{kBlank, attribute_};
-  for (int row = first; row <= last; ++row) rowCells(row).fill(blank);
+  for (int row = first; row <= last; ++row) {
+    std::memset(rowCodesAt(row), kBlank, kColumns);
+    std::memset(rowAttributesAt(row), attribute_, kColumns);
+  }
 }
 
 void Console::changed() {

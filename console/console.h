@@ -90,13 +90,16 @@ class Console final : public PrintTarget {
   void notePromptAnswered() { ++promptsAnswered_; }
 
  private:
-  using Row = std::array<platform::ScreenCell, platform::ScreenImage::kColumns>;
+  // One row's character codes, or its attribute bytes.
+  using RowBytes = std::array<std::uint8_t, platform::ScreenImage::kColumns>;
 
   platform::Terminal& terminal_;
   std::function<Clock::time_point()> clock_;
-  // The rows' cells, reached through `rowOrder_` (screen row - 1 -> slot), so
-  // that a scroll moves slot numbers instead of cells.
-  std::array<Row, platform::ScreenImage::kRows> rows_{};
+  // The rows' codes and attributes, each kept apart so that a run of glyphs is
+  // one copy and one fill, reached through `rowOrder_` (screen row - 1 -> slot)
+  // so that a scroll moves slot numbers instead of cells.
+  std::array<RowBytes, platform::ScreenImage::kRows> codes_;
+  std::array<RowBytes, platform::ScreenImage::kRows> attributes_;
   std::array<std::uint8_t, platform::ScreenImage::kRows> rowOrder_{};
   // The plain image, brought in step with the rows only when someone looks.
   mutable platform::ScreenImage image_;
@@ -115,8 +118,12 @@ class Console final : public PrintTarget {
   Clock::time_point lastCheck_{};
   Clock::time_point lastUpdate_{};
 
-  Row& rowCells(int row) { return rows_[rowOrder_[row - 1]]; }
-  const Row& rowCells(int row) const { return rows_[rowOrder_[row - 1]]; }
+  std::uint8_t* rowCodesAt(int row) { return codes_[rowOrder_[row - 1]].data(); }
+  const std::uint8_t* rowCodesAt(int row) const { return codes_[rowOrder_[row - 1]].data(); }
+  std::uint8_t* rowAttributesAt(int row) { return attributes_[rowOrder_[row - 1]].data(); }
+  const std::uint8_t* rowAttributesAt(int row) const {
+    return attributes_[rowOrder_[row - 1]].data();
+  }
   void writeGlyphs(const std::uint8_t* codes, std::size_t count);
   void writeControl(std::uint8_t code);
   void advanceLine();

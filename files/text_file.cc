@@ -114,6 +114,35 @@ class Reader {
   }
   void advance() { ++file_.readPosition; }
 
+  // The common case of a whole quoted value, taken in one step: the buffer
+  // holds no NUL and no Ctrl-Z, and from the read position on it holds the
+  // opening quote, the closing one and right after that a comma or CR LF. The
+  // value's bytes go to the sink and the read position moves past the comma or
+  // the LF, as the byte-wise reading would; false (nothing done) otherwise.
+  template <typename Sink>
+  bool takeWholeQuotedValue(Sink& sink) {
+    if (file_.atEndFlag || file_.bufferHoldsNulOrCtrlZ) return false;
+    const char* buffer = file_.buffer.data();
+    const char* begin = buffer + file_.readPosition;
+    const char* end = buffer + file_.fill;
+    if (begin == end || *begin != kQuote) return false;
+    ++begin;
+    const auto* close =
+        static_cast<const char*>(std::memchr(begin, kQuote, static_cast<std::size_t>(end - begin)));
+    if (close == nullptr || end - close < 2) return false;
+    const char* next;
+    if (close[1] == kComma) {
+      next = close + 2;
+    } else if (close[1] == kCr && end - close >= 3 && close[2] == kLf) {
+      next = close + 3;
+    } else {
+      return false;
+    }
+    sink.append(begin, static_cast<std::size_t>(close - begin));
+    file_.readPosition = static_cast<int>(next - buffer);
+    return true;
+  }
+
   // The bytes of a quoted value, after its opening quote, up to and including the
   // closing quote (or up to the end); NUL bytes dropped.
   template <typename Sink>
@@ -371,7 +400,7 @@ void readQuotedFields(OpenFileTable& table, FileNumber number, std::span<char> f
   Reader reader(table, inputEntry(table, number));
   for (std::span<char> field : {field1, field2, field3}) {
     FieldSink sink{field};
-    readValue(reader, sink);
+    if (!reader.takeWholeQuotedValue(sink)) readValue(reader, sink);
     sink.finish();
   }
 }
