@@ -1,8 +1,14 @@
 #include "console/file_column.h"
 
+#include "console/byte_scan.h"
+
 namespace console {
 
 std::int64_t fileColumnAfter(std::int64_t column, std::string_view bytes) {
+  // Plain text (no code below 32, so no CR either) moves the column by its length.
+  if (!byte_scan::holdsByteBelow(bytes, 32)) {
+    return column + static_cast<std::int64_t>(bytes.size());
+  }
   std::size_t lastReturn = bytes.rfind('\r');
   if (lastReturn != std::string_view::npos) {
     column = 0;

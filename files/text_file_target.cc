@@ -2,6 +2,7 @@
 
 #include <climits>
 
+#include "console/text_item.h"
 #include "files/text_file.h"
 
 namespace files {
@@ -20,5 +21,11 @@ void TextFileTarget::writeItemBytes(std::string_view bytes) {
 }
 
 void TextFileTarget::writeLineEnd() { writeTextBytes(table_, number_, "\r\n"); }
+
+// The item rules with this target's own calls inlined (a file has no width,
+// so the fit rule never applies).
+void TextFileTarget::writeTextItem(std::string_view text, console::PrintSeparator separator) {
+  console::text_item::write(*this, text, separator);
+}
 
 }  // namespace files

@@ -17,6 +17,7 @@ class TextFileTarget final : public console::PrintTarget {
   std::optional<int> width() const override { return std::nullopt; }
   void writeItemBytes(std::string_view bytes) override;
   void writeLineEnd() override;
+  void writeTextItem(std::string_view text, console::PrintSeparator separator) override;
 
  private:
   OpenFileTable& table_;
