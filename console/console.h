@@ -70,6 +70,8 @@ class Console final : public PrintTarget {
   int foreground() const { return foreground_; }
   int background() const { return background_; }
   std::uint8_t attribute() const;
+  // The whole screen as a front end is handed it; look again after a change
+  // (the image is brought in step when asked for).
   const platform::ScreenImage& screen() const { return image(); }
   // A position outside the screen raises ErrorCode 5.
   platform::ScreenCell cell(int row, int column) const;
