@@ -1,6 +1,5 @@
 #pragma once
 
-#include <bit>
 #include <cstdint>
 #include <cstring>
 #include <string_view>
@@ -64,39 +63,6 @@ inline bool holdsByte(std::string_view bytes, char code) {
   return anyWord(
       bytes, [pattern](std::uint64_t word) { return zeroByteMask(word ^ pattern); },
       [code](std::uint8_t byte) { return byte == static_cast<std::uint8_t>(code); });
-}
-
-// The first `code` in [begin, end), or end. The lowest flagged byte of a word
-// is always a true match (a false flag can only stand above a true one).
-inline const char* findByte(const char* begin, const char* end, char code) {
-  const std::uint64_t pattern = kOnes * static_cast<std::uint8_t>(code);
-  for (; end - begin >= 8; begin += 8) {
-    const std::uint64_t found = zeroByteMask(loadWord(begin) ^ pattern);
-    if (found != 0) return begin + std::countr_zero(found) / 8;
-  }
-  while (begin < end && *begin != code) ++begin;
-  return begin;
-}
-
-// Copies and fills of short runs a word at a time (the last word may overlap
-// the one before), so that they do not pay for a library call.
-inline void copyShort(std::uint8_t* to, const std::uint8_t* from, std::size_t count) {
-  if (count < 8) {
-    for (std::size_t i = 0; i < count; ++i) to[i] = from[i];
-    return;
-  }
-  for (std::size_t i = 0; i + 8 <= count; i += 8) std::memcpy(to + i, from + i, 8);
-  std::memcpy(to + count - 8, from + count - 8, 8);
-}
-
-inline void fillShort(std::uint8_t* to, std::uint8_t value, std::size_t count) {
-  if (count < 8) {
-    for (std::size_t i = 0; i < count; ++i) to[i] = value;
-    return;
-  }
-  const std::uint64_t word = kOnes * value;
-  for (std::size_t i = 0; i + 8 <= count; i += 8) std::memcpy(to + i, &word, 8);
-  std::memcpy(to + count - 8, &word, 8);
 }
 
 }  // namespace byte_scan

@@ -196,8 +196,8 @@ void Console::writeGlyphs(const std::uint8_t* codes, std::size_t count) {
     if (column_ == kPendingColumn) advanceLine();
     std::size_t room = static_cast<std::size_t>(kPendingColumn - column_);
     std::size_t run = std::min(count, room);
-    byte_scan::copyShort(rowCodesAt(row_) + (column_ - 1), codes, run);
-    byte_scan::fillShort(rowAttributesAt(row_) + (column_ - 1), cellAttribute, run);
+    std::memcpy(rowCodesAt(row_) + (column_ - 1), codes, run);
+    std::memset(rowAttributesAt(row_) + (column_ - 1), cellAttribute, run);
     column_ += static_cast<int>(run);
     codes += run;
     count -= run;

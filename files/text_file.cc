@@ -5,7 +5,6 @@
 #include <cerrno>
 #include <cstring>
 
-#include "console/byte_scan.h"
 #include "console/file_column.h"
 #include "errors/raise.h"
 #include "files/file_opening.h"
@@ -128,8 +127,9 @@ class Reader {
     const char* end = buffer + file_.fill;
     if (begin == end || *begin != kQuote) return false;
     ++begin;
-    const char* close = console::byte_scan::findByte(begin, end, kQuote);
-    if (end - close < 2) return false;
+    const auto* close =
+        static_cast<const char*>(std::memchr(begin, kQuote, static_cast<std::size_t>(end - begin)));
+    if (close == nullptr || end - close < 2) return false;
     const char* next;
     if (close[1] == kComma) {
       next = close + 2;
