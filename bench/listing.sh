@@ -42,7 +42,7 @@ program_runs() {
     run_readfil5 "$1" "$scratch/screen"
     popd >/dev/null
     best=$(least "$best" "$seconds")
-    ((peak_kb > worst_peak)) && worst_peak=$peak_kb
+    if ((peak_kb > worst_peak)); then worst_peak=$peak_kb; fi
   done
 }
 

@@ -41,7 +41,7 @@ for records in "${sizes[@]}"; do
     run_readfil5 "$scratch/answers" "$scratch/screen"
     popd >/dev/null
     best_program=$(least "$best_program" "$seconds")
-    ((peak_kb > worst_peak)) && worst_peak=$peak_kb
+    if ((peak_kb > worst_peak)); then worst_peak=$peak_kb; fi
     cmp -s "$work/dir-lst.old" "$master" || check="backup-differs"
     compgen -G "$work/sortdir*" >/dev/null && check="work-files-left"
   done
