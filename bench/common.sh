@@ -84,7 +84,7 @@ sample_peak() {
     while read -r key value rest; do
       case $key in
         State:) state=$value ;;
-        VmHWM:) ((value > peak)) && peak=$value ;;
+        VmHWM:) if ((value > peak)); then peak=$value; fi ;;
       esac
     done <"/proc/$pid/status" 2>/dev/null || true
     [[ $state == Z || -z $state ]] && break

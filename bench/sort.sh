@@ -43,7 +43,7 @@ for records in "${sizes[@]}"; do
     best_program=$(least "$best_program" "$seconds")
     if ((peak_kb > worst_peak)); then worst_peak=$peak_kb; fi
     cmp -s "$work/dir-lst.old" "$master" || check="backup-differs"
-    compgen -G "$work/sortdir*" >/dev/null && check="work-files-left"
+    if compgen -G "$work/sortdir*" >/dev/null; then check="work-files-left"; fi
   done
   mv "$work/dir.lst" "$scratch/program.lst"
 
