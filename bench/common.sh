@@ -39,10 +39,14 @@ now() { printf '%s' "$EPOCHREALTIME"; }
 # elapsed START END: seconds between two `now` readings, three decimals.
 elapsed() { awk -v a="$1" -v b="$2" 'BEGIN { printf "%.3f", b - a }'; }
 
+# Every timed run starts after `sync`, so the disk writing that an earlier run
+# left behind does not slow it down.
+
 # Runs one command and sets `seconds` to its wall time.
 #   timed COMMAND...
 timed() {
   local start end
+  sync
   start=$(now)
   "$@"
   end=$(now)
@@ -59,6 +63,7 @@ timed() {
 run_readfil5() {
   local answers=$1 screen=$2 start end pid sampler peak_file
   peak_file=$(mktemp "${TMPDIR:-/tmp}/readfil5-peak.XXXXXX")
+  sync
   start=$(now)
   env -u COMSPEC "$readfil5" <"$answers" >"$screen" 2>&1 &
   pid=$!
