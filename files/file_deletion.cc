@@ -1,6 +1,7 @@
 #include "files/file_deletion.h"
 
 #include "errors/raise.h"
+#include "files/host_error.h"
 #include "files/host_name.h"
 #include "platform/errno_codes.h"
 #include "platform/host_files.h"
@@ -20,10 +21,7 @@ void deleteFile(OpenFileTable& table, const FullPath& fullPath) {
   if (table.isPathOpen(fullPath.dosPath)) errors::raiseError(errors::ErrorCode::fileAlreadyOpen);
   HostPath hostPath = resolveHostPath(table.host(), fullPath);
   int result = table.host().unlink(hostPath.path);
-  if (result < 0) {
-    errors::raiseError(static_cast<errors::ErrorCode>(
-        platform::systemCodeFor(platform::FileAction::remove, -result)));
-  }
+  if (result < 0) raiseHostError(platform::FileAction::remove, result);
 }
 
 }  // namespace files

@@ -2,6 +2,7 @@
 
 #include "errors/end_actions.h"
 #include "errors/raise.h"
+#include "files/host_error.h"
 #include "platform/errno_codes.h"
 #include "platform/host_files.h"
 
@@ -56,10 +57,7 @@ void OpenFileTable::writeOut(FileNumber number) {
   if (file.stillToEmpty) {
     if (!file.isDevice) {
       int result = host_.truncate(file.handle, 0);
-      if (result < 0) {
-        errors::raiseError(
-            static_cast<ErrorCode>(platform::systemCodeFor(platform::FileAction::write, -result)));
-      }
+      if (result < 0) raiseHostError(platform::FileAction::write, result);
     }
     file.stillToEmpty = false;
   }
@@ -74,8 +72,7 @@ void OpenFileTable::writeOut(FileNumber number) {
   if (taken >= 0) {
     code = file.isDevice ? ErrorCode::deviceIoError : ErrorCode::diskFull;
   } else {
-    code = static_cast<ErrorCode>(
-        platform::systemCodeFor(platform::FileAction::write, static_cast<int>(-taken)));
+    code = hostErrorCode(platform::FileAction::write, taken);
     // The disk took nothing because it is full: that too is a write come short.
     cameShort = code == ErrorCode::diskFull;
     if (cameShort && file.isDevice) code = ErrorCode::deviceIoError;

@@ -7,6 +7,7 @@
 
 #include "errors/raise.h"
 #include "files/file_opening.h"
+#include "files/host_error.h"
 #include "files/host_name.h"
 #include "files/text_file.h"
 #include "platform/errno_codes.h"
@@ -22,11 +23,6 @@ using platform::FileAction;
 
 // "Bad record length": a record longer than the file's record length.
 constexpr ErrorCode kBadRecordLength = static_cast<ErrorCode>(59);
-
-[[noreturn]] void raiseHostError(FileAction action, std::int64_t negativeErrno) {
-  raiseError(
-      static_cast<ErrorCode>(platform::systemCodeFor(action, static_cast<int>(-negativeErrno))));
-}
 
 bool isAccessRefusal(int result) {
   return result == -EACCES || result == -EPERM || result == -EROFS;
@@ -113,8 +109,7 @@ void writeRecord(OpenFileTable& table, FileNumber number, double recordNumber,
   }
   ErrorCode code = ErrorCode::diskFull;
   if (put < 0) {
-    code = static_cast<ErrorCode>(
-        platform::systemCodeFor(FileAction::positionedWrite, static_cast<int>(-put)));
+    code = hostErrorCode(FileAction::positionedWrite, put);
   }
   if (code == ErrorCode::diskFull) {
     // A write that came short closes the file before the code is raised.

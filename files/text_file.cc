@@ -8,6 +8,7 @@
 #include "console/file_column.h"
 #include "errors/raise.h"
 #include "files/file_opening.h"
+#include "files/host_error.h"
 #include "files/host_name.h"
 #include "platform/errno_codes.h"
 #include "platform/host_files.h"
@@ -28,11 +29,6 @@ constexpr char kTab = '\t';
 constexpr char kBlank = ' ';
 constexpr char kNul = '\0';
 constexpr char kCtrlZ = '\x1a';
-
-[[noreturn]] void raiseHostError(FileAction action, std::int64_t negativeErrno) {
-  raiseError(
-      static_cast<ErrorCode>(platform::systemCodeFor(action, static_cast<int>(-negativeErrno))));
-}
 
 OpenFile& openEntry(OpenFileTable& table, FileNumber number) {
   OpenFile* file = table.entry(number);

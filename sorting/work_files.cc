@@ -5,6 +5,7 @@
 
 #include "errors/raise.h"
 #include "files/full_path.h"
+#include "files/host_error.h"
 #include "files/host_name.h"
 #include "platform/errno_codes.h"
 #include "platform/host_files.h"
@@ -37,10 +38,7 @@ void deleteWorkFiles(files::OpenFileTable& table) {
     if (!file.present) continue;
     if (table.isPathOpen(file.fullPath)) errors::raiseError(errors::ErrorCode::fileAlreadyOpen);
     const int result = host.unlink(file.hostPath);
-    if (result < 0) {
-      errors::raiseError(static_cast<errors::ErrorCode>(
-          platform::systemCodeFor(platform::FileAction::remove, -result)));
-    }
+    if (result < 0) files::raiseHostError(platform::FileAction::remove, result);
   }
 }
 
