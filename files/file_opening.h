@@ -12,6 +12,10 @@ namespace files {
 // 1 to 255 52, a number in use 55. Returns the full path.
 FullPath checkOpen(OpenFileTable& table, std::string_view name, FileNumber number);
 
+// Enters a file that the host has opened as `handle` under `number`.
+void addOpenedFile(OpenFileTable& table, FileNumber number, FileMode mode, const FullPath& fullPath,
+                   int handle, int recordLength = 0, bool stillToEmpty = false);
+
 // Whether a regular file (not a terminal, pipe or other device) is behind a handle.
 bool isDeviceHandle(OpenFileTable& table, int handle);
 

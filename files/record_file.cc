@@ -74,13 +74,7 @@ void openRecordFile(OpenFileTable& table, std::string_view name, FileNumber numb
   }
   if (handle < 0) raiseHostError(FileAction::openRecord, handle);
 
-  auto file = std::make_unique<OpenFile>();
-  file->mode = FileMode::record;
-  file->fullPath = fullPath.dosPath;
-  file->handle = handle;
-  file->isDevice = isDeviceHandle(table, handle);
-  file->recordLength = kRecordLength;
-  table.add(number, std::move(file));
+  addOpenedFile(table, number, FileMode::record, fullPath, handle, kRecordLength);
 }
 
 void readRecord(OpenFileTable& table, FileNumber number, double recordNumber, ListRecord& record) {

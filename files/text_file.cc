@@ -320,13 +320,7 @@ void openTextOutput(OpenFileTable& table, std::string_view name, FileNumber numb
   }
   if (handle < 0) raiseHostError(FileAction::openForWriting, handle);
 
-  auto file = std::make_unique<OpenFile>();
-  file->mode = FileMode::textOutput;
-  file->fullPath = fullPath.dosPath;
-  file->handle = handle;
-  file->isDevice = isDeviceHandle(table, handle);
-  file->stillToEmpty = !created;
-  table.add(number, std::move(file));
+  addOpenedFile(table, number, FileMode::textOutput, fullPath, handle, 0, !created);
 }
 
 void openTextInput(OpenFileTable& table, std::string_view name, FileNumber number) {
@@ -337,12 +331,7 @@ void openTextInput(OpenFileTable& table, std::string_view name, FileNumber numbe
   int handle = table.host().openExisting(hostPath.path, FileAccess::readOnly);
   if (handle < 0) raiseHostError(FileAction::openForReading, handle);
 
-  auto file = std::make_unique<OpenFile>();
-  file->mode = FileMode::textInput;
-  file->fullPath = fullPath.dosPath;
-  file->handle = handle;
-  file->isDevice = isDeviceHandle(table, handle);
-  table.add(number, std::move(file));
+  addOpenedFile(table, number, FileMode::textInput, fullPath, handle);
 }
 
 void writeQuotedLine(OpenFileTable& table, FileNumber number, std::string_view value1,
