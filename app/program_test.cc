@@ -86,7 +86,7 @@ TEST_F(ProgramTest, ADriveThatStaysNotReadyEndsTheRetriesOfThePrintOffer) {
   for (const auto& call : hostFiles.calls()) {
     if (call.path.find("dir.lst") != std::string::npos &&
         (call.call == platform::HostCall::openExisting ||
-         call.call == platform::HostCall::openOrCreate)) {
+         call.call == platform::HostCall::createNew)) {
       ++opens;
     }
   }
@@ -129,18 +129,20 @@ TEST_F(ProgramTest, AResumedListingKeepsTheEarlierDirFileInDirOld) {
 }
 
 // The first work file cannot be read back: a code the trap does not name, so
-// the listing is tried with no list open, and the program ends after two more
-// attempts. The list itself is never touched.
+// the listing would come next; but file 2 is that work file, not the DIR file,
+// so the print offer asks first, and "n" ends the run. The list itself is
+// never touched, and nothing is written into the work file.
 TEST_F(ProgramTest, AWorkFileThatCannotBeReadLeavesTheListAsItWas) {
   const std::string list = record("B") + record("A");
   write("dir.lst", list);
   // Sequential reads are the text files'; the first is the compaction pass's.
   hostFiles.failCall(platform::HostCall::read, EACCES);
-  terminal.typeText("\r");
+  terminal.typeText("\rn\r");
   EXPECT_EQ(run(), 0);
   EXPECT_EQ(read("dir.lst"), list);
   EXPECT_EQ(row(23).substr(0, 24), "     dont know the error");
-  EXPECT_EQ(row(12).find("Do you want"), std::string::npos);
+  EXPECT_EQ(row(12).substr(16, 50), "Do you want to print A new Directory (DIR) file? n");
+  EXPECT_EQ(read("sortdir").size(), 3u * 106);
   EXPECT_EQ(terminal.finishes, 1);
 }
 

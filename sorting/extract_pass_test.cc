@@ -28,7 +28,7 @@ TEST_F(ExtractPassTest, WritesEveryRecordKeyFirstThenThePastTheEndLine) {
                                             makeRecord("", "blank key", "still written")};
   writeFile("dir.lst", testing::joinRecords(records));
 
-  extractPass(console, table, variables);
+  extractPass(console, table, variables, sortState);
   table.closeAllFiles();
 
   EXPECT_EQ(variables.listFileName, "dir.lst");
@@ -47,7 +47,7 @@ TEST_F(ExtractPassTest, ShowsTheStatusLineAndEchoesEachRecordKeyThenFieldA) {
   }
   writeFile("dir.lst", testing::joinRecords(records));
 
-  extractPass(console, table, variables);
+  extractPass(console, table, variables, sortState);
 
   EXPECT_EQ(testing::rowText(console, 12),
             std::string(26, ' ') + "Backing up the  dir.lst file" + std::string(26, ' '));
@@ -74,7 +74,7 @@ TEST_F(ExtractPassTest, ShowsTheStatusLineAndEchoesEachRecordKeyThenFieldA) {
 }
 
 TEST_F(ExtractPassTest, MissingListIsCreatedEmptyWithoutBackupAndGivesOnlyThePastTheEndLine) {
-  extractPass(console, table, variables);
+  extractPass(console, table, variables, sortState);
   table.closeAllFiles();
   EXPECT_EQ(readFile("sortdir"), kPastTheEndLine);
   EXPECT_TRUE(std::filesystem::exists("dir.lst"));
@@ -87,7 +87,7 @@ TEST_F(ExtractPassTest, PartialLastRecordIsReadWithNulsAndEndsTheFile) {
   const std::string partial = makeRecord("partial").substr(0, 70);
   writeFile("dir.lst", whole + partial);
 
-  extractPass(console, table, variables);
+  extractPass(console, table, variables, sortState);
   table.closeAllFiles();
 
   EXPECT_EQ(readFile("sortdir"), sortdirLine(whole) + sortdirLine(partial + std::string(26, '\0')));
@@ -96,7 +96,7 @@ TEST_F(ExtractPassTest, PartialLastRecordIsReadWithNulsAndEndsTheFile) {
 TEST_F(ExtractPassTest, SecondRunReplacesSortdir) {
   writeFile("sortdir", std::string(5000, 'x'));
   writeFile("dir.lst", makeRecord("only"));
-  extractPass(console, table, variables);
+  extractPass(console, table, variables, sortState);
   table.closeAllFiles();
   EXPECT_EQ(readFile("sortdir"), sortdirLine(makeRecord("only")) + kPastTheEndLine);
 }
@@ -119,7 +119,7 @@ TEST_P(UnsortableRecordTest, RaisesWithTheRecordNumberAndLeavesTheListAsItWas) {
   writeFile("dir.lst", list);
 
   const errors::RaisedError error =
-      testing::raisedBy([&] { extractPass(console, table, variables); });
+      testing::raisedBy([&] { extractPass(console, table, variables, sortState); });
   table.closeAllFiles();
 
   EXPECT_EQ(error.code, errors::ErrorCode::unsortableRecord);
@@ -162,7 +162,7 @@ TEST_F(ExtractPassTest, RecordsAfterTheFirstBlankKeyAreNotChecked) {
   std::string after = makeRecord("AFTER", "with \" quote");
   const std::string list = makeRecord("FIRST") + makeRecord("") + after;
   writeFile("dir.lst", list);
-  extractPass(console, table, variables);
+  extractPass(console, table, variables, sortState);
   table.closeAllFiles();
   EXPECT_EQ(readFile("sortdir").size(), 4u * 106);
 }

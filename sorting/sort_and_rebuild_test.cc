@@ -49,15 +49,15 @@ class SortRunTest : public testing::SortStateTest {
   // what was raised, if anything.
   errors::RaisedError runSort() {
     return testing::raisedBy([&] {
-      extractPass(console, table, variables);
-      compactPass(console, table, variables);
-      sortAndRebuild(console, table, variables, interpreter);
+      extractPass(console, table, variables, sortState);
+      compactPass(console, table, variables, sortState);
+      sortAndRebuild(console, table, variables, sortState, interpreter);
     });
   }
 
   // The real shell and sort filter, with the commands handed to them kept.
   platform::PosixChildProcessRunner runner;
-  HostCommandInterpreter hostInterpreter{console, runner, {"PATH=" + searchPath()}};
+  HostCommandInterpreter hostInterpreter{console, host, runner, {"PATH=" + searchPath()}};
   FakeCommandInterpreter interpreter{[this](std::string_view text) { hostInterpreter.run(text); }};
 
  private:
@@ -162,12 +162,12 @@ TEST_F(SortRunTest, ListThatMayOnlyBeReadFailsAtTheFirstWriteAndStaysAsItWas) {
   // Both opens of the list are refused reading and writing and writing only,
   // so it opens for reading only, as a read-only file does.
   host.failCall(platform::HostCall::openExisting, EACCES, 0, 2, "dir.lst");
-  extractPass(console, table, variables);
-  compactPass(console, table, variables);
+  extractPass(console, table, variables, sortState);
+  compactPass(console, table, variables, sortState);
   host.failCall(platform::HostCall::openExisting, EACCES, 0, 2, "dir.lst");
 
   const errors::RaisedError error =
-      testing::raisedBy([&] { sortAndRebuild(console, table, variables, interpreter); });
+      testing::raisedBy([&] { sortAndRebuild(console, table, variables, sortState, interpreter); });
 
   EXPECT_EQ(error.code, errors::ErrorCode::pathFileAccessError);
   EXPECT_EQ(variables.recordIndex, 1);
@@ -232,9 +232,9 @@ TEST_F(SortRunTest, ListWhoseBackupIsShortIsNotRewritten) {
   });
 
   const errors::RaisedError error = testing::raisedBy([&] {
-    extractPass(console, table, variables);
-    compactPass(console, table, variables);
-    sortAndRebuild(console, table, variables, sortThenLoseBackup);
+    extractPass(console, table, variables, sortState);
+    compactPass(console, table, variables, sortState);
+    sortAndRebuild(console, table, variables, sortState, sortThenLoseBackup);
   });
 
   EXPECT_EQ(error.code, errors::ErrorCode::backupMissing);
@@ -284,16 +284,16 @@ TEST_F(SortRunTest, WhileSortingRowTwelveSaysSoAndTheReorderEchoesKeyThenFieldA)
   watchedConsole.clearScreen();
   watchedConsole.setColour(15, 0);
   std::string rowTwelveWhileSorting;
-  HostCommandInterpreter watchedInterpreter{watchedConsole, runner, {"PATH=/usr/bin:/bin"}};
+  HostCommandInterpreter watchedInterpreter{watchedConsole, host, runner, {"PATH=/usr/bin:/bin"}};
   FakeCommandInterpreter sortCommand([&](std::string_view command) {
     rowTwelveWhileSorting = testing::rowText(watchedConsole, 12);
     watchedInterpreter.run(command);
   });
   writeFile("dir.lst", makeRecord("bravo", "second") + makeRecord("alpha", "first"));
 
-  extractPass(watchedConsole, table, variables);
-  compactPass(watchedConsole, table, variables);
-  sortAndRebuild(watchedConsole, table, variables, sortCommand);
+  extractPass(watchedConsole, table, variables, sortState);
+  compactPass(watchedConsole, table, variables, sortState);
+  sortAndRebuild(watchedConsole, table, variables, sortState, sortCommand);
 
   EXPECT_EQ(rowTwelveWhileSorting,
             std::string(28, ' ') + "Sorting dir.lst file" + std::string(32, ' '));
@@ -334,9 +334,9 @@ TEST_F(SortRunTest, TheRunFollowsWhatTheSortCommandLeaves) {
     std::filesystem::remove("sortdir3");
     FakeCommandInterpreter sortCommand(c.action);
     const errors::RaisedError error = testing::raisedBy([&] {
-      extractPass(console, table, variables);
-      compactPass(console, table, variables);
-      sortAndRebuild(console, table, variables, sortCommand);
+      extractPass(console, table, variables, sortState);
+      compactPass(console, table, variables, sortState);
+      sortAndRebuild(console, table, variables, sortState, sortCommand);
     });
     EXPECT_EQ(error.code, c.code);
     table.closeAllFiles();
