@@ -38,10 +38,9 @@ TrapDecision decideTrap(const RaisedError& error) {
       return {23, 5, "* * ERROR * * Another run is sorting in this directory - list unchanged",
               false, ResumePoint::titleScreen};
     case ErrorCode::backupDoesNotMatchMarker:
-      return {
-          23, 5,
-          "* * ERROR * * " + error.subject + " does not match the rewrite marker - nothing changed",
-          false, ResumePoint::titleScreen};
+      return {23, 5,
+              "* * ERROR * * " + error.subject + " does not match the marker - nothing changed",
+              false, ResumePoint::titleScreen};
     case ErrorCode::notRegularFile:
       return {23, 5, "* * ERROR * * " + error.subject + " is not a regular file - left as it is",
               false, ResumePoint::printListing};
