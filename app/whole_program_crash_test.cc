@@ -221,6 +221,9 @@ TEST(CutOffRewrite, TheNextRunPutsTheListBackFirst) {
   EXPECT_EQ(run.read("dir.lst"), sorted);
   EXPECT_EQ(run.read("dir-lst.old"), old);
   EXPECT_FALSE(run.exists("dir-lst.mrk"));
+  EXPECT_EQ(result.screen.row(25),
+            "    * * The list was put back from its backup after a cut-off rewrite");
+  EXPECT_EQ(result.screen.at(23, 9, 5), "Your ");
 
   BatchRun mismatch;
   const std::string half = sorted.substr(0, 96 * 20) + old.substr(96 * 20);

@@ -19,7 +19,7 @@ constexpr char kCarriageReturn = 13;
 constexpr char kLineFeed = 10;
 constexpr char kCtrlZ = 26;
 
-// Row 23 while the sort goes on; a fixed text, so that it never runs past the row.
+// A fixed text, so that it never runs past the end of its row.
 constexpr std::string_view kRestoredMessage =
     "* * The list was put back from its backup after a cut-off rewrite";
 
@@ -81,10 +81,15 @@ void prepareList(console::Console& console, files::OpenFileTable& table,
   sort.lock.acquire(sort.listHostPath);
   files::refuseSpecialFile(host, sort.listHostPath, variables.listFileName,
                            platform::LinkRule::follow);
-  if (undoInterruptedRewrite(host, variables.listName, variables.listFileName, sort.listHostPath)) {
+  if (undoInterruptedRewrite(host, variables.listName, variables.listFileName,
+                             sort.listHostPath)) {
     sort.listRestored = true;
-    console.moveCursor(23, 5);
-    console::printText(console, kRestoredMessage, console::PrintSeparator::endOfLine);
+    // Row 25 is never scrolled or cleared by the passes, so the notice stays
+    // in view through the sort and after it.
+    console.setColour(14, 0);
+    console.moveCursor(25, 5);
+    console::printText(console, kRestoredMessage, console::PrintSeparator::noSeparator);
+    console.setColour(15, 0);
   }
   sort.backup = backUpListFile(host, variables.listName, sort.listHostPath);
 }

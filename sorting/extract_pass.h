@@ -19,7 +19,7 @@ namespace sorting {
 // of the opens (a refused name raises their code), the run takes the lock of
 // the directories it works in (directoryInUse when another run holds it), a
 // list that is a pipe or a device is refused (notRegularFile), and a rewrite
-// of the list that was cut off is undone from its backup (row 23 says so).
+// of the list that was cut off is undone from its backup (row 25 says so).
 // `sort` starts afresh and keeps what the later checks need.
 //
 // A record that the sort will carry back into the list (every record before

@@ -101,6 +101,38 @@ TEST_F(ExtractPassTest, SecondRunReplacesSortdir) {
   EXPECT_EQ(readFile("sortdir"), sortdirLine(makeRecord("only")) + kPastTheEndLine);
 }
 
+// A rewrite of the list was cut off: the list is put back from its backup
+// before it is backed up again or read, and row 25 says so for the rest of the run.
+TEST_F(ExtractPassTest, AListWhoseRewriteWasCutOffIsPutBackFirst) {
+  const std::string old = makeRecord("bravo") + makeRecord("alpha");
+  writeFile("dir.lst", makeRecord("alpha") + makeRecord("alpha"));
+  writeFile("dir-lst.old", old);
+  writeFile("dir-lst.mrk", "backup-size 0\nbackup-size 192\n");
+  extractPass(console, table, variables, sortState);
+  table.closeAllFiles();
+  EXPECT_EQ(readFile("dir.lst"), old);
+  EXPECT_EQ(readFile("dir-lst.old"), old);
+  EXPECT_EQ(readFile("sortdir"),
+            sortdirLine(makeRecord("bravo")) + sortdirLine(makeRecord("alpha")) + kPastTheEndLine);
+  EXPECT_FALSE(std::filesystem::exists("dir-lst.mrk"));
+  EXPECT_TRUE(sortState.listRestored);
+  EXPECT_EQ(testing::rowText(console, 25),
+            "    * * The list was put back from its backup after a cut-off rewrite" +
+                std::string(11, ' '));
+  EXPECT_EQ(console.cell(25, 5).attribute, 0x0E);
+  EXPECT_EQ(testing::rowText(console, 24), std::string(80, '\xCD'));  // nothing scrolled
+}
+
+// Another run sorts in this directory: nothing is read, copied or created.
+TEST_F(ExtractPassTest, AnotherRunInTheDirectoryStopsThisOneBeforeAnything) {
+  writeFile("dir.lst", makeRecord("bravo"));
+  RunLock other(host);
+  other.acquire("./other.lst");
+  EXPECT_EQ(testing::raisedBy([&] { extractPass(console, table, variables, sortState); }).code,
+            errors::ErrorCode::directoryInUse);
+  EXPECT_EQ(directoryNames(), std::vector<std::string>{"dir.lst"});
+}
+
 // A record the sort would carry back into the list with a byte the work files
 // cannot hold stops the pass with its record number, before the sort begins.
 struct UncarriedByte {

@@ -135,12 +135,6 @@ void sortAndRebuild(console::Console& console, files::OpenFileTable& table,
   table.closeAllFiles();
   if (marker) removeMarker(table.host(), *marker);
   console.resetTextWindow();
-  if (sort.listRestored) {
-    // The notice of the restored list makes way for the sentence.
-    console.setColour(7, 0);
-    console.moveCursor(23, 1);
-    console::printText(console, std::string(80, ' '), PrintSeparator::noSeparator);
-  }
   console.setColour(1, 7);
   showBackupSentence(console, variables);
 

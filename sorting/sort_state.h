@@ -22,7 +22,7 @@ struct SortState {
   // The lines the compaction handed to the sort.
   std::int64_t linesToSort = 0;
   CommandOutcome sortOutcome;
-  // The list was put back from its backup at the start of this sort, and row 23
+  // The list was put back from its backup at the start of this sort, and row 25
   // says so.
   bool listRestored = false;
   RunLock lock;
