@@ -15,8 +15,9 @@ void FakeHostFiles::failCall(HostCall call, int errnoValue, int skip, int times,
   rules_.push_back(Rule{call, errnoValue, 0, skip, times, std::move(pathPart)});
 }
 
-void FakeHostFiles::shortenTransfer(HostCall call, std::size_t count, int skip, int times) {
-  rules_.push_back(Rule{call, 0, count, skip, times, {}});
+void FakeHostFiles::shortenTransfer(HostCall call, std::size_t count, int skip, int times,
+                                    std::string pathPart) {
+  rules_.push_back(Rule{call, 0, count, skip, times, std::move(pathPart)});
 }
 
 int FakeHostFiles::countOf(HostCall call) const {
@@ -41,19 +42,30 @@ const FakeHostFiles::Rule* FakeHostFiles::match(HostCall call, const std::string
   return nullptr;
 }
 
+const std::string& FakeHostFiles::pathOf(int handle) const {
+  static const std::string kUnknown;
+  auto it = handlePaths_.find(handle);
+  return it == handlePaths_.end() ? kUnknown : it->second;
+}
+
+int FakeHostFiles::opened(int handle, const std::string& path) {
+  if (handle >= 0) handlePaths_[handle] = path;
+  return handle;
+}
+
 int FakeHostFiles::openExisting(const std::string& path, FileAccess access, LinkRule links) {
   if (const Rule* rule = match(HostCall::openExisting, path, 0)) return -rule->errnoValue;
-  return real_.openExisting(path, access, links);
+  return opened(real_.openExisting(path, access, links), path);
 }
 
 int FakeHostFiles::createNew(const std::string& path, FileAccess access) {
   if (const Rule* rule = match(HostCall::createNew, path, 0)) return -rule->errnoValue;
-  return real_.createNew(path, access);
+  return opened(real_.createNew(path, access), path);
 }
 
 std::int64_t FakeHostFiles::readAt(int handle, void* bytes, std::size_t count,
                                    std::int64_t position) {
-  if (const Rule* rule = match(HostCall::readAt, {}, count)) {
+  if (const Rule* rule = match(HostCall::readAt, pathOf(handle), count)) {
     if (rule->errnoValue != 0) return -rule->errnoValue;
     count = std::min(count, rule->shortCount);
   }
@@ -62,7 +74,7 @@ std::int64_t FakeHostFiles::readAt(int handle, void* bytes, std::size_t count,
 
 std::int64_t FakeHostFiles::writeAt(int handle, const void* bytes, std::size_t count,
                                     std::int64_t position) {
-  if (const Rule* rule = match(HostCall::writeAt, {}, count)) {
+  if (const Rule* rule = match(HostCall::writeAt, pathOf(handle), count)) {
     if (rule->errnoValue != 0) return -rule->errnoValue;
     count = std::min(count, rule->shortCount);
   }
@@ -70,7 +82,7 @@ std::int64_t FakeHostFiles::writeAt(int handle, const void* bytes, std::size_t c
 }
 
 std::int64_t FakeHostFiles::read(int handle, void* bytes, std::size_t count) {
-  if (const Rule* rule = match(HostCall::read, {}, count)) {
+  if (const Rule* rule = match(HostCall::read, pathOf(handle), count)) {
     if (rule->errnoValue != 0) return -rule->errnoValue;
     count = std::min(count, rule->shortCount);
   }
@@ -78,7 +90,7 @@ std::int64_t FakeHostFiles::read(int handle, void* bytes, std::size_t count) {
 }
 
 std::int64_t FakeHostFiles::write(int handle, const void* bytes, std::size_t count) {
-  if (const Rule* rule = match(HostCall::write, {}, count)) {
+  if (const Rule* rule = match(HostCall::write, pathOf(handle), count)) {
     if (rule->errnoValue != 0) return -rule->errnoValue;
     count = std::min(count, rule->shortCount);
   }
@@ -86,25 +98,24 @@ std::int64_t FakeHostFiles::write(int handle, const void* bytes, std::size_t cou
 }
 
 int FakeHostFiles::truncate(int handle, std::int64_t length) {
-  if (const Rule* rule = match(HostCall::truncate, {}, 0)) return -rule->errnoValue;
+  if (const Rule* rule = match(HostCall::truncate, pathOf(handle), 0)) return -rule->errnoValue;
   return real_.truncate(handle, length);
 }
 
 int FakeHostFiles::sync(int handle) {
-  if (const Rule* rule = match(HostCall::sync, {}, 0)) return -rule->errnoValue;
+  if (const Rule* rule = match(HostCall::sync, pathOf(handle), 0)) return -rule->errnoValue;
   return real_.sync(handle);
 }
 
 int FakeHostFiles::close(int handle) {
-  if (const Rule* rule = match(HostCall::close, {}, 0)) {
-    real_.close(handle);
-    return -rule->errnoValue;
-  }
-  return real_.close(handle);
+  const Rule* rule = match(HostCall::close, pathOf(handle), 0);
+  handlePaths_.erase(handle);
+  const int result = real_.close(handle);
+  return rule != nullptr ? -rule->errnoValue : result;
 }
 
 int FakeHostFiles::handleInfo(int handle, FileInfo& info) {
-  if (const Rule* rule = match(HostCall::handleInfo, {}, 0)) return -rule->errnoValue;
+  if (const Rule* rule = match(HostCall::handleInfo, pathOf(handle), 0)) return -rule->errnoValue;
   return real_.handleInfo(handle, info);
 }
 
@@ -140,7 +151,7 @@ int FakeHostFiles::copyFile(const std::string& from, const std::string& to, Copy
 
 int FakeHostFiles::lockDirectory(const std::string& path) {
   if (const Rule* rule = match(HostCall::lockDirectory, path, 0)) return -rule->errnoValue;
-  return real_.lockDirectory(path);
+  return opened(real_.lockDirectory(path), path);
 }
 
 int FakeHostFiles::currentDirectory(std::string& path) {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstddef>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -39,7 +40,7 @@ class FakeHostFiles final : public HostFiles {
  public:
   struct LoggedCall {
     HostCall call;
-    std::string path;       // for calls that take a path
+    std::string path;       // the path given, or the one the handle was opened by
     std::size_t count = 0;  // bytes asked for, for transfers
   };
 
@@ -51,7 +52,8 @@ class FakeHostFiles final : public HostFiles {
   void failCall(HostCall call, int errnoValue, int skip = 0, int times = 1,
                 std::string pathPart = {});
   // The next matching transfer moves at most `count` bytes.
-  void shortenTransfer(HostCall call, std::size_t count, int skip = 0, int times = 1);
+  void shortenTransfer(HostCall call, std::size_t count, int skip = 0, int times = 1,
+                       std::string pathPart = {});
   // currentDirectory reports this text instead of asking the host.
   void setCurrentDirectory(std::string path) { currentDirectory_ = std::move(path); }
 
@@ -94,7 +96,12 @@ class FakeHostFiles final : public HostFiles {
   // The rule that applies to this call, if any (consuming one use of it).
   const Rule* match(HostCall call, const std::string& path, std::size_t count);
 
+  // The path each open handle was opened by, for the log and the rules.
+  const std::string& pathOf(int handle) const;
+  int opened(int handle, const std::string& path);
+
   PosixHostFiles real_;
+  std::map<int, std::string> handlePaths_;
   std::vector<Rule> rules_;
   std::vector<LoggedCall> log_;
   Rule fired_;

@@ -97,4 +97,16 @@ bool undoInterruptedRewrite(platform::HostFiles& host, std::string_view listName
   return true;
 }
 
+void undoFailedRewrite(platform::HostFiles& host, const std::string& backupPath,
+                       std::int64_t backupSize, const std::string& listHostPath,
+                       std::string_view listFileName, const std::string& markerPath) noexcept {
+  try {
+    if (putBack(host, backupPath, listHostPath, listFileName, backupSize)) {
+      removeMarker(host, markerPath);
+    }
+  } catch (...) {
+    // The marker stays: the next run puts the list back.
+  }
+}
+
 }  // namespace sorting

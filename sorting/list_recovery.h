@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <string>
 #include <string_view>
 
@@ -18,5 +19,14 @@ namespace sorting {
 // put back raises its code and leaves the marker, so the next run tries again.
 bool undoInterruptedRewrite(platform::HostFiles& host, std::string_view listName,
                             std::string_view listFileName, const std::string& listHostPath);
+
+// Undoes a rewrite that failed while the run was still there to see it: the
+// list gets the bytes of its backup (`backupSize` bytes at `backupPath`) back
+// at once and the marker goes, so that no marker waits for a later run while
+// the user may edit the list meanwhile. Raises nothing: when the list cannot be
+// put back, the marker stays and the next run tries again.
+void undoFailedRewrite(platform::HostFiles& host, const std::string& backupPath,
+                       std::int64_t backupSize, const std::string& listHostPath,
+                       std::string_view listFileName, const std::string& markerPath) noexcept;
 
 }  // namespace sorting

@@ -53,10 +53,8 @@ std::string markerText(std::string_view listFileName, std::string_view backupNam
 MarkerFound readMarker(platform::HostFiles& host, const std::string& path) {
   MarkerFound found;
   platform::FileInfo info;
-  if (host.linkInfo(path, info) != 0) {
-    found.present = true;  // something may be there: do not trust what cannot be seen
-    return found;
-  }
+  const int looked = host.linkInfo(path, info);
+  if (looked < 0) files::raiseHostError(FileAction::openForReading, looked);
   if (info.kind == platform::FileKind::missing) return found;
   found.present = true;
   if (info.kind != platform::FileKind::regular) return found;

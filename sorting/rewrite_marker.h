@@ -38,6 +38,8 @@ struct MarkerFound {
   // no sense (then it cannot be trusted to undo anything).
   std::optional<std::int64_t> backupSize;
 };
+// Raises the code of the host's failure when it cannot tell whether a marker
+// is there.
 MarkerFound readMarker(platform::HostFiles& host, const std::string& path);
 
 // Puts the marker on the disk (written beside its name, synced, renamed into

@@ -8,29 +8,33 @@
 namespace sorting {
 namespace {
 
-bool sameDirectory(platform::HostFiles& host, const std::string& a, const std::string& b) {
-  platform::FileInfo first;
-  platform::FileInfo second;
-  return host.pathInfo(a, first) == 0 && host.pathInfo(b, second) == 0 &&
-         first.device == second.device && first.inode == second.inode;
+// Whether `path` names the directory that `handle` holds open. One that
+// cannot be looked at counts as the same: it is not locked a second time.
+bool isDirectoryOf(platform::HostFiles& host, int handle, const std::string& path) {
+  platform::FileInfo held;
+  platform::FileInfo other;
+  if (host.handleInfo(handle, held) != 0 || host.pathInfo(path, other) != 0) return true;
+  return held.device == other.device && held.inode == other.inode;
 }
 
 }  // namespace
 
 void RunLock::acquire(const std::string& listHostPath) {
   if (held()) return;
-  std::vector<std::string> directories = {"."};
+  const int here = lock(".");
   const std::string listDirectory = files::directoryOf(listHostPath);
-  if (!sameDirectory(host_, ".", listDirectory)) directories.push_back(listDirectory);
-  for (const std::string& directory : directories) {
-    const int handle = host_.lockDirectory(directory);
-    if (handle >= 0) {
-      handles_.push_back(handle);
-    } else if (handle == -EWOULDBLOCK) {
-      release();
-      errors::raiseError(errors::ErrorCode::directoryInUse);
-    }
+  if (listDirectory == "." || (here >= 0 && isDirectoryOf(host_, here, listDirectory))) return;
+  lock(listDirectory);
+}
+
+int RunLock::lock(const std::string& directory) {
+  const int handle = host_.lockDirectory(directory);
+  if (handle == -EWOULDBLOCK) {
+    release();
+    errors::raiseError(errors::ErrorCode::directoryInUse);
   }
+  if (handle >= 0) handles_.push_back(handle);
+  return handle;
 }
 
 void RunLock::release() {

@@ -28,6 +28,11 @@ class RunLock {
   bool held() const { return !handles_.empty(); }
 
  private:
+  // Takes one directory's lock and keeps it. Raises directoryInUse, letting go
+  // of every lock, when another run holds it; gives -1 where the host cannot
+  // lock at all.
+  int lock(const std::string& directory);
+
   platform::HostFiles& host_;
   std::vector<int> handles_;
 };

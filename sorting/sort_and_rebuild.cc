@@ -9,6 +9,7 @@
 #include "files/record_file.h"
 #include "files/text_file.h"
 #include "sorting/backup.h"
+#include "sorting/list_recovery.h"
 #include "sorting/rewrite_guard.h"
 #include "sorting/rewrite_marker.h"
 #include "sorting/work_files.h"
@@ -128,9 +129,18 @@ void sortAndRebuild(console::Console& console, files::OpenFileTable& table,
   files::openRecordFile(table, variables.listFileName, kListFile);
   files::openTextInput(table, "sortdir4", kSortdir4);
   const std::optional<std::string> marker = startRewrite(table, variables, sort, lines);
-  rebuildList(console, table, variables, lines.read);
-  // The rewritten list is on the disk before its marker goes.
-  if (marker) files::syncRecordFile(table, kListFile);
+  try {
+    rebuildList(console, table, variables, lines.read);
+    // The rewritten list is on the disk before its marker goes.
+    if (marker) files::syncRecordFile(table, kListFile);
+  } catch (...) {
+    // A list half rewritten is no list at all: it gets its old order back.
+    if (marker) {
+      undoFailedRewrite(table.host(), sort.backup.path, sort.backup.source.size, sort.listHostPath,
+                        variables.listFileName, *marker);
+    }
+    throw;
+  }
 
   table.closeAllFiles();
   if (marker) removeMarker(table.host(), *marker);

@@ -334,6 +334,29 @@ TEST_F(SortRunTest, TheListIsRewrittenOnlyFromACompleteSortOfItself) {
   }
 }
 
+// The rewrite fails part-way (the disk is full at the third record): the list
+// gets its old order back at once, and no marker is left behind for a later run.
+TEST_F(SortRunTest, ARewriteThatFailsPartWayPutsTheOldListBack) {
+  const std::string list =
+      joinRecords({makeRecord("echo"), makeRecord("delta"), makeRecord("charlie"),
+                   makeRecord("bravo"), makeRecord("alpha")});
+  writeFile("dir.lst", list);
+  host.failCall(platform::HostCall::writeAt, ENOSPC, 2, 1, "dir.lst");
+  EXPECT_EQ(runSort().code, errors::ErrorCode::diskFull);
+  table.closeAllFiles();
+  EXPECT_EQ(readFile("dir.lst"), list);
+  EXPECT_FALSE(std::filesystem::exists("dir-lst.mrk"));
+  EXPECT_EQ(variables.recordIndex, 3);
+
+  // When even that fails, the marker stays for the next run.
+  sortState.lock.release();
+  console.resetTextWindow();
+  host.failCall(platform::HostCall::writeAt, EIO, 2, 0, "dir.lst");
+  EXPECT_EQ(runSort().code, errors::ErrorCode::deviceIoError);
+  table.closeAllFiles();
+  EXPECT_TRUE(std::filesystem::exists("dir-lst.mrk"));
+}
+
 // The order of the steps that make the rewrite safe: the backup is on the disk
 // before anything else, the marker before the first record, the rewritten list
 // before the marker goes, and the work files go last.
