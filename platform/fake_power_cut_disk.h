@@ -1,0 +1,92 @@
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <map>
+#include <optional>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "platform/host_files.h"
+#include "platform/posix_host_files.h"
+
+namespace platform {
+
+// The real host files, and beside them what a disk would still hold if the
+// power failed: only what a sync made durable. A file's data is durable once
+// the file is synced; a name (created, renamed, removed) once its directory
+// is. Writes not yet synced are kept aside, so that a cut can let none, all
+// or some of them survive, as the host's own write-back might have.
+//
+// It follows the files of one directory, the run's current directory, as the
+// program names them there ("./name"). What other programs write there (the
+// sort filter, the copy command) is never synced, so only its names can
+// survive, with the data the disk had for them.
+class FakePowerCutDisk final : public HostFiles {
+ public:
+  // What the current directory holds now is taken as on the disk.
+  FakePowerCutDisk();
+
+  // Called after every operation that changes the files, where a test may
+  // take a cut; `transfer` tells the writes of data, of which a pass makes
+  // many alike, from the other operations.
+  std::function<void(bool transfer)> afterChange;
+
+  enum class Unsynced { lost, kept, someKept };
+  // Writes into the empty directory `target` what the disk would hold after a
+  // power cut now. `seed` picks the unsynced writes that survive under someKept.
+  void cutInto(const std::string& target, Unsynced unsynced, unsigned seed) const;
+
+  int openExisting(const std::string& path, FileAccess access,
+                   LinkRule links = LinkRule::follow) override;
+  int createNew(const std::string& path, FileAccess access) override;
+  std::int64_t readAt(int handle, void* bytes, std::size_t count, std::int64_t position) override;
+  std::int64_t writeAt(int handle, const void* bytes, std::size_t count,
+                       std::int64_t position) override;
+  std::int64_t read(int handle, void* bytes, std::size_t count) override;
+  std::int64_t write(int handle, const void* bytes, std::size_t count) override;
+  int truncate(int handle, std::int64_t length) override;
+  int sync(int handle) override;
+  int close(int handle) override;
+  int handleInfo(int handle, FileInfo& info) override;
+  int pathInfo(const std::string& path, FileInfo& info) override;
+  int linkInfo(const std::string& path, FileInfo& info) override;
+  int unlink(const std::string& path) override;
+  int rename(const std::string& from, const std::string& to) override;
+  int syncDirectory(const std::string& path) override;
+  int copyFile(const std::string& from, const std::string& to,
+               CopyOutcome* outcome = nullptr) override;
+  int lockDirectory(const std::string& path) override;
+  int currentDirectory(std::string& path) override;
+  int listDirectory(const std::string& path, std::vector<std::string>& names) override;
+
+ private:
+  using InodeKey = std::pair<std::uint64_t, std::uint64_t>;
+  // A write or a cut of the length that has not been synced yet.
+  struct PendingWrite {
+    std::int64_t offset = 0;
+    std::string bytes;
+    std::optional<std::int64_t> newLength;  // a truncation
+  };
+  struct Inode {
+    std::optional<std::string> durable;  // none: never synced
+    std::vector<PendingWrite> pending;
+  };
+
+  std::optional<InodeKey> keyOf(int handle);
+  std::optional<InodeKey> keyOfName(const std::string& name);
+  // A new file took the inode number of one that is gone: what the disk holds
+  // under the old file's durable names stays the old file's.
+  void freshInode(const InodeKey& key);
+  void makeNamesDurable();
+  void makeDataDurable(const InodeKey& key, const std::string& name);
+  void changed(bool transfer = false);
+
+  PosixHostFiles real_;
+  std::map<InodeKey, Inode> inodes_;
+  std::map<std::string, InodeKey> durableNames_;
+  std::uint64_t ghosts_ = 0;
+};
+
+}  // namespace platform
