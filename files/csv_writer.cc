@@ -1,0 +1,33 @@
+#include "files/csv_writer.h"
+
+namespace files {
+namespace {
+
+bool needsQuotes(std::string_view value) {
+  if (value.empty()) return false;
+  if (value.front() == ' ' || value.back() == ' ') return true;
+  return value.find_first_of(",\"\r\n") != std::string_view::npos;
+}
+
+}  // namespace
+
+void appendCsvValue(std::string& out, std::string_view value) {
+  if (!needsQuotes(value)) {
+    out += value;
+    return;
+  }
+  out += '"';
+  for (std::size_t start = 0;;) {
+    const std::size_t quote = value.find('"', start);
+    if (quote == std::string_view::npos) {
+      out += value.substr(start);
+      break;
+    }
+    out += value.substr(start, quote + 1 - start);
+    out += '"';
+    start = quote + 1;
+  }
+  out += '"';
+}
+
+}  // namespace files

@@ -1,0 +1,145 @@
+#include "files/list_csv.h"
+
+#include <algorithm>
+#include <cstdio>
+
+#include "files/conversion_refused.h"
+#include "files/csv_writer.h"
+#include "platform/cp437_glyphs.h"
+#include "platform/cp437_text.h"
+
+namespace files {
+namespace {
+
+constexpr const char* kFieldNames[3] = {"first field", "second field", "key"};
+
+std::string_view withoutTrailingBlanks(std::string_view text) {
+  const std::size_t last = text.find_last_not_of(' ');
+  return last == std::string_view::npos ? std::string_view() : text.substr(0, last + 1);
+}
+
+// The name of a byte that the work files of the sort cannot carry, or none.
+const char* unsortableByteName(char c) {
+  switch (c) {
+    case '"':
+      return "code 34 (a double quote)";
+    case '\r':
+      return "code 13 (CR)";
+    case '\n':
+      return "code 10 (LF)";
+    case '\x1a':
+      return "code 26 (Ctrl-Z)";
+    default:
+      return nullptr;
+  }
+}
+
+bool isAscii(std::string_view text) {
+  return std::all_of(text.begin(), text.end(),
+                     [](char c) { return static_cast<unsigned char>(c) < 0x80; });
+}
+
+// Codes 32 to 126 are the same in code page 437 and UTF-8.
+bool isPrintableAscii(std::string_view text) {
+  return std::all_of(text.begin(), text.end(), [](char c) { return c >= 0x20 && c < 0x7F; });
+}
+
+std::string codePointName(char32_t character) {
+  char name[16];
+  std::snprintf(name, sizeof name, "U+%04X", static_cast<unsigned>(character));
+  return name;
+}
+
+class FieldReader {
+ public:
+  FieldReader(long long line, CsvCharacters characters) : line_(line), characters_(characters) {}
+
+  template <std::size_t N>
+  void fill(std::array<char, N>& field, std::string_view value, int column) {
+    column_ = column;
+    std::string_view codes = value;
+    // ASCII is its own code page 437 text.
+    if (characters_ == CsvCharacters::utf8 && !isAscii(value)) {
+      decoded_.clear();
+      decode(value);
+      codes = decoded_;
+    }
+    codes = withoutTrailingBlanks(codes);
+    for (std::size_t i = 0; i < codes.size(); ++i) {
+      if (const char* name = unsortableByteName(codes[i])) {
+        refuse("character " + std::to_string(i + 1) + " is " + name +
+               ", which a list record cannot carry through the sort");
+      }
+    }
+    if (codes.size() > N) {
+      refuse(std::string("the ") + kFieldNames[column - 1] + " has " +
+             std::to_string(codes.size()) + " characters; it holds at most " + std::to_string(N));
+    }
+    field.fill(' ');
+    codes.copy(field.data(), codes.size());
+  }
+
+ private:
+  void decode(std::string_view value) {
+    const platform::Utf8Decoding decoding = platform::appendUtf8AsCp437(decoded_, value);
+    const std::string position = "character " + std::to_string(decoding.charactersBefore + 1);
+    switch (decoding.problem) {
+      case platform::Utf8Problem::none:
+        return;
+      case platform::Utf8Problem::invalidUtf8:
+        refuse(position + " is not UTF-8 (for code page 437 bytes, use --raw)");
+      case platform::Utf8Problem::notInCodePage: {
+        std::string glyph;
+        platform::appendUtf8(glyph, decoding.character);
+        refuse(position + ", " + glyph + " (" + codePointName(decoding.character) +
+               "), is not in code page 437");
+      }
+    }
+  }
+
+  [[noreturn]] void refuse(const std::string& reason) const {
+    throw ConversionRefused("line " + std::to_string(line_) + ", column " +
+                            std::to_string(column_) + ": " + reason);
+  }
+
+  long long line_;
+  CsvCharacters characters_;
+  int column_ = 0;
+  std::string decoded_;
+};
+
+}  // namespace
+
+void appendRecordAsCsv(std::string& out, const ListRecord& record, CsvCharacters characters) {
+  const std::string_view fields[3] = {fieldText(record.fieldA), fieldText(record.fieldB),
+                                      fieldText(record.keyField)};
+  std::string text;
+  for (int i = 0; i < 3; ++i) {
+    if (i > 0) out += ',';
+    const std::string_view codes = withoutTrailingBlanks(fields[i]);
+    if (characters == CsvCharacters::raw || isPrintableAscii(codes)) {
+      appendCsvValue(out, codes);
+    } else {
+      text.clear();
+      platform::appendCp437AsUtf8(text, codes);
+      appendCsvValue(out, text);
+    }
+  }
+  out += "\r\n";
+}
+
+void recordFromCsv(std::span<const std::string_view> values, long long line,
+                   CsvCharacters characters, ListRecord& record) {
+  if (values.size() != 3) {
+    throw ConversionRefused("line " + std::to_string(line) + " has " +
+                            std::to_string(values.size()) +
+                            (values.size() == 1 ? " value" : " values") +
+                            "; a list record has 3 (first field, second field, key)");
+  }
+  FieldReader reader(line, characters);
+  reader.fill(record.fieldA, values[0], 1);
+  reader.fill(record.fieldB, values[1], 2);
+  reader.fill(record.keyField, values[2], 3);
+}
+
+}  // namespace files
