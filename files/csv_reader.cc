@@ -48,6 +48,7 @@ void CsvReader::refuse(const std::string& reason) const {
 
 bool CsvReader::next() {
   count_ = 0;
+  anyQuoted_ = false;
   views_.clear();
   if (!fill()) return false;
   recordLine_ = line_;
@@ -80,6 +81,7 @@ bool CsvReader::readValue(std::string& value) {
   if (!fill()) return true;
   if (buffer_[position_] != '"') return readPlainValue(value);
   ++position_;
+  anyQuoted_ = true;
   return readQuotedValue(value);
 }
 

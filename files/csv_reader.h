@@ -39,6 +39,8 @@ class CsvReader {
   std::span<const std::string_view> values() const { return views_; }
   // The line on which the record read last begins, counted from 1.
   long long line() const { return recordLine_; }
+  // Whether any value of the record read last was between double quotes.
+  bool anyQuoted() const { return anyQuoted_; }
 
  private:
   static constexpr std::size_t kBufferSize = 1 << 20;
@@ -60,6 +62,7 @@ class CsvReader {
   long long line_ = 1;
   long long recordLine_ = 0;
   std::size_t count_ = 0;
+  bool anyQuoted_ = false;
   std::vector<std::string> values_;
   std::vector<std::string_view> views_;
 };

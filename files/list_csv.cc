@@ -110,6 +110,11 @@ class FieldReader {
 
 }  // namespace
 
+bool isCsvHeader(std::span<const std::string_view> values) {
+  return values.size() == 3 && values[0] == "first field" && values[1] == "second field" &&
+         values[2] == "key";
+}
+
 void appendRecordAsCsv(std::string& out, const ListRecord& record, CsvCharacters characters) {
   const std::string_view fields[3] = {fieldText(record.fieldA), fieldText(record.fieldB),
                                       fieldText(record.keyField)};

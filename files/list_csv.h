@@ -13,8 +13,14 @@ namespace files {
 // bytes of the list themselves.
 enum class CsvCharacters { utf8, raw };
 
-// The header line that names the three columns.
+// The header line that names the three columns, and the same line with its
+// values quoted, which is how a record holding those three texts is written
+// first, so that it is not taken for the header.
 inline constexpr std::string_view kCsvHeader = "first field,second field,key\r\n";
+inline constexpr std::string_view kCsvQuotedHeader = "\"first field\",\"second field\",\"key\"\r\n";
+
+// Whether `values` are those of the header line.
+bool isCsvHeader(std::span<const std::string_view> values);
 
 // Appends one CSV line for `record`: its first field, second field and key,
 // each without its trailing blanks (the blanks that fill a field to its

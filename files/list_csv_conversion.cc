@@ -63,7 +63,13 @@ std::int64_t listToCsv(platform::ByteSource& list, platform::ByteSink& csv, CsvO
     for (std::size_t i = 0; i < whole; ++i) {
       ListRecord record;
       std::memcpy(&record, piece.get() + i * kRecordLength, kRecordLength);
+      const std::size_t lineStart = out.text().size();
       appendRecordAsCsv(out.text(), record, options.characters);
+      // A first record that reads like the header line is written quoted.
+      if (records == 0 && i == 0 && !options.header &&
+          std::string_view(out.text()).substr(lineStart) == kCsvHeader) {
+        out.text().replace(lineStart, std::string::npos, kCsvQuotedHeader);
+      }
       out.writeIfFull();
     }
     records += static_cast<std::int64_t>(whole);
@@ -83,6 +89,12 @@ std::int64_t csvToList(platform::ByteSource& csv, platform::ByteSink& list, CsvO
   std::int64_t records = 0;
   ListRecord record;
   while (reader.next()) {
+    // A forgotten --header would make the header line a record.
+    if (records == 0 && !options.header && !reader.anyQuoted() && isCsvHeader(reader.values())) {
+      throw ConversionRefused("line " + std::to_string(reader.line()) +
+                              " is the header line \"first field,second field,key\"; with "
+                              "--header it is passed over");
+    }
     recordFromCsv(reader.values(), reader.line(), options.characters, record);
     out.text().append(reinterpret_cast<const char*>(&record), kRecordLength);
     out.writeIfFull();

@@ -22,12 +22,15 @@ struct CsvOptions {
 // number of 96-byte records.
 void checkWholeRecords(std::int64_t listBytes);
 
-// The list's records, one CSV line each (appendRecordAsCsv). A list whose size
+// The list's records, one CSV line each (appendRecordAsCsv); without
+// options.header, a first record that would read as the header line is
+// written with its values quoted. A list whose size
 // is not a whole number of 96-byte records is refused when its end is reached.
 std::int64_t listToCsv(platform::ByteSource& list, platform::ByteSink& csv, CsvOptions options);
 
 // One list record for each CSV line (recordFromCsv). In UTF-8 a byte order
-// mark at the start is passed over.
+// mark at the start is passed over. Without options.header, a first line that
+// is the header line (unquoted) is refused rather than taken as a record.
 std::int64_t csvToList(platform::ByteSource& csv, platform::ByteSink& list, CsvOptions options);
 
 }  // namespace files

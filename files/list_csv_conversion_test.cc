@@ -96,6 +96,23 @@ TEST(ListCsvConversion, HeaderLines) {
   EXPECT_EQ(toList("", {.header = true}), "");
 }
 
+// A forgotten --header is refused rather than taken as a record, and a list
+// whose first record holds the header's texts still comes back.
+TEST(ListCsvConversion, TheHeaderLineIsNotTakenForARecord) {
+  EXPECT_EQ(refusalOf([] { toList("first field,second field,key\r\na,b,c\r\n", {}); }),
+            "line 1 is the header line \"first field,second field,key\"; with --header it is "
+            "passed over");
+  const std::string headerRecord = std::string("first field") + std::string(19, ' ') +
+                                   "second field" + std::string(18, ' ') + "key" +
+                                   std::string(33, ' ');
+  const std::string list = headerRecord + headerRecord;
+  const std::string csv = toCsv(list, {});
+  EXPECT_EQ(csv, "\"first field\",\"second field\",\"key\"\r\nfirst field,second field,key\r\n");
+  for (const CsvOptions& options : kEveryOption) {
+    EXPECT_EQ(toList(toCsv(list, options), options), list);
+  }
+}
+
 TEST(ListCsvConversion, AByteOrderMarkIsPassedOverInUtf8Only) {
   const std::string csv =
       "\xEF\xBB\xBF"
