@@ -1,18 +1,22 @@
 #!/usr/bin/env bash
 # Installs the Debian packages that readfil5 needs, when they are missing. As
 # root it installs them; otherwise it names them.
-#   scripts/install-deps.sh          building the program alone
-#   scripts/install-deps.sh --tests  building it with its tests
+#   scripts/install-deps.sh            building the program alone
+#   scripts/install-deps.sh --package  building it and its Debian package
+#   scripts/install-deps.sh --tests    building it with its tests, which also
+#                                      make the package and check the manuals
 set -euo pipefail
 
 build=(g++ cmake ninja-build pkg-config libncurses-dev)
-tests=(libgtest-dev libgmock-dev libvterm-dev)
+package=(dpkg-dev file)
+tests=(libgtest-dev libgmock-dev libvterm-dev mandoc)
 
 case "${1:-}" in
   "") packages=("${build[@]}") ;;
-  --tests) packages=("${build[@]}" "${tests[@]}") ;;
+  --package) packages=("${build[@]}" "${package[@]}") ;;
+  --tests) packages=("${build[@]}" "${package[@]}" "${tests[@]}") ;;
   *)
-    echo "usage: $0 [--tests]" >&2
+    echo "usage: $0 [--package|--tests]" >&2
     exit 2
     ;;
 esac
