@@ -6,7 +6,11 @@ namespace {
 bool needsQuotes(std::string_view value) {
   if (value.empty()) return false;
   if (value.front() == ' ' || value.back() == ' ') return true;
-  return value.find_first_of(",\"\r\n") != std::string_view::npos;
+  // A plain loop: find_first_of looks each byte up in the set with a call.
+  for (char c : value) {
+    if (c == ',' || c == '"' || c == '\r' || c == '\n') return true;
+  }
+  return false;
 }
 
 }  // namespace

@@ -1,6 +1,6 @@
 #include "files/list_csv.h"
 
-#include <algorithm>
+#include <array>
 #include <cstdio>
 
 #include "files/conversion_refused.h"
@@ -34,14 +34,32 @@ const char* unsortableByteName(char c) {
   }
 }
 
-bool isAscii(std::string_view text) {
-  return std::all_of(text.begin(), text.end(),
-                     [](char c) { return static_cast<unsigned char>(c) < 0x80; });
-}
+// What a byte asks of a conversion, as bits: that UTF-8 be decoded (not
+// ASCII), a refusal (the sort cannot carry it), an encoding (not printable
+// ASCII, so its UTF-8 differs), quotes around the CSV value.
+enum ByteClass : unsigned char {
+  kNotAscii = 1,
+  kUnsortable = 2,
+  kNotPrintable = 4,
+  kQuoted = 8,
+};
 
-// Codes 32 to 126 are the same in code page 437 and UTF-8.
-bool isPrintableAscii(std::string_view text) {
-  return std::all_of(text.begin(), text.end(), [](char c) { return c >= 0x20 && c < 0x7F; });
+constexpr std::array<unsigned char, 256> kByteClasses = [] {
+  std::array<unsigned char, 256> classes{};
+  for (int c = 0; c < 256; ++c) {
+    if (c >= 0x80) classes[c] |= kNotAscii;
+    if (c < 0x20 || c >= 0x7F) classes[c] |= kNotPrintable;
+    if (c == '"' || c == '\r' || c == '\n' || c == 0x1A) classes[c] |= kUnsortable;
+    if (c == ',' || c == '"' || c == '\r' || c == '\n') classes[c] |= kQuoted;
+  }
+  return classes;
+}();
+
+// The classes of all the bytes of `text`, in one pass.
+unsigned classesOf(std::string_view text) {
+  unsigned seen = 0;
+  for (char c : text) seen |= kByteClasses[static_cast<unsigned char>(c)];
+  return seen;
 }
 
 std::string codePointName(char32_t character) {
@@ -58,17 +76,21 @@ class FieldReader {
   void fill(std::array<char, N>& field, std::string_view value, int column) {
     column_ = column;
     std::string_view codes = value;
+    unsigned seen = classesOf(value);
     // ASCII is its own code page 437 text.
-    if (characters_ == CsvCharacters::utf8 && !isAscii(value)) {
+    if (characters_ == CsvCharacters::utf8 && (seen & kNotAscii)) {
       decoded_.clear();
       decode(value);
       codes = decoded_;
+      seen = classesOf(codes);
     }
     codes = withoutTrailingBlanks(codes);
-    for (std::size_t i = 0; i < codes.size(); ++i) {
-      if (const char* name = unsortableByteName(codes[i])) {
-        refuse("character " + std::to_string(i + 1) + " is " + name +
-               ", which a list record cannot carry through the sort");
+    if (seen & kUnsortable) {
+      for (std::size_t i = 0; i < codes.size(); ++i) {
+        if (const char* name = unsortableByteName(codes[i])) {
+          refuse("character " + std::to_string(i + 1) + " is " + name +
+                 ", which a list record cannot carry through the sort");
+        }
       }
     }
     if (codes.size() > N) {
@@ -122,7 +144,10 @@ void appendRecordAsCsv(std::string& out, const ListRecord& record, CsvCharacters
   for (int i = 0; i < 3; ++i) {
     if (i > 0) out += ',';
     const std::string_view codes = withoutTrailingBlanks(fields[i]);
-    if (characters == CsvCharacters::raw || isPrintableAscii(codes)) {
+    const unsigned seen = classesOf(codes);
+    if (!(seen & (kNotPrintable | kQuoted)) && !codes.starts_with(' ')) {
+      out += codes;  // the common case: printable ASCII that needs no quotes
+    } else if (characters == CsvCharacters::raw || !(seen & kNotPrintable)) {
       appendCsvValue(out, codes);
     } else {
       text.clear();
