@@ -104,19 +104,15 @@ class FieldReader {
  private:
   void decode(std::string_view value) {
     const platform::Utf8Decoding decoding = platform::appendUtf8AsCp437(decoded_, value);
+    if (decoding.problem == platform::Utf8Problem::none) return;
     const std::string position = "character " + std::to_string(decoding.charactersBefore + 1);
-    switch (decoding.problem) {
-      case platform::Utf8Problem::none:
-        return;
-      case platform::Utf8Problem::invalidUtf8:
-        refuse(position + " is not UTF-8 (for code page 437 bytes, use --raw)");
-      case platform::Utf8Problem::notInCodePage: {
-        std::string glyph;
-        platform::appendUtf8(glyph, decoding.character);
-        refuse(position + ", " + glyph + " (" + codePointName(decoding.character) +
-               "), is not in code page 437");
-      }
+    if (decoding.problem == platform::Utf8Problem::invalidUtf8) {
+      refuse(position + " is not UTF-8 (for code page 437 bytes, use --raw)");
     }
+    std::string glyph;
+    platform::appendUtf8(glyph, decoding.character);
+    refuse(position + ", " + glyph + " (" + codePointName(decoding.character) +
+           "), is not in code page 437");
   }
 
   [[noreturn]] void refuse(const std::string& reason) const {
@@ -145,10 +141,15 @@ void appendRecordAsCsv(std::string& out, const ListRecord& record, CsvCharacters
     if (i > 0) out += ',';
     const std::string_view codes = withoutTrailingBlanks(fields[i]);
     const unsigned seen = classesOf(codes);
-    if (!(seen & (kNotPrintable | kQuoted)) && !codes.starts_with(' ')) {
+    const bool plain = !(seen & kQuoted) && !codes.starts_with(' ');
+    if (plain && (characters == CsvCharacters::raw || !(seen & kNotPrintable))) {
       out += codes;  // the common case: printable ASCII that needs no quotes
     } else if (characters == CsvCharacters::raw || !(seen & kNotPrintable)) {
       appendCsvValue(out, codes);
+    } else if (plain) {
+      // In UTF-8 a value needs quotes only for its commas, quotes and blanks
+      // (CR and LF are pictures), so this one is written as it is encoded.
+      platform::appendCp437AsUtf8(out, codes);
     } else {
       text.clear();
       platform::appendCp437AsUtf8(text, codes);

@@ -1,7 +1,7 @@
 #include "platform/cp437_text.h"
 
-#include <algorithm>
 #include <array>
+#include <cstring>
 #include <utility>
 
 #include "platform/cp437_glyphs.h"
@@ -13,28 +13,31 @@ constexpr char32_t kNulSymbol = 0x2400;  // ␀
 
 char32_t fileGlyph(std::uint8_t code) { return code == 0 ? kNulSymbol : cp437Glyph(code); }
 
-// Both directions of the glyph table, built once: the UTF-8 bytes of every
-// code, and the codes of the characters outside ASCII in code point order.
+// Both directions of the glyph table, built once: the UTF-8 form of every
+// code, and the code of every character of the Basic Multilingual Plane, where
+// all the glyphs are (-1 for the characters that have none).
 struct Tables {
-  std::array<std::string, 256> utf8;
-  std::array<std::pair<char32_t, std::uint8_t>, 256> byGlyph{};
-  std::size_t glyphCount = 0;
+  struct Utf8Form {
+    char bytes[3];
+    std::uint8_t length;
+  };
+  std::array<Utf8Form, 256> utf8{};
+  std::array<std::int16_t, 0x10000> codes;
 
   Tables() {
+    codes.fill(-1);
     for (int code = 0; code < 256; ++code) {
       const char32_t glyph = fileGlyph(static_cast<std::uint8_t>(code));
-      appendUtf8(utf8[code], glyph);
-      if (glyph >= 0x80) byGlyph[glyphCount++] = {glyph, static_cast<std::uint8_t>(code)};
+      std::string form;
+      appendUtf8(form, glyph);
+      form.copy(utf8[code].bytes, form.size());
+      utf8[code].length = static_cast<std::uint8_t>(form.size());
+      codes[glyph] = static_cast<std::int16_t>(code);
     }
-    std::sort(byGlyph.begin(), byGlyph.begin() + glyphCount);
+    codes[0x20] = 0x20;  // code 0 is ␀, not the blank
   }
 
-  int codeFor(char32_t glyph) const {
-    const auto* end = byGlyph.begin() + glyphCount;
-    const auto* found = std::lower_bound(
-        byGlyph.begin(), end, glyph, [](const auto& entry, char32_t g) { return entry.first < g; });
-    return found != end && found->first == glyph ? found->second : -1;
-  }
+  int codeFor(char32_t glyph) const { return glyph < codes.size() ? codes[glyph] : -1; }
 };
 
 const Tables& tables() {
@@ -73,43 +76,56 @@ std::pair<char32_t, std::size_t> decodeSequence(std::string_view text, std::size
 
 }  // namespace
 
+// Both conversions write through a pointer into room made beforehand (at most
+// three bytes of UTF-8 for a code, one code for a byte of UTF-8), then cut the
+// string to what was written.
+
 void appendCp437AsUtf8(std::string& out, std::string_view codes) {
   const Tables& table = tables();
-  std::size_t plainStart = 0;
-  for (std::size_t i = 0; i < codes.size(); ++i) {
-    const auto code = static_cast<unsigned char>(codes[i]);
-    // Codes 32 to 126 are their own UTF-8; they are copied in runs.
-    if (code >= 0x20 && code < 0x7F) continue;
-    out.append(codes, plainStart, i - plainStart);
-    out += table.utf8[code];
-    plainStart = i + 1;
+  const std::size_t start = out.size();
+  out.resize(start + 3 * codes.size());
+  char* next = out.data() + start;
+  for (char c : codes) {
+    const auto code = static_cast<unsigned char>(c);
+    // Codes 32 to 126 are their own UTF-8.
+    if (code >= 0x20 && code < 0x7F) {
+      *next++ = c;
+      continue;
+    }
+    const Tables::Utf8Form& form = table.utf8[code];
+    std::memcpy(next, form.bytes, sizeof form.bytes);
+    next += form.length;
   }
-  out.append(codes, plainStart, codes.size() - plainStart);
+  out.resize(static_cast<std::size_t>(next - out.data()));
 }
 
 Utf8Decoding appendUtf8AsCp437(std::string& out, std::string_view utf8) {
   const Tables& table = tables();
-  std::size_t characters = 0;
+  const std::size_t start = out.size();
+  out.resize(start + utf8.size());
+  char* next = out.data() + start;
+  Utf8Decoding result;
   std::size_t i = 0;
   while (i < utf8.size()) {
     // ASCII, control characters included, is its own code page 437 text.
-    std::size_t run = i;
-    while (run < utf8.size() && static_cast<unsigned char>(utf8[run]) < 0x80) ++run;
-    out.append(utf8, i, run - i);
-    characters += run - i;
-    i = run;
-    if (i == utf8.size()) break;
-    const auto [character, length] = decodeSequence(utf8, i);
-    if (length == 0) {
-      return {Utf8Problem::invalidUtf8, characters, static_cast<unsigned char>(utf8[i])};
+    const auto byte = static_cast<unsigned char>(utf8[i]);
+    if (byte < 0x80) {
+      *next++ = utf8[i++];
+      continue;
     }
-    const int code = table.codeFor(character);
-    if (code < 0) return {Utf8Problem::notInCodePage, characters, character};
-    out += static_cast<char>(code);
-    ++characters;
+    const auto [character, length] = decodeSequence(utf8, i);
+    const int code = length == 0 ? -1 : table.codeFor(character);
+    if (code < 0) {
+      result.problem = length == 0 ? Utf8Problem::invalidUtf8 : Utf8Problem::notInCodePage;
+      result.character = length == 0 ? byte : character;
+      break;
+    }
+    *next++ = static_cast<char>(code);
     i += length;
   }
-  return {};
+  result.charactersBefore = static_cast<std::size_t>(next - (out.data() + start));
+  out.resize(static_cast<std::size_t>(next - out.data()));
+  return result;
 }
 
 }  // namespace platform
