@@ -1,6 +1,7 @@
 #include "files/csv_reader.h"
 
 #include <algorithm>
+#include <array>
 #include <cstring>
 
 #include "files/conversion_refused.h"
@@ -10,8 +11,15 @@ namespace {
 
 constexpr std::string_view kByteOrderMark = "\xEF\xBB\xBF";
 
-// The bytes that end a run of an unquoted value.
-bool endsPlainRun(char c) { return c == ',' || c == '\n' || c == '\r' || c == '"'; }
+// The bytes that end a run of an unquoted value, as a table: one look-up a
+// byte is quicker than four comparisons.
+constexpr std::array<bool, 256> kEndsPlainRun = [] {
+  std::array<bool, 256> ends{};
+  for (char c : {',', '\n', '\r', '"'}) ends[static_cast<unsigned char>(c)] = true;
+  return ends;
+}();
+
+bool endsPlainRun(char c) { return kEndsPlainRun[static_cast<unsigned char>(c)]; }
 
 }  // namespace
 

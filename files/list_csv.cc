@@ -55,10 +55,16 @@ constexpr std::array<unsigned char, 256> kByteClasses = [] {
   return classes;
 }();
 
-// The classes of all the bytes of `text`, in one pass.
+// The classes of all the bytes of `text`, in one pass that ends early once
+// every class has been seen (which also keeps the compiler from turning the
+// short loop into slower vector code).
 unsigned classesOf(std::string_view text) {
+  constexpr unsigned kAll = kNotAscii | kUnsortable | kNotPrintable | kQuoted;
   unsigned seen = 0;
-  for (char c : text) seen |= kByteClasses[static_cast<unsigned char>(c)];
+  for (char c : text) {
+    seen |= kByteClasses[static_cast<unsigned char>(c)];
+    if (seen == kAll) break;
+  }
   return seen;
 }
 
