@@ -127,12 +127,20 @@ class BatchRun {
   };
 
   // Runs readfil5 with `input` as its standard input; `environment` goes in
-  // front of the command through env (for example "PATH=/nowhere").
-  Result run(std::string_view input, std::string_view environment = "") {
+  // front of the command through env (for example "PATH=/nowhere"), `shell`
+  // is run before it in the same shell (for example "ulimit -f 100;"). A run
+  // that hangs is ended after two minutes, with status 124.
+  Result run(std::string_view input, std::string_view environment = "",
+             std::string_view shell = "") {
     writePath(base_ / "stdin", input);
-    return runCommand("< '" + (base_ / "stdin").string() + "'", environment);
+    return runCommand("< '" + (base_ / "stdin").string() + "'", environment, shell);
   }
   Result runWithNoInput() { return runCommand("< /dev/null", ""); }
+
+  // The scratch directory around the program's one, for files that must lie
+  // outside it.
+  fs::path outside(std::string_view name) const { return base_ / name; }
+  static std::string readOutside(const fs::path& path) { return readPath(path); }
 
   fs::path path(std::string_view name) const { return work_ / name; }
   void write(std::string_view name, std::string_view bytes) const {
@@ -160,9 +168,11 @@ class BatchRun {
     return std::string(std::istreambuf_iterator<char>(in), {});
   }
 
-  Result runCommand(const std::string& inputRedirect, std::string_view environment) {
+  Result runCommand(const std::string& inputRedirect, std::string_view environment,
+                    std::string_view shell = "") {
     const std::string out = (base_ / "stdout").string();
-    const std::string command = "cd '" + work_.string() + "' && env " + std::string(environment) +
+    const std::string command = "cd '" + work_.string() + "' && " + std::string(shell) +
+                                " timeout -k 5 120 env " + std::string(environment) +
                                 " '" READFIL5_BINARY "' " + inputRedirect + " > '" + out +
                                 "' 2> '" + (base_ / "stderr").string() + "'; echo $? > '" +
                                 (base_ / "status").string() + "'";

@@ -111,18 +111,25 @@ void Flow::runStep(Step step) {
 // The trap: its message on row 23 in the colour in force, then the resume point
 // the table names, or the end. A failure that recurs on every resume without the
 // user answering a prompt in between ends the program with its message in view.
+// The listing is resumed only into the DIR file the print offer opened; without
+// it the print offer comes first, to ask and open it.
 Step Flow::errorTrap(const RaisedError& error) {
   current_ = Step::errorTrap;
   console_.resetTextWindow();
   keptCode_ = trap_.pendingError();
-  const errors::TrapDecision decision =
-      errors::decideTrap(RaisedError{keptCode_, error.detail, error.sourceLine});
+  const errors::TrapDecision decision = errors::decideTrap(
+      RaisedError{keptCode_, error.detail, error.sourceLine, error.secondDetail, error.subject});
   console_.moveCursor(decision.row, decision.column);
   console::printText(console_, decision.message, console::PrintSeparator::endOfLine);
-  if (decision.endsProgram || !trap_.resumeAt(decision.resumeAt, console_.promptsAnswered())) {
+  errors::ResumePoint resumeAt = decision.resumeAt;
+  if (resumeAt == errors::ResumePoint::printListing && road_.listingCanResume &&
+      !road_.listingCanResume()) {
+    resumeAt = errors::ResumePoint::printOffer;
+  }
+  if (decision.endsProgram || !trap_.resumeAt(console_.promptsAnswered())) {
     errors::endProgram();
   }
-  return stepAt(decision.resumeAt);
+  return stepAt(resumeAt);
 }
 
 // Written to the standard output, which is the screen: a line break, the code's

@@ -34,6 +34,9 @@ struct Road {
   std::function<void()> sortAndRebuild;
   std::function<void()> printOffer;
   std::function<void()> printListing;
+  // Whether a resume at the listing finds the DIR file still open for it;
+  // otherwise the resume goes through the print offer. Unset: always.
+  std::function<bool()> listingCanResume;
 };
 
 // Runs the road from program start, hands every raised code to the trap (its

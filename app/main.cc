@@ -11,6 +11,7 @@
 #include "platform/make_terminal.h"
 #include "platform/posix_child_process.h"
 #include "platform/posix_host_files.h"
+#include "platform/process_signals.h"
 
 namespace {
 
@@ -32,6 +33,7 @@ int main(int argc, char** argv, char** environment) {
   const app::CommandLineAnswer answer = app::answerCommandLine(arguments);
   if (!answer.runProgram) return answerOnly(answer);
 
+  platform::ignoreSignalsThatAreNotFaults();
   std::vector<std::string> variables;
   for (char** entry = environment; entry != nullptr && *entry != nullptr; ++entry) {
     variables.emplace_back(*entry);

@@ -15,7 +15,8 @@ Program::Program(platform::Terminal& terminal, platform::HostFiles& hostFiles,
                  platform::ChildProcessRunner& childProcesses, std::vector<std::string> environment)
     : console(terminal),
       openFiles(hostFiles),
-      commandInterpreter(console, childProcesses, std::move(environment)),
+      commandInterpreter(console, hostFiles, childProcesses, std::move(environment)),
+      sortState(hostFiles),
       flow_(console, trap, endActions, road()) {
   // Every end of the program closes all files, so buffered output is written.
   endActions.registerEndAction([this] { openFiles.closeAllFiles(); });
@@ -24,26 +25,33 @@ Program::Program(platform::Terminal& terminal, platform::HostFiles& hostFiles,
 Road Program::road() {
   return Road{
       .start = [this] { programStart(console, trap); },
-      .titleScreen = [this] { titleScreen(console, variables); },
+      .titleScreen =
+          [this] {
+            // Back here after a failure, the sort that held the lock is over.
+            sortState.lock.release();
+            titleScreen(console, variables);
+          },
       .extractPass =
           [this] {
             // A new list is being sorted: until its sort completes, the listing
             // shows "dir.lst".
             listingState.sortCompleted = false;
-            sorting::extractPass(console, openFiles, variables);
+            sorting::extractPass(console, openFiles, variables, sortState);
           },
-      .compactPass = [this] { sorting::compactPass(console, openFiles, variables); },
+      .compactPass = [this] { sorting::compactPass(console, openFiles, variables, sortState); },
       .sortAndRebuild =
           [this] {
-            sorting::sortAndRebuild(console, openFiles, variables, commandInterpreter);
+            sorting::sortAndRebuild(console, openFiles, variables, sortState, commandInterpreter);
             listingState.sortCompleted = true;
           },
       .printOffer =
           [this] {
+            sortState.lock.release();
             listing::printOffer(console, openFiles, variables, commandInterpreter, listingState);
           },
       .printListing =
           [this] { listing::printListing(console, openFiles, variables, listingState); },
+      .listingCanResume = [this] { return listing::listingCanResume(openFiles, listingState); },
   };
 }
 

@@ -14,6 +14,7 @@
 #include "platform/host_files.h"
 #include "platform/terminal.h"
 #include "sorting/host_command_interpreter.h"
+#include "sorting/sort_state.h"
 
 namespace app {
 
@@ -36,6 +37,7 @@ class Program {
   errors::TrapState trap;
   errors::EndActions endActions;
   sorting::HostCommandInterpreter commandInterpreter;
+  sorting::SortState sortState;
   listing::ListingState listingState;
 
   const Flow& flow() const { return flow_; }

@@ -60,8 +60,8 @@ class ProgramTest : public ::testing::Test {
       text += static_cast<char>(image.at(number, column).code);
     return text;
   }
-  int run() {
-    Program program(terminal, hostFiles, runner, {"PATH=/usr/bin:/bin"});
+  int run(std::vector<std::string> environment = {"PATH=/usr/bin:/bin"}) {
+    Program program(terminal, hostFiles, runner, std::move(environment));
     return program.run();
   }
 
@@ -86,7 +86,7 @@ TEST_F(ProgramTest, ADriveThatStaysNotReadyEndsTheRetriesOfThePrintOffer) {
   for (const auto& call : hostFiles.calls()) {
     if (call.path.find("dir.lst") != std::string::npos &&
         (call.call == platform::HostCall::openExisting ||
-         call.call == platform::HostCall::openOrCreate)) {
+         call.call == platform::HostCall::createNew)) {
       ++opens;
     }
   }
@@ -129,19 +129,52 @@ TEST_F(ProgramTest, AResumedListingKeepsTheEarlierDirFileInDirOld) {
 }
 
 // The first work file cannot be read back: a code the trap does not name, so
-// the listing is tried with no list open, and the program ends after two more
-// attempts. The list itself is never touched.
+// the listing would come next; but file 2 is that work file, not the DIR file,
+// so the print offer asks first, and "n" ends the run. The list itself is
+// never touched, and nothing is written into the work file.
 TEST_F(ProgramTest, AWorkFileThatCannotBeReadLeavesTheListAsItWas) {
   const std::string list = record("B") + record("A");
   write("dir.lst", list);
   // Sequential reads are the text files'; the first is the compaction pass's.
   hostFiles.failCall(platform::HostCall::read, EACCES);
-  terminal.typeText("\r");
+  terminal.typeText("\rn\r");
   EXPECT_EQ(run(), 0);
   EXPECT_EQ(read("dir.lst"), list);
   EXPECT_EQ(row(23).substr(0, 24), "     dont know the error");
-  EXPECT_EQ(row(12).find("Do you want"), std::string::npos);
+  EXPECT_EQ(row(12).substr(16, 50), "Do you want to print A new Directory (DIR) file? n");
+  EXPECT_EQ(read("sortdir").size(), 3u * 106);
   EXPECT_EQ(terminal.finishes, 1);
+}
+
+// The first write-out of "sortdir" fails with a device error: the listing
+// would come next, but file 2 is "sortdir", so the print offer asks and opens
+// "dir" first. The listing goes into "dir" only.
+TEST_F(ProgramTest, TheListingNeverGoesIntoAWorkFile) {
+  std::string list;
+  for (char key = 'F'; key >= 'A'; --key) list += record(std::string(1, key));
+  write("dir.lst", list);
+  hostFiles.failCall(platform::HostCall::write, EIO);
+  terminal.typeText("\ry\r");
+  EXPECT_EQ(run(), 0);
+  EXPECT_EQ(read("dir.lst"), list);
+  EXPECT_EQ(read("sortdir").find('\xC9'), std::string::npos);
+  EXPECT_EQ(read("dir").substr(0, 1), "\xC9");
+  EXPECT_EQ(row(22).substr(0, 40), "  Your Dir new dir file has been printed");
+}
+
+// A drive that stays not ready, and an interpreter that cannot start: the
+// failures alternate between the print offer and the listing, and the bound on
+// resumes holds whatever the point, with no prompt answered.
+TEST_F(ProgramTest, FailuresAlternatingBetweenResumePointsEndAfterTwoResumes) {
+  write("dir.lst", record("B") + record("A"));
+  hostFiles.failCall(platform::HostCall::openExisting, ENOMEDIUM, 0, 0, "dir.lst");
+  int commands = 0;
+  runner.beforeRun = [&](const std::vector<std::string>&) { ++commands; };
+  terminal.typeText("\r");
+  EXPECT_EQ(run({"PATH=/usr/bin:/bin", "COMSPEC=/nonexistent/command.com"}), 0);
+  EXPECT_EQ(commands, 2);
+  EXPECT_EQ(terminal.finishes, 1);
+  EXPECT_EQ(read("dir.lst"), record("B") + record("A"));
 }
 
 }  // namespace

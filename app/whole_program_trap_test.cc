@@ -150,7 +150,9 @@ bool readOnlyFilesRefuseWrites(const std::filesystem::path& probe) {
 // "dir" cannot be written: an unknown code for the trap, which goes on with the
 // listing; with no DIR file open that fails at once, again and again, and the
 // program ends after the second resume with the message in view.
-TEST(WholeProgramTrap, ADirFileThatCannotBeWrittenEndsAfterBoundedRetries) {
+// The DIR file cannot be opened after the yes: the listing has no DIR file to
+// write into, so the question comes again; "n" then ends the run.
+TEST(WholeProgramTrap, ADirFileThatCannotBeWrittenBringsTheQuestionBack) {
   BatchRun run;
   run.write("dir.lst", unsortedList());
   if (readOnlyFilesRefuseWrites(run.path("probe"))) {
@@ -159,10 +161,12 @@ TEST(WholeProgramTrap, ADirFileThatCannotBeWrittenEndsAfterBoundedRetries) {
   } else {
     std::filesystem::create_directory(run.path("dir"));
   }
-  auto result = run.run("\ny\n");
+  auto result = run.run("\ny\ny\nn\n");
   EXPECT_EQ(result.status, 0);
   EXPECT_EQ(result.screen.lineCount(), 25);
-  EXPECT_EQ(result.screen.row(23), "     dont know the error");
+  EXPECT_EQ(result.screen.at(23, 1, 24), "     dont know the error");
+  EXPECT_EQ(result.screen.row(12),
+            std::string(16, ' ') + "Do you want to print A new Directory (DIR) file? n");
   EXPECT_EQ(result.screen.row(13), rule());
   EXPECT_EQ(result.screen.row(24), rule());
   EXPECT_EQ(run.read("dir.lst"), sortedList());

@@ -52,6 +52,18 @@ std::string_view errorText(ErrorCode code) {
       return "Record cannot be sorted";
     case ErrorCode::backupMissing:
       return "List file not backed up";
+    case ErrorCode::sortIncomplete:
+      return "Sort incomplete";
+    case ErrorCode::sortFailed:
+      return "Sort failed";
+    case ErrorCode::listChanged:
+      return "List file changed";
+    case ErrorCode::directoryInUse:
+      return "Directory in use";
+    case ErrorCode::backupDoesNotMatchMarker:
+      return "Backup does not match marker";
+    case ErrorCode::notRegularFile:
+      return "Not a regular file";
     default:
       return "Unprintable error";
   }

@@ -35,9 +35,24 @@ enum class ErrorCode : int {
   // A list record holds a byte that the work files cannot carry (a double
   // quote, CR, LF or Ctrl-Z): sorting it would rewrite the list out of step.
   unsortableRecord = 90,
-  // The list file exists and is not empty, but its backup is missing or is
-  // not the same size: the list is not rewritten without a good backup.
+  // This run's backup of the list is missing, incomplete or not on the disk:
+  // the list is not rewritten without a good copy of its old order.
   backupMissing = 91,
+  // The sort handed back fewer or more complete lines than it was given.
+  sortIncomplete = 92,
+  // The sort filter of the built-in command translation ended with a failure.
+  sortFailed = 93,
+  // The list is no longer the file, or no longer the content, that was backed
+  // up and sorted: another program replaced or wrote it meanwhile.
+  listChanged = 94,
+  // Another run is using the work files of this directory, or this list.
+  directoryInUse = 95,
+  // A marker says a rewrite of the list was cut off, but the backup is not the
+  // one the marker describes: the list cannot be restored from it.
+  backupDoesNotMatchMarker = 96,
+  // A file the program would write, empty or read as a work file is a
+  // symbolic link, a pipe, a socket or a device.
+  notRegularFile = 97,
 };
 
 constexpr int codeNumber(ErrorCode code) { return static_cast<int>(code); }

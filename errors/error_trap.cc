@@ -22,6 +22,28 @@ TrapDecision decideTrap(const RaisedError& error) {
     case ErrorCode::backupMissing:
       return {23, 5, "* * ERROR * * The list could not be backed up - list unchanged", false,
               ResumePoint::titleScreen};
+    case ErrorCode::sortIncomplete:
+      return {23, 5,
+              "* * ERROR * * The sort gave back " + std::to_string(error.detail) + " of " +
+                  std::to_string(error.secondDetail) + " lines - list unchanged",
+              false, ResumePoint::titleScreen};
+    case ErrorCode::sortFailed:
+      return {23, 5, "* * ERROR * * The sort filter failed - list unchanged", false,
+              ResumePoint::titleScreen};
+    case ErrorCode::listChanged:
+      return {23, 5,
+              "* * ERROR * * " + error.subject + " was changed during the sort - not rewritten",
+              false, ResumePoint::titleScreen};
+    case ErrorCode::directoryInUse:
+      return {23, 5, "* * ERROR * * Another run is sorting in this directory - list unchanged",
+              false, ResumePoint::titleScreen};
+    case ErrorCode::backupDoesNotMatchMarker:
+      return {23, 5,
+              "* * ERROR * * " + error.subject + " does not match the marker - nothing changed",
+              false, ResumePoint::titleScreen};
+    case ErrorCode::notRegularFile:
+      return {23, 5, "* * ERROR * * " + error.subject + " is not a regular file - left as it is",
+              false, ResumePoint::printListing};
     default:
       return {23, 5, " dont know the error", false, ResumePoint::printListing};
   }

@@ -60,30 +60,29 @@ TEST(TrapState, ArmEnterResume) {
   trap.enter(ErrorCode::diskFull);
   EXPECT_TRUE(trap.running());
   EXPECT_EQ(trap.pendingError(), ErrorCode::diskFull);
-  EXPECT_TRUE(trap.resumeAt(ResumePoint::printListing, 0));
+  EXPECT_TRUE(trap.resumeAt(0));
   EXPECT_FALSE(trap.running());
   EXPECT_EQ(trap.pendingError(), ErrorCode::none);
   EXPECT_TRUE(trap.armed());
 }
 
-TEST(TrapState, ThirdResumeInARowAtOnePointWithoutAnAnswerEnds) {
+TEST(TrapState, ThirdResumeWithoutAnAnswerEndsWhateverThePoints) {
   TrapState trap;
   trap.armTrap();
-  EXPECT_TRUE(trap.resumeAt(ResumePoint::printListing, 4));
-  EXPECT_TRUE(trap.resumeAt(ResumePoint::printListing, 4));
-  EXPECT_FALSE(trap.resumeAt(ResumePoint::printListing, 4));
+  EXPECT_TRUE(trap.resumeAt(4));
+  EXPECT_TRUE(trap.resumeAt(4));
+  EXPECT_FALSE(trap.resumeAt(4));
 }
 
-TEST(TrapState, AnAnswerOrAnotherPointStartsTheCountAgain) {
+// Failures that alternate between the print offer and the listing recur just
+// the same: only an answered prompt starts the count again.
+TEST(TrapState, OnlyAnAnswerStartsTheCountAgain) {
   TrapState trap;
-  EXPECT_TRUE(trap.resumeAt(ResumePoint::printOffer, 1));
-  EXPECT_TRUE(trap.resumeAt(ResumePoint::printOffer, 1));
-  EXPECT_TRUE(trap.resumeAt(ResumePoint::printOffer, 2));  // a prompt was answered
-  EXPECT_TRUE(trap.resumeAt(ResumePoint::printOffer, 2));
-  EXPECT_TRUE(trap.resumeAt(ResumePoint::titleScreen, 2));
-  EXPECT_TRUE(trap.resumeAt(ResumePoint::printOffer, 2));
-  EXPECT_TRUE(trap.resumeAt(ResumePoint::printOffer, 2));
-  EXPECT_FALSE(trap.resumeAt(ResumePoint::printOffer, 2));
+  EXPECT_TRUE(trap.resumeAt(1));
+  EXPECT_TRUE(trap.resumeAt(1));
+  EXPECT_TRUE(trap.resumeAt(2));  // a prompt was answered
+  EXPECT_TRUE(trap.resumeAt(2));
+  EXPECT_FALSE(trap.resumeAt(2));
 }
 
 TEST(DecideTrap, TheMessageTable) {

@@ -1,9 +1,16 @@
 #include "errors/raise.h"
 
+#include <utility>
+
 namespace errors {
 
 void raiseError(ErrorCode code, std::int64_t detail, std::source_location where) {
   throw RaisedError{code, detail, static_cast<std::uint32_t>(where.line())};
+}
+
+void raiseError(ErrorCode code, ErrorContext context, std::source_location where) {
+  throw RaisedError{code, context.detail, static_cast<std::uint32_t>(where.line()),
+                    context.secondDetail, std::move(context.subject)};
 }
 
 }  // namespace errors

@@ -11,15 +11,14 @@ void TrapState::enter(ErrorCode code) {
   running_ = true;
 }
 
-bool TrapState::resumeAt(ResumePoint point, std::uint64_t promptsAnswered) {
+bool TrapState::resumeAt(std::uint64_t promptsAnswered) {
   clear();
-  if (resumedBefore_ && point == lastPoint_ && promptsAnswered == promptsAtLastResume_) {
+  if (resumedBefore_ && promptsAnswered == promptsAtLastResume_) {
     ++resumesInARow_;
   } else {
     resumesInARow_ = 1;
   }
   resumedBefore_ = true;
-  lastPoint_ = point;
   promptsAtLastResume_ = promptsAnswered;
   return resumesInARow_ <= kResumesBeforeGivingUp;
 }

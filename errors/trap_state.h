@@ -24,11 +24,11 @@ class TrapState {
   void enter(ErrorCode code);
 
   // Clears the pending code and the trap-running state so the program can go on
-  // at `point`. Returns false instead when this would be the third resume in a
-  // row at the same point with no prompt answered since the first of them (the
-  // failure recurs on every attempt), so that the caller ends the program.
-  // `promptsAnswered` is the console's count of answered prompts.
-  bool resumeAt(ResumePoint point, std::uint64_t promptsAnswered);
+  // at one of its resume points. Returns false instead when this would be the
+  // third resume with no prompt answered since the first of them, at whichever
+  // points (the failures recur on every attempt), so that the caller ends the
+  // program. `promptsAnswered` is the console's count of answered prompts.
+  bool resumeAt(std::uint64_t promptsAnswered);
 
   // Clears the pending code and the trap-running state at an ending.
   void clear();
@@ -38,7 +38,6 @@ class TrapState {
   bool running_ = false;
   ErrorCode pending_ = ErrorCode::none;
   bool resumedBefore_ = false;
-  ResumePoint lastPoint_ = ResumePoint::titleScreen;
   std::uint64_t promptsAtLastResume_ = 0;
   int resumesInARow_ = 0;
 };

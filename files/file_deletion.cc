@@ -13,7 +13,7 @@ bool existsAsOrdinaryFile(OpenFileTable& table, const FullPath& fullPath) {
   HostPath hostPath = resolveHostPath(table.host(), fullPath);
   if (hostPath.directoryMissing) return false;
   platform::FileInfo info;
-  return table.host().pathInfo(hostPath.path, info) == 0 &&
+  return table.host().linkInfo(hostPath.path, info) == 0 &&
          info.kind == platform::FileKind::regular;
 }
 

@@ -8,13 +8,15 @@ namespace files {
 // For deleting files named by the program (the work files): check each name
 // with makeFullPath, ask existsAsOrdinaryFile, and delete those that are.
 
-// True when the full path names a regular file on the host (a symbolic link to
-// one counts); false for directories, devices, and anything missing or unreadable.
+// True when the full path names a regular file on the host, as itself: false
+// for a symbolic link (whatever it leads to), a directory, a device, and
+// anything missing or unreadable.
 bool existsAsOrdinaryFile(OpenFileTable& table, const FullPath& fullPath);
 
-// Deletes the file. A file open under any number raises 55 and is kept; a
-// refused deletion raises 75 when access is denied and 53 otherwise (device
-// failures give their own codes: 57, 70 write-protected, 71, 72).
+// Deletes the file (a link is removed, never what it leads to). A file open
+// under any number raises 55 and is kept; a refused deletion raises 75 when
+// access is denied and 53 otherwise (device failures give their own codes: 57,
+// 70 write-protected, 71, 72).
 void deleteFile(OpenFileTable& table, const FullPath& fullPath);
 
 }  // namespace files

@@ -1,10 +1,12 @@
 #include "files/file_opening.h"
 
 #include <memory>
+#include <string>
 #include <utility>
 
 #include "errors/raise.h"
-#include "platform/host_files.h"
+#include "files/host_error.h"
+#include "files/host_name.h"
 
 namespace files {
 
@@ -13,28 +15,50 @@ using errors::raiseError;
 
 FullPath checkOpen(OpenFileTable& table, std::string_view name, FileNumber number) {
   if (name.empty()) raiseError(ErrorCode::badFileNameOrNumber);
-  FullPath fullPath = makeFullPath(table.host(), name);
-  if (fullPath.hasWildcard) raiseError(ErrorCode::badFileName);
+  FullPath fullPath = fullPathToOpen(table.host(), name);
   if (!isValidFileNumber(number)) raiseError(ErrorCode::badFileNameOrNumber);
   if (table.isOpen(number)) raiseError(ErrorCode::fileAlreadyOpen);
   return fullPath;
 }
 
+void requireRegularFile(OpenFileTable& table, int handle, std::string_view name) {
+  platform::FileInfo info;
+  if (table.host().handleInfo(handle, info) == 0 && info.kind != platform::FileKind::regular) {
+    table.host().close(handle);
+    raiseError(ErrorCode::notRegularFile, {.subject = std::string(name)});
+  }
+}
+
+void refuseSpecialFile(platform::HostFiles& host, const std::string& hostPath,
+                       std::string_view name, platform::LinkRule links) {
+  platform::FileInfo info;
+  if (links == platform::LinkRule::follow) {
+    if (host.pathInfo(hostPath, info) != 0) return;  // the open will tell
+    if (info.kind == platform::FileKind::missing && host.linkInfo(hostPath, info) != 0) return;
+  } else if (host.linkInfo(hostPath, info) != 0) {
+    return;
+  }
+  if (info.kind == platform::FileKind::device || info.kind == platform::FileKind::link) {
+    raiseError(ErrorCode::notRegularFile, {.subject = std::string(name)});
+  }
+}
+
+void raiseOpenFailure(OpenFileTable& table, const std::string& hostPath, std::string_view name,
+                      platform::LinkRule links, platform::FileAction action, int result) {
+  refuseSpecialFile(table.host(), hostPath, name, links);
+  raiseHostError(action, result);
+}
+
 void addOpenedFile(OpenFileTable& table, FileNumber number, FileMode mode, const FullPath& fullPath,
-                   int handle, int recordLength, bool stillToEmpty) {
+                   int handle, int recordLength, bool stillToEmpty, platform::FileAccess access) {
   auto file = std::make_unique<OpenFile>();
   file->mode = mode;
   file->fullPath = fullPath.dosPath;
   file->handle = handle;
-  file->isDevice = isDeviceHandle(table, handle);
+  file->access = access;
   file->recordLength = recordLength;
   file->stillToEmpty = stillToEmpty;
   table.add(number, std::move(file));
-}
-
-bool isDeviceHandle(OpenFileTable& table, int handle) {
-  platform::FileInfo info;
-  return table.host().handleInfo(handle, info) == 0 && info.kind == platform::FileKind::device;
 }
 
 }  // namespace files

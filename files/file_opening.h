@@ -1,9 +1,12 @@
 #pragma once
 
+#include <string>
 #include <string_view>
 
 #include "files/full_path.h"
 #include "files/open_file_table.h"
+#include "platform/errno_codes.h"
+#include "platform/host_files.h"
 
 namespace files {
 
@@ -12,11 +15,28 @@ namespace files {
 // 1 to 255 52, a number in use 55. Returns the full path.
 FullPath checkOpen(OpenFileTable& table, std::string_view name, FileNumber number);
 
+// Only regular files are opened: a handle to anything else (a pipe, a socket, a
+// device) is closed again and notRegularFile raised, naming `name`.
+void requireRegularFile(OpenFileTable& table, int handle, std::string_view name);
+
+// Refuses (notRegularFile, naming `name`) a file that the program must not
+// write through, before anything is written: with LinkRule::follow a path that
+// leads to a pipe, a socket or a device, or a symbolic link that leads nowhere;
+// with LinkRule::refuse any symbolic link too. A missing file, a regular file
+// and a directory pass (the opens deal with those).
+void refuseSpecialFile(platform::HostFiles& host, const std::string& hostPath,
+                       std::string_view name, platform::LinkRule links);
+
+// An open that the host refused: notRegularFile when what stands there is not
+// a regular file or a directory (a pipe without a reader, a device, a symbolic
+// link where `links` refuses one), else the code of the host's reason.
+[[noreturn]] void raiseOpenFailure(OpenFileTable& table, const std::string& hostPath,
+                                   std::string_view name, platform::LinkRule links,
+                                   platform::FileAction action, int result);
+
 // Enters a file that the host has opened as `handle` under `number`.
 void addOpenedFile(OpenFileTable& table, FileNumber number, FileMode mode, const FullPath& fullPath,
-                   int handle, int recordLength = 0, bool stillToEmpty = false);
-
-// Whether a regular file (not a terminal, pipe or other device) is behind a handle.
-bool isDeviceHandle(OpenFileTable& table, int handle);
+                   int handle, int recordLength = 0, bool stillToEmpty = false,
+                   platform::FileAccess access = platform::FileAccess::readWrite);
 
 }  // namespace files

@@ -1,13 +1,13 @@
 #include "files/host_name.h"
 
+#include <utility>
 #include <vector>
 
+#include "errors/raise.h"
 #include "platform/host_files.h"
 
 namespace files {
 namespace {
-
-bool isSeparator(char c) { return c == '\\' || c == '/'; }
 
 std::string joined(const std::string& directory, std::string_view name) {
   std::string path = directory;
@@ -75,29 +75,43 @@ HostPath resolveHostPath(platform::HostFiles& host, const FullPath& fullPath) {
   return result;
 }
 
-std::string hostPathFor(platform::HostFiles& host, std::string_view name) {
+FullPath fullPathToOpen(platform::HostFiles& host, std::string_view name) {
+  FullPath fullPath = makeFullPath(host, name);
+  if (fullPath.hasWildcard) errors::raiseError(errors::ErrorCode::badFileName);
+  return fullPath;
+}
+
+std::string hostPathToOpen(platform::HostFiles& host, const FullPath& fullPath) {
+  HostPath hostPath = resolveHostPath(host, fullPath);
+  if (hostPath.directoryMissing) errors::raiseError(errors::ErrorCode::pathNotFound);
+  return std::move(hostPath.path);
+}
+
+ResolvedName resolveName(platform::HostFiles& host, std::string_view name) {
+  ResolvedName resolved;
+  resolved.fullPath = fullPathToOpen(host, name);
+  resolved.hostPath = hostPathToOpen(host, resolved.fullPath);
+  return resolved;
+}
+
+std::string directoryOf(const std::string& hostPath) {
+  const std::size_t slash = hostPath.find_last_of('/');
+  if (slash == std::string::npos) return ".";
+  return slash == 0 ? std::string("/") : hostPath.substr(0, slash);
+}
+
+std::string pathBeside(platform::HostFiles& host, const std::string& hostPath,
+                       std::string_view name) {
+  const std::string directory = directoryOf(hostPath);
+  std::string found(name);
+  findEntry(host, directory, name, found);
+  return joined(directory, found);
+}
+
+std::string_view lastComponent(std::string_view name) {
   if (name.size() >= 2 && name[1] == ':') name.remove_prefix(2);
-  bool fromRoot = !name.empty() && isSeparator(name.front());
-  std::string path = fromRoot ? "/" : "";
-  bool searching = true;
-  std::size_t position = 0;
-  while (position < name.size()) {
-    std::size_t end = position;
-    while (end < name.size() && !isSeparator(name[end])) ++end;
-    std::string_view component = name.substr(position, end - position);
-    position = end + 1;
-    if (component.empty()) continue;
-    std::string found(component);
-    if (searching && component != "." && component != "..") {
-      if (findEntry(host, path.empty() ? "." : path, component, found) != Lookup::found) {
-        searching = false;
-      }
-    }
-    if (!path.empty() && path.back() != '/') path += '/';
-    path += found;
-  }
-  if (path.empty()) path.assign(1, '.');
-  return path;
+  const std::size_t separator = name.find_last_of("\\/");
+  return separator == std::string_view::npos ? name : name.substr(separator + 1);
 }
 
 }  // namespace files

@@ -22,13 +22,37 @@ struct HostPath {
 
 HostPath resolveHostPath(platform::HostFiles& host, const FullPath& fullPath);
 
-// A typed name mapped to a host path without the refusals of makeFullPath: the
-// drive prefix "X:" is dropped, "\" and "/" both separate, every existing
-// component is found without regard to letter case (exact case preferred) and
-// missing ones are kept as typed. A relative name stays relative to the current
-// directory. Used where the program names files that the name rules would cut
-// or refuse (the backup copy).
-std::string hostPathFor(platform::HostFiles& host, std::string_view name);
+// A typed name and the file on the host that it means.
+struct ResolvedName {
+  FullPath fullPath;
+  std::string hostPath;
+};
+
+// The one way from a typed name to a host file. Every open goes through it, and
+// so do the backup of the list, the deletion of the work files and the file
+// names written into the commands, so that each of them means the very file
+// the opens mean. The two halves are the checks of an open, in their order:
+
+// The name rules of makeFullPath (64, 68) and the refusal of a wildcard (64).
+FullPath fullPathToOpen(platform::HostFiles& host, std::string_view name);
+// Where the file is; raises pathNotFound (76) when a directory on the way is missing.
+std::string hostPathToOpen(platform::HostFiles& host, const FullPath& fullPath);
+// Both.
+ResolvedName resolveName(platform::HostFiles& host, std::string_view name);
+
+// The host path of the file `name` in the directory that holds `hostPath`,
+// found there without regard to letter case as the opens find names (exact case
+// preferred), or as typed when there is none. `name` is one component, taken as
+// it is: no name rules apply to it.
+std::string pathBeside(platform::HostFiles& host, const std::string& hostPath,
+                       std::string_view name);
+
+// The directory that holds the last entry of a host path.
+std::string directoryOf(const std::string& hostPath);
+
+// The last component of a typed name: what follows a drive prefix and the last
+// separator.
+std::string_view lastComponent(std::string_view name);
 
 // Letters a to z folded to A to Z, nothing else changed: how names are compared.
 std::string foldedName(std::string_view name);

@@ -11,9 +11,13 @@ namespace {
 
 class HostNameTest : public FilesTest {};
 
-TEST_F(HostNameTest, HostPathForFindsExistingComponentsAndKeepsMissingOnes) {
+// The one resolution: the name rules first (8.3 cut, "." and ".." taken as
+// text), then each component found without regard to letter case, an exact
+// spelling preferred, missing ones kept as typed.
+TEST_F(HostNameTest, ResolveNameAppliesTheNameRulesThenFindsEachComponent) {
   std::filesystem::create_directories(directory.file("Lists/Old"));
-  writeFile("Lists/Old/My-Long-List-lst.old", "");
+  std::filesystem::create_directories(directory.file("abcdefgh.ijk"));
+  std::filesystem::create_directories(directory.file("abc.def"));
   writeFile("both", "");
   writeFile("BOTH", "");
   writeFile("Both", "");
@@ -21,17 +25,34 @@ TEST_F(HostNameTest, HostPathForFindsExistingComponentsAndKeepsMissingOnes) {
     const char* name;
     std::string path;
   } cases[] = {
-      {"lists\\OLD\\my-long-list-lst.old", "Lists/Old/My-Long-List-lst.old"},
-      {"c:lists/old/new-name-lst.old", "Lists/Old/new-name-lst.old"},
-      {"LISTS\\missing\\Deeper", "Lists/missing/Deeper"},
-      {"both", "both"},
-      {"BOTH", "BOTH"},
-      {"bOTH", "BOTH"},  // no exact match: the first in byte order
-      {"", "."},
-      {".\\lists", "./Lists"},
+      {"lists\\OLD\\my-list", "./Lists/Old/my-list"},
+      {"c:lists/old/new.lst", "./Lists/Old/new.lst"},
+      {"zz/../lists", "./Lists"},
+      {"abcdefghijk/x.lst", "./abcdefgh.ijk/x.lst"},
+      {"abc.defgh/x.lst", "./abc.def/x.lst"},
+      {"lists./x.lst", "./Lists/x.lst"},
+      {"both", "./both"},
+      {"BOTH", "./BOTH"},
+      {"bOTH", "./BOTH"},  // no exact match: the first in byte order
   };
-  for (const auto& c : cases) EXPECT_EQ(hostPathFor(host, c.name), c.path) << c.name;
-  EXPECT_EQ(hostPathFor(host, directory.path() + "\\LISTS"), directory.path() + "/Lists");
+  for (const auto& c : cases) EXPECT_EQ(resolveName(host, c.name).hostPath, c.path) << c.name;
+}
+
+TEST_F(HostNameTest, ResolveNameRefusesWhatTheOpensRefuse) {
+  struct Case {
+    const char* name;
+    int code;
+  } cases[] = {
+      {"d:x.lst", 68},
+      {"a+b.lst", 64},
+      {"x*.lst", 64},
+      {"my.list.lst", 64},
+      {"..\\..\\..\\..\\..\\..\\..\\..\\..\\..\\..\\x", 64},
+      {"nodir\\x.lst", 76},
+  };
+  for (const auto& c : cases) {
+    EXPECT_EQ(codeRaisedBy([&] { resolveName(host, c.name); }), c.code) << c.name;
+  }
 }
 
 TEST_F(HostNameTest, ResolveReportsAMissingDirectoryOnTheWay) {
@@ -42,6 +63,18 @@ TEST_F(HostNameTest, ResolveReportsAMissingDirectoryOnTheWay) {
   HostPath missing = resolveHostPath(host, makeFullPath(host, "work\\no\\sortdir"));
   EXPECT_EQ(missing.path, "./Work/no/sortdir");
   EXPECT_TRUE(missing.directoryMissing);
+}
+
+TEST_F(HostNameTest, BesideAResolvedFileNamesAreFoundAsTheOpensFindThem) {
+  std::filesystem::create_directories(directory.file("Lists"));
+  writeFile("Lists/MUSIC-LST.OLD", "");
+  EXPECT_EQ(pathBeside(host, "./Lists/music.lst", "music-lst.old"), "./Lists/MUSIC-LST.OLD");
+  EXPECT_EQ(pathBeside(host, "./Lists/music.lst", "new-lst.old"), "./Lists/new-lst.old");
+  EXPECT_EQ(pathBeside(host, "/x.lst", "x-lst.old"), "/x-lst.old");
+  EXPECT_EQ(lastComponent("c:lists\\sub/music"), "music");
+  EXPECT_EQ(lastComponent("c:dir"), "dir");
+  EXPECT_EQ(directoryOf("./Lists/music.lst"), "./Lists");
+  EXPECT_EQ(directoryOf("/x"), "/");
 }
 
 }  // namespace

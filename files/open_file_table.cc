@@ -55,10 +55,8 @@ int OpenFileTable::closeAndFree(FileNumber number) {
 void OpenFileTable::writeOut(FileNumber number) {
   OpenFile& file = *files_[number];
   if (file.stillToEmpty) {
-    if (!file.isDevice) {
-      int result = host_.truncate(file.handle, 0);
-      if (result < 0) raiseHostError(platform::FileAction::write, result);
-    }
+    int result = host_.truncate(file.handle, 0);
+    if (result < 0) raiseHostError(platform::FileAction::write, result);
     file.stillToEmpty = false;
   }
   if (file.fill == 0) return;
@@ -70,12 +68,11 @@ void OpenFileTable::writeOut(FileNumber number) {
   ErrorCode code;
   bool cameShort = true;
   if (taken >= 0) {
-    code = file.isDevice ? ErrorCode::deviceIoError : ErrorCode::diskFull;
+    code = ErrorCode::diskFull;
   } else {
     code = hostErrorCode(platform::FileAction::write, taken);
     // The disk took nothing because it is full: that too is a write come short.
     cameShort = code == ErrorCode::diskFull;
-    if (cameShort && file.isDevice) code = ErrorCode::deviceIoError;
   }
   if (cameShort) closeAndFree(number);
   errors::raiseError(code);

@@ -10,9 +10,7 @@ namespace errors {
 class EndActions;
 }
 
-namespace platform {
-class HostFiles;
-}
+#include "platform/host_files.h"
 
 namespace files {
 
@@ -29,8 +27,9 @@ struct OpenFile {
   FileMode mode = FileMode::record;
   std::string fullPath;  // the DOS form, as makeFullPath gives it
   int handle = -1;
-  bool isDevice = false;  // not a regular file: a short write is a device error
-  int recordLength = 0;   // 96 for record files
+  // What the host let the file be opened for (record files fall back to less).
+  platform::FileAccess access = platform::FileAccess::readWrite;
+  int recordLength = 0;  // 96 for record files
   bool atEndFlag = false;
   // Text files: the transfer buffer, how much of it holds data, and (input)
   // where the next byte is read.
@@ -44,6 +43,8 @@ struct OpenFile {
   bool stillToEmpty = false;
   // Text output: characters of code 32 or more written since the last CR.
   std::int64_t column = 0;
+  // Text input: the CR LF pairs that ended a value so far.
+  std::int64_t linesEnded = 0;
 };
 
 // The open files, addressed by numbers 1 to 255, one entry each.
@@ -79,7 +80,7 @@ class OpenFileTable {
   int closeAndFree(FileNumber number);
   // Writes out the text output buffer of an open entry: the first write-out
   // empties the file. A short write closes the file and frees the number before
-  // raising 61 (57 on a device); other failures leave it open with its buffer.
+  // raising 61; other failures leave it open with its buffer.
   void writeOut(FileNumber number);
 
  private:

@@ -4,6 +4,7 @@
 #include <cmath>
 #include <cstdint>
 #include <cstring>
+#include <string>
 
 #include "errors/raise.h"
 #include "files/file_opening.h"
@@ -60,21 +61,38 @@ std::int64_t recordPosition(std::int64_t n, const OpenFile& file) {
 
 void openRecordFile(OpenFileTable& table, std::string_view name, FileNumber number) {
   FullPath fullPath = checkOpen(table, name, number);
-  HostPath hostPath = resolveHostPath(table.host(), fullPath);
-  if (hostPath.directoryMissing) raiseError(ErrorCode::pathNotFound);
+  const std::string hostPath = hostPathToOpen(table.host(), fullPath);
   platform::HostFiles& host = table.host();
 
-  int handle = host.openExisting(hostPath.path, FileAccess::readWrite);
+  FileAccess access = FileAccess::readWrite;
+  int handle = host.openExisting(hostPath, access);
   if (handle == -ENOENT) {
-    handle = host.openOrCreate(hostPath.path, FileAccess::readWrite);
-    if (handle < 0) raiseHostError(FileAction::create, handle);
+    handle = host.createNew(hostPath, access);
+    // Made meanwhile by someone else: open it as it is. A symbolic link that
+    // leads nowhere is refused rather than created through.
+    if (handle == -EEXIST) {
+      handle = host.openExisting(hostPath, access);
+      if (handle == -ENOENT) raiseError(ErrorCode::notRegularFile, {.subject = std::string(name)});
+    }
+    if (handle < 0) {
+      raiseOpenFailure(table, hostPath, name, platform::LinkRule::follow, FileAction::create,
+                       handle);
+    }
   } else if (isAccessRefusal(handle)) {
-    handle = host.openExisting(hostPath.path, FileAccess::writeOnly);
-    if (isAccessRefusal(handle)) handle = host.openExisting(hostPath.path, FileAccess::readOnly);
+    access = FileAccess::writeOnly;
+    handle = host.openExisting(hostPath, access);
+    if (isAccessRefusal(handle)) {
+      access = FileAccess::readOnly;
+      handle = host.openExisting(hostPath, access);
+    }
   }
-  if (handle < 0) raiseHostError(FileAction::openRecord, handle);
+  if (handle < 0) {
+    raiseOpenFailure(table, hostPath, name, platform::LinkRule::follow, FileAction::openRecord,
+                     handle);
+  }
+  requireRegularFile(table, handle, name);
 
-  addOpenedFile(table, number, FileMode::record, fullPath, handle, kRecordLength);
+  addOpenedFile(table, number, FileMode::record, fullPath, handle, kRecordLength, false, access);
 }
 
 void readRecord(OpenFileTable& table, FileNumber number, double recordNumber, ListRecord& record) {
@@ -107,10 +125,27 @@ void writeRecord(OpenFileTable& table, FileNumber number, double recordNumber,
   }
   if (code == ErrorCode::diskFull) {
     // A write that came short closes the file before the code is raised.
-    if (file.isDevice) code = ErrorCode::deviceIoError;
     table.closeAndFree(number);
   }
   raiseError(code);
+}
+
+platform::FileInfo recordFileInfo(OpenFileTable& table, FileNumber number) {
+  OpenFile& file = recordEntry(table, number);
+  platform::FileInfo info;
+  const int result = table.host().handleInfo(file.handle, info);
+  if (result < 0) raiseHostError(FileAction::positionedRead, result);
+  return info;
+}
+
+bool recordFileWritable(OpenFileTable& table, FileNumber number) {
+  return recordEntry(table, number).access != FileAccess::readOnly;
+}
+
+void syncRecordFile(OpenFileTable& table, FileNumber number) {
+  OpenFile& file = recordEntry(table, number);
+  const int result = table.host().sync(file.handle);
+  if (result < 0) raiseHostError(FileAction::positionedWrite, result);
 }
 
 bool recordFileAtEnd(OpenFileTable& table, FileNumber number) {

@@ -4,6 +4,7 @@
 
 #include "files/list_record.h"
 #include "files/open_file_table.h"
+#include "platform/host_files.h"
 
 namespace files {
 
@@ -24,5 +25,13 @@ void writeRecord(OpenFileTable& table, FileNumber number, double recordNumber,
                  const ListRecord& record);
 // The end flag: set by a read that came short, cleared by a full read or a write.
 bool recordFileAtEnd(OpenFileTable& table, FileNumber number);
+
+// For guarding a rewrite. What the open record file is (identity, size, time of
+// its last change), as the host sees it through the open handle.
+platform::FileInfo recordFileInfo(OpenFileTable& table, FileNumber number);
+// Whether the host let the record file be opened for writing.
+bool recordFileWritable(OpenFileTable& table, FileNumber number);
+// Makes every record written so far durable on the disk.
+void syncRecordFile(OpenFileTable& table, FileNumber number);
 
 }  // namespace files

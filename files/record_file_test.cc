@@ -293,15 +293,15 @@ TEST_F(RecordFileTest, OpenFailures) {
       {HostCall::openExisting, ENAMETOOLONG, 64},
       {HostCall::openExisting, ENOTDIR, 76},
       // The file had to be created.
-      {HostCall::openOrCreate, ENOSPC, 67},
-      {HostCall::openOrCreate, EDQUOT, 67},
-      {HostCall::openOrCreate, EACCES, 75},
-      {HostCall::openOrCreate, EROFS, 70},
-      {HostCall::openOrCreate, ENOENT, 76},
-      {HostCall::openOrCreate, EINVAL, 75},
+      {HostCall::createNew, ENOSPC, 67},
+      {HostCall::createNew, EDQUOT, 67},
+      {HostCall::createNew, EACCES, 75},
+      {HostCall::createNew, EROFS, 70},
+      {HostCall::createNew, ENOENT, 76},
+      {HostCall::createNew, EINVAL, 75},
   };
   for (const auto& c : cases) {
-    if (c.call == HostCall::openOrCreate) host.failCall(HostCall::openExisting, ENOENT);
+    if (c.call == HostCall::createNew) host.failCall(HostCall::openExisting, ENOENT);
     host.failCall(c.call, c.errnoValue);
     EXPECT_EQ(codeRaisedBy([&] { openRecordFile(table, "dir.lst", 1); }), c.code) << c.errnoValue;
     EXPECT_FALSE(table.isOpen(1));
@@ -360,13 +360,6 @@ TEST_F(RecordFileTest, AWriteThatComesShortClosesTheFileFirst) {
   host.failCall(HostCall::writeAt, EDQUOT);
   EXPECT_EQ(codeRaisedBy([&] { writeRecord(table, 2, 1, record); }), 61);
   EXPECT_FALSE(table.isOpen(2));
-}
-
-TEST_F(RecordFileTest, AShortWriteOnADeviceIsADeviceError) {
-  openRecordFile(table, "\\dev\\null", 1);
-  host.shortenTransfer(HostCall::writeAt, 10);
-  EXPECT_EQ(codeRaisedBy([&] { writeRecord(table, 1, 1, record); }), 57);
-  EXPECT_FALSE(table.isOpen(1));
 }
 
 TEST_F(RecordFileTest, AFailedCloseStillFreesEveryNumber) {

@@ -109,6 +109,17 @@ class Reader {
     return static_cast<unsigned char>(c);
   }
   void advance() { ++file_.readPosition; }
+  // As peek, dropping the NUL bytes that stand before the next byte.
+  int peekPastNuls() {
+    int c = peek();
+    while (c == kNul) {
+      advance();
+      c = peek();
+    }
+    return c;
+  }
+  // A read has consumed the CR LF that ends a line.
+  void lineEnded() { ++file_.linesEnded; }
 
   // The common case of a whole quoted value, taken in one step: the buffer
   // holds no NUL and no Ctrl-Z, and from the read position on it holds the
@@ -131,6 +142,7 @@ class Reader {
       next = close + 2;
     } else if (close[1] == kCr && end - close >= 3 && close[2] == kLf) {
       next = close + 3;
+      lineEnded();
     } else {
       return false;
     }
@@ -213,18 +225,22 @@ struct FieldSink {
 };
 
 // After a closing quote: blanks skipped, then a comma or a CR (with the LF right
-// after it) consumed; anything else is left for the next read.
+// after it) consumed; anything else is left for the next read. NUL bytes drop
+// out here too, wherever they stand.
 void finishQuotedValue(Reader& reader) {
-  int c = reader.peek();
+  int c = reader.peekPastNuls();
   while (c == kBlank) {
     reader.advance();
-    c = reader.peek();
+    c = reader.peekPastNuls();
   }
   if (c == kComma) {
     reader.advance();
   } else if (c == kCr) {
     reader.advance();
-    if (reader.peek() == kLf) reader.advance();
+    if (reader.peekPastNuls() == kLf) {
+      reader.advance();
+      reader.lineEnded();
+    }
   }
 }
 
@@ -250,7 +266,10 @@ void readUnquotedValue(Reader& reader, Sink& sink) {
         afterSkippedLf = false;
         continue;
       }
-      if (reader.peek() == kLf) reader.advance();
+      if (reader.peekPastNuls() == kLf) {
+        reader.advance();
+        reader.lineEnded();
+      }
       break;
     }
     if (c == kLf) {
@@ -288,10 +307,10 @@ void readUnquotedValue(Reader& reader, Sink& sink) {
 
 template <typename Sink>
 void readValue(Reader& reader, Sink& sink) {
-  int c = reader.peek();
+  int c = reader.peekPastNuls();
   while (c == kBlank) {
     reader.advance();
-    c = reader.peek();
+    c = reader.peekPastNuls();
   }
   if (c == Reader::kEnd) raiseError(ErrorCode::inputPastEndOfFile);
   if (c == kQuote) {
@@ -308,30 +327,42 @@ void readValue(Reader& reader, Sink& sink) {
 void openTextOutput(OpenFileTable& table, std::string_view name, FileNumber number) {
   FullPath fullPath = checkOpen(table, name, number);
   if (table.isPathOpen(fullPath.dosPath)) raiseError(ErrorCode::fileAlreadyOpen);
-  HostPath hostPath = resolveHostPath(table.host(), fullPath);
-  if (hostPath.directoryMissing) raiseError(ErrorCode::pathNotFound);
+  const std::string hostPath = hostPathToOpen(table.host(), fullPath);
+  platform::HostFiles& host = table.host();
 
+  // The file is written, and emptied, only as itself: a symbolic link in its
+  // place is refused, never followed.
+  constexpr platform::LinkRule kLinks = platform::LinkRule::refuse;
   bool created = false;
-  int handle = table.host().openExisting(hostPath.path, FileAccess::writeOnly);
+  FileAction action = FileAction::openForWriting;
+  int handle = host.openExisting(hostPath, FileAccess::writeOnly, kLinks);
   if (handle == -ENOENT) {
-    handle = table.host().openOrCreate(hostPath.path, FileAccess::writeOnly);
-    if (handle < 0) raiseHostError(FileAction::create, handle);
-    created = true;
+    action = FileAction::create;
+    handle = host.createNew(hostPath, FileAccess::writeOnly);
+    created = handle >= 0;
+    // Made meanwhile by someone else: open it as it is.
+    if (handle == -EEXIST) handle = host.openExisting(hostPath, FileAccess::writeOnly, kLinks);
   }
-  if (handle < 0) raiseHostError(FileAction::openForWriting, handle);
+  if (handle < 0) raiseOpenFailure(table, hostPath, name, kLinks, action, handle);
+  requireRegularFile(table, handle, name);
 
-  addOpenedFile(table, number, FileMode::textOutput, fullPath, handle, 0, !created);
+  addOpenedFile(table, number, FileMode::textOutput, fullPath, handle, 0, !created,
+                FileAccess::writeOnly);
 }
 
 void openTextInput(OpenFileTable& table, std::string_view name, FileNumber number) {
   FullPath fullPath = checkOpen(table, name, number);
-  HostPath hostPath = resolveHostPath(table.host(), fullPath);
-  if (hostPath.directoryMissing) raiseError(ErrorCode::pathNotFound);
+  const std::string hostPath = hostPathToOpen(table.host(), fullPath);
 
-  int handle = table.host().openExisting(hostPath.path, FileAccess::readOnly);
-  if (handle < 0) raiseHostError(FileAction::openForReading, handle);
+  constexpr platform::LinkRule kLinks = platform::LinkRule::refuse;
+  int handle = table.host().openExisting(hostPath, FileAccess::readOnly, kLinks);
+  if (handle < 0) {
+    raiseOpenFailure(table, hostPath, name, kLinks, FileAction::openForReading, handle);
+  }
+  requireRegularFile(table, handle, name);
 
-  addOpenedFile(table, number, FileMode::textInput, fullPath, handle);
+  addOpenedFile(table, number, FileMode::textInput, fullPath, handle, 0, false,
+                FileAccess::readOnly);
 }
 
 void writeQuotedLine(OpenFileTable& table, FileNumber number, std::string_view value1,
@@ -388,6 +419,10 @@ void readQuotedFields(OpenFileTable& table, FileNumber number, std::span<char> f
     if (!reader.takeWholeQuotedValue(sink)) readValue(reader, sink);
     sink.finish();
   }
+}
+
+std::int64_t completeLinesRead(OpenFileTable& table, FileNumber number) {
+  return inputEntry(table, number).linesEnded;
 }
 
 bool textInputAtEnd(OpenFileTable& table, FileNumber number) {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <span>
 #include <string>
 #include <string_view>
@@ -32,5 +33,9 @@ void readQuotedFields(OpenFileTable& table, FileNumber number, std::span<char> f
                       std::span<char> field2, std::span<char> field3);
 // True when no byte is left or the next one is a Ctrl-Z.
 bool textInputAtEnd(OpenFileTable& table, FileNumber number);
+
+// How many complete lines (ended by CR LF) the reads of a text input file have
+// passed so far.
+std::int64_t completeLinesRead(OpenFileTable& table, FileNumber number);
 
 }  // namespace files

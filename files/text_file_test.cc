@@ -28,28 +28,28 @@ class ReferenceReader {
   bool atEnd() { return peek() < 0; }
 
   std::optional<std::string> value() {
-    while (peek() == ' ') ++position_;
-    if (peek() < 0) return std::nullopt;
+    while (next() == ' ') ++position_;
+    if (next() < 0) return std::nullopt;
     std::string value;
-    if (peek() == '"') {
+    if (next() == '"') {
       ++position_;
-      for (int c = peek(); c >= 0; c = peek()) {
+      for (int c = next(); c >= 0; c = next()) {
         ++position_;
         if (c == '"') break;
         if (c != 0) value += static_cast<char>(c);
       }
-      while (peek() == ' ') ++position_;
-      if (peek() == ',') {
+      while (next() == ' ') ++position_;
+      if (next() == ',') {
         ++position_;
-      } else if (peek() == '\r') {
+      } else if (next() == '\r') {
         ++position_;
-        if (peek() == '\n') ++position_;
+        if (next() == '\n') ++position_;
       }
       return value;
     }
     std::string raw;
     bool afterSkippedLf = false;
-    for (int c = peek(); c >= 0; c = peek()) {
+    for (int c = next(); c >= 0; c = next()) {
       ++position_;
       if (c == ',') break;
       if (c == '\r') {
@@ -57,7 +57,7 @@ class ReferenceReader {
           afterSkippedLf = false;
           continue;
         }
-        if (peek() == '\n') ++position_;
+        if (next() == '\n') ++position_;
         break;
       }
       if (c == '\n') {
@@ -80,6 +80,12 @@ class ReferenceReader {
   }
 
  private:
+  // Values see the data as if it held no NUL byte at all; only the end test
+  // looks at the raw next byte.
+  int next() {
+    while (peek() == 0) ++position_;
+    return peek();
+  }
   int peek() {
     if (ended_ || position_ >= data_.size() || data_[position_] == '\x1a') {
       ended_ = true;
@@ -155,6 +161,8 @@ TEST_F(TextFileTest, ByteRulesOfValues) {
       // NUL bytes vanish.
       {"\"AB\0CD\"\r\n"s, {"ABCD"}},
       {"x\0y,\0\r\n"s, {"xy", ""}},
+      // Beside the quotes that delimit a value too, and inside the line end.
+      {"\"a\"\0,\"b\"\r\0\n\0\"c\"\0 \0,\0\0\"d\"\r\n"s, {"a", "b", "c", "d"}},
       // Ctrl-Z ends the value and the file.
       {"\"ab\x1a"
        "cd\",\"ef\"\r\n",
@@ -465,16 +473,16 @@ TEST_F(TextFileTest, OpenFailures) {
       {true, HostCall::openExisting, EIO, 57},
       {true, HostCall::openExisting, ENOTDIR, 76},
       {true, HostCall::openExisting, EINVAL, 67},
-      {true, HostCall::openOrCreate, ENOSPC, 67},
-      {true, HostCall::openOrCreate, EDQUOT, 67},
-      {true, HostCall::openOrCreate, EACCES, 75},
-      {true, HostCall::openOrCreate, EROFS, 70},
-      {true, HostCall::openOrCreate, ENOENT, 76},
-      {true, HostCall::openOrCreate, EINVAL, 75},
-      {true, HostCall::openOrCreate, EMFILE, 67},
+      {true, HostCall::createNew, ENOSPC, 67},
+      {true, HostCall::createNew, EDQUOT, 67},
+      {true, HostCall::createNew, EACCES, 75},
+      {true, HostCall::createNew, EROFS, 70},
+      {true, HostCall::createNew, ENOENT, 76},
+      {true, HostCall::createNew, EINVAL, 75},
+      {true, HostCall::createNew, EMFILE, 67},
   };
   for (const auto& c : cases) {
-    if (c.call == HostCall::openOrCreate) host.failCall(HostCall::openExisting, ENOENT);
+    if (c.call == HostCall::createNew) host.failCall(HostCall::openExisting, ENOENT);
     host.failCall(c.call, c.errnoValue);
     int code = c.output ? codeRaisedBy([&] { openTextOutput(table, "in", 1); })
                         : codeRaisedBy([&] { openTextInput(table, "in", 1); });
@@ -555,16 +563,6 @@ TEST_F(TextFileTest, ClosingFailures) {
   openTextOutput(table, "a", 1);
   host.failCall(HostCall::close, ENOSPC);
   EXPECT_EQ(codeRaisedBy([&] { table.closeAllFiles(); }), 61);
-}
-
-TEST_F(TextFileTest, AShortWriteOnADeviceIsADeviceError) {
-  openTextOutput(table, "\\dev\\null", 1);
-  host.shortenTransfer(HostCall::write, 10);
-  writeQuotedLine(table, 1, "a", "b", "c");
-  EXPECT_EQ(codeRaisedBy([&] { table.closeAllFiles(); }), 57);
-  EXPECT_FALSE(table.isOpen(1));
-  // No cut is attempted on a device.
-  EXPECT_EQ(host.countOf(HostCall::truncate), 0);
 }
 
 }  // namespace

@@ -4,13 +4,14 @@
 
 namespace listing {
 
-void FakeCopyingInterpreter::run(std::string_view commandText) {
+sorting::CommandOutcome FakeCopyingInterpreter::run(std::string_view commandText) {
   commands.emplace_back(commandText);
-  if (commandText != "copy dir dir.old >nul") return;
+  if (commandText != "copy dir dir.old >nul") return {};
   std::error_code ignored;
-  if (!std::filesystem::is_regular_file("dir", ignored)) return;
+  if (!std::filesystem::is_regular_file("dir", ignored)) return {};
   std::filesystem::copy_file("dir", "dir.old", std::filesystem::copy_options::overwrite_existing,
                              ignored);
+  return {};
 }
 
 }  // namespace listing

@@ -13,7 +13,7 @@ namespace listing {
 // directory, as the system's copy command would; a missing "dir" copies nothing.
 class FakeCopyingInterpreter final : public sorting::CommandInterpreter {
  public:
-  void run(std::string_view commandText) override;
+  sorting::CommandOutcome run(std::string_view commandText) override;
 
   std::vector<std::string> commands;
 };

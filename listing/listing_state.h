@@ -1,5 +1,7 @@
 #pragma once
 
+#include <string>
+
 namespace listing {
 
 // What the print offer and the listing need to know about the run so far.
@@ -16,6 +18,9 @@ struct ListingState {
   // failure in the listing) keeps the count it took before, so the listing
   // that follows pairs the same records as the first one did.
   bool listingStarted = false;
+  // The full path of the DIR file that the print offer opened as file 2 after
+  // a yes; empty until then. The listing writes only into that file.
+  std::string dirFullPath;
 };
 
 }  // namespace listing

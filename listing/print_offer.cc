@@ -4,6 +4,8 @@
 
 #include "console/prompt_line.h"
 #include "errors/end_actions.h"
+#include "files/file_opening.h"
+#include "files/host_name.h"
 #include "files/record_file.h"
 #include "files/text_file.h"
 
@@ -14,8 +16,22 @@ constexpr std::string_view kBackupCommand = "copy dir dir.old >nul";
 constexpr std::string_view kQuestion = "Do you want to print A new Directory (DIR) file";
 constexpr std::string_view kDefaultList = "dir.lst";
 constexpr std::string_view kDirFileName = "dir";
+constexpr std::string_view kDirBackupName = "dir.old";
+
+// The copy writes "dir.old" and reads "dir", and the listing empties "dir":
+// a link, pipe or device under either name is not theirs to touch.
+void refuseSpecialDirFile(files::OpenFileTable& table, std::string_view name) {
+  const files::ResolvedName resolved = files::resolveName(table.host(), name);
+  files::refuseSpecialFile(table.host(), resolved.hostPath, name, platform::LinkRule::refuse);
+}
 
 }  // namespace
+
+bool listingCanResume(const files::OpenFileTable& table, const ListingState& state) {
+  const files::OpenFile* dirFile = table.entry(kDirFile);
+  return dirFile != nullptr && dirFile->mode == files::FileMode::textOutput &&
+         !state.dirFullPath.empty() && dirFile->fullPath == state.dirFullPath;
+}
 
 std::string listingSourceName(const files::ProgramVariables& variables, const ListingState& state) {
   if (state.sortCompleted) return variables.listFileName;
@@ -31,6 +47,8 @@ void printOffer(console::Console& console, files::OpenFileTable& table,
   // to keep. Only the first entry copies; a later one (a resume) would copy a
   // half-written "dir" over the good backup.
   if (!state.dirBackedUp) {
+    refuseSpecialDirFile(table, kDirFileName);
+    refuseSpecialDirFile(table, kDirBackupName);
     interpreter.run(kBackupCommand);
     state.dirBackedUp = true;
   }
@@ -44,6 +62,7 @@ void printOffer(console::Console& console, files::OpenFileTable& table,
     const std::string answer = console::promptLine(console, kQuestion, true, true);
     if (answer == "y" || answer == "Y") {
       files::openTextOutput(table, kDirFileName, kDirFile);
+      state.dirFullPath = table.entry(kDirFile)->fullPath;
       return;
     }
     if (answer == "n" || answer == "N") errors::endProgram();

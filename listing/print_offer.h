@@ -19,8 +19,17 @@ std::string listingSourceName(const files::ProgramVariables& variables, const Li
 // opens the list as file 1 and asks whether to print. Returns once the answer is
 // "y" or "Y" and "dir" is open as file 2 (the caller goes on to printListing);
 // "n" or "N" ends the program; anything else asks again.
+//
+// Before the copy, "dir" and "dir.old" are found as the opens find them; a
+// symbolic link, pipe or device under either name is refused (notRegularFile)
+// and nothing is copied.
 void printOffer(console::Console& console, files::OpenFileTable& table,
                 files::ProgramVariables& variables, sorting::CommandInterpreter& interpreter,
                 ListingState& state);
+
+// Whether a listing may go on with the files as they are: file 2 is still the
+// DIR file that the print offer opened. A resume at the listing goes through
+// the print offer otherwise, so that it never writes into another file.
+bool listingCanResume(const files::OpenFileTable& table, const ListingState& state);
 
 }  // namespace listing

@@ -41,14 +41,14 @@ const FakeHostFiles::Rule* FakeHostFiles::match(HostCall call, const std::string
   return nullptr;
 }
 
-int FakeHostFiles::openExisting(const std::string& path, FileAccess access) {
+int FakeHostFiles::openExisting(const std::string& path, FileAccess access, LinkRule links) {
   if (const Rule* rule = match(HostCall::openExisting, path, 0)) return -rule->errnoValue;
-  return real_.openExisting(path, access);
+  return real_.openExisting(path, access, links);
 }
 
-int FakeHostFiles::openOrCreate(const std::string& path, FileAccess access) {
-  if (const Rule* rule = match(HostCall::openOrCreate, path, 0)) return -rule->errnoValue;
-  return real_.openOrCreate(path, access);
+int FakeHostFiles::createNew(const std::string& path, FileAccess access) {
+  if (const Rule* rule = match(HostCall::createNew, path, 0)) return -rule->errnoValue;
+  return real_.createNew(path, access);
 }
 
 std::int64_t FakeHostFiles::readAt(int handle, void* bytes, std::size_t count,
@@ -90,6 +90,11 @@ int FakeHostFiles::truncate(int handle, std::int64_t length) {
   return real_.truncate(handle, length);
 }
 
+int FakeHostFiles::sync(int handle) {
+  if (const Rule* rule = match(HostCall::sync, {}, 0)) return -rule->errnoValue;
+  return real_.sync(handle);
+}
+
 int FakeHostFiles::close(int handle) {
   if (const Rule* rule = match(HostCall::close, {}, 0)) {
     real_.close(handle);
@@ -108,14 +113,34 @@ int FakeHostFiles::pathInfo(const std::string& path, FileInfo& info) {
   return real_.pathInfo(path, info);
 }
 
+int FakeHostFiles::linkInfo(const std::string& path, FileInfo& info) {
+  if (const Rule* rule = match(HostCall::linkInfo, path, 0)) return -rule->errnoValue;
+  return real_.linkInfo(path, info);
+}
+
 int FakeHostFiles::unlink(const std::string& path) {
   if (const Rule* rule = match(HostCall::unlink, path, 0)) return -rule->errnoValue;
   return real_.unlink(path);
 }
 
-int FakeHostFiles::copyFile(const std::string& from, const std::string& to) {
+int FakeHostFiles::rename(const std::string& from, const std::string& to) {
+  if (const Rule* rule = match(HostCall::rename, from, 0)) return -rule->errnoValue;
+  return real_.rename(from, to);
+}
+
+int FakeHostFiles::syncDirectory(const std::string& path) {
+  if (const Rule* rule = match(HostCall::syncDirectory, path, 0)) return -rule->errnoValue;
+  return real_.syncDirectory(path);
+}
+
+int FakeHostFiles::copyFile(const std::string& from, const std::string& to, CopyOutcome* outcome) {
   if (const Rule* rule = match(HostCall::copyFile, from, 0)) return -rule->errnoValue;
-  return real_.copyFile(from, to);
+  return real_.copyFile(from, to, outcome);
+}
+
+int FakeHostFiles::lockDirectory(const std::string& path) {
+  if (const Rule* rule = match(HostCall::lockDirectory, path, 0)) return -rule->errnoValue;
+  return real_.lockDirectory(path);
 }
 
 int FakeHostFiles::currentDirectory(std::string& path) {

@@ -12,17 +12,22 @@ namespace platform {
 // The calls of HostFiles, for injecting failures and for counting.
 enum class HostCall {
   openExisting,
-  openOrCreate,
+  createNew,
   readAt,
   writeAt,
   read,
   write,
   truncate,
+  sync,
   close,
   handleInfo,
   pathInfo,
+  linkInfo,
   unlink,
+  rename,
+  syncDirectory,
   copyFile,
+  lockDirectory,
   currentDirectory,
   listDirectory,
 };
@@ -41,7 +46,8 @@ class FakeHostFiles final : public HostFiles {
   // The next matching call (after `skip` matching calls pass) returns -errnoValue
   // instead of running, `times` times in a row (0: for ever). A failing close
   // still closes the real handle, as close does. `pathPart`, when not empty,
-  // limits the rule to calls whose path (for copyFile: the source) contains it.
+  // limits the rule to calls whose path (for copyFile and rename: the source)
+  // contains it.
   void failCall(HostCall call, int errnoValue, int skip = 0, int times = 1,
                 std::string pathPart = {});
   // The next matching transfer moves at most `count` bytes.
@@ -53,19 +59,26 @@ class FakeHostFiles final : public HostFiles {
   int countOf(HostCall call) const;
   void clearLog() { log_.clear(); }
 
-  int openExisting(const std::string& path, FileAccess access) override;
-  int openOrCreate(const std::string& path, FileAccess access) override;
+  int openExisting(const std::string& path, FileAccess access,
+                   LinkRule links = LinkRule::follow) override;
+  int createNew(const std::string& path, FileAccess access) override;
   std::int64_t readAt(int handle, void* bytes, std::size_t count, std::int64_t position) override;
   std::int64_t writeAt(int handle, const void* bytes, std::size_t count,
                        std::int64_t position) override;
   std::int64_t read(int handle, void* bytes, std::size_t count) override;
   std::int64_t write(int handle, const void* bytes, std::size_t count) override;
   int truncate(int handle, std::int64_t length) override;
+  int sync(int handle) override;
   int close(int handle) override;
   int handleInfo(int handle, FileInfo& info) override;
   int pathInfo(const std::string& path, FileInfo& info) override;
+  int linkInfo(const std::string& path, FileInfo& info) override;
   int unlink(const std::string& path) override;
-  int copyFile(const std::string& from, const std::string& to) override;
+  int rename(const std::string& from, const std::string& to) override;
+  int syncDirectory(const std::string& path) override;
+  int copyFile(const std::string& from, const std::string& to,
+               CopyOutcome* outcome = nullptr) override;
+  int lockDirectory(const std::string& path) override;
   int currentDirectory(std::string& path) override;
   int listDirectory(const std::string& path, std::vector<std::string>& names) override;
 

@@ -10,31 +10,52 @@ namespace platform {
 // How an existing file is opened.
 enum class FileAccess { readWrite, writeOnly, readOnly };
 
+// Whether a symbolic link standing in the last component of a path is followed
+// or refused (-ELOOP). Links on the way to it are always followed.
+enum class LinkRule { follow, refuse };
+
 // What a path or an open handle names. Only regular files hold data the program
-// reads as records or lines; everything that is not a regular file or a
-// directory (terminals, pipes, /dev/null) counts as a device.
-enum class FileKind { missing, regular, directory, device };
+// reads as records or lines; terminals, pipes, sockets and /dev/null count as
+// devices. A symbolic link is reported as such only where links are not followed.
+enum class FileKind { missing, regular, directory, link, device };
 
 struct FileInfo {
   FileKind kind = FileKind::missing;
   std::int64_t size = 0;  // bytes; meaningful for regular files
+  // Which file it is and when its data last changed.
+  std::uint64_t device = 0;
+  std::uint64_t inode = 0;
+  std::int64_t modifiedNanoseconds = 0;
+};
+
+// Both looks saw the same regular file with the same size and the same time of
+// its last change: nothing has been written to it in between.
+inline bool sameUnchangedFile(const FileInfo& a, const FileInfo& b) {
+  return a.kind == FileKind::regular && b.kind == FileKind::regular && a.device == b.device &&
+         a.inode == b.inode && a.size == b.size && a.modifiedNanoseconds == b.modifiedNanoseconds;
+}
+
+// What a copy copied: the source as it was when the copy was complete.
+struct CopyOutcome {
+  FileInfo source;
+  std::int64_t bytesCopied = 0;
 };
 
 // The host's file system as the program sees it. Every call returns its result
 // as a value: a handle or a byte count (>= 0), or a negative errno value. Nothing
-// throws. Paths are host paths (use files::resolveHostPath or files::hostPathFor
-// to get one from a typed name); a relative path is taken from the process's
-// current directory.
+// throws. Paths are host paths (files::resolveName gives one for a typed name);
+// a relative path is taken from the process's current directory.
 class HostFiles {
  public:
   virtual ~HostFiles() = default;
 
   // Opens an existing file; never creates, never empties. A directory is refused
   // with -EISDIR whatever the access, and opening never waits for a device.
-  virtual int openExisting(const std::string& path, FileAccess access) = 0;
-  // Creates the file when it is missing and opens it; an existing file is opened
-  // as it is (never emptied). Refuses a directory with -EISDIR.
-  virtual int openOrCreate(const std::string& path, FileAccess access) = 0;
+  virtual int openExisting(const std::string& path, FileAccess access,
+                           LinkRule links = LinkRule::follow) = 0;
+  // Creates a new, empty file and opens it. Anything already there, a symbolic
+  // link too (dangling or not), is left alone and refused with -EEXIST.
+  virtual int createNew(const std::string& path, FileAccess access) = 0;
 
   // Positioned transfers. readAt is one read: fewer bytes than asked at the end
   // of the file. writeAt keeps going until all is taken and returns the count
@@ -53,20 +74,39 @@ class HostFiles {
 
   // Cuts (or extends) the file to `length` bytes; the handle's position stays.
   virtual int truncate(int handle, std::int64_t length) = 0;
+  // Makes what was written through the handle durable: on the disk, not only in
+  // the host's cache.
+  virtual int sync(int handle) = 0;
   // Closes the handle; it is gone even when the result is an error.
   virtual int close(int handle) = 0;
 
   virtual int handleInfo(int handle, FileInfo& info) = 0;
-  // What the path names, following symbolic links; a missing path gives kind
-  // missing and the result 0. Errors other than a missing entry give -errno.
+  // What the path names, following symbolic links; a missing path (a dangling
+  // link too) gives kind missing and the result 0. Other errors give -errno.
   virtual int pathInfo(const std::string& path, FileInfo& info) = 0;
+  // The same without following a link in the last component: a link is kind link.
+  virtual int linkInfo(const std::string& path, FileInfo& info) = 0;
 
-  // Removes a directory entry (not a directory).
+  // Removes a directory entry (not a directory); a link is removed, not its target.
   virtual int unlink(const std::string& path) = 0;
+  // Gives the entry `from` the name `to`, replacing what `to` named (a link is
+  // replaced, never followed).
+  virtual int rename(const std::string& from, const std::string& to) = 0;
+  // Makes the entries of the directory durable: a new, renamed or removed name
+  // survives a power cut once this has returned 0.
+  virtual int syncDirectory(const std::string& path) = 0;
+
   // A plain byte-for-byte copy that replaces `to`. The copy is written beside
-  // the target, flushed to the disk and then renamed over it, so a failed copy
-  // leaves any earlier target as it was.
-  virtual int copyFile(const std::string& from, const std::string& to) = 0;
+  // the target, made durable, renamed over it and the directory made durable,
+  // so a failed copy leaves any earlier target as it was and a copy that
+  // returned 0 survives a power cut. `outcome`, when given, tells what was copied.
+  virtual int copyFile(const std::string& from, const std::string& to,
+                       CopyOutcome* outcome = nullptr) = 0;
+
+  // Takes the advisory lock of a directory for as long as the returned handle
+  // stays open; the host drops it when the process ends, however it ends.
+  // Another holder, in this process or another, gives -EWOULDBLOCK at once.
+  virtual int lockDirectory(const std::string& path) = 0;
 
   // The process's current directory, as an absolute host path.
   virtual int currentDirectory(std::string& path) = 0;

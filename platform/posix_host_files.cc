@@ -2,6 +2,7 @@
 
 #include <dirent.h>
 #include <fcntl.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -29,7 +30,56 @@ int accessFlags(FileAccess access) {
 FileKind kindOf(const struct stat& status) {
   if (S_ISREG(status.st_mode)) return FileKind::regular;
   if (S_ISDIR(status.st_mode)) return FileKind::directory;
+  if (S_ISLNK(status.st_mode)) return FileKind::link;
   return FileKind::device;
+}
+
+FileInfo infoOf(const struct stat& status) {
+  FileInfo info;
+  info.kind = kindOf(status);
+  info.size = status.st_size;
+  info.device = static_cast<std::uint64_t>(status.st_dev);
+  info.inode = static_cast<std::uint64_t>(status.st_ino);
+  info.modifiedNanoseconds =
+      static_cast<std::int64_t>(status.st_mtim.tv_sec) * 1000000000 + status.st_mtim.tv_nsec;
+  return info;
+}
+
+// stat or lstat; a missing entry is kind missing, not an error.
+int statusOf(const std::string& path, FileInfo& info, bool followLinks) {
+  struct stat status;
+  int result = followLinks ? ::stat(path.c_str(), &status) : ::lstat(path.c_str(), &status);
+  if (result != 0) {
+    if (errno == ENOENT) {
+      info = FileInfo{};
+      return 0;
+    }
+    return -errno;
+  }
+  info = infoOf(status);
+  return 0;
+}
+
+// The directory that holds a path's last entry.
+std::string directoryOf(const std::string& path) {
+  std::size_t slash = path.find_last_of('/');
+  if (slash == std::string::npos) return ".";
+  if (slash == 0) return "/";
+  return path.substr(0, slash);
+}
+
+int syncDirectoryAt(const std::string& directory) {
+  int handle;
+  do {
+    handle = ::open(directory.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  } while (handle < 0 && errno == EINTR);
+  if (handle < 0) return -errno;
+  int result = ::fsync(handle) == 0 ? 0 : -errno;
+  // Some file systems cannot sync a directory; their entries are then as
+  // durable as the host makes them.
+  if (result == -EINVAL || result == -EOPNOTSUPP) result = 0;
+  ::close(handle);
+  return result;
 }
 
 // Opens without waiting (a FIFO without a partner would block the open), then
@@ -62,12 +112,13 @@ struct DirectoryCloser {
 
 }  // namespace
 
-int PosixHostFiles::openExisting(const std::string& path, FileAccess access) {
-  return openWith(path, accessFlags(access));
+int PosixHostFiles::openExisting(const std::string& path, FileAccess access, LinkRule links) {
+  return openWith(path, accessFlags(access) | (links == LinkRule::refuse ? O_NOFOLLOW : 0));
 }
 
-int PosixHostFiles::openOrCreate(const std::string& path, FileAccess access) {
-  return openWith(path, accessFlags(access) | O_CREAT);
+int PosixHostFiles::createNew(const std::string& path, FileAccess access) {
+  // O_EXCL never follows a link: a dangling one is refused, not created through.
+  return openWith(path, accessFlags(access) | O_CREAT | O_EXCL);
 }
 
 std::int64_t PosixHostFiles::readAt(int handle, void* bytes, std::size_t count,
@@ -127,6 +178,13 @@ int PosixHostFiles::truncate(int handle, std::int64_t length) {
   }
 }
 
+int PosixHostFiles::sync(int handle) {
+  for (;;) {
+    if (::fsync(handle) == 0) return 0;
+    if (errno != EINTR) return -errno;
+  }
+}
+
 int PosixHostFiles::close(int handle) {
   // Linux frees the descriptor even when close reports an error: never retry.
   return ::close(handle) == 0 ? 0 : -errno;
@@ -135,27 +193,43 @@ int PosixHostFiles::close(int handle) {
 int PosixHostFiles::handleInfo(int handle, FileInfo& info) {
   struct stat status;
   if (::fstat(handle, &status) != 0) return -errno;
-  info.kind = kindOf(status);
-  info.size = status.st_size;
+  info = infoOf(status);
   return 0;
 }
 
 int PosixHostFiles::pathInfo(const std::string& path, FileInfo& info) {
-  struct stat status;
-  if (::stat(path.c_str(), &status) != 0) {
-    if (errno == ENOENT) {
-      info = FileInfo{};
-      return 0;
-    }
-    return -errno;
-  }
-  info.kind = kindOf(status);
-  info.size = status.st_size;
-  return 0;
+  return statusOf(path, info, true);
+}
+
+int PosixHostFiles::linkInfo(const std::string& path, FileInfo& info) {
+  return statusOf(path, info, false);
 }
 
 int PosixHostFiles::unlink(const std::string& path) {
   return ::unlink(path.c_str()) == 0 ? 0 : -errno;
+}
+
+int PosixHostFiles::rename(const std::string& from, const std::string& to) {
+  return ::rename(from.c_str(), to.c_str()) == 0 ? 0 : -errno;
+}
+
+int PosixHostFiles::syncDirectory(const std::string& path) { return syncDirectoryAt(path); }
+
+int PosixHostFiles::lockDirectory(const std::string& path) {
+  int handle;
+  do {
+    handle = ::open(path.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  } while (handle < 0 && errno == EINTR);
+  if (handle < 0) return -errno;
+  // flock, not fcntl: a lock of the open handle, so a second handle of this
+  // same process is refused too, and it goes when the handle is closed.
+  for (;;) {
+    if (::flock(handle, LOCK_EX | LOCK_NB) == 0) return handle;
+    if (errno == EINTR) continue;
+    int error = errno == EAGAIN ? EWOULDBLOCK : errno;
+    ::close(handle);
+    return -error;
+  }
 }
 
 namespace {
@@ -175,7 +249,7 @@ void startWriteback(int target, off_t copied, off_t& flushed) {
 
 }  // namespace
 
-int PosixHostFiles::copyFile(const std::string& from, const std::string& to) {
+int PosixHostFiles::copyFile(const std::string& from, const std::string& to, CopyOutcome* outcome) {
   int source = openWith(from, O_RDONLY);
   if (source < 0) return source;
   std::string temporary = to + ".XXXXXX";
@@ -219,6 +293,12 @@ int PosixHostFiles::copyFile(const std::string& from, const std::string& to) {
     copied += put;
     startWriteback(target, copied, flushed);
   }
+  struct stat sourceStatus;
+  if (result == 0 && ::fstat(source, &sourceStatus) != 0) result = -errno;
+  if (result == 0 && outcome != nullptr) {
+    outcome->source = infoOf(sourceStatus);
+    outcome->bytesCopied = copied;
+  }
   ::close(source);
   // The copy gets the permissions of a newly created file, not mkostemp's 0600.
   mode_t mask = ::umask(0);
@@ -227,8 +307,11 @@ int PosixHostFiles::copyFile(const std::string& from, const std::string& to) {
   if (result == 0 && ::fsync(target) != 0) result = -errno;
   if (::close(target) != 0 && result == 0) result = -errno;
   if (result == 0 && ::rename(temporary.c_str(), to.c_str()) != 0) result = -errno;
-  if (result != 0) ::unlink(temporary.c_str());
-  return result;
+  if (result != 0) {
+    ::unlink(temporary.c_str());
+    return result;
+  }
+  return syncDirectoryAt(directoryOf(to));
 }
 
 int PosixHostFiles::currentDirectory(std::string& path) {

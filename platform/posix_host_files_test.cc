@@ -2,7 +2,10 @@
 
 #include <gtest/gtest.h>
 
+#include <time.h>
+
 #include <cerrno>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -84,9 +87,9 @@ TEST_F(PosixHostFilesTest, OpensNeverEmptyAndRefuseDirectories) {
   write("file", "abc");
   std::filesystem::create_directory(directory.file("dir"));
   EXPECT_EQ(host.openExisting(directory.file("dir"), FileAccess::readOnly), -EISDIR);
-  EXPECT_EQ(host.openOrCreate(directory.file("dir"), FileAccess::readWrite), -EISDIR);
+  EXPECT_EQ(host.createNew(directory.file("dir"), FileAccess::readWrite), -EEXIST);
   EXPECT_EQ(host.openExisting(directory.file("none"), FileAccess::readWrite), -ENOENT);
-  int handle = host.openOrCreate(directory.file("file"), FileAccess::readWrite);
+  int handle = host.openExisting(directory.file("file"), FileAccess::readWrite);
   ASSERT_GE(handle, 0);
   char bytes[8] = {};
   EXPECT_EQ(host.readAt(handle, bytes, 8, 1), 2);
@@ -102,6 +105,84 @@ TEST_F(PosixHostFilesTest, OpensNeverEmptyAndRefuseDirectories) {
   std::string current;
   EXPECT_EQ(host.currentDirectory(current), 0);
   EXPECT_EQ(current, std::filesystem::current_path().string());
+}
+
+// What a link stands for depends on who asks: the opens follow one unless told
+// not to, creation never goes through one, linkInfo sees the link itself.
+TEST_F(PosixHostFilesTest, LinksAreFollowedOnlyWhereAsked) {
+  write("target", "abc");
+  std::filesystem::create_symlink(directory.file("target"), directory.file("link"));
+  std::filesystem::create_symlink(directory.file("nowhere"), directory.file("dangling"));
+  const int followed = host.openExisting(directory.file("link"), FileAccess::readOnly);
+  ASSERT_GE(followed, 0);
+  host.close(followed);
+  EXPECT_EQ(host.openExisting(directory.file("link"), FileAccess::readOnly, LinkRule::refuse),
+            -ELOOP);
+  EXPECT_EQ(host.createNew(directory.file("link"), FileAccess::writeOnly), -EEXIST);
+  EXPECT_EQ(host.createNew(directory.file("dangling"), FileAccess::writeOnly), -EEXIST);
+  EXPECT_FALSE(std::filesystem::exists(directory.file("nowhere")));
+  const int created = host.createNew(directory.file("new"), FileAccess::writeOnly);
+  ASSERT_GE(created, 0);
+  host.close(created);
+
+  FileInfo info;
+  EXPECT_EQ(host.linkInfo(directory.file("link"), info), 0);
+  EXPECT_EQ(info.kind, FileKind::link);
+  EXPECT_EQ(host.pathInfo(directory.file("link"), info), 0);
+  EXPECT_EQ(info.kind, FileKind::regular);
+  EXPECT_EQ(host.pathInfo(directory.file("dangling"), info), 0);
+  EXPECT_EQ(info.kind, FileKind::missing);
+  EXPECT_EQ(host.linkInfo(directory.file("dangling"), info), 0);
+  EXPECT_EQ(info.kind, FileKind::link);
+}
+
+TEST_F(PosixHostFilesTest, CopyTellsWhatItCopiedAndIdentityTellsChanges) {
+  write("list.lst", "0123456789");
+  CopyOutcome outcome;
+  ASSERT_EQ(host.copyFile(directory.file("list.lst"), directory.file("list-lst.old"), &outcome), 0);
+  EXPECT_EQ(outcome.bytesCopied, 10);
+  FileInfo now;
+  ASSERT_EQ(host.pathInfo(directory.file("list.lst"), now), 0);
+  EXPECT_TRUE(sameUnchangedFile(outcome.source, now));
+  FileInfo backup;
+  ASSERT_EQ(host.pathInfo(directory.file("list-lst.old"), backup), 0);
+  EXPECT_FALSE(sameUnchangedFile(outcome.source, backup));  // another file
+
+  // Written at the same size: the time of the change tells.
+  const int handle = host.openExisting(directory.file("list.lst"), FileAccess::readWrite);
+  ASSERT_GE(handle, 0);
+  struct timespec pause {
+    0, 2000000
+  };
+  nanosleep(&pause, nullptr);
+  EXPECT_EQ(host.writeAt(handle, "X", 1, 0), 1);
+  EXPECT_EQ(host.sync(handle), 0);
+  host.close(handle);
+  ASSERT_EQ(host.pathInfo(directory.file("list.lst"), now), 0);
+  EXPECT_FALSE(sameUnchangedFile(outcome.source, now));
+
+  // Replaced by another file of the same size and time: the identity tells.
+  write("other", "0123456789");
+  ASSERT_EQ(host.rename(directory.file("other"), directory.file("list.lst")), 0);
+  ASSERT_EQ(host.pathInfo(directory.file("list.lst"), now), 0);
+  EXPECT_FALSE(sameUnchangedFile(outcome.source, now));
+  EXPECT_EQ(host.syncDirectory(directory.path()), 0);
+}
+
+// The lock of a directory is the handle's: a second one is refused at once,
+// from this process as from another, until the first is closed.
+TEST_F(PosixHostFilesTest, ADirectoryLockIsRefusedToASecondHolder) {
+  const int first = host.lockDirectory(directory.path());
+  ASSERT_GE(first, 0);
+  EXPECT_EQ(host.lockDirectory(directory.path()), -EWOULDBLOCK);
+  const std::string command = "flock -n '" + directory.path() + "' true";
+  EXPECT_NE(std::system(command.c_str()), 0);
+  host.close(first);
+  EXPECT_EQ(std::system(command.c_str()), 0);
+  const int second = host.lockDirectory(directory.path());
+  EXPECT_GE(second, 0);
+  host.close(second);
+  EXPECT_EQ(host.lockDirectory(directory.file("none")), -ENOENT);
 }
 
 }  // namespace

@@ -3,26 +3,34 @@
 #include <string>
 #include <string_view>
 
-namespace platform {
-class HostFiles;
-}
+#include "platform/host_files.h"
 
 namespace sorting {
 
 // The name of a list's backup: the list name followed by "-lst.old".
 std::string backupName(std::string_view listName);
 
-// Copies the list file, byte for byte, to its backup, replacing an older one.
-// The names go to the host as typed (the list file is found whatever the case
-// of its letters; a new backup takes the case typed) and no command line is
-// built from them. A failure is silent: whatever cannot be done is not done.
-void backUpListFile(platform::HostFiles& host, std::string_view listName,
-                    std::string_view listFileName);
+// Where the backup of a list goes: beside the list file at `listHostPath`,
+// named after the last component of the list name, found there without regard
+// to letter case (a new one takes the case typed).
+std::string backupPath(platform::HostFiles& host, std::string_view listName,
+                       const std::string& listHostPath);
 
-// Raises backupMissing when the list file exists and is not empty but its
-// backup is missing or not of the same size, so that a list is never
-// rewritten in place without a copy of its old order.
-void requireBackup(platform::HostFiles& host, std::string_view listName,
-                   std::string_view listFileName);
+// What this run's backup copy did.
+struct BackupCopy {
+  // The copy is complete and on the disk, under its name.
+  bool made = false;
+  std::string path;
+  // The list file as it was copied.
+  platform::FileInfo source;
+};
+
+// Copies the list file at `listHostPath` (the file the record open will open)
+// byte for byte to its backup, replacing an older one. No command line is built
+// from the names. A failure of the copy is silent: whatever cannot be done is
+// not done, and the result says so. A backup name that is a symbolic link, a
+// pipe or a device is refused with notRegularFile before anything is copied.
+BackupCopy backUpListFile(platform::HostFiles& host, std::string_view listName,
+                          const std::string& listHostPath);
 
 }  // namespace sorting

@@ -2,7 +2,7 @@
 
 #include <gtest/gtest.h>
 
-#include <optional>
+#include <sys/stat.h>
 
 #include "sorting/sort_test_support.h"
 
@@ -28,66 +28,68 @@ std::string everyByteValue() {
 TEST_F(BackupTest, CopiesByteForByteReplacingALongerOlderBackup) {
   writeFile("dir.lst", everyByteValue());
   writeFile("dir-lst.old", std::string(10000, 'o'));
-  backUpListFile(host, "dir", "dir.lst");
+  const BackupCopy backup = backUpListFile(host, "dir", "./dir.lst");
+  EXPECT_TRUE(backup.made);
+  EXPECT_EQ(backup.path, "./dir-lst.old");
+  EXPECT_EQ(backup.source.size, 768);
   EXPECT_EQ(readFile("dir-lst.old"), everyByteValue());
   EXPECT_EQ(readFile("dir.lst"), everyByteValue());
 }
 
-TEST_F(BackupTest, FindsTheListWhateverItsCaseAndNamesANewBackupAsTyped) {
-  writeFile("DIR.LST", "upper");
-  backUpListFile(host, "dir", "dir.lst");
-  EXPECT_EQ(directoryNames(), (std::vector<std::string>{"DIR.LST", "dir-lst.old"}));
-  EXPECT_EQ(readFile("dir-lst.old"), "upper");
-}
+// The backup goes beside the list file, named after the last part of the list
+// name; an old one in other letters is the one replaced.
+TEST_F(BackupTest, GoesBesideTheListAndReplacesAnOldOneInAnyCase) {
+  std::filesystem::create_directory("Lists");
+  writeFile("Lists/MUSIC.LST", "list");
+  writeFile("Lists/MUSIC-LST.OLD", "older");
+  EXPECT_TRUE(backUpListFile(host, "lists/music", "./Lists/MUSIC.LST").made);
+  EXPECT_EQ(readFile("Lists/MUSIC-LST.OLD"), "list");
+  EXPECT_FALSE(std::filesystem::exists("music-lst.old"));
 
-TEST_F(BackupTest, NamesGoAsTypedWithoutTheFullPathRefusals) {
-  std::filesystem::create_directory("sub");
-  writeFile("sub/a+b;c.lst", "list");
-  backUpListFile(host, "sub/a+b;c", "sub/a+b;c.lst");
-  EXPECT_EQ(readFile("sub/a+b;c-lst.old"), "list");
+  writeFile("DIR.LST", "upper");
+  EXPECT_TRUE(backUpListFile(host, "dir", "./DIR.LST").made);
+  EXPECT_EQ(readFile("dir-lst.old"), "upper");  // a new one takes the case typed
 }
 
 TEST_F(BackupTest, FailuresAreSilentAndLeaveAnOlderBackupAlone) {
   writeFile("dir-lst.old", "older");
-  EXPECT_NO_THROW(backUpListFile(host, "dir", "dir.lst"));  // no list
+  BackupCopy backup;
+  EXPECT_NO_THROW(backup = backUpListFile(host, "dir", "./dir.lst"));  // no list
+  EXPECT_FALSE(backup.made);
   EXPECT_EQ(readFile("dir-lst.old"), "older");
   EXPECT_EQ(directoryNames(), std::vector<std::string>{"dir-lst.old"});
 
   writeFile("other.lst", "list");
   std::filesystem::create_directory("other-lst.old");
-  EXPECT_NO_THROW(backUpListFile(host, "other", "other.lst"));  // no room for it
-  EXPECT_NO_THROW(backUpListFile(host, "nosuchdir/x", "nosuchdir/x.lst"));
+  EXPECT_FALSE(backUpListFile(host, "other", "./other.lst").made);  // no room for it
+  host.failCall(platform::HostCall::copyFile, ENOSPC);
+  EXPECT_FALSE(backUpListFile(host, "dir", "./other.lst").made);
+  EXPECT_EQ(readFile("dir-lst.old"), "older");
 }
 
-TEST_F(BackupTest, RequireBackupStopsOnlyAListThatCouldBeLost) {
+// A link, pipe or device under the backup's name is the user's: it is refused
+// before anything is copied, and what it leads to stays as it was.
+TEST_F(BackupTest, ALinkOrPipeUnderTheBackupsNameIsRefused) {
+  writeFile("dir.lst", "list");
+  writeFile("precious", "keep");
   struct Case {
     const char* what;
-    std::optional<std::string> list;
-    std::optional<std::string> backup;  // a directory when "<dir>"
-    bool raises;
-  };
-  const Case cases[] = {
-      {"same size", "0123456789", "9876543210", false},
-      {"missing backup", "0123456789", std::nullopt, true},
-      {"short backup", "0123456789", "01234", true},
-      {"long backup", "0123456789", "0123456789!", true},
-      {"backup is a directory", "0123456789", "<dir>", true},
-      {"empty list", "", std::nullopt, false},
-      {"missing list", std::nullopt, std::nullopt, false},
+    std::function<void()> make;
+  } cases[] = {
+      {"link", [] { std::filesystem::create_symlink("precious", "dir-lst.old"); }},
+      {"dangling link", [] { std::filesystem::create_symlink("nowhere", "dir-lst.old"); }},
+      {"pipe", [] { ASSERT_EQ(::mkfifo("dir-lst.old", 0600), 0); }},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
-    std::filesystem::remove_all("dir.lst");
-    std::filesystem::remove_all("dir-lst.old");
-    if (c.list) writeFile("dir.lst", *c.list);
-    if (c.backup == "<dir>") {
-      std::filesystem::create_directory("dir-lst.old");
-    } else if (c.backup) {
-      writeFile("dir-lst.old", *c.backup);
-    }
+    std::filesystem::remove("dir-lst.old");
+    c.make();
     const errors::RaisedError error =
-        testing::raisedBy([&] { requireBackup(host, "dir", "dir.lst"); });
-    EXPECT_EQ(error.code, c.raises ? errors::ErrorCode::backupMissing : errors::ErrorCode::none);
+        testing::raisedBy([&] { backUpListFile(host, "dir", "./dir.lst"); });
+    EXPECT_EQ(error.code, errors::ErrorCode::notRegularFile);
+    EXPECT_EQ(error.subject, "dir-lst.old");
+    EXPECT_EQ(readFile("precious"), "keep");
+    EXPECT_FALSE(std::filesystem::exists("nowhere"));
   }
 }
 

@@ -17,7 +17,7 @@ bool isBlank(const std::array<char, 36>& field) {
 }  // namespace
 
 void compactPass(console::Console& console, files::OpenFileTable& table,
-                 files::ProgramVariables& variables) {
+                 files::ProgramVariables& variables, SortState& sort) {
   table.closeAllFiles();
   files::openTextInput(table, "sortdir", kSortdir);
   files::openTextOutput(table, "sortdir2", kSortdir2);
@@ -28,11 +28,13 @@ void compactPass(console::Console& console, files::OpenFileTable& table,
   files::ListRecord& record = variables.workRecord;
   // A blank key ends the copy: the past-the-end line always has one, and a
   // record with a blank key cuts the list there.
+  sort.linesToSort = 0;
   for (;;) {
     files::readQuotedFields(table, kSortdir, record.keyField, record.fieldA, record.fieldB);
     if (isBlank(record.keyField)) break;
     files::writeQuotedLine(table, kSortdir2, files::fieldText(record.keyField),
                            files::fieldText(record.fieldA), files::fieldText(record.fieldB));
+    ++sort.linesToSort;
     if (files::textInputAtEnd(table, kSortdir)) break;
   }
 }

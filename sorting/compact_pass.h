@@ -3,6 +3,7 @@
 #include "console/console.h"
 #include "files/open_file_table.h"
 #include "files/program_variables.h"
+#include "sorting/sort_state.h"
 
 namespace sorting {
 
@@ -10,7 +11,8 @@ namespace sorting {
 // not including, the first line whose key reads back as 36 blanks (which drops
 // the past-the-end line). Clears the work area, resets the text window and
 // leaves colour 15 on 0; file 2 ("sortdir") and file 4 ("sortdir2") stay open.
+// Keeps in `sort` the number of lines written, which the sort must give back.
 void compactPass(console::Console& console, files::OpenFileTable& table,
-                 files::ProgramVariables& variables);
+                 files::ProgramVariables& variables, SortState& sort);
 
 }  // namespace sorting

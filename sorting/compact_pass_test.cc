@@ -24,8 +24,8 @@ class CompactPassTest : public testing::SortStateTest {
   // Both passes over a list of these bytes; gives "sortdir2".
   std::string compact(const std::string& list) {
     testing::writeFile("dir.lst", list);
-    extractPass(console, table, variables);
-    compactPass(console, table, variables);
+    extractPass(console, table, variables, sortState);
+    compactPass(console, table, variables, sortState);
     table.closeAllFiles();
     return readFile("sortdir2");
   }

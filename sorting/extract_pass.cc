@@ -4,9 +4,12 @@
 #include "console/print_items.h"
 #include "console/work_frame.h"
 #include "errors/raise.h"
+#include "files/file_opening.h"
+#include "files/host_name.h"
 #include "files/record_file.h"
 #include "files/text_file.h"
 #include "sorting/backup.h"
+#include "sorting/list_recovery.h"
 
 namespace sorting {
 namespace {
@@ -15,6 +18,10 @@ constexpr char kQuote = '"';
 constexpr char kCarriageReturn = 13;
 constexpr char kLineFeed = 10;
 constexpr char kCtrlZ = 26;
+
+// A fixed text, so that it never runs past the end of its row.
+constexpr std::string_view kRestoredMessage =
+    "* * The list was put back from its backup after a cut-off rewrite";
 
 constexpr files::FileNumber kListFile = 1;
 constexpr files::FileNumber kSortdir = 2;
@@ -62,11 +69,42 @@ bool workFilesCanCarry(const files::ListRecord& record) {
          fieldCarries(files::fieldText(record.keyField));
 }
 
+namespace {
+
+// The list file that every pass will open, made safe to work on: a name the
+// opens refuse is refused here, before anything is copied or created; one run
+// at a time; a rewrite cut off earlier is undone; then the backup.
+void prepareList(console::Console& console, files::OpenFileTable& table,
+                 const files::ProgramVariables& variables, SortState& sort) {
+  platform::HostFiles& host = table.host();
+  sort.listHostPath = files::resolveName(host, variables.listFileName).hostPath;
+  sort.lock.acquire(sort.listHostPath);
+  files::refuseSpecialFile(host, sort.listHostPath, variables.listFileName,
+                           platform::LinkRule::follow);
+  if (undoInterruptedRewrite(host, variables.listName, variables.listFileName,
+                             sort.listHostPath)) {
+    sort.listRestored = true;
+    // Row 25 is never scrolled or cleared by the passes, so the notice stays
+    // in view through the sort and after it.
+    console.setColour(14, 0);
+    console.moveCursor(25, 5);
+    console::printText(console, kRestoredMessage, console::PrintSeparator::noSeparator);
+    console.setColour(15, 0);
+  }
+  sort.backup = backUpListFile(host, variables.listName, sort.listHostPath);
+}
+
+}  // namespace
+
 void extractPass(console::Console& console, files::OpenFileTable& table,
-                 files::ProgramVariables& variables) {
+                 files::ProgramVariables& variables, SortState& sort) {
   using console::PrintSeparator;
   variables.listFileName = console::joinText(variables.listName, ".lst");
-  backUpListFile(table.host(), variables.listName, variables.listFileName);
+  sort.backup = BackupCopy{};
+  sort.linesToSort = 0;
+  sort.sortOutcome = CommandOutcome{};
+  sort.listRestored = false;
+  prepareList(console, table, variables, sort);
 
   table.closeAllFiles();
   files::openRecordFile(table, variables.listFileName, kListFile);

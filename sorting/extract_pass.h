@@ -6,6 +6,7 @@
 #include "files/list_record.h"
 #include "files/open_file_table.h"
 #include "files/program_variables.h"
+#include "sorting/sort_state.h"
 
 namespace sorting {
 
@@ -14,12 +15,19 @@ namespace sorting {
 // "sortdir" as one quoted line each, key first, echoing each in the work area.
 // Leaves file 1 (the list) and file 2 ("sortdir") open.
 //
+// Before anything is copied or created, the list name goes through the checks
+// of the opens (a refused name raises their code), the run takes the lock of
+// the directories it works in (directoryInUse when another run holds it), a
+// list that is a pipe or a device is refused (notRegularFile), and a rewrite
+// of the list that was cut off is undone from its backup (row 25 says so).
+// `sort` starts afresh and keeps what the later checks need.
+//
 // A record that the sort will carry back into the list (every record before
 // the first one whose key reads back blank) must pass through the work files
 // unchanged; one holding a double quote, CR, LF or Ctrl-Z raises
 // unsortableRecord with its record number, before anything is rewritten.
 void extractPass(console::Console& console, files::OpenFileTable& table,
-                 files::ProgramVariables& variables);
+                 files::ProgramVariables& variables, SortState& sort);
 
 // Whether a key, written into a work file and read back, comes back as 36
 // blanks: the reader drops NULs and ends the quoted value at a double quote or

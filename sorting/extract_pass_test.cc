@@ -28,7 +28,7 @@ TEST_F(ExtractPassTest, WritesEveryRecordKeyFirstThenThePastTheEndLine) {
                                             makeRecord("", "blank key", "still written")};
   writeFile("dir.lst", testing::joinRecords(records));
 
-  extractPass(console, table, variables);
+  extractPass(console, table, variables, sortState);
   table.closeAllFiles();
 
   EXPECT_EQ(variables.listFileName, "dir.lst");
@@ -47,7 +47,7 @@ TEST_F(ExtractPassTest, ShowsTheStatusLineAndEchoesEachRecordKeyThenFieldA) {
   }
   writeFile("dir.lst", testing::joinRecords(records));
 
-  extractPass(console, table, variables);
+  extractPass(console, table, variables, sortState);
 
   EXPECT_EQ(testing::rowText(console, 12),
             std::string(26, ' ') + "Backing up the  dir.lst file" + std::string(26, ' '));
@@ -74,7 +74,7 @@ TEST_F(ExtractPassTest, ShowsTheStatusLineAndEchoesEachRecordKeyThenFieldA) {
 }
 
 TEST_F(ExtractPassTest, MissingListIsCreatedEmptyWithoutBackupAndGivesOnlyThePastTheEndLine) {
-  extractPass(console, table, variables);
+  extractPass(console, table, variables, sortState);
   table.closeAllFiles();
   EXPECT_EQ(readFile("sortdir"), kPastTheEndLine);
   EXPECT_TRUE(std::filesystem::exists("dir.lst"));
@@ -87,7 +87,7 @@ TEST_F(ExtractPassTest, PartialLastRecordIsReadWithNulsAndEndsTheFile) {
   const std::string partial = makeRecord("partial").substr(0, 70);
   writeFile("dir.lst", whole + partial);
 
-  extractPass(console, table, variables);
+  extractPass(console, table, variables, sortState);
   table.closeAllFiles();
 
   EXPECT_EQ(readFile("sortdir"), sortdirLine(whole) + sortdirLine(partial + std::string(26, '\0')));
@@ -96,9 +96,41 @@ TEST_F(ExtractPassTest, PartialLastRecordIsReadWithNulsAndEndsTheFile) {
 TEST_F(ExtractPassTest, SecondRunReplacesSortdir) {
   writeFile("sortdir", std::string(5000, 'x'));
   writeFile("dir.lst", makeRecord("only"));
-  extractPass(console, table, variables);
+  extractPass(console, table, variables, sortState);
   table.closeAllFiles();
   EXPECT_EQ(readFile("sortdir"), sortdirLine(makeRecord("only")) + kPastTheEndLine);
+}
+
+// A rewrite of the list was cut off: the list is put back from its backup
+// before it is backed up again or read, and row 25 says so for the rest of the run.
+TEST_F(ExtractPassTest, AListWhoseRewriteWasCutOffIsPutBackFirst) {
+  const std::string old = makeRecord("bravo") + makeRecord("alpha");
+  writeFile("dir.lst", makeRecord("alpha") + makeRecord("alpha"));
+  writeFile("dir-lst.old", old);
+  writeFile("dir-lst.mrk", "backup-size 0\nbackup-size 192\n");
+  extractPass(console, table, variables, sortState);
+  table.closeAllFiles();
+  EXPECT_EQ(readFile("dir.lst"), old);
+  EXPECT_EQ(readFile("dir-lst.old"), old);
+  EXPECT_EQ(readFile("sortdir"),
+            sortdirLine(makeRecord("bravo")) + sortdirLine(makeRecord("alpha")) + kPastTheEndLine);
+  EXPECT_FALSE(std::filesystem::exists("dir-lst.mrk"));
+  EXPECT_TRUE(sortState.listRestored);
+  EXPECT_EQ(testing::rowText(console, 25),
+            "    * * The list was put back from its backup after a cut-off rewrite" +
+                std::string(11, ' '));
+  EXPECT_EQ(console.cell(25, 5).attribute, 0x0E);
+  EXPECT_EQ(testing::rowText(console, 24), std::string(80, '\xCD'));  // nothing scrolled
+}
+
+// Another run sorts in this directory: nothing is read, copied or created.
+TEST_F(ExtractPassTest, AnotherRunInTheDirectoryStopsThisOneBeforeAnything) {
+  writeFile("dir.lst", makeRecord("bravo"));
+  RunLock other(host);
+  other.acquire("./other.lst");
+  EXPECT_EQ(testing::raisedBy([&] { extractPass(console, table, variables, sortState); }).code,
+            errors::ErrorCode::directoryInUse);
+  EXPECT_EQ(directoryNames(), std::vector<std::string>{"dir.lst"});
 }
 
 // A record the sort would carry back into the list with a byte the work files
@@ -119,7 +151,7 @@ TEST_P(UnsortableRecordTest, RaisesWithTheRecordNumberAndLeavesTheListAsItWas) {
   writeFile("dir.lst", list);
 
   const errors::RaisedError error =
-      testing::raisedBy([&] { extractPass(console, table, variables); });
+      testing::raisedBy([&] { extractPass(console, table, variables, sortState); });
   table.closeAllFiles();
 
   EXPECT_EQ(error.code, errors::ErrorCode::unsortableRecord);
@@ -162,7 +194,7 @@ TEST_F(ExtractPassTest, RecordsAfterTheFirstBlankKeyAreNotChecked) {
   std::string after = makeRecord("AFTER", "with \" quote");
   const std::string list = makeRecord("FIRST") + makeRecord("") + after;
   writeFile("dir.lst", list);
-  extractPass(console, table, variables);
+  extractPass(console, table, variables, sortState);
   table.closeAllFiles();
   EXPECT_EQ(readFile("sortdir").size(), 4u * 106);
 }

@@ -4,10 +4,11 @@
 
 namespace sorting {
 
-void FakeCommandInterpreter::run(std::string_view commandText) {
+CommandOutcome FakeCommandInterpreter::run(std::string_view commandText) {
   if (commandText.size() > 124) errors::raiseError(errors::ErrorCode::illegalFunctionCall);
   commands.emplace_back(commandText);
   if (action_) action_(commandText);
+  return outcome;
 }
 
 }  // namespace sorting

@@ -18,9 +18,11 @@ class FakeCommandInterpreter final : public CommandInterpreter {
   using Action = std::function<void(std::string_view commandText)>;
   explicit FakeCommandInterpreter(Action action = {}) : action_(std::move(action)) {}
 
-  void run(std::string_view commandText) override;
+  CommandOutcome run(std::string_view commandText) override;
 
   std::vector<std::string> commands;
+  // What every run reports.
+  CommandOutcome outcome;
 
  private:
   Action action_;

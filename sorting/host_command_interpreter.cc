@@ -5,6 +5,7 @@
 #include "console/console.h"
 #include "console/standard_output.h"
 #include "errors/raise.h"
+#include "files/host_name.h"
 #include "platform/child_process.h"
 #include "sorting/shell_command_text.h"
 
@@ -20,25 +21,42 @@ std::optional<std::string> comspecOf(const std::vector<std::string>& environment
   return std::nullopt;
 }
 
+// The host path the opens would use for a name; a name they would refuse goes
+// to the shell as it is (inside quotes, so it stays plain text).
+std::string hostPathForCommand(platform::HostFiles& host, std::string_view name) {
+  try {
+    return files::resolveName(host, name).hostPath;
+  } catch (const errors::RaisedError&) {
+    return std::string(name);
+  }
+}
+
 }  // namespace
 
 HostCommandInterpreter::HostCommandInterpreter(console::Console& console,
+                                               platform::HostFiles& hostFiles,
                                                platform::ChildProcessRunner& runner,
                                                std::vector<std::string> environment)
-    : console_(console), runner_(runner), environment_(std::move(environment)) {}
+    : console_(console),
+      hostFiles_(hostFiles),
+      runner_(runner),
+      environment_(std::move(environment)) {}
 
-void HostCommandInterpreter::run(std::string_view commandText) {
+CommandOutcome HostCommandInterpreter::run(std::string_view commandText) {
   if (commandText.size() > kLongestCommand)
     errors::raiseError(errors::ErrorCode::illegalFunctionCall);
 
   std::string program;
   std::vector<std::string> arguments;
-  if (std::optional<std::string> comspec = comspecOf(environment_)) {
+  const std::optional<std::string> comspec = comspecOf(environment_);
+  if (comspec) {
     program = *comspec;
     arguments = {"/C", std::string(commandText)};
   } else {
     program = "/bin/sh";
-    arguments = {"-c", shellScriptFor(commandText)};
+    arguments = {"-c", shellScriptFor(commandText, [this](std::string_view name) {
+                   return hostPathForCommand(hostFiles_, name);
+                 })};
   }
 
   console_.showCursorMark(platform::CursorShape::underline);
@@ -57,8 +75,11 @@ void HostCommandInterpreter::run(std::string_view commandText) {
     case platform::StartFailure::other:
       errors::raiseError(errors::ErrorCode::illegalFunctionCall);
   }
-  // The command's own outcome is not looked at.
   if (console_.cursorRow() > console_.textWindow().bottom) console_.lineAdvance();
+  CommandOutcome result;
+  result.statusKnown = !comspec;
+  result.succeeded = outcome.exitStatus && *outcome.exitStatus == 0;
+  return result;
 }
 
 }  // namespace sorting

@@ -12,6 +12,7 @@
 #include "errors/raise.h"
 #include "platform/fake_terminal.h"
 #include "platform/posix_child_process.h"
+#include "platform/posix_host_files.h"
 #include "sorting/shell_command_text.h"
 
 namespace sorting {
@@ -87,7 +88,7 @@ class HostCommandInterpreterTest : public ::testing::Test {
 
   // Runs through the real child-process runner.
   void runForReal(std::string_view command, std::vector<std::string> environment) {
-    HostCommandInterpreter interpreter(console_, real_, std::move(environment));
+    HostCommandInterpreter interpreter(console_, hostFiles_, real_, std::move(environment));
     interpreter.run(command);
   }
 
@@ -111,6 +112,7 @@ class HostCommandInterpreterTest : public ::testing::Test {
 
   platform::FakeTerminal terminal_;
   console::Console console_;
+  platform::PosixHostFiles hostFiles_;
   ScriptedRunner scripted_;
   platform::PosixChildProcessRunner real_;
   std::filesystem::path directory_;
@@ -130,17 +132,19 @@ TEST_F(HostCommandInterpreterTest, ComspecGetsSlashCAndTheWholeTextAsTwoArgument
 }
 
 TEST_F(HostCommandInterpreterTest, WithoutComspecTheShellRunsTheRewrittenCommand) {
-  HostCommandInterpreter interpreter(console_, scripted_, {"HOME=/h", "COMSPEC"});
+  HostCommandInterpreter interpreter(console_, hostFiles_, scripted_, {"HOME=/h", "COMSPEC"});
   interpreter.run("copy dir dir.old >nul");
   EXPECT_EQ(scripted_.program, "/bin/sh");
   ASSERT_EQ(scripted_.arguments.size(), 2u);
   EXPECT_EQ(scripted_.arguments[0], "-c");
-  EXPECT_EQ(scripted_.arguments[1], shellScriptFor("copy dir dir.old >nul"));
+  EXPECT_EQ(scripted_.arguments[1],
+            shellScriptFor("copy dir dir.old >nul",
+                           [](std::string_view name) { return "./" + std::string(name); }));
   EXPECT_EQ(scripted_.environment, (std::vector<std::string>{"HOME=/h", "COMSPEC"}));
 }
 
 TEST_F(HostCommandInterpreterTest, TextOver124CharactersRaises5AndStartsNothing) {
-  HostCommandInterpreter interpreter(console_, scripted_, {});
+  HostCommandInterpreter interpreter(console_, hostFiles_, scripted_, {});
   EXPECT_EQ(raisedBy([&] { interpreter.run(std::string(125, 'x')); }),
             ErrorCode::illegalFunctionCall);
   EXPECT_EQ(scripted_.calls, 0);
@@ -156,7 +160,7 @@ TEST_F(HostCommandInterpreterTest, InterpreterThatCannotStartRaises5Or7) {
   EXPECT_FALSE(console_.screen().cursorVisible);
 
   scripted_.outcome = notStarted(platform::StartFailure::noMemory, 12);
-  HostCommandInterpreter interpreter(console_, scripted_, {});
+  HostCommandInterpreter interpreter(console_, hostFiles_, scripted_, {});
   EXPECT_EQ(raisedBy([&] { interpreter.run("sort < sortdir2 >sortdir3"); }),
             ErrorCode::outOfMemory);
   scripted_.outcome = notStarted(platform::StartFailure::other, 7);
@@ -167,7 +171,7 @@ TEST_F(HostCommandInterpreterTest, InterpreterThatCannotStartRaises5Or7) {
 
 TEST_F(HostCommandInterpreterTest, CursorMarkIsShownAndPresentedWhileTheCommandRuns) {
   console_.moveCursor(7, 12);
-  HostCommandInterpreter interpreter(console_, scripted_, {});
+  HostCommandInterpreter interpreter(console_, hostFiles_, scripted_, {});
   interpreter.run("sort < sortdir2 >sortdir3");
   EXPECT_TRUE(scripted_.markShownAtStart);
   ASSERT_TRUE(terminal_.lastPresented);
@@ -193,7 +197,7 @@ TEST_F(HostCommandInterpreterTest, CursorLeftBelowTheWindowBringsOneLineAdvance)
   console_.writeChar('L');
   console_.moveCursor(25, 1);
   scripted_.output = "x";
-  HostCommandInterpreter interpreter(console_, scripted_, {});
+  HostCommandInterpreter interpreter(console_, hostFiles_, scripted_, {});
   interpreter.run("sort < sortdir2 >sortdir3");
   EXPECT_EQ(rowText(25).substr(0, 2), "x ");
   // The advance from row 25 goes to the window's bottom row and scrolls it.

@@ -6,8 +6,9 @@ namespace sorting {
 namespace {
 
 constexpr std::string_view kPrelude =
+    "set -C\n"
     "sort() { LC_ALL=C command sort -f \"$@\"; }\n"
-    "copy() { command cp -- \"$@\"; }\n";
+    "copy() { command cp -T --remove-destination -- \"$@\"; }\n";
 
 bool isBlank(char c) { return c == ' ' || c == '\t'; }
 bool isOperatorChar(char c) { return c == '<' || c == '>' || c == '|'; }
@@ -39,11 +40,12 @@ std::string singleQuoted(std::string_view word) {
 
 }  // namespace
 
-std::string shellScriptFor(std::string_view commandText) {
+std::string shellScriptFor(std::string_view commandText, const HostPathOf& hostPathOf) {
   std::string script(kPrelude);
   // What the next word is: the name of a command, the target of a redirection,
-  // or an argument.
+  // or an argument; and whether the arguments of this command name files.
   bool expectCommandName = true;
+  bool argumentsAreFiles = false;
   std::string_view pendingRedirection;
   bool first = true;
   auto emit = [&](std::string_view piece) {
@@ -70,6 +72,7 @@ std::string shellScriptFor(std::string_view commandText) {
       if (op == "|") {
         emit(op);
         expectCommandName = true;
+        argumentsAreFiles = false;
       } else {
         pendingRedirection = op;
       }
@@ -83,7 +86,10 @@ std::string shellScriptFor(std::string_view commandText) {
     std::string_view word = commandText.substr(at, end - at);
     at = end;
 
-    std::string piece = isNulDevice(word) ? std::string("/dev/null") : singleQuoted(word);
+    const bool isFile = !pendingRedirection.empty() || (!expectCommandName && argumentsAreFiles);
+    std::string piece = isNulDevice(word) ? std::string("/dev/null")
+                        : isFile          ? singleQuoted(hostPathOf(word))
+                                          : singleQuoted(word);
     if (!pendingRedirection.empty()) {
       std::string redirection = std::string(pendingRedirection) + piece;
       if (isNulDevice(word) && pendingRedirection != "<") redirection += " 2>&1";
@@ -91,7 +97,10 @@ std::string shellScriptFor(std::string_view commandText) {
       pendingRedirection = {};
     } else if (expectCommandName) {
       if (equalsIgnoringCase(word, "sort")) piece = "sort";
-      if (equalsIgnoringCase(word, "copy")) piece = "copy";
+      if (equalsIgnoringCase(word, "copy")) {
+        piece = "copy";
+        argumentsAreFiles = true;
+      }
       emit(piece);
       expectCommandName = false;
     } else {

@@ -1,9 +1,14 @@
 #pragma once
 
+#include <functional>
 #include <string>
 #include <string_view>
 
 namespace sorting {
+
+// Gives the host path of a file named in a command, as the program's own opens
+// would find it.
+using HostPathOf = std::function<std::string(std::string_view name)>;
 
 // Turns a command line of the DOS command interpreter into a script for
 // `/bin/sh -c` that does the same on a POSIX system. The script is a fixed
@@ -15,15 +20,22 @@ namespace sorting {
 //   character is special to it ("$", "`", ";", "&", "*" and the like stay plain
 //   text, as they were for DOS). Only the redirections and pipes reach the
 //   shell as operators.
+// - The file words (the targets of redirections and the names given to
+//   `copy`) become the host paths that `hostPathOf` gives for them, so the
+//   command works on the very files the program opens under those names,
+//   whatever the letter case they have on disk.
 // - The command names `sort` and `copy` (any letter case) call the prelude's
 //   functions: `sort` is the system's sort filter in the C locale ignoring
 //   letter case (`LC_ALL=C sort -f`: byte order otherwise, so characters above
-//   127 come after the letters), `copy` is a plain file copy (`cp`). Other
-//   command names run the program of that name.
+//   127 come after the letters), `copy` is a plain file copy that replaces its
+//   target as a new file, so a link or pipe in the target's place is never
+//   written through. Other command names run the program of that name.
+// - Output redirections never replace an existing file (the shell's noclobber):
+//   the program removes what it means to replace before a command runs.
 // - The device name `nul` (any letter case, with or without a colon) becomes
 //   /dev/null; an output redirection to it takes the error output along,
 //   because the POSIX tools report on their error output what the DOS ones
 //   wrote to their standard output.
-std::string shellScriptFor(std::string_view commandText);
+std::string shellScriptFor(std::string_view commandText, const HostPathOf& hostPathOf);
 
 }  // namespace sorting

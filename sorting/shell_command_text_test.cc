@@ -1,5 +1,6 @@
 #include "sorting/shell_command_text.h"
 
+#include <cctype>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
@@ -7,7 +8,10 @@
 
 #include <gtest/gtest.h>
 
+#include "errors/raise.h"
+#include "files/host_name.h"
 #include "platform/posix_child_process.h"
+#include "platform/posix_host_files.h"
 
 namespace sorting {
 namespace {
@@ -16,6 +20,21 @@ namespace {
 std::string commandLineOf(const std::string& script) {
   size_t end = script.rfind('\n', script.size() - 2);
   return script.substr(end + 1, script.size() - end - 2);
+}
+
+// File words as they are written.
+std::string asWritten(std::string_view name) { return std::string(name); }
+
+// File words as the program's opens find them.
+// File words as the program's opens find them (a name they refuse stays as
+// it is written).
+std::string asTheOpensFindThem(std::string_view name) {
+  platform::PosixHostFiles host;
+  try {
+    return files::resolveName(host, name).hostPath;
+  } catch (const errors::RaisedError&) {
+    return std::string(name);
+  }
 }
 
 TEST(ShellCommandTextTest, RewritesCommandLinesWordByWord) {
@@ -37,8 +56,23 @@ TEST(ShellCommandTextTest, RewritesCommandLinesWordByWord) {
       {"sort >", "sort >"},
   };
   for (const Case& c : cases) {
-    EXPECT_EQ(commandLineOf(shellScriptFor(c.dos)), c.shell) << c.dos;
+    EXPECT_EQ(commandLineOf(shellScriptFor(c.dos, asWritten)), c.shell) << c.dos;
   }
+}
+
+// Only the targets of redirections and the names given to copy are file
+// words; the resolver's answer is quoted like any word.
+TEST(ShellCommandTextTest, FileWordsBecomeTheHostPathsOfTheirFiles) {
+  auto upper = [](std::string_view name) {
+    std::string path = "./";
+    for (char c : name) path += static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+    return path + "'x";
+  };
+  EXPECT_EQ(commandLineOf(shellScriptFor("sort < sortdir2 >sortdir3", upper)),
+            "sort <'./SORTDIR2'\\''x' >'./SORTDIR3'\\''x'");
+  EXPECT_EQ(commandLineOf(shellScriptFor("copy dir dir.old >nul", upper)),
+            "copy './DIR'\\''x' './DIR.OLD'\\''x' >/dev/null 2>&1");
+  EXPECT_EQ(commandLineOf(shellScriptFor("echo dir | sort", upper)), "'echo' 'dir' | sort");
 }
 
 // Runs the script with the real shell in a scratch directory.
@@ -63,8 +97,8 @@ class ShellCommandRunTest : public ::testing::Test {
                   std::vector<std::string> environment = {"PATH=/usr/bin:/bin"}) {
     platform::PosixChildProcessRunner runner;
     std::string output;
-    auto outcome = runner.run("/bin/sh", {"-c", shellScriptFor(dos)}, environment,
-                              [&](std::string_view bytes) { output.append(bytes); });
+    auto outcome = runner.run("/bin/sh", {"-c", shellScriptFor(dos, asTheOpensFindThem)},
+                              environment, [&](std::string_view bytes) { output.append(bytes); });
     EXPECT_TRUE(outcome.started());
     return output;
   }
@@ -97,6 +131,39 @@ TEST_F(ShellCommandRunTest, CopyIsAPlainCopyThatReplacesTheTarget) {
   write("dir.old", "older and longer contents");
   EXPECT_EQ(run("copy dir dir.old >nul"), "");
   EXPECT_EQ(read("dir.old"), read("dir"));
+}
+
+// Old files in other letter cases are the files the program means: the copy
+// copies the DIR file the listing will empty, the sort reads the file the
+// compaction wrote.
+TEST_F(ShellCommandRunTest, FileWordsNameTheFilesWhateverTheirCase) {
+  write("Dir", "old listing");
+  write("DIR.OLD", "older listing");
+  EXPECT_EQ(run("copy dir dir.old >nul"), "");
+  EXPECT_EQ(read("DIR.OLD"), "old listing");
+  EXPECT_FALSE(std::filesystem::exists("dir.old"));
+
+  write("SORTDIR2", "\"b\"\r\n\"a\"\r\n");
+  EXPECT_EQ(run("sort < sortdir2 >sortdir3"), "");
+  EXPECT_EQ(read("sortdir3"), "\"a\"\r\n\"b\"\r\n");
+}
+
+// The copy replaces its target as a new file: a link or a pipe in its place
+// is replaced, never written through or waited on; an output redirection
+// never replaces a file that is there.
+TEST_F(ShellCommandRunTest, NothingIsWrittenThroughALinkOrIntoAPipe) {
+  write("dir", "listing");
+  write("precious", "keep");
+  std::filesystem::create_symlink("precious", "dir.old");
+  EXPECT_EQ(run("copy dir dir.old >nul"), "");
+  EXPECT_EQ(read("precious"), "keep");
+  EXPECT_FALSE(std::filesystem::is_symlink("dir.old"));
+  EXPECT_EQ(read("dir.old"), "listing");
+
+  write("sortdir2", "\"a\"\r\n");
+  std::filesystem::create_symlink("precious", "sortdir3");
+  run("sort < sortdir2 >sortdir3");
+  EXPECT_EQ(read("precious"), "keep");
 }
 
 TEST_F(ShellCommandRunTest, CopyOfAMissingSourceIntoNulShowsNothing) {

@@ -1,6 +1,7 @@
 #include "sorting/sort_and_rebuild.h"
 
 #include <cstdint>
+#include <optional>
 #include <string>
 
 #include "console/print_items.h"
@@ -8,6 +9,8 @@
 #include "files/record_file.h"
 #include "files/text_file.h"
 #include "sorting/backup.h"
+#include "sorting/rewrite_guard.h"
+#include "sorting/rewrite_marker.h"
 #include "sorting/work_files.h"
 
 namespace sorting {
@@ -38,9 +41,9 @@ void showWritingStatus(console::Console& console, std::string_view listFileName)
 }
 
 // Reads the sorted lines (key, fieldA, fieldB) and writes them again in the
-// record's own field order; gives the number of lines.
-std::int64_t reorderSortedLines(console::Console& console, files::OpenFileTable& table,
-                                files::ListRecord& record) {
+// record's own field order; gives the number of lines read (in `lines`).
+void reorderSortedLines(console::Console& console, files::OpenFileTable& table,
+                        files::ListRecord& record, SortedLines& lines) {
   files::openTextInput(table, "sortdir3", kSortdir3);
   files::openTextOutput(table, "sortdir4", kSortdir4);
   std::int64_t sortedCount = 0;
@@ -53,13 +56,31 @@ std::int64_t reorderSortedLines(console::Console& console, files::OpenFileTable&
                            files::fieldText(record.fieldB), files::fieldText(record.keyField));
     if (files::textInputAtEnd(table, kSortdir3)) break;
   }
-  return sortedCount;
+  lines.read = sortedCount;
+  lines.complete = files::completeLinesRead(table, kSortdir3);
+}
+
+// The list is rewritten in place only from a complete sort of itself, its old
+// order safe on the disk, and under a marker that the next run finds if the
+// rewrite is cut off. Returns the marker's path, or nothing when the list could
+// not be opened for writing (its first write then fails, nothing written).
+std::optional<std::string> startRewrite(files::OpenFileTable& table,
+                                        const files::ProgramVariables& variables,
+                                        const SortState& sort, const SortedLines& lines) {
+  platform::FileInfo backupNow;
+  if (sort.backup.made) table.host().linkInfo(sort.backup.path, backupNow);
+  checkRewrite(sort.backup, backupNow, lines, sort.sortOutcome,
+               files::recordFileInfo(table, kListFile), variables.listFileName);
+  if (!files::recordFileWritable(table, kListFile)) return std::nullopt;
+  const std::string marker = markerPath(table.host(), variables.listName, sort.listHostPath);
+  writeMarker(
+      table.host(), marker,
+      markerText(variables.listFileName, backupName(variables.listName), sort.backup.source.size));
+  return marker;
 }
 
 void rebuildList(console::Console& console, files::OpenFileTable& table,
                  files::ProgramVariables& variables, std::int64_t sortedCount) {
-  files::openRecordFile(table, variables.listFileName, kListFile);
-  files::openTextInput(table, "sortdir4", kSortdir4);
   files::ListRecord& record = variables.rebuildRecord;
   for (variables.recordIndex = 1; variables.recordIndex <= sortedCount; ++variables.recordIndex) {
     files::readQuotedFields(table, kSortdir4, record.fieldA, record.fieldB, record.keyField);
@@ -83,34 +104,42 @@ void showBackupSentence(console::Console& console, const files::ProgramVariables
 }  // namespace
 
 void sortAndRebuild(console::Console& console, files::OpenFileTable& table,
-                    files::ProgramVariables& variables, CommandInterpreter& interpreter) {
+                    files::ProgramVariables& variables, SortState& sort,
+                    CommandInterpreter& interpreter) {
   table.closeAllFiles();
   console::printText(console, "", PrintSeparator::endOfLine);
   showSortingStatus(console, variables.listFileName);
   console::drawWorkFrame(console);
 
-  interpreter.run(kSortCommand);
-  const std::int64_t sortedCount = reorderSortedLines(console, table, variables.workRecord);
+  // Only this run's sort may leave a sorted file to read back.
+  removeStaleWorkFile(table, "sortdir3");
+  sort.sortOutcome = interpreter.run(kSortCommand);
+  SortedLines lines;
+  lines.given = sort.linesToSort;
+  reorderSortedLines(console, table, variables.workRecord, lines);
 
   table.closeAllFiles();
   console.clearTextWindow();
   console.resetTextWindow();
   console.setColour(15, 0);
 
-  // Nothing of the list has been written yet: stop here unless its old order
-  // is safe in the backup.
-  requireBackup(table.host(), variables.listName, variables.listFileName);
-
   showWritingStatus(console, variables.listFileName);
   console::drawWorkFrame(console);
-  rebuildList(console, table, variables, sortedCount);
+  files::openRecordFile(table, variables.listFileName, kListFile);
+  files::openTextInput(table, "sortdir4", kSortdir4);
+  const std::optional<std::string> marker = startRewrite(table, variables, sort, lines);
+  rebuildList(console, table, variables, lines.read);
+  // The rewritten list is on the disk before its marker goes.
+  if (marker) files::syncRecordFile(table, kListFile);
 
   table.closeAllFiles();
+  if (marker) removeMarker(table.host(), *marker);
   console.resetTextWindow();
   console.setColour(1, 7);
   showBackupSentence(console, variables);
 
   deleteWorkFiles(table);
+  sort.lock.release();
 }
 
 }  // namespace sorting

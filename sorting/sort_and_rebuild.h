@@ -4,6 +4,7 @@
 #include "files/open_file_table.h"
 #include "files/program_variables.h"
 #include "sorting/command_interpreter.h"
+#include "sorting/sort_state.h"
 
 namespace sorting {
 
@@ -16,10 +17,15 @@ inline constexpr std::string_view kSortCommand = "sort < sortdir2 >sortdir3";
 // is, and deletes the four work files. Leaves recordIndex at the number of
 // records rewritten plus one and every file closed.
 //
-// The list is not rewritten unless it is empty or its backup exists with the
-// same size: otherwise backupMissing is raised before the first record is
-// written.
+// The rewrite is guarded: a "sortdir3" left by an earlier run is deleted before
+// the sort, so only this sort's output is read back; the list is rewritten only
+// when checkRewrite (rewrite_guard.h) finds this run's backup on the disk, the
+// sort complete and the list unchanged since it was backed up; a marker beside
+// the list (rewrite_marker.h) is on the disk for as long as the rewrite lasts,
+// and the rewritten list is synced before it goes. The run's lock is released
+// at the end.
 void sortAndRebuild(console::Console& console, files::OpenFileTable& table,
-                    files::ProgramVariables& variables, CommandInterpreter& interpreter);
+                    files::ProgramVariables& variables, SortState& sort,
+                    CommandInterpreter& interpreter);
 
 }  // namespace sorting

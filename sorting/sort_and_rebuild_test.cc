@@ -6,8 +6,11 @@
 #include <cctype>
 #include <cerrno>
 #include <cstdlib>
+#include <fstream>
+#include <functional>
 #include <optional>
 #include <random>
+#include <thread>
 
 #include "platform/posix_child_process.h"
 #include "platform/terminal.h"
@@ -49,15 +52,15 @@ class SortRunTest : public testing::SortStateTest {
   // what was raised, if anything.
   errors::RaisedError runSort() {
     return testing::raisedBy([&] {
-      extractPass(console, table, variables);
-      compactPass(console, table, variables);
-      sortAndRebuild(console, table, variables, interpreter);
+      extractPass(console, table, variables, sortState);
+      compactPass(console, table, variables, sortState);
+      sortAndRebuild(console, table, variables, sortState, interpreter);
     });
   }
 
   // The real shell and sort filter, with the commands handed to them kept.
   platform::PosixChildProcessRunner runner;
-  HostCommandInterpreter hostInterpreter{console, runner, {"PATH=" + searchPath()}};
+  HostCommandInterpreter hostInterpreter{console, host, runner, {"PATH=" + searchPath()}};
   FakeCommandInterpreter interpreter{[this](std::string_view text) { hostInterpreter.run(text); }};
 
  private:
@@ -162,12 +165,12 @@ TEST_F(SortRunTest, ListThatMayOnlyBeReadFailsAtTheFirstWriteAndStaysAsItWas) {
   // Both opens of the list are refused reading and writing and writing only,
   // so it opens for reading only, as a read-only file does.
   host.failCall(platform::HostCall::openExisting, EACCES, 0, 2, "dir.lst");
-  extractPass(console, table, variables);
-  compactPass(console, table, variables);
+  extractPass(console, table, variables, sortState);
+  compactPass(console, table, variables, sortState);
   host.failCall(platform::HostCall::openExisting, EACCES, 0, 2, "dir.lst");
 
   const errors::RaisedError error =
-      testing::raisedBy([&] { sortAndRebuild(console, table, variables, interpreter); });
+      testing::raisedBy([&] { sortAndRebuild(console, table, variables, sortState, interpreter); });
 
   EXPECT_EQ(error.code, errors::ErrorCode::pathFileAccessError);
   EXPECT_EQ(variables.recordIndex, 1);
@@ -232,14 +235,131 @@ TEST_F(SortRunTest, ListWhoseBackupIsShortIsNotRewritten) {
   });
 
   const errors::RaisedError error = testing::raisedBy([&] {
-    extractPass(console, table, variables);
-    compactPass(console, table, variables);
-    sortAndRebuild(console, table, variables, sortThenLoseBackup);
+    extractPass(console, table, variables, sortState);
+    compactPass(console, table, variables, sortState);
+    sortAndRebuild(console, table, variables, sortState, sortThenLoseBackup);
   });
 
   EXPECT_EQ(error.code, errors::ErrorCode::backupMissing);
   table.closeAllFiles();
   EXPECT_EQ(readFile("dir.lst"), list);
+}
+
+// Sorts that do not give back the list they were given, and lists that change
+// while they are sorted: the list is never rewritten from them.
+TEST_F(SortRunTest, TheListIsRewrittenOnlyFromACompleteSortOfItself) {
+  const std::string list = makeRecord("charlie") + makeRecord("bravo") + makeRecord("alpha");
+  auto sortThen = [this](std::function<void()> after) {
+    return [this, after](std::string_view command) {
+      hostInterpreter.run(command);
+      after();
+    };
+  };
+  auto keep = [](std::size_t bytes) { std::filesystem::resize_file("sortdir3", bytes); };
+  struct Case {
+    const char* what;
+    FakeCommandInterpreter::Action action;
+    CommandOutcome outcome;
+    errors::ErrorCode code;
+    std::string message;  // what the trap will say, where the code has more to tell
+  } cases[] = {
+      {"a line lost",
+       sortThen([&] { keep(2 * 106); }),
+       {},
+       errors::ErrorCode::sortIncomplete,
+       "2 of 3"},
+      {"the last line cut inside its last field",
+       sortThen([&] { keep(3 * 106 - 5); }),
+       {},
+       errors::ErrorCode::sortIncomplete,
+       "2 of 3"},
+      {"a line more",
+       sortThen([] {
+         std::ofstream("sortdir3", std::ios::binary | std::ios::app)
+             << "\"zulu" << std::string(32, ' ') << "\",\"" << std::string(30, ' ') << "\",\""
+             << std::string(30, ' ') << "\"\r\n";
+       }),
+       {},
+       errors::ErrorCode::sortIncomplete,
+       "4 of 3"},
+      {"the filter failed", sortThen([] {}), {true, false}, errors::ErrorCode::sortFailed, ""},
+      {"the list replaced by another program",
+       sortThen([&] {
+         writeFile("dir.new", list);
+         std::filesystem::rename("dir.new", "dir.lst");
+       }),
+       {},
+       errors::ErrorCode::listChanged,
+       "dir.lst"},
+      {"the list written at the same size",
+       sortThen([&] {
+         // Later than the host's clock step, as any edit by a person is.
+         std::this_thread::sleep_for(std::chrono::milliseconds(20));
+         std::fstream file("dir.lst", std::ios::binary | std::ios::in | std::ios::out);
+         file.seekp(100);
+         file << "edited";
+       }),
+       {},
+       errors::ErrorCode::listChanged,
+       "dir.lst"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    writeFile("dir.lst", list);
+    const std::string before = readFile("dir.lst");
+    FakeCommandInterpreter sortCommand(c.action);
+    sortCommand.outcome = c.outcome;
+    const errors::RaisedError error = testing::raisedBy([&] {
+      extractPass(console, table, variables, sortState);
+      compactPass(console, table, variables, sortState);
+      sortAndRebuild(console, table, variables, sortState, sortCommand);
+    });
+    table.closeAllFiles();
+    EXPECT_EQ(error.code, c.code);
+    if (c.code == errors::ErrorCode::sortIncomplete) {
+      EXPECT_EQ(std::to_string(error.detail) + " of " + std::to_string(error.secondDetail),
+                c.message);
+    }
+    if (c.code == errors::ErrorCode::listChanged) {
+      EXPECT_EQ(error.subject, c.message);
+      EXPECT_NE(readFile("dir.lst"),
+                joinRecords({makeRecord("alpha"), makeRecord("bravo"), makeRecord("charlie")}));
+    } else {
+      EXPECT_EQ(readFile("dir.lst"), before);
+    }
+    EXPECT_FALSE(std::filesystem::exists("dir-lst.mrk"));
+    EXPECT_EQ(variables.recordIndex, 0);
+    console.resetTextWindow();
+    sortState.lock.release();
+  }
+}
+
+// The order of the steps that make the rewrite safe: the backup is on the disk
+// before anything else, the marker before the first record, the rewritten list
+// before the marker goes, and the work files go last.
+TEST_F(SortRunTest, TheRewriteIsDurableInTheRightOrder) {
+  writeFile("dir.lst", makeRecord("bravo") + makeRecord("alpha"));
+  host.clearLog();
+  ASSERT_EQ(runSort().code, errors::ErrorCode::none);
+  std::vector<std::string> steps;
+  for (const auto& call : host.calls()) {
+    using platform::HostCall;
+    if (call.call == HostCall::copyFile) steps.push_back("backup");
+    if (call.call == HostCall::rename && call.path == "./dir-lst.mrk.new") {
+      steps.push_back("marker");
+    }
+    if (call.call == HostCall::syncDirectory) steps.push_back("sync directory");
+    if (call.call == HostCall::writeAt && (steps.empty() || steps.back() != "records")) {
+      steps.push_back("records");
+    }
+    if (call.call == HostCall::sync) steps.push_back("sync");
+    if (call.call == HostCall::unlink) steps.push_back("unlink " + call.path);
+  }
+  EXPECT_EQ(steps, (std::vector<std::string>{
+                       "backup", "sync", "marker", "sync directory", "records", "sync",
+                       "unlink ./dir-lst.mrk", "sync directory", "unlink ./sortdir",
+                       "unlink ./sortdir2", "unlink ./sortdir3", "unlink ./sortdir4"}));
+  EXPECT_EQ(directoryNames(), (std::vector<std::string>{"dir-lst.old", "dir.lst"}));
 }
 
 // A terminal that hands every screen image the console presents or updates
@@ -284,16 +404,16 @@ TEST_F(SortRunTest, WhileSortingRowTwelveSaysSoAndTheReorderEchoesKeyThenFieldA)
   watchedConsole.clearScreen();
   watchedConsole.setColour(15, 0);
   std::string rowTwelveWhileSorting;
-  HostCommandInterpreter watchedInterpreter{watchedConsole, runner, {"PATH=/usr/bin:/bin"}};
+  HostCommandInterpreter watchedInterpreter{watchedConsole, host, runner, {"PATH=/usr/bin:/bin"}};
   FakeCommandInterpreter sortCommand([&](std::string_view command) {
     rowTwelveWhileSorting = testing::rowText(watchedConsole, 12);
     watchedInterpreter.run(command);
   });
   writeFile("dir.lst", makeRecord("bravo", "second") + makeRecord("alpha", "first"));
 
-  extractPass(watchedConsole, table, variables);
-  compactPass(watchedConsole, table, variables);
-  sortAndRebuild(watchedConsole, table, variables, sortCommand);
+  extractPass(watchedConsole, table, variables, sortState);
+  compactPass(watchedConsole, table, variables, sortState);
+  sortAndRebuild(watchedConsole, table, variables, sortState, sortCommand);
 
   EXPECT_EQ(rowTwelveWhileSorting,
             std::string(28, ' ') + "Sorting dir.lst file" + std::string(32, ' '));
@@ -334,9 +454,9 @@ TEST_F(SortRunTest, TheRunFollowsWhatTheSortCommandLeaves) {
     std::filesystem::remove("sortdir3");
     FakeCommandInterpreter sortCommand(c.action);
     const errors::RaisedError error = testing::raisedBy([&] {
-      extractPass(console, table, variables);
-      compactPass(console, table, variables);
-      sortAndRebuild(console, table, variables, sortCommand);
+      extractPass(console, table, variables, sortState);
+      compactPass(console, table, variables, sortState);
+      sortAndRebuild(console, table, variables, sortState, sortCommand);
     });
     EXPECT_EQ(error.code, c.code);
     table.closeAllFiles();

@@ -20,6 +20,7 @@
 #include "files/program_variables.h"
 #include "platform/fake_host_files.h"
 #include "platform/fake_terminal.h"
+#include "sorting/sort_state.h"
 
 namespace sorting::testing {
 
@@ -107,6 +108,7 @@ class SortStateTest : public TemporaryDirectoryTest {
   platform::FakeHostFiles host;  // the real host files, unless a test injects a failure
   files::OpenFileTable table{host};
   files::ProgramVariables variables;
+  SortState sortState{host};
 };
 
 }  // namespace sorting::testing

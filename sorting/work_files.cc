@@ -4,41 +4,43 @@
 #include <string>
 
 #include "errors/raise.h"
+#include "files/file_deletion.h"
+#include "files/file_opening.h"
 #include "files/full_path.h"
-#include "files/host_error.h"
 #include "files/host_name.h"
-#include "platform/errno_codes.h"
 #include "platform/host_files.h"
 
 namespace sorting {
 
 void deleteWorkFiles(files::OpenFileTable& table) {
-  platform::HostFiles& host = table.host();
-  struct WorkFile {
-    std::string fullPath;  // what the open-file table knows it by
-    std::string hostPath;
-    bool present = false;  // an ordinary file of that name exists
-  };
-  std::array<WorkFile, kWorkFileNames.size()> workFiles;
+  std::array<files::FullPath, kWorkFileNames.size()> fullPaths;
+  std::array<bool, kWorkFileNames.size()> present{};
   bool anyPresent = false;
   for (std::size_t i = 0; i < kWorkFileNames.size(); ++i) {
-    WorkFile& file = workFiles[i];
-    const files::FullPath fullPath = files::makeFullPath(host, kWorkFileNames[i]);
-    file.fullPath = fullPath.dosPath;
-    // The file the opens used under that name.
-    file.hostPath = files::resolveHostPath(host, fullPath).path;
-    platform::FileInfo info;
-    file.present =
-        host.pathInfo(file.hostPath, info) == 0 && info.kind == platform::FileKind::regular;
-    anyPresent = anyPresent || file.present;
+    fullPaths[i] = files::makeFullPath(table.host(), kWorkFileNames[i]);
+    present[i] = files::existsAsOrdinaryFile(table, fullPaths[i]);
+    anyPresent = anyPresent || present[i];
   }
   if (!anyPresent) errors::raiseError(errors::ErrorCode::fileNotFound);
+  for (std::size_t i = 0; i < kWorkFileNames.size(); ++i) {
+    if (present[i]) files::deleteFile(table, fullPaths[i]);
+  }
+}
 
-  for (const WorkFile& file : workFiles) {
-    if (!file.present) continue;
-    if (table.isPathOpen(file.fullPath)) errors::raiseError(errors::ErrorCode::fileAlreadyOpen);
-    const int result = host.unlink(file.hostPath);
-    if (result < 0) files::raiseHostError(platform::FileAction::remove, result);
+void removeStaleWorkFile(files::OpenFileTable& table, std::string_view name) {
+  // Each look finds one spelling of the name (the exact one first); old runs
+  // may have left it in several.
+  constexpr int kMostSpellings = 64;
+  for (int attempt = 0; attempt < kMostSpellings; ++attempt) {
+    const files::ResolvedName resolved = files::resolveName(table.host(), name);
+    platform::FileInfo info;
+    if (table.host().linkInfo(resolved.hostPath, info) != 0 ||
+        info.kind == platform::FileKind::missing) {
+      return;
+    }
+    files::refuseSpecialFile(table.host(), resolved.hostPath, name, platform::LinkRule::refuse);
+    if (info.kind != platform::FileKind::regular) return;  // a directory: the open will refuse it
+    files::deleteFile(table, resolved.fullPath);
   }
 }
 

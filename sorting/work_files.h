@@ -20,4 +20,11 @@ inline constexpr std::array<std::string_view, 4> kWorkFileNames = {"sortdir", "s
 // failure and what was deleted before it stays deleted.
 void deleteWorkFiles(files::OpenFileTable& table);
 
+// Deletes a work file that an earlier run left, in every spelling of its
+// letters, so that only this run can make it again. A symbolic link, a pipe or
+// a device of that name is refused with notRegularFile and left in place; a
+// directory is left for the open to refuse. Deletion failures raise as
+// deleteFile says.
+void removeStaleWorkFile(files::OpenFileTable& table, std::string_view name);
+
 }  // namespace sorting

@@ -1,0 +1,113 @@
+// Only regular files are opened, and the files the program writes only as
+// themselves: what every kind of file under a name gives each kind of open.
+
+#include "files/file_opening.h"
+
+#include <gtest/gtest.h>
+
+#include <sys/stat.h>
+
+#include <filesystem>
+#include <functional>
+
+#include "files/files_test_support.h"
+#include "files/record_file.h"
+#include "files/text_file.h"
+
+namespace files {
+namespace {
+
+enum class Open { record, textOutput, textInput };
+
+class FileOpeningTest : public FilesTest {
+ protected:
+  int open(Open how, const char* name) {
+    return codeRaisedBy([&] {
+      switch (how) {
+        case Open::record:
+          openRecordFile(table, name, 1);
+          break;
+        case Open::textOutput:
+          openTextOutput(table, name, 1);
+          break;
+        case Open::textInput:
+          openTextInput(table, name, 1);
+          break;
+      }
+    });
+  }
+};
+
+constexpr int kOpens = 0;
+constexpr int kNotRegular = 97;
+
+TEST_F(FileOpeningTest, WhatEachKindOfFileGivesEachOpen) {
+  struct Case {
+    const char* what;
+    std::function<void()> make;  // makes "name" (and "target" where it leads)
+    int record;                  // the list: a link to a regular file is fine
+    int textOutput;              // a work file or "dir": written only as itself
+    int textInput;
+  } cases[] = {
+      {"regular file", [this] { writeFile("name", "x"); }, kOpens, kOpens, kOpens},
+      {"link to a regular file",
+       [this] {
+         writeFile("target", "keep");
+         std::filesystem::create_symlink("target", "name");
+       },
+       kOpens, kNotRegular, kNotRegular},
+      {"link to nowhere", [] { std::filesystem::create_symlink("target", "name"); }, kNotRegular,
+       kNotRegular, kNotRegular},
+      {"link to a device", [] { std::filesystem::create_symlink("/dev/null", "name"); },
+       kNotRegular, kNotRegular, kNotRegular},
+      {"pipe", [] { ASSERT_EQ(::mkfifo("name", 0600), 0); }, kNotRegular, kNotRegular, kNotRegular},
+      {"directory", [] { std::filesystem::create_directory("name"); }, 75, 75, 75},
+  };
+  for (const Case& c : cases) {
+    for (auto [how, expected] : {std::pair{Open::record, c.record},
+                                 {Open::textOutput, c.textOutput},
+                                 {Open::textInput, c.textInput}}) {
+      SCOPED_TRACE(std::string(c.what) + " opened as " + std::to_string(static_cast<int>(how)));
+      std::filesystem::remove_all(directory.file("name"));
+      std::filesystem::remove_all(directory.file("target"));
+      c.make();
+      EXPECT_EQ(open(how, "name"), expected);
+      EXPECT_EQ(table.isOpen(1), expected == kOpens);
+      if (expected == kOpens) table.closeAllFiles();
+      // Nothing was written through a link or created where it leads.
+      if (std::filesystem::is_symlink(directory.file("name")) &&
+          std::filesystem::exists(directory.file("target"))) {
+        EXPECT_EQ(readFile("target"), "keep");
+      }
+      if (std::string(c.what) == "link to nowhere") {
+        EXPECT_FALSE(std::filesystem::exists(directory.file("target")));
+      }
+    }
+  }
+}
+
+TEST_F(FileOpeningTest, ADeviceNamedFromTheRootIsRefusedAndNamed) {
+  for (Open how : {Open::record, Open::textOutput, Open::textInput}) {
+    try {
+      switch (how) {
+        case Open::record:
+          openRecordFile(table, "\\dev\\null", 1);
+          break;
+        case Open::textOutput:
+          openTextOutput(table, "\\dev\\null", 1);
+          break;
+        case Open::textInput:
+          openTextInput(table, "\\dev\\null", 1);
+          break;
+      }
+      ADD_FAILURE() << "opened";
+    } catch (const errors::RaisedError& error) {
+      EXPECT_EQ(error.code, errors::ErrorCode::notRegularFile);
+      EXPECT_EQ(error.subject, "\\dev\\null");
+    }
+    EXPECT_FALSE(table.isOpen(1));
+  }
+}
+
+}  // namespace
+}  // namespace files

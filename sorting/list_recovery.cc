@@ -1,0 +1,100 @@
+#include "sorting/list_recovery.h"
+
+#include <cerrno>
+#include <cstdint>
+#include <memory>
+
+#include "errors/raise.h"
+#include "files/host_error.h"
+#include "platform/errno_codes.h"
+#include "sorting/backup.h"
+#include "sorting/rewrite_marker.h"
+
+namespace sorting {
+namespace {
+
+using platform::FileAccess;
+using platform::FileAction;
+
+constexpr std::size_t kPiece = 1 << 20;
+
+// Closes both handles whatever happens.
+struct Handles {
+  platform::HostFiles& host;
+  int from = -1;
+  int to = -1;
+  ~Handles() {
+    if (from >= 0) host.close(from);
+    if (to >= 0) host.close(to);
+  }
+};
+
+int openList(platform::HostFiles& host, const std::string& path, std::string_view listFileName) {
+  int handle = host.openExisting(path, FileAccess::readWrite);
+  if (handle == -ENOENT) {
+    handle = host.createNew(path, FileAccess::readWrite);
+    if (handle == -EEXIST) {
+      handle = host.openExisting(path, FileAccess::readWrite);
+      if (handle == -ENOENT) {
+        errors::raiseError(errors::ErrorCode::notRegularFile,
+                           {.subject = std::string(listFileName)});
+      }
+    }
+  }
+  if (handle < 0) files::raiseHostError(FileAction::openRecord, handle);
+  return handle;
+}
+
+// The bytes of the backup over the list, the list cut to the backup's length.
+// False when the backup ended before `size` bytes (it shrank meanwhile).
+bool putBack(platform::HostFiles& host, const std::string& backup, const std::string& list,
+             std::string_view listFileName, std::int64_t size) {
+  Handles handles{host};
+  handles.from = host.openExisting(backup, FileAccess::readOnly, platform::LinkRule::refuse);
+  if (handles.from < 0) files::raiseHostError(FileAction::openForReading, handles.from);
+  handles.to = openList(host, list, listFileName);
+  platform::FileInfo info;
+  if (host.handleInfo(handles.to, info) == 0 && info.kind != platform::FileKind::regular) {
+    errors::raiseError(errors::ErrorCode::notRegularFile, {.subject = std::string(listFileName)});
+  }
+  std::unique_ptr<char[]> buffer(new char[kPiece]);
+  std::int64_t position = 0;
+  while (position < size) {
+    const std::int64_t got = host.read(handles.from, buffer.get(), kPiece);
+    if (got < 0) files::raiseHostError(FileAction::read, got);
+    if (got == 0) break;
+    const std::int64_t put =
+        host.writeAt(handles.to, buffer.get(), static_cast<std::size_t>(got), position);
+    if (put < 0) files::raiseHostError(FileAction::positionedWrite, put);
+    if (put < got) errors::raiseError(errors::ErrorCode::diskFull);
+    position += put;
+  }
+  if (position != size) return false;
+  int result = host.truncate(handles.to, size);
+  if (result < 0) files::raiseHostError(FileAction::write, result);
+  result = host.sync(handles.to);
+  if (result < 0) files::raiseHostError(FileAction::positionedWrite, result);
+  return true;
+}
+
+}  // namespace
+
+bool undoInterruptedRewrite(platform::HostFiles& host, std::string_view listName,
+                            std::string_view listFileName, const std::string& listHostPath) {
+  const std::string marker = markerPath(host, listName, listHostPath);
+  const MarkerFound found = readMarker(host, marker);
+  if (!found.present) return false;
+
+  const std::string backup = backupPath(host, listName, listHostPath);
+  platform::FileInfo info;
+  const bool trusted = found.backupSize && host.linkInfo(backup, info) == 0 &&
+                       info.kind == platform::FileKind::regular && info.size == *found.backupSize;
+  if (!trusted || !putBack(host, backup, listHostPath, listFileName, *found.backupSize)) {
+    errors::raiseError(errors::ErrorCode::backupDoesNotMatchMarker,
+                       {.subject = backupName(listName)});
+  }
+  removeMarker(host, marker);
+  return true;
+}
+
+}  // namespace sorting

@@ -1,0 +1,146 @@
+#include "sorting/list_recovery.h"
+
+#include <gtest/gtest.h>
+
+#include "sorting/rewrite_marker.h"
+#include "sorting/sort_test_support.h"
+
+namespace sorting {
+namespace {
+
+using testing::readFile;
+using testing::writeFile;
+
+class ListRecoveryTest : public testing::TemporaryDirectoryTest {
+ protected:
+  void mark(std::int64_t backupSize) {
+    writeMarker(host, "./dir-lst.mrk", markerText("dir.lst", "dir-lst.old", backupSize));
+  }
+  bool undo() { return undoInterruptedRewrite(host, "dir", "dir.lst", "./dir.lst"); }
+
+  platform::FakeHostFiles host;
+};
+
+TEST_F(ListRecoveryTest, WithoutAMarkerNothingHappens) {
+  writeFile("dir.lst", "half");
+  writeFile("dir-lst.old", "something else");
+  EXPECT_FALSE(undo());
+  EXPECT_EQ(readFile("dir.lst"), "half");
+}
+
+// Whatever the cut-off rewrite left (a list half rewritten, one grown by a
+// partial record made whole, one gone), the list gets the backup's bytes back
+// and the marker goes.
+TEST_F(ListRecoveryTest, TheListGetsItsBackupBackAndTheMarkerGoes) {
+  const std::string old = std::string(96 * 3, 'o') + "partial";
+  for (const std::optional<std::string>& left :
+       {std::optional<std::string>(std::string(96, 'n') + old.substr(96)),
+        std::optional<std::string>(std::string(96 * 4, 'n')), std::optional<std::string>()}) {
+    writeFile("dir-lst.old", old);
+    std::filesystem::remove("dir.lst");
+    if (left) writeFile("dir.lst", *left);
+    mark(static_cast<std::int64_t>(old.size()));
+    EXPECT_TRUE(undo());
+    EXPECT_EQ(readFile("dir.lst"), old);
+    EXPECT_EQ(readFile("dir-lst.old"), old);
+    EXPECT_EQ(directoryNames(), (std::vector<std::string>{"dir-lst.old", "dir.lst"}));
+  }
+}
+
+TEST_F(ListRecoveryTest, ALinkedListIsPutBackWhereItLeads) {
+  writeFile("real", "half");
+  std::filesystem::create_symlink("real", "dir.lst");
+  writeFile("dir-lst.old", "the old list");
+  mark(12);
+  EXPECT_TRUE(undo());
+  EXPECT_TRUE(std::filesystem::is_symlink("dir.lst"));
+  EXPECT_EQ(readFile("real"), "the old list");
+}
+
+// A backup that is not the one the marker describes is not trusted: the list,
+// the backup and the marker stay as they are, for the user to look at.
+TEST_F(ListRecoveryTest, ABackupThatDoesNotMatchTheMarkerIsNotUsed) {
+  struct Case {
+    const char* what;
+    std::function<void()> make;
+  } cases[] = {
+      {"other size",
+       [&] {
+         writeFile("dir-lst.old", "older");
+         mark(12);
+       }},
+      {"no backup", [&] { mark(12); }},
+      {"unreadable marker", [&] { writeFile("dir-lst.mrk", "scrambled"); }},
+      {"backup is a link",
+       [&] {
+         writeFile("elsewhere", "the old list");
+         std::filesystem::create_symlink("elsewhere", "dir-lst.old");
+         mark(12);
+       }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    for (const char* name : {"dir-lst.old", "dir-lst.mrk", "elsewhere"}) {
+      std::filesystem::remove(name);
+    }
+    writeFile("dir.lst", "half");
+    c.make();
+    const std::string marker = readFile("dir-lst.mrk");
+    const errors::RaisedError error = testing::raisedBy([&] { undo(); });
+    EXPECT_EQ(error.code, errors::ErrorCode::backupDoesNotMatchMarker);
+    EXPECT_EQ(error.subject, "dir-lst.old");
+    EXPECT_EQ(readFile("dir.lst"), "half");
+    EXPECT_EQ(readFile("dir-lst.mrk"), marker);
+  }
+}
+
+// Putting the list back fails part-way: the marker stays, so the next run
+// tries again from the same backup.
+TEST_F(ListRecoveryTest, AFailureWhilePuttingBackLeavesTheMarker) {
+  writeFile("dir.lst", "half");
+  writeFile("dir-lst.old", "the old list");
+  mark(12);
+  host.failCall(platform::HostCall::sync, EIO);
+  EXPECT_EQ(testing::raisedBy([&] { undo(); }).code, errors::ErrorCode::deviceIoError);
+  EXPECT_TRUE(std::filesystem::exists("dir-lst.mrk"));
+  EXPECT_TRUE(undo());
+  EXPECT_EQ(readFile("dir.lst"), "the old list");
+}
+
+TEST(RewriteMarker, TheTextRecordsTheBackupsSizeAndReadsBack) {
+  const std::string text = markerText("lists/music.lst", "lists/music-lst.old", 9600);
+  EXPECT_EQ(text,
+            "readfil5 is rewriting lists/music.lst in place; its old order is in "
+            "lists/music-lst.old.\nThe next sort of lists/music.lst puts that back first. "
+            "Delete this file only if\nyou have put lists/music.lst right yourself.\n"
+            "backup-size 9600\n");
+  platform::TemporaryDirectory directory;
+  directory.enter();
+  platform::FakeHostFiles host;
+  writeMarker(host, "./m", text);
+  const MarkerFound found = readMarker(host, "./m");
+  EXPECT_TRUE(found.present);
+  EXPECT_EQ(found.backupSize, 9600);
+  EXPECT_FALSE(std::filesystem::exists("./m.new"));
+  removeMarker(host, "./m");
+  EXPECT_FALSE(readMarker(host, "./m").present);
+}
+
+// The marker is on the disk or not at all: a failing step leaves no marker
+// (nothing is rewritten then) and no half-written file.
+TEST(RewriteMarker, AFailedWriteLeavesNoMarker) {
+  platform::TemporaryDirectory directory;
+  directory.enter();
+  for (platform::HostCall call : {platform::HostCall::createNew, platform::HostCall::write,
+                                  platform::HostCall::sync, platform::HostCall::rename}) {
+    platform::FakeHostFiles host;
+    host.failCall(call, ENOSPC);
+    EXPECT_NE(testing::raisedBy([&] { writeMarker(host, "./m", "text"); }).code,
+              errors::ErrorCode::none);
+    EXPECT_FALSE(std::filesystem::exists("./m"));
+    EXPECT_FALSE(std::filesystem::exists("./m.new"));
+  }
+}
+
+}  // namespace
+}  // namespace sorting

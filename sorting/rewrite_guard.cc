@@ -1,0 +1,29 @@
+#include "sorting/rewrite_guard.h"
+
+#include <string>
+
+#include "errors/raise.h"
+
+namespace sorting {
+
+void checkRewrite(const BackupCopy& backup, const platform::FileInfo& backupNow,
+                  const SortedLines& lines, const CommandOutcome& sortOutcome,
+                  const platform::FileInfo& listNow, std::string_view listFileName) {
+  using errors::ErrorCode;
+  if (!backup.made || backupNow.kind != platform::FileKind::regular ||
+      backupNow.size != backup.source.size) {
+    errors::raiseError(ErrorCode::backupMissing);
+  }
+  if (lines.complete != lines.given || lines.read != lines.given) {
+    // A last line cut short, or one line too many, is told by its count.
+    const std::int64_t givenBack = lines.complete != lines.given ? lines.complete : lines.read;
+    errors::raiseError(ErrorCode::sortIncomplete,
+                       {.detail = givenBack, .secondDetail = lines.given});
+  }
+  if (sortOutcome.statusKnown && !sortOutcome.succeeded) errors::raiseError(ErrorCode::sortFailed);
+  if (!platform::sameUnchangedFile(backup.source, listNow)) {
+    errors::raiseError(ErrorCode::listChanged, {.subject = std::string(listFileName)});
+  }
+}
+
+}  // namespace sorting

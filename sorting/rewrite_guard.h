@@ -1,0 +1,34 @@
+#pragma once
+
+#include <cstdint>
+#include <string_view>
+
+#include "platform/host_files.h"
+#include "sorting/backup.h"
+#include "sorting/command_interpreter.h"
+
+namespace sorting {
+
+// What the sort handed back, as the reorder pass read it.
+struct SortedLines {
+  std::int64_t given = 0;     // lines the compaction handed to the sort
+  std::int64_t read = 0;      // values-triples the reorder pass read back
+  std::int64_t complete = 0;  // of those, lines ended by CR LF
+};
+
+// The checks made right before the first record of the list is rewritten; the
+// list is then untouched by this run whichever one fails:
+//
+// - this run's backup copy is complete and on the disk, and `backupNow`, its
+//   file as it is now, still has the list's size (backupMissing);
+// - the sort gave back exactly as many complete lines as it was given
+//   (sortIncomplete, with the lines given back and the lines given);
+// - the sort filter of the built-in translation ended with success (sortFailed);
+// - `listNow`, the list as the rewrite has it open, is the very file that was
+//   backed up, with the same size and not written since (listChanged, naming
+//   `listFileName`).
+void checkRewrite(const BackupCopy& backup, const platform::FileInfo& backupNow,
+                  const SortedLines& lines, const CommandOutcome& sortOutcome,
+                  const platform::FileInfo& listNow, std::string_view listFileName);
+
+}  // namespace sorting

@@ -1,0 +1,111 @@
+#include "sorting/rewrite_marker.h"
+
+#include <charconv>
+
+#include "console/print_items.h"
+#include "errors/raise.h"
+#include "files/host_error.h"
+#include "files/host_name.h"
+#include "platform/errno_codes.h"
+
+namespace sorting {
+namespace {
+
+using platform::FileAction;
+
+constexpr std::string_view kSizeKey = "backup-size ";
+// A marker is a few lines; anything longer is not one of ours.
+constexpr std::size_t kLongestMarker = 4096;
+
+std::optional<std::int64_t> sizeIn(std::string_view text) {
+  const std::size_t line = text.find(std::string("\n") + std::string(kSizeKey));
+  if (line == std::string_view::npos) return std::nullopt;
+  std::string_view digits = text.substr(line + 1 + kSizeKey.size());
+  std::int64_t size = 0;
+  const auto [end, error] = std::from_chars(digits.data(), digits.data() + digits.size(), size);
+  if (error != std::errc() || end == digits.data() || size < 0) return std::nullopt;
+  if (end != digits.data() + digits.size() && *end != '\n') return std::nullopt;
+  return size;
+}
+
+}  // namespace
+
+std::string markerName(std::string_view listName) {
+  return console::joinText(listName, "-lst.mrk");
+}
+
+std::string markerPath(platform::HostFiles& host, std::string_view listName,
+                       const std::string& listHostPath) {
+  return files::pathBeside(host, listHostPath, markerName(files::lastComponent(listName)));
+}
+
+std::string markerText(std::string_view listFileName, std::string_view backupName,
+                       std::int64_t backupSize) {
+  std::string text = "readfil5 is rewriting ";
+  text.append(listFileName).append(" in place; its old order is in ");
+  text.append(backupName).append(".\nThe next sort of ").append(listFileName);
+  text.append(" puts that back first. Delete this file only if\nyou have put ");
+  text.append(listFileName).append(" right yourself.\n");
+  text.append(kSizeKey).append(std::to_string(backupSize)).append("\n");
+  return text;
+}
+
+MarkerFound readMarker(platform::HostFiles& host, const std::string& path) {
+  MarkerFound found;
+  platform::FileInfo info;
+  if (host.linkInfo(path, info) != 0) {
+    found.present = true;  // something may be there: do not trust what cannot be seen
+    return found;
+  }
+  if (info.kind == platform::FileKind::missing) return found;
+  found.present = true;
+  if (info.kind != platform::FileKind::regular) return found;
+  const int handle =
+      host.openExisting(path, platform::FileAccess::readOnly, platform::LinkRule::refuse);
+  if (handle < 0) return found;
+  std::string text(kLongestMarker + 1, '\0');
+  std::size_t length = 0;
+  for (;;) {
+    const std::int64_t got = host.read(handle, text.data() + length, text.size() - length);
+    if (got <= 0) break;
+    length += static_cast<std::size_t>(got);
+    if (length == text.size()) break;
+  }
+  host.close(handle);
+  if (length <= kLongestMarker) found.backupSize = sizeIn(std::string_view(text).substr(0, length));
+  return found;
+}
+
+void writeMarker(platform::HostFiles& host, const std::string& path, std::string_view text) {
+  const std::string temporary = path + ".new";
+  // One left by a run cut off while it wrote the marker.
+  platform::FileInfo info;
+  if (host.linkInfo(temporary, info) == 0 && info.kind != platform::FileKind::missing) {
+    host.unlink(temporary);
+  }
+  const int handle = host.createNew(temporary, platform::FileAccess::writeOnly);
+  if (handle < 0) files::raiseHostError(FileAction::create, handle);
+  const std::int64_t written = host.write(handle, text.data(), text.size());
+  int result = written < 0 ? static_cast<int>(written) : 0;
+  const bool cameShort = written >= 0 && written < static_cast<std::int64_t>(text.size());
+  if (result == 0 && !cameShort) result = host.sync(handle);
+  const int closed = host.close(handle);
+  if (result == 0 && !cameShort) result = closed;
+  if (result == 0 && !cameShort) result = host.rename(temporary, path);
+  if (result != 0 || cameShort) {
+    host.unlink(temporary);
+    if (cameShort) errors::raiseError(errors::ErrorCode::diskFull);
+    files::raiseHostError(FileAction::write, result);
+  }
+  result = host.syncDirectory(files::directoryOf(path));
+  if (result < 0) files::raiseHostError(FileAction::write, result);
+}
+
+void removeMarker(platform::HostFiles& host, const std::string& path) {
+  int result = host.unlink(path);
+  if (result < 0) files::raiseHostError(FileAction::remove, result);
+  result = host.syncDirectory(files::directoryOf(path));
+  if (result < 0) files::raiseHostError(FileAction::remove, result);
+}
+
+}  // namespace sorting

@@ -1,0 +1,35 @@
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "platform/host_files.h"
+
+namespace sorting {
+
+// One sort at a time in a directory. While the passes use the work files of
+// the current directory, and the list, its backup and its marker in the list's
+// directory, the run holds the advisory lock of both directories. A second run
+// is refused at once instead of waiting; the host drops the locks of a run that
+// dies, however it dies, so nothing is left to clean up.
+class RunLock {
+ public:
+  explicit RunLock(platform::HostFiles& host) : host_(host) {}
+  ~RunLock() { release(); }
+  RunLock(const RunLock&) = delete;
+  RunLock& operator=(const RunLock&) = delete;
+
+  // Takes the locks of the current directory and of the directory that holds
+  // `listHostPath`; holding them already changes nothing. Raises
+  // directoryInUse, holding none, when another run holds one of them. Where
+  // the host cannot lock a directory at all, the run goes on without.
+  void acquire(const std::string& listHostPath);
+  void release();
+  bool held() const { return !handles_.empty(); }
+
+ private:
+  platform::HostFiles& host_;
+  std::vector<int> handles_;
+};
+
+}  // namespace sorting

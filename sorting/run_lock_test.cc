@@ -1,0 +1,59 @@
+#include "sorting/run_lock.h"
+
+#include <gtest/gtest.h>
+
+#include <cerrno>
+
+#include "sorting/sort_test_support.h"
+
+namespace sorting {
+namespace {
+
+class RunLockTest : public testing::TemporaryDirectoryTest {
+ protected:
+  platform::FakeHostFiles host;
+};
+
+TEST_F(RunLockTest, ASecondRunInTheDirectoryIsRefusedUntilTheFirstLetsGo) {
+  RunLock first(host);
+  RunLock second(host);
+  first.acquire("./dir.lst");
+  first.acquire("./dir.lst");  // held already: nothing changes
+  EXPECT_TRUE(first.held());
+  EXPECT_EQ(testing::raisedBy([&] { second.acquire("./other.lst"); }).code,
+            errors::ErrorCode::directoryInUse);
+  EXPECT_FALSE(second.held());
+  first.release();
+  second.acquire("./other.lst");
+  EXPECT_TRUE(second.held());
+}
+
+// A list in another directory: its directory is locked too, so a run started
+// there on the same list is refused, and a refused run holds no lock at all.
+TEST_F(RunLockTest, TheListsOwnDirectoryIsLockedToo) {
+  std::filesystem::create_directory("lists");
+  const std::string list = std::filesystem::absolute("lists/music.lst").string();
+  RunLock here(host);
+  here.acquire("./lists/music.lst");
+  platform::TemporaryDirectory elsewhere;
+  elsewhere.enter();
+  RunLock there(host);
+  EXPECT_EQ(testing::raisedBy([&] { there.acquire(list); }).code,
+            errors::ErrorCode::directoryInUse);
+  EXPECT_FALSE(there.held());
+  RunLock another(host);
+  another.acquire("./x.lst");  // the refused run let this directory go again
+  another.release();
+  here.release();
+  there.acquire(list);
+  EXPECT_TRUE(there.held());
+}
+
+TEST_F(RunLockTest, AHostThatCannotLockLetsTheRunGoOn) {
+  host.failCall(platform::HostCall::lockDirectory, ENOLCK, 0, 0);
+  RunLock lock(host);
+  EXPECT_NO_THROW(lock.acquire("./dir.lst"));
+}
+
+}  // namespace
+}  // namespace sorting

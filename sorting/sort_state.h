@@ -1,0 +1,31 @@
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+#include "platform/host_files.h"
+#include "sorting/backup.h"
+#include "sorting/command_interpreter.h"
+#include "sorting/run_lock.h"
+
+namespace sorting {
+
+// What one sort of a list hands from pass to pass, beside the program's
+// variables: enough to tell, right before the list is rewritten, that it is
+// rewritten only from a complete sort of itself with its old order safe.
+struct SortState {
+  explicit SortState(platform::HostFiles& host) : lock(host) {}
+
+  // The list file as the extraction found it: the file every pass opens.
+  std::string listHostPath;
+  BackupCopy backup;
+  // The lines the compaction handed to the sort.
+  std::int64_t linesToSort = 0;
+  CommandOutcome sortOutcome;
+  // The list was put back from its backup at the start of this sort, and row 25
+  // says so.
+  bool listRestored = false;
+  RunLock lock;
+};
+
+}  // namespace sorting
