@@ -1,18 +1,38 @@
 // readfil5: alphabetizes a directory list and writes its DIR listing.
 
+#include <cstdio>
 #include <memory>
 #include <string>
+#include <string_view>
 #include <vector>
 
+#include "app/command_line.h"
 #include "app/program.h"
 #include "platform/make_terminal.h"
 #include "platform/posix_child_process.h"
 #include "platform/posix_host_files.h"
 #include "platform/process_signals.h"
 
+namespace {
+
+// Prints what the command line asked for, before anything else is touched.
+int answerOnly(const app::CommandLineAnswer& answer) {
+  std::fwrite(answer.standardOutput.data(), 1, answer.standardOutput.size(), stdout);
+  std::fwrite(answer.standardError.data(), 1, answer.standardError.size(), stderr);
+  // A text that could not be written (a closed or full output) is a failure.
+  if (std::fflush(stdout) != 0) return 1;
+  return answer.status;
+}
+
+}  // namespace
+
 // The third parameter is the process's environment, handed on to the commands
 // the program runs (and where COMSPEC is looked up).
-int main(int, char**, char** environment) {
+int main(int argc, char** argv, char** environment) {
+  const std::vector<std::string_view> arguments(argv + (argc > 0 ? 1 : 0), argv + argc);
+  const app::CommandLineAnswer answer = app::answerCommandLine(arguments);
+  if (!answer.runProgram) return answerOnly(answer);
+
   platform::ignoreSignalsThatAreNotFaults();
   std::vector<std::string> variables;
   for (char** entry = environment; entry != nullptr && *entry != nullptr; ++entry) {

@@ -4,18 +4,25 @@
 bench_dir=$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)
 repo_dir=$(cd "$bench_dir/.." && pwd)
 
-# Builds readfil5 in Release form (once; later runs only rebuild what changed)
-# and sets `readfil5` to the program. READFIL5=/path/to/readfil5 skips the build.
+# Builds PROGRAM (readfil5 or readfil5-csv) in Release form, without the
+# tests (once; later runs only rebuild what changed), and prints its path.
+build_program() {
+  local build="$repo_dir/build-bench"
+  cmake -S "$repo_dir" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Release -DBUILD_TESTING=OFF >/dev/null
+  cmake --build "$build" --target "$1" >/dev/null
+  echo "$build/app/$1"
+}
+
+# Sets `readfil5` to the program. READFIL5=/path/to/readfil5 skips the build.
 build_readfil5() {
-  if [[ -n "${READFIL5:-}" ]]; then
-    readfil5=$READFIL5
-  else
-    local build="$repo_dir/build-bench"
-    cmake -S "$repo_dir" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Release >/dev/null
-    cmake --build "$build" --target readfil5 >/dev/null
-    readfil5="$build/app/readfil5"
-  fi
+  readfil5=${READFIL5:-$(build_program readfil5)}
   [[ -x "$readfil5" ]] || { echo "no readfil5 at $readfil5" >&2; exit 1; }
+}
+
+# Sets `converter` to readfil5-csv. READFIL5_CSV=/path/to/readfil5-csv skips the build.
+build_converter() {
+  converter=${READFIL5_CSV:-$(build_program readfil5-csv)}
+  [[ -x "$converter" ]] || { echo "no readfil5-csv at $converter" >&2; exit 1; }
 }
 
 # A scratch directory under TMPDIR, removed when the script ends.
@@ -53,6 +60,28 @@ timed() {
   seconds=$(elapsed "$start" "$end")
 }
 
+# Runs a command with its standard input from IN and output into OUT; sets
+# `seconds` to its wall time and `peak_kb` to its largest VmHWM (see
+# sample_peak).
+#   timed_with_peak IN OUT COMMAND...
+timed_with_peak() {
+  local input=$1 output=$2 start end pid sampler peak_file
+  shift 2
+  peak_file=$(mktemp "${TMPDIR:-/tmp}/readfil5-peak.XXXXXX")
+  sync
+  start=$(now)
+  "$@" <"$input" >"$output" &
+  pid=$!
+  sample_peak "$pid" >"$peak_file" &
+  sampler=$!
+  wait "$pid" || echo "$1 ended with status $?" >&2
+  end=$(now)
+  wait "$sampler"
+  seconds=$(elapsed "$start" "$end")
+  peak_kb=$(<"$peak_file")
+  rm -f "$peak_file"
+}
+
 # Runs readfil5 in the current directory in batch mode with the answers from
 # ANSWERS and its final screen into SCREEN; sets `seconds` to the wall time
 # and `peak_kb` to the largest VmHWM seen in /proc for the readfil5 process
@@ -60,22 +89,7 @@ timed() {
 # count). VmHWM is read every 2 ms or so while the program runs; it only
 # grows, so the last reading is the peak of all but the final moments.
 #   run_readfil5 ANSWERS SCREEN
-run_readfil5() {
-  local answers=$1 screen=$2 start end pid sampler peak_file
-  peak_file=$(mktemp "${TMPDIR:-/tmp}/readfil5-peak.XXXXXX")
-  sync
-  start=$(now)
-  env -u COMSPEC "$readfil5" <"$answers" >"$screen" 2>&1 &
-  pid=$!
-  sample_peak "$pid" >"$peak_file" &
-  sampler=$!
-  wait "$pid" || echo "readfil5 ended with status $?" >&2
-  end=$(now)
-  wait "$sampler"
-  seconds=$(elapsed "$start" "$end")
-  peak_kb=$(<"$peak_file")
-  rm -f "$peak_file"
-}
+run_readfil5() { timed_with_peak "$1" "$2" env -u COMSPEC "$readfil5"; }
 
 # Prints the largest VmHWM (kB) of process PID seen until it ends.
 sample_peak() {

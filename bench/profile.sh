@@ -13,7 +13,7 @@ answers=${2:-'\nn\n'}
 command -v perf >/dev/null || { echo "perf is not installed" >&2; exit 1; }
 
 build="$repo_dir/build-profile"
-cmake -S "$repo_dir" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
+cmake -S "$repo_dir" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DBUILD_TESTING=OFF \
   -DCMAKE_CXX_FLAGS=-fno-omit-frame-pointer >/dev/null
 cmake --build "$build" --target readfil5 >/dev/null
 

@@ -1,14 +1,30 @@
 #!/usr/bin/env bash
-# Installs the Debian packages that building and testing readfil5 needs, when
-# they are missing. As root it installs them; otherwise it names them.
+# Installs the Debian packages that readfil5 needs, when they are missing. As
+# root it installs them; otherwise it names them.
+#   scripts/install-deps.sh            building the program alone
+#   scripts/install-deps.sh --package  building it and its Debian package
+#   scripts/install-deps.sh --tests    building it with its tests, which also
+#                                      make the package and check the manuals
 set -euo pipefail
 
-packages=(g++ cmake ninja-build pkg-config libncurses-dev libgtest-dev libgmock-dev libvterm-dev)
+build=(g++ cmake ninja-build pkg-config libncurses-dev)
+package=(dpkg-dev file)
+tests=(libgtest-dev libgmock-dev libvterm-dev mandoc)
+
+case "${1:-}" in
+  "") packages=("${build[@]}") ;;
+  --package) packages=("${build[@]}" "${package[@]}") ;;
+  --tests) packages=("${build[@]}" "${package[@]}" "${tests[@]}") ;;
+  *)
+    echo "usage: $0 [--package|--tests]" >&2
+    exit 2
+    ;;
+esac
 
 missing=()
-for package in "${packages[@]}"; do
-  status=$(dpkg-query -W -f='${Status}' "$package" 2>/dev/null || true)
-  [[ "$status" == "install ok installed" ]] || missing+=("$package")
+for name in "${packages[@]}"; do
+  status=$(dpkg-query -W -f='${Status}' "$name" 2>/dev/null || true)
+  [[ "$status" == "install ok installed" ]] || missing+=("$name")
 done
 [[ ${#missing[@]} -eq 0 ]] && exit 0
 

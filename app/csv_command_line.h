@@ -1,0 +1,34 @@
+#pragma once
+
+#include <span>
+#include <string>
+#include <string_view>
+
+#include "files/list_csv_conversion.h"
+
+namespace app {
+
+// readfil5-csv's command line:
+//   readfil5-csv to-csv [--raw] [--header] LIST [CSV]
+//   readfil5-csv to-list [--raw] [--header] CSV LIST
+//   readfil5-csv --help | --version
+// Options may stand anywhere after the command word; "--" ends them. "-" names
+// standard input or output on the CSV side (and standard input for the list
+// that to-csv reads); without CSV, to-csv writes to standard output.
+struct CsvCommand {
+  enum class Action { convert, help, version, usageError };
+  Action action = Action::usageError;
+  bool toCsv = true;
+  files::CsvOptions options;
+  std::string input;
+  std::string output;  // "-" for standard output
+  std::string error;   // for usageError: one line, ended by a line feed
+};
+
+// `arguments` are those after the program's name.
+CsvCommand readCsvCommandLine(std::span<const std::string_view> arguments);
+
+// The usage text that --help prints.
+std::string_view csvHelpText();
+
+}  // namespace app

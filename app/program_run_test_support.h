@@ -1,0 +1,110 @@
+#pragma once
+// Runs a real program with arguments for the tests, in a fresh scratch
+// directory: its standard input from a file, its standard output, standard
+// error and exit status read back.
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <random>
+#include <string>
+#include <string_view>
+#include <utility>
+#include <vector>
+
+namespace app::testing {
+
+class ProgramRun {
+ public:
+  ProgramRun() {
+    std::random_device random;
+    base_ = std::filesystem::temp_directory_path() /
+            ("readfil5-run-" + std::to_string(random()) + std::to_string(random()));
+    work_ = base_ / "work";
+    std::filesystem::create_directories(work_);
+  }
+  ~ProgramRun() {
+    std::error_code ignored;
+    std::filesystem::remove_all(base_, ignored);
+  }
+  ProgramRun(const ProgramRun&) = delete;
+  ProgramRun& operator=(const ProgramRun&) = delete;
+
+  struct Result {
+    int status = -1;
+    std::string output;
+    std::string errors;
+  };
+
+  // Runs `program` with `arguments` in the scratch directory ("work").
+  Result run(const std::string& program, const std::vector<std::string>& arguments,
+             std::string_view input = "") {
+    writePath(base_ / "stdin", input);
+    // Built piece by piece: GCC 12 warns falsely about "literal" + temporary.
+    std::string command = "cd ";
+    for (const std::string& piece :
+         {quoted(work_.string()), std::string(" && "), quoted(program)}) {
+      command += piece;
+    }
+    for (const std::string& argument : arguments) {
+      command += ' ';
+      command += quoted(argument);
+    }
+    for (const auto& [redirection, name] :
+         {std::pair{" < ", "stdin"}, std::pair{" > ", "stdout"}, std::pair{" 2> ", "stderr"}}) {
+      command += redirection;
+      command += quoted((base_ / name).string());
+    }
+    command += "; echo $? > ";
+    command += quoted((base_ / "status").string());
+    if (std::system(command.c_str()) == -1) ADD_FAILURE() << "could not run " << command;
+    return {std::atoi(readPath(base_ / "status").c_str()), readPath(base_ / "stdout"),
+            readPath(base_ / "stderr")};
+  }
+
+  std::filesystem::path path(std::string_view name) const { return work_ / name; }
+  void write(std::string_view name, std::string_view bytes) const {
+    writePath(work_ / name, bytes);
+  }
+  std::string read(std::string_view name) const { return readPath(work_ / name); }
+  // The names in the scratch directory, sorted.
+  std::vector<std::string> names() const {
+    std::vector<std::string> found;
+    for (const auto& entry : std::filesystem::directory_iterator(work_)) {
+      found.push_back(entry.path().filename().string());
+    }
+    std::sort(found.begin(), found.end());
+    return found;
+  }
+
+ private:
+  static std::string quoted(std::string_view text) {
+    std::string out = "'";
+    for (char c : text) {
+      if (c == '\'') {
+        out += "'\\''";
+      } else {
+        out += c;
+      }
+    }
+    out += '\'';
+    return out;
+  }
+  static void writePath(const std::filesystem::path& path, std::string_view bytes) {
+    std::ofstream out(path, std::ios::binary | std::ios::trunc);
+    out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+  }
+  static std::string readPath(const std::filesystem::path& path) {
+    std::ifstream in(path, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), {});
+  }
+
+  std::filesystem::path base_;
+  std::filesystem::path work_;
+};
+
+}  // namespace app::testing

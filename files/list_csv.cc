@@ -1,0 +1,182 @@
+#include "files/list_csv.h"
+
+#include <array>
+#include <cstdio>
+
+#include "files/conversion_refused.h"
+#include "files/csv_writer.h"
+#include "platform/cp437_glyphs.h"
+#include "platform/cp437_text.h"
+
+namespace files {
+namespace {
+
+constexpr const char* kFieldNames[3] = {"first field", "second field", "key"};
+
+std::string_view withoutTrailingBlanks(std::string_view text) {
+  const std::size_t last = text.find_last_not_of(' ');
+  return last == std::string_view::npos ? std::string_view() : text.substr(0, last + 1);
+}
+
+// The name of a byte that the work files of the sort cannot carry, or none.
+const char* unsortableByteName(char c) {
+  switch (c) {
+    case '"':
+      return "code 34 (a double quote)";
+    case '\r':
+      return "code 13 (CR)";
+    case '\n':
+      return "code 10 (LF)";
+    case '\x1a':
+      return "code 26 (Ctrl-Z)";
+    default:
+      return nullptr;
+  }
+}
+
+// What a byte asks of a conversion, as bits: that UTF-8 be decoded (not
+// ASCII), a refusal (the sort cannot carry it), an encoding (not printable
+// ASCII, so its UTF-8 differs), quotes around the CSV value.
+enum ByteClass : unsigned char {
+  kNotAscii = 1,
+  kUnsortable = 2,
+  kNotPrintable = 4,
+  kQuoted = 8,
+};
+
+constexpr std::array<unsigned char, 256> kByteClasses = [] {
+  std::array<unsigned char, 256> classes{};
+  for (int c = 0; c < 256; ++c) {
+    if (c >= 0x80) classes[c] |= kNotAscii;
+    if (c < 0x20 || c >= 0x7F) classes[c] |= kNotPrintable;
+    if (c == '"' || c == '\r' || c == '\n' || c == 0x1A) classes[c] |= kUnsortable;
+    if (c == ',' || c == '"' || c == '\r' || c == '\n') classes[c] |= kQuoted;
+  }
+  return classes;
+}();
+
+// The classes of all the bytes of `text`, in one pass that ends early once
+// every class has been seen (which also keeps the compiler from turning the
+// short loop into slower vector code).
+unsigned classesOf(std::string_view text) {
+  constexpr unsigned kAll = kNotAscii | kUnsortable | kNotPrintable | kQuoted;
+  unsigned seen = 0;
+  for (char c : text) {
+    seen |= kByteClasses[static_cast<unsigned char>(c)];
+    if (seen == kAll) break;
+  }
+  return seen;
+}
+
+std::string codePointName(char32_t character) {
+  char name[16];
+  std::snprintf(name, sizeof name, "U+%04X", static_cast<unsigned>(character));
+  return name;
+}
+
+class FieldReader {
+ public:
+  FieldReader(long long line, CsvCharacters characters) : line_(line), characters_(characters) {}
+
+  template <std::size_t N>
+  void fill(std::array<char, N>& field, std::string_view value, int column) {
+    column_ = column;
+    std::string_view codes = value;
+    unsigned seen = classesOf(value);
+    // ASCII is its own code page 437 text.
+    if (characters_ == CsvCharacters::utf8 && (seen & kNotAscii)) {
+      decoded_.clear();
+      decode(value);
+      codes = decoded_;
+      seen = classesOf(codes);
+    }
+    codes = withoutTrailingBlanks(codes);
+    if (seen & kUnsortable) {
+      for (std::size_t i = 0; i < codes.size(); ++i) {
+        if (const char* name = unsortableByteName(codes[i])) {
+          refuse("character " + std::to_string(i + 1) + " is " + name +
+                 ", which a list record cannot carry through the sort");
+        }
+      }
+    }
+    if (codes.size() > N) {
+      refuse(std::string("the ") + kFieldNames[column - 1] + " has " +
+             std::to_string(codes.size()) + " characters; it holds at most " + std::to_string(N));
+    }
+    field.fill(' ');
+    codes.copy(field.data(), codes.size());
+  }
+
+ private:
+  void decode(std::string_view value) {
+    const platform::Utf8Decoding decoding = platform::appendUtf8AsCp437(decoded_, value);
+    if (decoding.problem == platform::Utf8Problem::none) return;
+    const std::string position = "character " + std::to_string(decoding.charactersBefore + 1);
+    if (decoding.problem == platform::Utf8Problem::invalidUtf8) {
+      refuse(position + " is not UTF-8 (for code page 437 bytes, use --raw)");
+    }
+    std::string glyph;
+    platform::appendUtf8(glyph, decoding.character);
+    refuse(position + ", " + glyph + " (" + codePointName(decoding.character) +
+           "), is not in code page 437");
+  }
+
+  [[noreturn]] void refuse(const std::string& reason) const {
+    throw ConversionRefused("line " + std::to_string(line_) + ", column " +
+                            std::to_string(column_) + ": " + reason);
+  }
+
+  long long line_;
+  CsvCharacters characters_;
+  int column_ = 0;
+  std::string decoded_;
+};
+
+}  // namespace
+
+bool isCsvHeader(std::span<const std::string_view> values) {
+  return values.size() == 3 && values[0] == "first field" && values[1] == "second field" &&
+         values[2] == "key";
+}
+
+void appendRecordAsCsv(std::string& out, const ListRecord& record, CsvCharacters characters) {
+  const std::string_view fields[3] = {fieldText(record.fieldA), fieldText(record.fieldB),
+                                      fieldText(record.keyField)};
+  std::string text;
+  for (int i = 0; i < 3; ++i) {
+    if (i > 0) out += ',';
+    const std::string_view codes = withoutTrailingBlanks(fields[i]);
+    const unsigned seen = classesOf(codes);
+    const bool plain = !(seen & kQuoted) && !codes.starts_with(' ');
+    if (plain && (characters == CsvCharacters::raw || !(seen & kNotPrintable))) {
+      out += codes;  // the common case: printable ASCII that needs no quotes
+    } else if (characters == CsvCharacters::raw || !(seen & kNotPrintable)) {
+      appendCsvValue(out, codes);
+    } else if (plain) {
+      // In UTF-8 a value needs quotes only for its commas, quotes and blanks
+      // (CR and LF are pictures), so this one is written as it is encoded.
+      platform::appendCp437AsUtf8(out, codes);
+    } else {
+      text.clear();
+      platform::appendCp437AsUtf8(text, codes);
+      appendCsvValue(out, text);
+    }
+  }
+  out += "\r\n";
+}
+
+void recordFromCsv(std::span<const std::string_view> values, long long line,
+                   CsvCharacters characters, ListRecord& record) {
+  if (values.size() != 3) {
+    throw ConversionRefused("line " + std::to_string(line) + " has " +
+                            std::to_string(values.size()) +
+                            (values.size() == 1 ? " value" : " values") +
+                            "; a list record has 3 (first field, second field, key)");
+  }
+  FieldReader reader(line, characters);
+  reader.fill(record.fieldA, values[0], 1);
+  reader.fill(record.fieldB, values[1], 2);
+  reader.fill(record.keyField, values[2], 3);
+}
+
+}  // namespace files

@@ -1,0 +1,143 @@
+#include "files/list_csv_conversion.h"
+
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <random>
+#include <string>
+
+#include "files/conversion_refused.h"
+#include "platform/fake_byte_streams.h"
+
+namespace files {
+namespace {
+
+// A list of `count` records of random bytes, none of them one that the sort
+// cannot carry (double quote, CR, LF, Ctrl-Z); blanks and NULs are frequent,
+// so that fields end in them and begin with them.
+std::string randomList(int count, unsigned seed) {
+  std::mt19937 random(seed);
+  std::string list;
+  while (list.size() < static_cast<std::size_t>(count) * kRecordLength) {
+    const unsigned pick = random() % 300;
+    char byte = pick < 256 ? static_cast<char>(pick) : pick < 280 ? ' ' : '\0';
+    if (byte == '"' || byte == '\r' || byte == '\n' || byte == '\x1a') continue;
+    list += byte;
+  }
+  return list;
+}
+
+std::string toCsv(const std::string& list, CsvOptions options, std::size_t piece = 4096) {
+  platform::StringSource source(list, piece);
+  platform::StringSink sink;
+  listToCsv(source, sink, options);
+  return sink.bytes();
+}
+
+std::string toList(const std::string& csv, CsvOptions options, std::size_t piece = 4096) {
+  platform::StringSource source(csv, piece);
+  platform::StringSink sink;
+  csvToList(source, sink, options);
+  return sink.bytes();
+}
+
+std::string refusalOf(const std::function<void()>& conversion) {
+  try {
+    conversion();
+  } catch (const ConversionRefused& refusal) {
+    return refusal.what();
+  }
+  return "not refused";
+}
+
+const CsvOptions kEveryOption[] = {
+    {CsvCharacters::utf8, false},
+    {CsvCharacters::utf8, true},
+    {CsvCharacters::raw, false},
+    {CsvCharacters::raw, true},
+};
+
+TEST(ListCsvConversion, AListComesBackByteForByte) {
+  const std::string list = randomList(2000, 12);
+  for (const CsvOptions& options : kEveryOption) {
+    SCOPED_TRACE(std::string(options.characters == CsvCharacters::raw ? "raw" : "utf8") +
+                 (options.header ? " with header" : ""));
+    for (std::size_t piece : {1u, 7u, 4096u}) {
+      const std::string csv = toCsv(list, options, piece);
+      EXPECT_EQ(toList(csv, options, piece), list) << "pieces of " << piece;
+    }
+  }
+}
+
+TEST(ListCsvConversion, ALargeListGoesThroughInPieces) {
+  const std::string list = randomList(40'000, 5);  // about 3.8 MB
+  platform::StringSource listSource(list);
+  platform::StringSink csvSink;
+  EXPECT_EQ(listToCsv(listSource, csvSink, {}), 40'000);
+  EXPECT_GE(csvSink.writes(), 3);
+  platform::StringSource csvSource(csvSink.bytes());
+  platform::StringSink listSink;
+  EXPECT_EQ(csvToList(csvSource, listSink, {}), 40'000);
+  EXPECT_GE(listSink.writes(), 3);
+  EXPECT_EQ(listSink.bytes(), list);
+}
+
+TEST(ListCsvConversion, HeaderLines) {
+  const std::string record = std::string(30, 'a') + std::string(30, 'b') + std::string(36, 'k');
+  EXPECT_EQ(toCsv("", {.header = true}), "first field,second field,key\r\n");
+  EXPECT_EQ(toCsv("", {}), "");
+  EXPECT_EQ(toCsv(record, {.header = true}),
+            "first field,second field,key\r\n" + record.substr(0, 30) + "," +
+                record.substr(30, 30) + "," + record.substr(60) + "\r\n");
+  // Whatever the first line holds, it is passed over.
+  EXPECT_EQ(toList("Name,\"Street, number\"\r\na,b,c\r\n", {.header = true}),
+            "a" + std::string(29, ' ') + "b" + std::string(29, ' ') + "c" + std::string(35, ' '));
+  EXPECT_EQ(toList("only a header\n", {.header = true}), "");
+  EXPECT_EQ(toList("", {.header = true}), "");
+}
+
+// A forgotten --header is refused rather than taken as a record, and a list
+// whose first record holds the header's texts still comes back.
+TEST(ListCsvConversion, TheHeaderLineIsNotTakenForARecord) {
+  EXPECT_EQ(refusalOf([] { toList("first field,second field,key\r\na,b,c\r\n", {}); }),
+            "line 1 is the header line \"first field,second field,key\"; with --header it is "
+            "passed over");
+  const std::string headerRecord = std::string("first field") + std::string(19, ' ') +
+                                   "second field" + std::string(18, ' ') + "key" +
+                                   std::string(33, ' ');
+  const std::string list = headerRecord + headerRecord;
+  const std::string csv = toCsv(list, {});
+  EXPECT_EQ(csv, "\"first field\",\"second field\",\"key\"\r\nfirst field,second field,key\r\n");
+  for (const CsvOptions& options : kEveryOption) {
+    EXPECT_EQ(toList(toCsv(list, options), options), list);
+  }
+}
+
+TEST(ListCsvConversion, AByteOrderMarkIsPassedOverInUtf8Only) {
+  const std::string csv =
+      "\xEF\xBB\xBF"
+      "a,b,c\n";
+  EXPECT_EQ(toList(csv, {}).substr(0, 4), "a   ");
+  EXPECT_EQ(toList(csv, {.characters = CsvCharacters::raw}).substr(0, 4), csv.substr(0, 4));
+}
+
+TEST(ListCsvConversion, Refusals) {
+  const std::string record(96, 'x');
+  EXPECT_EQ(refusalOf([&] { toCsv(record + record + std::string(50, 'y'), {}); }),
+            "the list ends in 50 bytes after record 2, not a whole record: a list holds records "
+            "of 96 bytes");
+  // A record holding a quote goes into CSV, and is refused on the way back,
+  // on its line (the header is line 1).
+  const std::string quoted = "say \"hi\"" + std::string(88, ' ');
+  const std::string csv = toCsv(record + quoted, {.header = true});
+  EXPECT_EQ(refusalOf([&] { toList(csv, {.header = true}); }),
+            "line 3, column 1: character 5 is code 34 (a double quote), which a list record "
+            "cannot carry through the sort");
+  EXPECT_EQ(refusalOf([] { toList("a,b,c\nd,e\n", {}); }),
+            "line 2 has 2 values; a list record has 3 (first field, second field, key)");
+  EXPECT_EQ(refusalOf([] { toList("a,b,c\n\n", {}); }),
+            "line 2 has 1 value; a list record has 3 (first field, second field, key)");
+}
+
+}  // namespace
+}  // namespace files

@@ -1,0 +1,56 @@
+#include "platform/file_streams.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <system_error>
+
+#include "platform/fake_host_files.h"
+
+namespace platform {
+namespace {
+
+TEST(InputFile, ReadsAFileInPiecesAndKnowsItsSize) {
+  TemporaryDirectory directory;
+  std::ofstream(directory.file("in"), std::ios::binary) << "0123456789";
+  InputFile file(directory.file("in"));
+  EXPECT_EQ(file.size(), 10);
+  std::string got;
+  char piece[4];
+  while (std::size_t count = file.read(piece, sizeof piece)) got.append(piece, count);
+  EXPECT_EQ(got, "0123456789");
+}
+
+TEST(InputFile, RefusalsNameTheFile) {
+  TemporaryDirectory directory;
+  std::filesystem::create_directory(directory.file("folder"));
+  struct Case {
+    std::string path;
+    int error;
+  } cases[] = {{directory.file("missing"), ENOENT}, {directory.file("folder"), EISDIR}};
+  for (const Case& c : cases) {
+    try {
+      InputFile file(c.path);
+      ADD_FAILURE() << c.path << " opened";
+    } catch (const std::system_error& error) {
+      EXPECT_EQ(error.code().value(), c.error);
+      EXPECT_NE(std::string(error.what()).find(c.path), std::string::npos) << error.what();
+    }
+  }
+}
+
+TEST(SameFile, FollowsLinksAndNeedsBothToExist) {
+  TemporaryDirectory directory;
+  std::ofstream(directory.file("a")) << "a";
+  std::ofstream(directory.file("b")) << "b";
+  std::filesystem::create_symlink("a", directory.file("link"));
+  EXPECT_TRUE(sameFile(directory.file("a"), directory.file("a")));
+  EXPECT_TRUE(sameFile(directory.file("a"), directory.file("link")));
+  EXPECT_FALSE(sameFile(directory.file("a"), directory.file("b")));
+  EXPECT_FALSE(sameFile(directory.file("a"), directory.file("missing")));
+}
+
+}  // namespace
+}  // namespace platform

@@ -1,0 +1,19 @@
+#!/usr/bin/env bash
+# Every source file of a folder is named in that folder's CMakeLists.txt: the
+# lists are written by hand, and a file left out of them would silently not be
+# built, or its tests not run.
+#   scripts/check-source-lists.sh
+set -euo pipefail
+cd "$(dirname "$0")/.."
+status=0
+for list in */CMakeLists.txt; do
+  folder=$(dirname "$list")
+  while IFS= read -r source; do
+    name=${source#"$folder"/}
+    if ! grep -Eq "(^|[[:space:](])${name//./\\.}([[:space:])]|$)" "$list"; then
+      echo "$source is not named in $list"
+      status=1
+    fi
+  done < <(find "$folder" -name '*.cc' | sort)
+done
+exit "$status"
