@@ -146,6 +146,40 @@ TEST_P(CrashTest, AKilledRunAndTheNextRunLoseNoRecord) {
 
 INSTANTIATE_TEST_SUITE_P(Moments, CrashTest, ::testing::Range(0, 6));
 
+// A request to end the program that comes while the list is being rewritten
+// waits until the list is whole: the program then ends as the signal asks,
+// with the list sorted and no marker left.
+TEST(Signals, ARequestToEndDuringTheRewriteWaitsForTheListToBeWhole) {
+  const std::string list = bigList();
+  std::string sorted;
+  {
+    BatchRun run;
+    run.write("dir.lst", list);
+    run.write("../answers", "\nn\n");
+    ASSERT_EQ(waitFor(start(run.path(""), run.outside("answers"))), 0);
+    sorted = run.read("dir.lst");
+  }
+  for (int signalNumber : {SIGTERM, SIGHUP, SIGINT, SIGQUIT}) {
+    SCOPED_TRACE(signalNumber);
+    BatchRun run;
+    run.write("dir.lst", list);
+    fs::last_write_time(run.path("dir.lst"),
+                        fs::last_write_time(run.path("dir.lst")) - std::chrono::hours(1));
+    const fs::file_time_type before = fs::last_write_time(run.path("dir.lst"));
+    run.write("../answers", "\nn\n");
+    const pid_t pid = start(run.path(""), run.outside("answers"));
+    while (fs::last_write_time(run.path("dir.lst")) == before &&
+           ::waitpid(pid, nullptr, WNOHANG) == 0) {
+      std::this_thread::sleep_for(std::chrono::microseconds(100));
+    }
+    ::kill(pid, signalNumber);
+    const int status = waitFor(pid);
+    EXPECT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == signalNumber) << status;
+    EXPECT_TRUE(run.read("dir.lst") == sorted);
+    EXPECT_FALSE(run.exists("dir-lst.mrk"));
+  }
+}
+
 std::string listOf(int records, const std::string& tag) {
   std::string list;
   for (int i = records; i > 0; --i) {

@@ -8,6 +8,7 @@
 #include "console/work_frame.h"
 #include "files/record_file.h"
 #include "files/text_file.h"
+#include "platform/deferred_signals.h"
 #include "sorting/backup.h"
 #include "sorting/list_recovery.h"
 #include "sorting/rewrite_guard.h"
@@ -91,6 +92,31 @@ void rebuildList(console::Console& console, files::OpenFileTable& table,
   }
 }
 
+// Rewrites the list in place from "sortdir4" (file 2), the list open as file
+// 3, and leaves every file closed. While it works, a request to end the
+// program (a closed terminal, a kill other than SIGKILL) waits until the list is
+// whole again; a failure puts the old order back.
+void rewriteList(console::Console& console, files::OpenFileTable& table,
+                 files::ProgramVariables& variables, const SortState& sort,
+                 const SortedLines& lines) {
+  const platform::DeferredSignals rewriting;
+  const std::optional<std::string> marker = startRewrite(table, variables, sort, lines);
+  try {
+    rebuildList(console, table, variables, lines.read);
+    // The rewritten list is on the disk before its marker goes.
+    if (marker) files::syncRecordFile(table, kListFile);
+  } catch (...) {
+    // A list half rewritten is no list at all: it gets its old order back.
+    if (marker) {
+      undoFailedRewrite(table.host(), sort.backup.path, sort.backup.source.size, sort.listHostPath,
+                        variables.listFileName, *marker);
+    }
+    throw;
+  }
+  table.closeAllFiles();
+  if (marker) removeMarker(table.host(), *marker);
+}
+
 void showBackupSentence(console::Console& console, const files::ProgramVariables& variables) {
   console.moveCursor(23, 9);
   console::printText(console, "Your ", PrintSeparator::endOfLine);
@@ -128,22 +154,7 @@ void sortAndRebuild(console::Console& console, files::OpenFileTable& table,
   console::drawWorkFrame(console);
   files::openRecordFile(table, variables.listFileName, kListFile);
   files::openTextInput(table, "sortdir4", kSortdir4);
-  const std::optional<std::string> marker = startRewrite(table, variables, sort, lines);
-  try {
-    rebuildList(console, table, variables, lines.read);
-    // The rewritten list is on the disk before its marker goes.
-    if (marker) files::syncRecordFile(table, kListFile);
-  } catch (...) {
-    // A list half rewritten is no list at all: it gets its old order back.
-    if (marker) {
-      undoFailedRewrite(table.host(), sort.backup.path, sort.backup.source.size, sort.listHostPath,
-                        variables.listFileName, *marker);
-    }
-    throw;
-  }
-
-  table.closeAllFiles();
-  if (marker) removeMarker(table.host(), *marker);
+  rewriteList(console, table, variables, sort, lines);
   console.resetTextWindow();
   console.setColour(1, 7);
   showBackupSentence(console, variables);
