@@ -180,6 +180,37 @@ TEST(Signals, ARequestToEndDuringTheRewriteWaitsForTheListToBeWhole) {
   }
 }
 
+// The same during the backup copy, which is made beside its name: the program
+// ends once the copy is whole and in place, and no half-made copy stays.
+TEST(Signals, ARequestToEndDuringTheBackupLeavesNoHalfMadeCopy) {
+  const std::string list = bigList() + bigList() + bigList();
+  int caught = 0;
+  for (int attempt = 0; attempt < 30 && caught < 3; ++attempt) {
+    BatchRun run;
+    run.write("dir.lst", list);
+    run.write("../answers", "\nn\n");
+    const pid_t pid = start(run.path(""), run.outside("answers"));
+    auto copying = [&] {
+      for (const auto& entry : fs::directory_iterator(run.path(""))) {
+        if (entry.path().filename().string().rfind("dir-lst.old.", 0) == 0) return true;
+      }
+      return false;
+    };
+    bool seen = false;
+    while (!(seen = copying()) && !run.exists("sortdir") && ::waitpid(pid, nullptr, WNOHANG) == 0) {
+    }
+    ::kill(pid, SIGTERM);
+    const int status = waitFor(pid);
+    if (!seen) continue;
+    ++caught;
+    EXPECT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGTERM) << status;
+    EXPECT_FALSE(copying());
+    EXPECT_TRUE(run.read("dir-lst.old") == list);
+    EXPECT_TRUE(run.read("dir.lst") == list);
+  }
+  EXPECT_GT(caught, 0) << "no signal arrived while the copy was being made";
+}
+
 std::string listOf(int records, const std::string& tag) {
   std::string list;
   for (int i = records; i > 0; --i) {

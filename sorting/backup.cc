@@ -3,6 +3,7 @@
 #include "console/print_items.h"
 #include "files/file_opening.h"
 #include "files/host_name.h"
+#include "platform/deferred_signals.h"
 
 namespace sorting {
 
@@ -23,6 +24,9 @@ BackupCopy backUpListFile(platform::HostFiles& host, std::string_view listName,
   files::refuseSpecialFile(host, target, backupName(listName), platform::LinkRule::refuse);
   BackupCopy backup;
   platform::CopyOutcome outcome;
+  // The copy is written beside its name and renamed into place: a request to
+  // end the program waits for it, so no half-made copy is left behind.
+  const platform::DeferredSignals copying;
   if (host.copyFile(listHostPath, target, &outcome) == 0 &&
       outcome.source.kind == platform::FileKind::regular &&
       outcome.bytesCopied == outcome.source.size) {
