@@ -1,20 +1,28 @@
 #pragma once
 
 #include <cstddef>
+#include <functional>
 #include <optional>
 #include <string>
 
 #include "platform/key.h"
+#include "platform/key_decoder.h"
 
 namespace platform {
 
-// Keys from a byte stream that is not a terminal (a pipe or a file): each byte
-// is one key as decodeEscapeSequenceKey reads it, a carriage return followed by
-// a line feed counts as one Enter, and every byte that can be read without
-// waiting is a key waiting in the buffer.
-class BatchKeyboard {
+// Keys from a byte stream (a terminal, a pipe or a file), decoded as
+// KeyDecoder reads them. Every byte that can be read without waiting is a key
+// waiting in the buffer. Where line feeds are Enter, a carriage return
+// followed by a line feed counts as one Enter. After the start of a sequence
+// (a lone Esc, a part of a UTF-8 character) it waits a few tens of
+// milliseconds for the rest before taking what came as it is.
+class KeyReader {
  public:
-  explicit BatchKeyboard(int fd) : fd_(fd) {}
+  KeyReader(int fd, KeyDecoder decoder) : fd_(fd), decoder_(std::move(decoder)) {}
+
+  // While waiting, `onWake` runs each time `wakeFd` becomes readable (the
+  // terminal was resized, say); it must read what woke it.
+  void setWake(int wakeFd, std::function<void()> onWake);
 
   // Waits for the next key and takes it; empty once the input has ended.
   std::optional<Key> next();
@@ -26,17 +34,19 @@ class BatchKeyboard {
   void discard();
 
  private:
-  // How long a lone Esc at the end of what was written waits for the rest of a
-  // sequence that a writer may have sent in two parts.
-  static constexpr int kSequenceWaitMs = 25;
+  static constexpr int kSequenceWaitMs = 30;
 
   std::optional<Key> front(bool mayWait, std::size_t* length);
   // Reads what arrives within `timeoutMs` (-1 waits, 0 only what is there).
   // True when bytes came or the input ended.
   bool fill(int timeoutMs);
+  bool readOnce();
   std::size_t buffered() const { return buffer_.size() - start_; }
 
   int fd_;
+  KeyDecoder decoder_;
+  int wakeFd_ = -1;
+  std::function<void()> onWake_;
   std::string buffer_;
   std::size_t start_ = 0;
   bool ended_ = false;
