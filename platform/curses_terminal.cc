@@ -17,6 +17,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "platform/basic_terminal.h"
 #include "platform/cp437_glyphs.h"
@@ -120,6 +121,9 @@ class CursesTerminal final : public Terminal {
   std::array<std::string, 256> printedStyles_;
   const char* cursorStyle_ = capability("Ss");
   const char* cursorStyleReset_ = capability("Se");
+  const char* moveCursor_ = capability("cup");
+  const char* plainStyle_ = capability("sgr0");
+  const char* clearScreen_ = capability("clear");
   bool alternateScreen_ = capability("smcup") != nullptr;
   std::unique_ptr<TerminalSignalGuard> signals_;
   std::optional<KeyReader> keys_;  // made once the terminal description is known
@@ -181,7 +185,7 @@ CursesTerminal::CursesTerminal(SCREEN* screen, const termios& original,
 
   std::string restore;
   append(restore, cursorStyleReset_);
-  append(restore, capability("sgr0"));
+  append(restore, plainStyle_);
   append(restore, capability("cnorm"));
   append(restore, capability("rmkx"));
   append(restore, capability("rmcup"));
@@ -282,13 +286,32 @@ void CursesTerminal::drawTooSmall() {
   tooSmall_ = true;
   setCursorMode(0);
   werase(stdscr);
-  const std::string lines[] = {
+  const std::string paragraphs[] = {
       "This program needs a terminal of at least 80 columns by 25 rows.",
       "This one has " + std::to_string(COLS) + " by " + std::to_string(LINES) + ".",
       "Please make it larger.",
   };
-  int top = std::max(0, (LINES - 3) / 2);
-  for (int i = 0; i < 3 && top + i < LINES; ++i) {
+  // Each paragraph centred, its words wrapped to the width there is.
+  std::vector<std::string> lines;
+  for (const std::string& paragraph : paragraphs) {
+    std::string line;
+    std::size_t start = 0;
+    while (start < paragraph.size()) {
+      std::size_t end = paragraph.find(' ', start);
+      if (end == std::string::npos) end = paragraph.size();
+      std::string word = paragraph.substr(start, end - start);
+      if (!line.empty() && static_cast<int>(line.size() + 1 + word.size()) > COLS) {
+        lines.push_back(line);
+        line.clear();
+      }
+      line += (line.empty() ? "" : " ") + word;
+      start = end + 1;
+    }
+    lines.push_back(line);
+  }
+  int count = static_cast<int>(lines.size());
+  int top = std::max(0, (LINES - count) / 2);
+  for (int i = 0; i < count && top + i < LINES; ++i) {
     int width = static_cast<int>(lines[i].size());
     int left = std::max(0, (COLS - width) / 2);
     mvwaddnstr(stdscr, top + i, left, lines[i].c_str(), std::max(0, COLS - left));
@@ -353,7 +376,7 @@ std::string CursesTerminal::printedRow(const ScreenImage& screen, int row) const
     }
     out += printedGlyphs_[cell.code];
   }
-  append(out, capability("sgr0"));
+  append(out, plainStyle_);
   return out;
 }
 
@@ -366,7 +389,7 @@ std::string CursesTerminal::printedRow(const ScreenImage& screen, int row) const
 std::string CursesTerminal::endingBytes(const ScreenImage& screen) const {
   std::string out;
   const int cursorRow = std::clamp(screen.cursorRow, 1, ScreenImage::kRows);
-  const char* move = capability("cup");
+  const char* move = moveCursor_;
   if (move != nullptr && fitsScreen()) {
     if (alternateScreen_) {
       out += tiparm(move, LINES - 1, 0);
@@ -381,7 +404,7 @@ std::string CursesTerminal::endingBytes(const ScreenImage& screen) const {
     out += tiparm(move, cursorRow - 1, 0);
     out += "\r\n";
   } else {
-    if (!alternateScreen_) append(out, capability("clear"));
+    if (!alternateScreen_) append(out, clearScreen_);
     for (int row = 1; row <= cursorRow; ++row) {
       out += printedRow(screen, row);
       out += "\r\n";
