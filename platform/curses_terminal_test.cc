@@ -304,7 +304,9 @@ TEST_F(CursesTerminalTest, WithoutATerminalDescriptionTheBasicOneDraws) {
   };
   const Case cases[] = {
       {std::nullopt, "TERM is not set; TERM=xterm-256color would look better."},
-      {"xterm-kitty", "TERM=xterm-kitty is not known here; TERM=xterm-256color would look better."},
+      // A terminal described only on another machine (none is installed by that name).
+      {"no-such-terminal",
+       "TERM=no-such-terminal is not known here; TERM=xterm-256color would look better."},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.term.value_or("(unset)"));
