@@ -161,7 +161,13 @@ CursesTerminal::CursesTerminal(SCREEN* screen, const termios& original,
                 KeyDecoder(describedKeySequences(),
                            {.characters = utf8 ? CharacterBytes::utf8 : CharacterBytes::codePage}));
   if (resize_ && resize_->fd() >= 0) {
-    keys_->setWake(resize_->fd(), [this] { present(last_); });
+    keys_->setWake(resize_->fd(), [this] {
+      if (active_) {
+        present(last_);  // takes the resize
+      } else {
+        resize_->takeResize();
+      }
+    });
   }
 
   for (int code = 0; code < 256; ++code) {
@@ -230,7 +236,7 @@ void CursesTerminal::present(const ScreenImage& screen) {
     draw(last_);
   }
   // Should a signal end the program, the screen stays in view as it is now.
-  signals_->setEndingBytes(endingBytes(last_));
+  if (signals_) signals_->setEndingBytes(endingBytes(last_));
 }
 
 // Curses learns the new size; the next drawing repaints the whole terminal,
