@@ -120,7 +120,7 @@ void LineEditor::echo(const std::string& before) {
   std::size_t from =
       std::mismatch(before.begin(), before.end(), text.begin(), text.end()).first - before.begin();
   std::size_t drawn = std::max(before.size(), text.size());
-  layOut(text.size());
+  if (!text.empty()) layOut(text.size() - 1);
   for (std::size_t i = from; i < drawn; ++i) {
     writeAt(i, i < text.size() ? static_cast<std::uint8_t>(text[i]) : ' ');
   }
@@ -160,6 +160,18 @@ void LineEditor::writeAt(std::size_t position, std::uint8_t code) {
 }
 
 void LineEditor::placeCursor(std::size_t position) {
+  // The end of a line whose last character is in column 80 is where printed
+  // text would stand after it: on that row, with the line advance owed (the
+  // glyph written again leaves the console so), not yet on the next row.
+  if (position > 0 && position == line_.text().size()) {
+    layOut(position - 1);
+    const Cell& last = cells_[position - 1];
+    if (last.row != 0 && last.column == platform::ScreenImage::kColumns) {
+      console_.moveCursor(last.row, last.column);
+      console_.writeChar(static_cast<std::uint8_t>(line_.text()[position - 1]));
+      return;
+    }
+  }
   layOut(position);
   const Cell& cell = cells_[position];
   if (cell.row == 0) {

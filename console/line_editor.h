@@ -46,7 +46,8 @@ class LineEditor {
   // editing position.
   void echo(const std::string& before);
   // Makes sure cells_ knows the cell of every position up to `position`,
-  // advancing (and scrolling) the way printed text does.
+  // advancing (and scrolling) the way printed text does. The position after
+  // the line's end is laid out only when the cursor needs it there.
   void layOut(std::size_t position);
   void writeAt(std::size_t position, std::uint8_t code);
   void placeCursor(std::size_t position);

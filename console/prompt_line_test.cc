@@ -94,6 +94,60 @@ TEST_F(PromptLineTest, RedoFromStartRows) {
   EXPECT_EQ(console.promptsAnswered(), 1u);
 }
 
+// An answer that ends in column 80 leaves the editing position on its own row,
+// with the line advance owed: Enter's line advance is that one, and "Redo from
+// start" comes after one row passed over, as for any other answer.
+TEST_F(PromptLineTest, AnswerEndingInColumn80) {
+  struct Case {
+    const char* name;
+    int row, column;
+    std::string_view prompt;
+    bool questionMark;
+    std::string answer;
+    int answerRow;  // where the answer shows once the prompt is answered
+  };
+  const std::string kQuestion = "Do you want to print A new Directory (DIR) file";
+  const Case cases[] = {
+      // The title's prompt: the echo from (10,67).
+      {"title", 10, 53, "(C/R for dir) ", false, "a,bcdefghijklm", 10},
+      // The print question from (12,17): the echo from (12,66).
+      {"print question", 12, 17, kQuestion, true, "a,bcdefghijklmn", 12},
+      // On the window's bottom row nothing scrolls before Enter; then the
+      // window scrolls once for each line advance: three, and the one after
+      // the answer that is taken.
+      {"bottom row", 24, 53, "(C/R for dir) ", false, "a,bcdefghijklm", 20},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    console.clearScreen();
+    terminal.waits.clear();
+    console.moveCursor(c.row, c.column);
+    terminal.typeText(c.answer);
+    terminal.typeKey(kEnter);
+    terminal.typeText("x\r");
+    EXPECT_EQ(promptLine(console, c.prompt, c.questionMark, true), "x");
+    // While waiting for Enter (after one wait for each typed key) the mark
+    // stood on column 80 of the answer's row.
+    ASSERT_GT(terminal.waits.size(), c.answer.size());
+    const platform::ScreenImage& beforeEnter = terminal.waits[c.answer.size()];
+    EXPECT_EQ(beforeEnter.cursorRow, c.row);
+    EXPECT_EQ(beforeEnter.cursorColumn, 80);
+    EXPECT_EQ(console.rowCodes(c.answerRow).substr(80 - c.answer.size()), c.answer);
+    EXPECT_EQ(shown(c.answerRow + 1), "");
+    EXPECT_EQ(shown(c.answerRow + 2), "Redo from start");
+    EXPECT_EQ(shown(c.answerRow + 3), std::string(c.prompt) + (c.questionMark ? "? x" : "x"));
+  }
+}
+
+TEST_F(PromptLineTest, AcceptedAnswerEndingInColumn80AdvancesOneRow) {
+  console.moveCursor(10, 53);
+  terminal.typeText("abcdefghijklmn\r");
+  EXPECT_EQ(promptLine(console, "(C/R for dir) ", false, true), "abcdefghijklmn");
+  EXPECT_EQ(console.cursorRow(), 11);
+  EXPECT_EQ(console.cursorColumn(), 1);
+  EXPECT_EQ(shown(11), "");
+}
+
 TEST_F(PromptLineTest, RedoFromStartScrollsAtTheBottomOfTheWindow) {
   console.moveCursor(1, 1);
   console.writeChar('T');

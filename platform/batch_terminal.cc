@@ -5,9 +5,14 @@
 #include <cerrno>
 #include <string>
 
+#include "platform/escape_sequence_keys.h"
 #include "platform/screen_text.h"
 
 namespace platform {
+
+BatchTerminal::BatchTerminal(int inputFd, int outputFd)
+    : keyboard_(inputFd, KeyDecoder(standardKeySequences(), {.lineFeedIsEnter = true})),
+      outputFd_(outputFd) {}
 
 Key BatchTerminal::waitKey() {
   // The input has run out while the program waits for a key: a break.

@@ -1,18 +1,19 @@
 #pragma once
 
-#include "platform/batch_keyboard.h"
+#include "platform/key_reader.h"
 #include "platform/terminal.h"
 
 namespace platform {
 
 // The front end when standard input or standard output is not a terminal: keys
-// come from the input stream (see BatchKeyboard), nothing is drawn while the
-// program runs, and the final screen is written to the output stream as text
-// (see screenText) when the program ends.
+// come from the input stream, decoded with the standard escape sequences (see
+// KeyDecoder), each line feed an Enter and each byte of 128 or more the
+// character of that code; nothing is drawn while the program runs, and the
+// final screen is written to the output stream as text (see screenText) when
+// the program ends.
 class BatchTerminal final : public Terminal {
  public:
-  explicit BatchTerminal(int inputFd = 0, int outputFd = 1)
-      : keyboard_(inputFd), outputFd_(outputFd) {}
+  explicit BatchTerminal(int inputFd = 0, int outputFd = 1);
 
   bool interactive() const override { return false; }
   void update(const ScreenImage&) override {}
@@ -26,7 +27,7 @@ class BatchTerminal final : public Terminal {
   void finish(const ScreenImage& screen) override;
 
  private:
-  BatchKeyboard keyboard_;
+  KeyReader keyboard_;
   int outputFd_;
 };
 

@@ -4,109 +4,92 @@
 
 #include <string>
 
-#include "platform/cp437_glyphs.h"
 #include "platform/escape_sequence_keys.h"
 
 namespace platform {
 namespace {
 
-// Terminfo's extended names of the cursor-keypad keys; a digit 2 to 8 after
-// the name gives the xterm modifier (kLFT5 is Ctrl+Left).
-struct ExtendedKey {
+// The key string of terminfo capability `name`, if the description has one
+// that starts with Esc (the single bytes keep their control-code meaning).
+const char* escapeString(const std::string& name) {
+  const char* value = tigetstr(name.c_str());
+  if (value == nullptr || value == reinterpret_cast<const char*>(-1)) return nullptr;
+  if (value[0] != '\x1b' || value[1] == '\0') return nullptr;
+  return value;
+}
+
+struct NamedKey {
+  const char* capability;
+  Key key;
+};
+
+// The standard key capabilities, with the key each stands for. Shift with a
+// key changes nothing; the keypad's corners are Home, PgUp, End and PgDn.
+const NamedKey kNamedKeys[] = {
+    {"kcuu1", Key::named(KeyName::up)},      {"kcud1", Key::named(KeyName::down)},
+    {"kcub1", Key::named(KeyName::left)},    {"kcuf1", Key::named(KeyName::right)},
+    {"khome", Key::named(KeyName::home)},    {"kend", Key::named(KeyName::end)},
+    {"kpp", Key::named(KeyName::pageUp)},    {"knp", Key::named(KeyName::pageDown)},
+    {"kich1", Key::named(KeyName::insert)},  {"kdch1", Key::named(KeyName::del)},
+    {"kcbt", Key::named(KeyName::shiftTab)}, {"kent", Key::character(13)},
+    {"kri", Key::named(KeyName::up)},        {"kind", Key::named(KeyName::down)},
+    {"kLFT", Key::named(KeyName::left)},     {"kRIT", Key::named(KeyName::right)},
+    {"kHOM", Key::named(KeyName::home)},     {"kEND", Key::named(KeyName::end)},
+    {"kPRV", Key::named(KeyName::pageUp)},   {"kNXT", Key::named(KeyName::pageDown)},
+    {"kIC", Key::named(KeyName::insert)},    {"kDC", Key::named(KeyName::del)},
+    {"ka1", Key::named(KeyName::home)},      {"ka3", Key::named(KeyName::pageUp)},
+    {"kc1", Key::named(KeyName::end)},       {"kc3", Key::named(KeyName::pageDown)},
+    {"kb2", Key::named(KeyName::unknown)},   {"kf0", Key::named(KeyName::unknown)},
+};
+
+// The extended names of the cursor-keypad keys; a digit 2 to 8 after the name
+// gives the xterm modifier (kLFT5 is Ctrl+Left), and kUP and kDN alone are
+// Shift with Up and Down.
+constexpr struct {
   const char* name;
   KeyName plain;
-};
-constexpr ExtendedKey kExtendedKeys[] = {
+} kModifiedKeys[] = {
     {"kLFT", KeyName::left},   {"kRIT", KeyName::right},    {"kUP", KeyName::up},
     {"kDN", KeyName::down},    {"kHOM", KeyName::home},     {"kEND", KeyName::end},
     {"kPRV", KeyName::pageUp}, {"kNXT", KeyName::pageDown}, {"kIC", KeyName::insert},
     {"kDC", KeyName::del},
 };
 
+// Function keys past F12 follow xterm's numbering here (F13 to F24 are
+// Shift+F1 to F12, F25 to F36 Ctrl+F1 to F12, and so on). Descriptions of the
+// VT220 line number them otherwise (rxvt's F21 is Shift+F11), so where the
+// standard table knows the bytes, it says which key sends them.
+constexpr int kLastFunctionKey = 63;
+constexpr int kFunctionKeysPerModifier = 12;
+
 }  // namespace
 
-CursesKeyMap::CursesKeyMap() {
-  for (const ExtendedKey& key : kExtendedKeys) {
+KeySequenceTable describedKeySequences() {
+  KeySequenceTable table = standardKeySequences();
+  for (const NamedKey& named : kNamedKeys) {
+    if (const char* bytes = escapeString(named.capability)) table.add(bytes, named.key);
+  }
+  for (const auto& key : kModifiedKeys) {
+    if (key.plain == KeyName::up || key.plain == KeyName::down) {
+      if (const char* bytes = escapeString(key.name)) table.add(bytes, Key::named(key.plain));
+    }
     for (int modifier = 2; modifier <= 8; ++modifier) {
-      std::string name = key.name + std::to_string(modifier);
-      const char* sequence = tigetstr(name.c_str());
-      if (sequence == nullptr || sequence == reinterpret_cast<const char*>(-1)) continue;
-      int code = key_defined(sequence);
-      if (code <= 0) continue;
-      extended_.emplace(code, navigationKeyWithModifier(key.plain, modifier));
+      if (const char* bytes = escapeString(key.name + std::to_string(modifier))) {
+        table.add(bytes, navigationKeyWithModifier(key.plain, modifier));
+      }
     }
   }
-}
-
-Key CursesKeyMap::forKeyCode(int code) const {
-  switch (code) {
-    case KEY_UP:
-    case KEY_SR:  // Shift+Up
-      return Key::named(KeyName::up);
-    case KEY_DOWN:
-    case KEY_SF:  // Shift+Down
-      return Key::named(KeyName::down);
-    case KEY_LEFT:
-    case KEY_SLEFT:
-      return Key::named(KeyName::left);
-    case KEY_RIGHT:
-    case KEY_SRIGHT:
-      return Key::named(KeyName::right);
-    case KEY_HOME:
-    case KEY_SHOME:
-    case KEY_A1:
-      return Key::named(KeyName::home);
-    case KEY_END:
-    case KEY_SEND:
-    case KEY_C1:
-      return Key::named(KeyName::end);
-    case KEY_PPAGE:
-    case KEY_SPREVIOUS:
-    case KEY_A3:
-      return Key::named(KeyName::pageUp);
-    case KEY_NPAGE:
-    case KEY_SNEXT:
-    case KEY_C3:
-      return Key::named(KeyName::pageDown);
-    case KEY_IC:
-    case KEY_SIC:
-      return Key::named(KeyName::insert);
-    case KEY_DC:
-    case KEY_SDC:
-      return Key::named(KeyName::del);
-    case KEY_BTAB:
-      return Key::named(KeyName::shiftTab);
-    case KEY_BACKSPACE:
-      return Key::character(8);
-    case KEY_ENTER:
-      return Key::character(13);
-    case KEY_BREAK:
-      return Key::named(KeyName::ctrlBreak);
-    default:
-      break;
+  for (int number = 1; number <= kLastFunctionKey; ++number) {
+    const char* bytes = escapeString("kf" + std::to_string(number));
+    if (bytes == nullptr) continue;
+    if (number <= kFunctionKeysPerModifier) {
+      table.add(bytes, functionKeyWithModifier(number, 1));
+    } else if (!table.find(bytes)) {
+      int shifted = (number - 1) % kFunctionKeysPerModifier + 1;
+      table.add(bytes, functionKeyWithModifier(shifted, 2));
+    }
   }
-  // xterm numbers F13 to F24 as Shift+F1 to F12, F25 to F36 as Ctrl+F1 to F12,
-  // and so on through Ctrl+Shift, Alt and Alt+Shift.
-  if (code >= KEY_F(1) && code <= KEY_F(12)) {
-    return Key::named(KeyName::function, static_cast<std::uint8_t>(code - KEY_F0));
-  }
-  if (code > KEY_F(12) && code <= KEY_F(63)) {
-    int number = (code - KEY_F(1)) % 12 + 1;
-    return Key::named(KeyName::modifiedFunction, static_cast<std::uint8_t>(number));
-  }
-  if (auto found = extended_.find(code); found != extended_.end()) return found->second;
-  return Key::named(KeyName::unknown);
-}
-
-Key CursesKeyMap::forCharacter(unsigned int character) {
-  if (character == 0) return Key::named(KeyName::ctrl2);
-  if (character == 127) return Key::character(8);
-  if (character < 128) return Key::character(static_cast<std::uint8_t>(character));
-  // Only the codes 128 to 255 can be typed as the glyph itself: the pictures of
-  // the control codes (♥ is 3, Ctrl+C) stay pictures.
-  std::optional<std::uint8_t> code = cp437CodeFor(static_cast<char32_t>(character));
-  if (code && *code >= 128) return Key::character(*code);
-  return Key::named(KeyName::unknown);
+  return table;
 }
 
 }  // namespace platform

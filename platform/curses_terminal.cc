@@ -2,24 +2,30 @@
 
 #define NCURSES_WIDECHAR 1
 #include <curses.h>
+#include <langinfo.h>
+#include <sys/ioctl.h>
 #include <termios.h>
 #include <unistd.h>
 
 #include <algorithm>
 #include <array>
-#include <cctype>
 #include <clocale>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <cwchar>
-#include <deque>
 #include <optional>
 #include <string>
+#include <string_view>
+#include <vector>
 
+#include "platform/basic_terminal.h"
 #include "platform/cp437_glyphs.h"
 #include "platform/curses_colours.h"
 #include "platform/curses_keys.h"
 #include "platform/glyph_fallbacks.h"
+#include "platform/key_reader.h"
+#include "platform/resize_signal.h"
 #include "platform/terminal_signals.h"
 
 namespace platform {
@@ -29,8 +35,6 @@ using Clock = std::chrono::steady_clock;
 
 // Presenting more often than this is not worth the terminal's time.
 constexpr auto kFrameInterval = std::chrono::milliseconds(33);
-// How long Esc waits for the rest of a key's escape sequence.
-constexpr int kEscapeDelayMs = 25;
 // The DECSCUSR shapes: a blinking underline and a blinking block, as a text
 // console's cursor blinks.
 constexpr int kUnderlineCursorStyle = 3;
@@ -67,6 +71,9 @@ void writeNow(const char* text) {
 
 bool isBlank(std::uint8_t code) { return cp437Glyph(code) == U' '; }
 bool hasBackground(std::uint8_t attribute) { return (attribute & 0x70) != 0; }
+bool showsNothing(const ScreenCell& cell) {
+  return isBlank(cell.code) && !hasBackground(cell.attribute);
+}
 
 // A glyph as curses draws it, before colours are added.
 struct CursesGlyph {
@@ -76,7 +83,8 @@ struct CursesGlyph {
 
 class CursesTerminal final : public Terminal {
  public:
-  CursesTerminal(SCREEN* screen, const termios& original);
+  CursesTerminal(SCREEN* screen, const termios& original, std::unique_ptr<ResizeSignal> resize,
+                 std::string notice);
   ~CursesTerminal() override;
 
   bool interactive() const override { return true; }
@@ -90,25 +98,36 @@ class CursesTerminal final : public Terminal {
   void finish(const ScreenImage& screen) override;
 
  private:
-  std::optional<Key> readKey(int timeoutMs);
+  void applyResize();
   void draw(const ScreenImage& screen);
   void drawTooSmall();
   void setCursorMode(int mode);
   void leaveCurses();
-  void printFinalScreen(const ScreenImage& screen);
-  int lastUsedRow(const ScreenImage& screen) const;
+  bool fitsScreen() const;
+  // What puts `screen` in view on the terminal once curses has given it back,
+  // with the cursor at the start of the row after the screen's cursor row.
+  std::string endingBytes(const ScreenImage& screen) const;
+  // A row of `screen` in its colours, trailing blanks left out; empty when the
+  // row shows nothing.
+  std::string printedRow(const ScreenImage& screen, int row) const;
 
   SCREEN* screen_;
   termios original_;
+  std::unique_ptr<ResizeSignal> resize_;
+  std::string notice_;
   CursesColours colours_;
-  std::optional<CursesKeyMap> keys_;  // made once keypad mode has defined the keys
   std::array<CursesGlyph, 256> glyphs_;
+  std::array<std::string, 256> printedGlyphs_;
+  std::array<std::string, 256> printedStyles_;
   const char* cursorStyle_ = capability("Ss");
   const char* cursorStyleReset_ = capability("Se");
+  const char* moveCursor_ = capability("cup");
+  const char* plainStyle_ = capability("sgr0");
+  const char* clearScreen_ = capability("clear");
   bool alternateScreen_ = capability("smcup") != nullptr;
   std::unique_ptr<TerminalSignalGuard> signals_;
+  std::optional<KeyReader> keys_;  // made once the terminal description is known
 
-  std::deque<Key> waiting_;  // keys read ahead of the program's asking
   ScreenImage last_;
   Clock::time_point lastPresent_{};
   bool tooSmall_ = false;
@@ -117,24 +136,47 @@ class CursesTerminal final : public Terminal {
   bool active_ = true;
 };
 
-CursesTerminal::CursesTerminal(SCREEN* screen, const termios& original)
-    : screen_(screen), original_(original) {
+CursesTerminal::CursesTerminal(SCREEN* screen, const termios& original,
+                               std::unique_ptr<ResizeSignal> resize, std::string notice)
+    : screen_(screen), original_(original), resize_(std::move(resize)), notice_(std::move(notice)) {
+  if (!alternateScreen_) {
+    // Curses is about to clear the screen the shell's lines are on: they go up
+    // into the terminal's scrollback first.
+    std::string lines(static_cast<std::size_t>(std::max(LINES, 1)), '\n');
+    std::fwrite(lines.data(), 1, lines.size(), stdout);
+    std::fflush(stdout);
+  }
   raw();  // Ctrl+C, Ctrl+S, Ctrl+Q, Ctrl+Z and Ctrl+\ are keys, not signals
   noecho();
-  nonl();  // Enter arrives as 13 and Ctrl+J as 10
-  intrflush(stdscr, FALSE);
-  keypad(stdscr, TRUE);
-  set_escdelay(kEscapeDelayMs);
-  keys_.emplace();
+  nonl();
+  // The keys are read here, byte by byte, never by curses; it only draws, and
+  // does not cut a drawing short because keys are waiting.
+  typeahead(-1);
+  keypad(stdscr, TRUE);  // the keys send what the description lists
   setCursorMode(0);
   colours_.start();
+
+  const bool utf8 = std::strcmp(nl_langinfo(CODESET), "UTF-8") == 0;
+  keys_.emplace(STDIN_FILENO,
+                KeyDecoder(describedKeySequences(),
+                           {.characters = utf8 ? CharacterBytes::utf8 : CharacterBytes::codePage}));
+  if (resize_ && resize_->fd() >= 0) {
+    keys_->setWake(resize_->fd(), [this] {
+      if (active_) {
+        present(last_);  // takes the resize
+      } else {
+        resize_->takeResize();
+      }
+    });
+  }
 
   for (int code = 0; code < 256; ++code) {
     auto byte = static_cast<std::uint8_t>(code);
     CursesGlyph& glyph = glyphs_[code];
     char32_t unicode = cp437Glyph(byte);
     GlyphFallback fallback = glyphFallback(byte);
-    if (localeBytes(unicode)) {
+    std::optional<std::string> bytes = localeBytes(unicode);
+    if (bytes) {
       glyph.text[0] = static_cast<wchar_t>(unicode);
     } else if (fallback.lineDrawing != 0) {
       short unusedPair = 0;
@@ -143,11 +185,13 @@ CursesTerminal::CursesTerminal(SCREEN* screen, const termios& original)
     } else {
       glyph.text[0] = static_cast<wchar_t>(fallback.ascii);
     }
+    printedGlyphs_[code] = bytes ? *bytes : std::string(1, fallback.ascii);
+    printedStyles_[code] = colours_.printedStyle(byte);
   }
 
   std::string restore;
   append(restore, cursorStyleReset_);
-  append(restore, capability("sgr0"));
+  append(restore, plainStyle_);
   append(restore, capability("cnorm"));
   append(restore, capability("rmkx"));
   append(restore, capability("rmcup"));
@@ -162,8 +206,15 @@ CursesTerminal::~CursesTerminal() {
 
 void CursesTerminal::setCursorMode(int mode) {
   if (mode == cursorMode_) return;
-  curs_set(mode);
+  // Some descriptions' "very visible" (screen's) does not show a hidden cursor
+  // by itself, and a terminal without one shows its normal cursor instead.
+  if (mode == 2 && cursorMode_ != 1) curs_set(1);
+  if (curs_set(mode) == ERR && mode == 2) curs_set(1);
   cursorMode_ = mode;
+}
+
+bool CursesTerminal::fitsScreen() const {
+  return LINES >= ScreenImage::kRows && COLS >= ScreenImage::kColumns;
 }
 
 void CursesTerminal::update(const ScreenImage& screen) {
@@ -174,15 +225,29 @@ void CursesTerminal::present(const ScreenImage& screen) {
   if (!active_) return;
   if (&screen != &last_) last_ = screen;
   lastPresent_ = Clock::now();
-  if (LINES < ScreenImage::kRows || COLS < ScreenImage::kColumns) {
+  if (resize_ && resize_->takeResize()) applyResize();
+  if (!fitsScreen()) {
     drawTooSmall();
-    return;
+  } else {
+    if (tooSmall_) {
+      werase(stdscr);
+      tooSmall_ = false;
+    }
+    draw(last_);
   }
-  if (tooSmall_) {
-    werase(stdscr);
-    tooSmall_ = false;
+  // Should a signal end the program, the screen stays in view as it is now.
+  if (signals_) signals_->setEndingBytes(endingBytes(last_));
+}
+
+// Curses learns the new size; the next drawing repaints the whole terminal,
+// whatever the terminal did to its contents meanwhile.
+void CursesTerminal::applyResize() {
+  winsize size{};
+  if (::ioctl(STDOUT_FILENO, TIOCGWINSZ, &size) == 0 && size.ws_row > 0 && size.ws_col > 0) {
+    resizeterm(size.ws_row, size.ws_col);
   }
-  draw(screen);
+  werase(stdscr);
+  clearok(curscr, TRUE);
 }
 
 void CursesTerminal::draw(const ScreenImage& screen) {
@@ -227,13 +292,32 @@ void CursesTerminal::drawTooSmall() {
   tooSmall_ = true;
   setCursorMode(0);
   werase(stdscr);
-  const std::string lines[] = {
+  const std::string paragraphs[] = {
       "This program needs a terminal of at least 80 columns by 25 rows.",
       "This one has " + std::to_string(COLS) + " by " + std::to_string(LINES) + ".",
       "Please make it larger.",
   };
-  int top = std::max(0, (LINES - 3) / 2);
-  for (int i = 0; i < 3 && top + i < LINES; ++i) {
+  // Each paragraph centred, its words wrapped to the width there is.
+  std::vector<std::string> lines;
+  for (const std::string& paragraph : paragraphs) {
+    std::string line;
+    std::size_t start = 0;
+    while (start < paragraph.size()) {
+      std::size_t end = paragraph.find(' ', start);
+      if (end == std::string::npos) end = paragraph.size();
+      std::string word = paragraph.substr(start, end - start);
+      if (!line.empty() && static_cast<int>(line.size() + 1 + word.size()) > COLS) {
+        lines.push_back(line);
+        line.clear();
+      }
+      line += (line.empty() ? "" : " ") + word;
+      start = end + 1;
+    }
+    lines.push_back(line);
+  }
+  int count = static_cast<int>(lines.size());
+  int top = std::max(0, (LINES - count) / 2);
+  for (int i = 0; i < count && top + i < LINES; ++i) {
     int width = static_cast<int>(lines[i].size());
     int left = std::max(0, (COLS - width) / 2);
     mvwaddnstr(stdscr, top + i, left, lines[i].c_str(), std::max(0, COLS - left));
@@ -242,62 +326,20 @@ void CursesTerminal::drawTooSmall() {
   doupdate();
 }
 
-std::optional<Key> CursesTerminal::readKey(int timeoutMs) {
-  for (;;) {
-    wtimeout(stdscr, timeoutMs);
-    wint_t character = 0;
-    int result = wget_wch(stdscr, &character);
-    if (result == ERR) return std::nullopt;
-    if (result == KEY_CODE_YES) {
-      if (character == KEY_RESIZE) {
-        werase(stdscr);
-        present(last_);
-        continue;
-      }
-      return keys_->forKeyCode(static_cast<int>(character));
-    }
-    if (character == 27) {
-      // Alt with a letter or a digit comes as Esc and the key, at once.
-      wtimeout(stdscr, 0);
-      wint_t next = 0;
-      int nextResult = wget_wch(stdscr, &next);
-      if (nextResult == OK && next < 128 && std::isalnum(static_cast<int>(next))) {
-        return Key::named(KeyName::altCharacter, static_cast<std::uint8_t>(next));
-      }
-      if (nextResult == OK) unget_wch(static_cast<wchar_t>(next));
-      if (nextResult == KEY_CODE_YES) ungetch(static_cast<int>(next));
-      return Key::character(27);
-    }
-    return CursesKeyMap::forCharacter(character);
-  }
-}
-
 Key CursesTerminal::waitKey() {
-  if (!active_) return Key::character(3);  // the terminal was given back
-  if (!waiting_.empty()) {
-    Key key = waiting_.front();
-    waiting_.pop_front();
-    return key;
-  }
-  // A terminal that no longer delivers anything (it hung up) ends the wait as
-  // a break would, instead of spinning.
-  for (int attempt = 0; attempt < 3; ++attempt) {
-    if (std::optional<Key> key = readKey(-1)) return *key;
-  }
-  return Key::character(3);
+  // A terminal that was given back, or that no longer delivers anything (it
+  // hung up), ends the wait as a break would.
+  if (!active_) return Key::character(3);
+  return keys_->next().value_or(Key::character(3));
 }
 
 std::optional<Key> CursesTerminal::peekKey() {
-  if (waiting_.empty() && active_) {
-    if (std::optional<Key> key = readKey(0)) waiting_.push_back(*key);
-  }
-  if (waiting_.empty()) return std::nullopt;
-  return waiting_.front();
+  if (!active_) return std::nullopt;
+  return keys_->peek();
 }
 
 void CursesTerminal::discardKeys() {
-  waiting_.clear();
-  if (active_) flushinp();
+  if (active_) keys_->discard();
 }
 
 void CursesTerminal::pause(std::chrono::milliseconds duration) {
@@ -307,16 +349,14 @@ void CursesTerminal::pause(std::chrono::milliseconds duration) {
 void CursesTerminal::finish(const ScreenImage& screen) {
   if (!active_) return;
   if (alternateScreen_) {
-    leaveCurses();
-    printFinalScreen(screen);
-    return;
+    last_ = screen;
+    if (resize_ && resize_->takeResize()) applyResize();
+  } else {
+    present(screen);  // the screen curses draws stays as it is
   }
-  // The screen curses drew stays; the shell's prompt comes after its last line.
-  present(screen);
+  std::string ending = endingBytes(screen);
   leaveCurses();
-  const char* move = capability("cup");
-  if (move != nullptr) std::fputs(tiparm(move, lastUsedRow(screen) - 1, 0), stdout);
-  std::fputs("\r\n", stdout);
+  std::fwrite(ending.data(), 1, ending.size(), stdout);
   std::fflush(stdout);
 }
 
@@ -328,42 +368,65 @@ void CursesTerminal::leaveCurses() {
   active_ = false;
 }
 
-int CursesTerminal::lastUsedRow(const ScreenImage& screen) const {
-  int last = std::clamp(screen.cursorRow, 1, ScreenImage::kRows);
-  for (int row = ScreenImage::kRows; row > last; --row) {
-    for (int column = 1; column <= ScreenImage::kColumns; ++column) {
-      const ScreenCell& cell = screen.at(row, column);
-      if (!isBlank(cell.code) || hasBackground(cell.attribute)) return row;
+std::string CursesTerminal::printedRow(const ScreenImage& screen, int row) const {
+  int end = ScreenImage::kColumns;
+  while (end > 0 && showsNothing(screen.at(row, end))) --end;
+  std::string out;
+  if (end == 0) return out;
+  int shownAttribute = -1;
+  for (int column = 1; column <= end; ++column) {
+    const ScreenCell& cell = screen.at(row, column);
+    if (cell.attribute != shownAttribute) {
+      out += printedStyles_[cell.attribute];
+      shownAttribute = cell.attribute;
     }
+    out += printedGlyphs_[cell.code];
   }
-  return last;
+  append(out, plainStyle_);
+  return out;
 }
 
-void CursesTerminal::printFinalScreen(const ScreenImage& screen) {
+// The screen stays where it showed, rows 1 to 25 of the terminal, and the
+// shell goes on at the start of the row after the cursor's, as on a text
+// console. On the alternate screen's way out the terminal shows the shell's
+// lines again: they go up into the scrollback and the final screen is painted
+// in their place. A terminal too small for the screen gets its rows printed
+// one after the other down to the cursor's row, the last ones in view.
+std::string CursesTerminal::endingBytes(const ScreenImage& screen) const {
   std::string out;
-  const char* plain = capability("sgr0");
-  int rows = lastUsedRow(screen);
-  for (int row = 1; row <= rows; ++row) {
-    int end = ScreenImage::kColumns;
-    while (end > 0 && isBlank(screen.at(row, end).code) &&
-           !hasBackground(screen.at(row, end).attribute)) {
-      --end;
-    }
-    int shownAttribute = -1;
-    for (int column = 1; column <= end; ++column) {
-      const ScreenCell& cell = screen.at(row, column);
-      if (cell.attribute != shownAttribute) {
-        out += colours_.printedStyle(cell.attribute);
-        shownAttribute = cell.attribute;
+  const int cursorRow = std::clamp(screen.cursorRow, 1, ScreenImage::kRows);
+  const char* move = moveCursor_;
+  if (move != nullptr && fitsScreen()) {
+    if (alternateScreen_) {
+      out += tiparm(move, LINES - 1, 0);
+      out.append(static_cast<std::size_t>(LINES), '\n');
+      for (int row = 1; row <= ScreenImage::kRows; ++row) {
+        std::string text = printedRow(screen, row);
+        if (text.empty()) continue;
+        out += tiparm(move, row - 1, 0);
+        out += text;
       }
-      std::optional<std::string> bytes = localeBytes(cp437Glyph(cell.code));
-      out += bytes ? *bytes : std::string(1, glyphFallback(cell.code).ascii);
     }
-    append(out, plain);
+    out += tiparm(move, cursorRow - 1, 0);
     out += "\r\n";
+  } else {
+    if (!alternateScreen_) append(out, clearScreen_);
+    for (int row = 1; row <= cursorRow; ++row) {
+      out += printedRow(screen, row);
+      out += "\r\n";
+    }
   }
-  std::fwrite(out.data(), 1, out.size(), stdout);
-  std::fflush(stdout);
+  if (!notice_.empty()) out += notice_ + "\r\n";
+  return out;
+}
+
+// Why there is no terminal description to draw with, and what would be better.
+std::string noticeWithoutDescription(const char* term, const std::string& better) {
+  std::string notice = term == nullptr || *term == '\0'
+                           ? std::string("TERM is not set")
+                           : "TERM=" + std::string(term) + " is not known here";
+  if (better.empty()) return notice + "; the screen was drawn for a basic terminal.";
+  return notice + "; TERM=" + better + " would look better.";
 }
 
 }  // namespace
@@ -375,10 +438,22 @@ std::unique_ptr<Terminal> makeCursesTerminal() {
   termios original{};
   if (::tcgetattr(STDIN_FILENO, &original) != 0) return nullptr;
   const char* term = std::getenv("TERM");
-  if (term == nullptr || *term == '\0') return nullptr;
-  SCREEN* screen = newterm(nullptr, stdout, stdin);
-  if (screen == nullptr) return nullptr;
-  return std::make_unique<CursesTerminal>(screen, original);
+  // A terminal that says it understands no escape sequences gets none.
+  if (term != nullptr && std::string_view(term) == "dumb") return nullptr;
+  // Made before curses starts, so that curses leaves the resize signal to it.
+  auto resize = std::make_unique<ResizeSignal>();
+  SCREEN* screen = nullptr;
+  if (term != nullptr && *term != '\0') screen = newterm(term, stdout, stdin);
+  std::string notice;
+  if (screen == nullptr) {
+    // The terminfo database does not know the terminal: draw with what every
+    // terminal understands, and say afterwards what would look better.
+    notice = noticeWithoutDescription(term, betterTerm());
+    screen = newBasicTerminalScreen(stdout, stdin);
+    if (screen == nullptr) screen = newterm("vt100", stdout, stdin);
+    if (screen == nullptr) return nullptr;
+  }
+  return std::make_unique<CursesTerminal>(screen, original, std::move(resize), std::move(notice));
 }
 
 }  // namespace platform

@@ -6,15 +6,21 @@
 
 namespace platform {
 
-// The interactive front end, through ncursesw, on the terminal that standard
-// input and standard output are. Empty when curses cannot drive the terminal
-// (no or an unknown TERM, say).
+// The interactive front end on the terminal that standard input and standard
+// output are: ncursesw draws, the keys are read here byte by byte and decoded
+// with the terminal's key strings merged with the standard sequences (see
+// describedKeySequences). A TERM that is unset or that the terminfo database
+// does not know gets the basic description (see basic_terminal.h) and a word
+// after the end on which TERM would look better. Empty when curses cannot
+// drive the terminal (TERM=dumb, say).
 //
-// The screen is drawn on the terminal's alternate screen where it has one; when
-// the program ends, the terminal is given back and the final screen is printed
-// on the normal screen in its colours, so it stays in view above the shell's
-// prompt. A terminal smaller than 80x25 shows a message asking for a larger one
-// until it is resized; the program goes on meanwhile.
+// The screen is drawn on the terminal's alternate screen where it has one.
+// When the program ends, the final screen stays in view where it was shown,
+// rows 1 to 25 (the shell's lines go up into the scrollback), and the shell
+// goes on in the row after the screen's cursor row; a signal that ends the
+// program leaves the last screen presented so. A terminal smaller than 80x25
+// shows a message asking for a larger one until it is resized; the program
+// goes on meanwhile, and every resize is drawn at the next present.
 std::unique_ptr<Terminal> makeCursesTerminal();
 
 }  // namespace platform

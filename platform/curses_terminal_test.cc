@@ -5,10 +5,12 @@
 #include <gtest/gtest.h>
 #include <signal.h>
 
+#include <optional>
 #include <string>
 
 #include "platform/cp437_glyphs.h"
 #include "platform/fake_vterm_session.h"
+#include "platform/terminal_probe_test_support.h"
 
 namespace platform {
 namespace {
@@ -35,24 +37,24 @@ class CursesTerminalTest : public ::testing::Test {
   }
   void startAndWait(VtermSessionOptions options = {}) {
     start(options);
-    ASSERT_TRUE(session_->waitForText("probe ready")) << session_->screenText();
+    waitUntilDrawn();
+  }
+  // Starts the probe the way a shell does, after lines of its own, with the
+  // shell's cursor below them.
+  void startAfterShellLines(VtermSessionOptions options = {}) {
+    session_ = std::make_unique<FakeVtermSession>(
+        std::vector<std::string>{"/bin/sh", "-c",
+                                 "printf '%s\\r\\n' '$ ls' 'list' '$ probe'; exec \"$0\"",
+                                 TERMINAL_PROBE_PATH},
+        options);
+    waitUntilDrawn();
+  }
+  void waitUntilDrawn() {
+    ASSERT_TRUE(session_->waitForText("interactive")) << session_->screenText();
     session_->settle();
   }
   // Waits for the probe's report of its next key and returns it.
-  std::string nextReport() {
-    ++reports_;
-    std::string prefix = "key " + std::to_string(reports_) + ": ";
-    auto reportRow = [&] {
-      for (int row = 24; row >= 13; --row) {
-        if (session_->rowText(row).rfind(prefix, 0) == 0) return row;
-      }
-      return 0;
-    };
-    if (!session_->waitFor([&] { return reportRow() != 0; })) {
-      return "(no report: " + session_->rowText(24) + ")";
-    }
-    return session_->rowText(reportRow()).substr(prefix.size());
-  }
+  std::string nextReport() { return testing::probeReport(*session_, ++reports_); }
 
   std::unique_ptr<FakeVtermSession> session_;
   int reports_ = 0;
@@ -159,10 +161,50 @@ TEST_F(CursesTerminalTest, DecodesKeys) {
     c.press();
     EXPECT_EQ(nextReport(), c.report);
   }
-  // Esc and then a key that is no letter or digit stay two keys.
+  // Esc and a key at once are that key with Alt, which is no key of the table
+  // unless the key is a letter or a digit; Esc alone is Esc.
   s.send("\x1b,");
+  EXPECT_EQ(nextReport(), "unknown 0");
+  s.send("\x1b");
   EXPECT_EQ(nextReport(), "character 27");
+  s.send(",");
   EXPECT_EQ(nextReport(), "character 44");
+}
+
+// Bytes of 128 or more are decoded here: in UTF-8 a character of the code
+// page is typed as its code and a byte that forms no character is taken alone
+// and does nothing; elsewhere each byte is its code. The keys right after them
+// work at once.
+TEST_F(CursesTerminalTest, CharactersBeyondAscii) {
+  struct Case {
+    std::string locale;
+    std::string bytes;
+    std::vector<std::string> reports;
+  };
+  const Case cases[] = {
+      {"C.UTF-8", "\xc3\xa9\xe2\x95\x94", {"character 130", "character 201"}},
+      {"C.UTF-8", "\xc3", {"unknown 0"}},  // the rest never comes
+      {"C.UTF-8", "\r", {"character 13"}},
+      {"C.UTF-8", "\xc3\r", {"unknown 0", "character 13"}},
+      {"C.UTF-8", "\x80\x1b", {"unknown 0", "character 27"}},
+      {"C.UTF-8", "\xff\x03", {"unknown 0", "character 3"}},
+      {"C.UTF-8", "\xe2\x82\xac", {"unknown 0"}},  // € is not in the code page
+      {"C", "\xe9\r", {"character 233", "character 13"}},
+      {"C", "\xc3\xa9\x03", {"character 195", "character 169", "character 3"}},
+  };
+  std::string locale;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.locale + " " + std::to_string(&c - cases));
+    if (c.locale != locale) {
+      locale = c.locale;
+      VtermSessionOptions options;
+      options.locale = locale;
+      startAndWait(options);
+      reports_ = 0;
+    }
+    session_->send(c.bytes);
+    for (const std::string& report : c.reports) EXPECT_EQ(nextReport(), report);
+  }
 }
 
 TEST_F(CursesTerminalTest, KeysTypedAheadWait) {
@@ -196,61 +238,105 @@ TEST_F(CursesTerminalTest, ManyUpdatesReachTheTerminalAsAFewFrames) {
   EXPECT_LT(session_->output().size() - before, 20000u) << "bytes written";
 }
 
-TEST_F(CursesTerminalTest, FinalScreenStaysInViewAfterTheEnd) {
-  // A terminal taller than the screen, so that the line after the final screen
-  // does not scroll its top row away.
-  VtermSessionOptions options;
-  options.rows = 30;
-  startAndWait(options);
-  session_->send("q");
-  EXPECT_EQ(session_->waitForExit(), 0);
-  FakeVtermSession& s = *session_;
-  EXPECT_FALSE(s.onAlternateScreen());
-  std::string screen = s.screenText();
-  EXPECT_NE(screen.find("probe ready ╔═╗ ☺♥ é"), std::string::npos) << screen;
-  EXPECT_NE(screen.find("key 1: character 113"), std::string::npos) << screen;
-  // The final screen was printed from the top of the terminal, colours and all.
-  EXPECT_EQ(s.rowText(1), "probe ready ╔═╗ ☺♥ é         interactive");
-  EXPECT_EQ(s.cell(1, 1).foreground, paletteIndex(14));
-  EXPECT_EQ(s.cell(1, 1).background, paletteIndex(1));
-  EXPECT_EQ(s.cell(8, 17).background, paletteIndex(1));
-  EXPECT_TRUE(s.cell(10, 1).blink);
-  EXPECT_EQ(s.cellText(25, 80), "Z");
-  EXPECT_EQ(s.cursorRow(), 26);
-  EXPECT_EQ(s.cursorColumn(), 1);
-  EXPECT_TRUE(s.cursorVisible());
-  EXPECT_EQ(s.cursorShape(), "block");  // the terminal's own shape again
+// The final screen stays where it showed, rows 1 to 25, and the shell goes on
+// in the row after the screen's cursor row (11 here), on a terminal with an
+// alternate screen and on one without.
+TEST_F(CursesTerminalTest, FinalScreenStaysInViewWhereItShowed) {
+  for (const char* term : {"xterm-256color", "linux"}) {
+    SCOPED_TRACE(term);
+    // A terminal taller than the screen shows that nothing below row 25 is
+    // drawn over.
+    VtermSessionOptions options;
+    options.rows = 30;
+    options.term = term;
+    startAfterShellLines(options);
+    session_->send("q");
+    EXPECT_EQ(session_->waitForExit(), 0);
+    FakeVtermSession& s = *session_;
+    EXPECT_FALSE(s.onAlternateScreen());
+    // The shell's lines went up and out of view; the screen is at the top,
+    // colours and all.
+    EXPECT_FALSE(s.screenContains("$ ls")) << s.screenText();
+    EXPECT_EQ(s.rowText(1), "probe ready ╔═╗ ☺♥ é         interactive");
+    // The Linux console's 8 colours show the bright ones bold.
+    FakeVtermSession::Cell brand = s.cell(1, 1);
+    EXPECT_EQ(brand.foreground + (brand.bold && brand.foreground < 8 ? 8 : 0), paletteIndex(14));
+    EXPECT_EQ(brand.background, paletteIndex(1));
+    EXPECT_EQ(s.cell(8, 17).background, paletteIndex(1));
+    EXPECT_TRUE(s.cell(10, 1).blink);
+    EXPECT_EQ(s.rowText(24), "key 1: character 113");
+    EXPECT_EQ(s.cellText(25, 80), "Z");
+    EXPECT_EQ(s.rowText(26), "");
+    EXPECT_EQ(s.cursorRow(), 12);
+    EXPECT_EQ(s.cursorColumn(), 1);
+    EXPECT_TRUE(s.cursorVisible());
+    EXPECT_EQ(s.cursorShape(), "block");  // the terminal's own shape again
+  }
 }
 
-TEST_F(CursesTerminalTest, WithoutAnAlternateScreenTheDrawnScreenStays) {
-  VtermSessionOptions options;
-  options.rows = 30;
-  options.term = "linux";  // no alternate screen, no cursor styles
-  startAndWait(options);
-  session_->send("q");
-  EXPECT_EQ(session_->waitForExit(), 0);
-  EXPECT_EQ(session_->rowText(1), "probe ready ╔═╗ ☺♥ é         interactive");
-  EXPECT_EQ(session_->cell(1, 1).background, paletteIndex(1));
-  EXPECT_EQ(session_->rowText(24), "key 1: character 113");
-  EXPECT_EQ(session_->cellText(25, 80), "Z");
-  // The shell goes on below the screen.
-  EXPECT_EQ(session_->cursorRow(), 26);
-  EXPECT_EQ(session_->cursorColumn(), 1);
-  EXPECT_TRUE(session_->cursorVisible());
-}
-
-TEST_F(CursesTerminalTest, TerminationSignalsGiveTheTerminalBack) {
+TEST_F(CursesTerminalTest, TerminationSignalsGiveTheTerminalBackWithTheScreenInView) {
   for (int signalNumber : {SIGTERM, SIGHUP, SIGINT}) {
-    startAndWait();
+    SCOPED_TRACE("signal " + std::to_string(signalNumber));
+    startAfterShellLines();
     session_->sendKey(Special::insert);  // a cursor shape of the program's own
     EXPECT_EQ(nextReport(), "insert 0");
     session_->settle();
     session_->sendSignal(signalNumber);
     EXPECT_EQ(session_->waitForExit(), 128 + signalNumber);
-    EXPECT_FALSE(session_->onAlternateScreen()) << "signal " << signalNumber;
-    EXPECT_TRUE(session_->cursorVisible()) << "signal " << signalNumber;
-    EXPECT_EQ(session_->cursorShape(), "block") << "signal " << signalNumber;
+    EXPECT_FALSE(session_->onAlternateScreen());
+    EXPECT_TRUE(session_->cursorVisible());
+    EXPECT_EQ(session_->cursorShape(), "block");
+    EXPECT_EQ(session_->rowText(1), "probe ready ╔═╗ ☺♥ é         interactive");
+    EXPECT_EQ(session_->rowText(24), "key 1: insert 0");
+    EXPECT_EQ(session_->cursorRow(), 12);
+    EXPECT_EQ(session_->cursorColumn(), 1);
     reports_ = 0;
+  }
+}
+
+// With TERM unset, or naming a terminal the terminfo database does not have,
+// the basic description draws (8 colours, the bright ones bold), and a line
+// after the end says what would look better.
+TEST_F(CursesTerminalTest, WithoutATerminalDescriptionTheBasicOneDraws) {
+  struct Case {
+    std::optional<std::string> term;
+    std::string notice;
+  };
+  const Case cases[] = {
+      {std::nullopt, "TERM is not set; TERM=xterm-256color would look better."},
+      // A terminal described only on another machine (none is installed by that name).
+      {"no-such-terminal",
+       "TERM=no-such-terminal is not known here; TERM=xterm-256color would look better."},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.term.value_or("(unset)"));
+    VtermSessionOptions options;
+    options.rows = 30;
+    options.term = c.term;
+    options.environment = {"TMUX=", "STY="};  // not inside a multiplexer
+    startAfterShellLines(options);
+    FakeVtermSession& s = *session_;
+    EXPECT_EQ(s.rowText(1), "probe ready ╔═╗ ☺♥ é         interactive");
+    for (int background = 0; background < 8; ++background) {
+      for (int foreground : {1, 9, 14}) {
+        FakeVtermSession::Cell cell = s.cell(8 + (background * 16 + foreground) / 80,
+                                             1 + (background * 16 + foreground) % 80);
+        EXPECT_EQ(cell.foreground, paletteIndex(foreground & 7));
+        EXPECT_EQ(cell.bold, foreground >= 8);
+        EXPECT_EQ(cell.background, paletteIndex(background));
+      }
+    }
+    EXPECT_TRUE(s.cell(10, 1).blink);
+    EXPECT_TRUE(s.cursorVisible());
+    EXPECT_EQ(s.cursorRow(), 11);
+    EXPECT_EQ(s.cursorColumn(), 5);
+    session_->send("q");
+    EXPECT_EQ(session_->waitForExit(), 0);
+    EXPECT_EQ(s.rowText(1), "probe ready ╔═╗ ☺♥ é         interactive");
+    EXPECT_EQ(s.cellText(25, 80), "Z");
+    EXPECT_EQ(s.rowText(12), c.notice);
+    EXPECT_EQ(s.cursorRow(), 13);
+    EXPECT_EQ(s.cursorColumn(), 1);
   }
 }
 
@@ -268,6 +354,45 @@ TEST_F(CursesTerminalTest, SmallTerminalGetsAMessageUntilResized) {
   session_->settle();
   EXPECT_FALSE(session_->screenContains("at least 80 columns"));
   EXPECT_EQ(session_->cellText(25, 80), "Z");
+}
+
+// A resize while the program waits for a key or works is drawn at the next
+// present: the message while the terminal is too small, then the whole screen
+// again, cell for cell as before.
+TEST_F(CursesTerminalTest, ResizesWhileWaitingAndWorking) {
+  startAndWait();
+  FakeVtermSession& s = *session_;
+  const std::string shown = s.screenText();
+  s.resize(20, 70);
+  ASSERT_TRUE(s.waitForText("This one has 70 by 20.")) << s.screenText();
+  s.resize(30, 100);
+  ASSERT_TRUE(s.waitForText("probe ready")) << s.screenText();
+  s.settle();
+  EXPECT_FALSE(s.screenContains("at least 80 columns"));
+  EXPECT_EQ(s.cellText(25, 80), "Z");
+  EXPECT_EQ(s.rowText(26), "");
+  EXPECT_EQ(s.cursorRow(), 11);
+  EXPECT_EQ(s.cursorColumn(), 5);
+  s.resize(25, 80);
+  s.settle();
+  EXPECT_EQ(s.screenText(), shown);
+  EXPECT_EQ(s.cell(1, 1).background, paletteIndex(1));
+
+  // 'u' counts to 20000 with an update for each step: resized meanwhile, to
+  // too small and back.
+  s.send("u");
+  s.pump(std::chrono::milliseconds(5));
+  s.resize(24, 80);
+  s.pump(std::chrono::milliseconds(50));
+  s.resize(25, 80);
+  ASSERT_TRUE(s.waitFor([&] { return s.rowText(12) == "count 20000"; })) << s.screenText();
+  EXPECT_EQ(nextReport(), "character 117");
+  s.settle();
+  EXPECT_FALSE(s.screenContains("at least 80 columns"));
+  EXPECT_EQ(s.rowText(1), "probe ready ╔═╗ ☺♥ é         interactive");
+  EXPECT_EQ(s.cellText(25, 80), "Z");
+  session_->send("x");
+  EXPECT_EQ(nextReport(), "character 120");
 }
 
 TEST_F(CursesTerminalTest, WithoutUtf8TheBoxesUseLineDrawing) {

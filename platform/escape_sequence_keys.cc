@@ -1,13 +1,12 @@
 #include "platform/escape_sequence_keys.h"
 
-#include <array>
+#include <string>
 
 namespace platform {
 namespace {
 
-constexpr char kEsc = 27;
-// Longer than any sequence a keyboard sends; a longer run is not a key.
-constexpr std::size_t kLongestSequence = 24;
+const std::string kCsi = "\x1b[";
+const std::string kSs3 = "\x1bO";
 
 // The xterm modifier parameter is 1 plus a bit set: 1 Shift, 2 Alt, 4 Ctrl.
 struct Modifiers {
@@ -22,6 +21,13 @@ Modifiers modifiersFrom(int parameter) {
   int bits = parameter - 1;
   return Modifiers{(bits & 1) != 0, (bits & 2) != 0, (bits & 4) != 0};
 }
+
+constexpr int kShift = 2;
+constexpr int kCtrl = 5;
+constexpr int kCtrlShift = 6;
+// The modifier parameters a key can carry: Shift, Alt, Ctrl and their mixes.
+constexpr int kFirstModifier = 2;
+constexpr int kLastModifier = 8;
 
 // A cursor-keypad key with modifiers: Shift alone changes nothing, Ctrl gives
 // the Ctrl variant where the keyboard has one, anything else is unknown.
@@ -52,160 +58,65 @@ Key functionKey(int number, Modifiers modifiers) {
                          : Key::named(KeyName::function, code);
 }
 
-// The letter after "ESC [", "ESC O" or "ESC [1;m": arrows, Home, End, F1 to F4.
-std::optional<Key> letterKey(char letter, Modifiers modifiers) {
-  switch (letter) {
-    case 'A':
-      return navigationKey(KeyName::up, modifiers);
-    case 'B':
-      return navigationKey(KeyName::down, modifiers);
-    case 'C':
-      return navigationKey(KeyName::right, modifiers);
-    case 'D':
-      return navigationKey(KeyName::left, modifiers);
-    case 'H':
-      return navigationKey(KeyName::home, modifiers);
-    case 'F':
-      return navigationKey(KeyName::end, modifiers);
-    case 'P':
-    case 'Q':
-    case 'R':
-    case 'S':
-      return functionKey(letter - 'P' + 1, modifiers);
-    default:
-      return std::nullopt;
-  }
+// The keys of the letter after "ESC [", "ESC O" or "ESC [ 1 ; m".
+struct LetterKey {
+  char letter;
+  KeyName navigation;  // or `function` for F1 to F4
+  int functionNumber;
+};
+constexpr LetterKey kLetterKeys[] = {
+    {'A', KeyName::up, 0},       {'B', KeyName::down, 0},     {'C', KeyName::right, 0},
+    {'D', KeyName::left, 0},     {'H', KeyName::home, 0},     {'F', KeyName::end, 0},
+    {'P', KeyName::function, 1}, {'Q', KeyName::function, 2}, {'R', KeyName::function, 3},
+    {'S', KeyName::function, 4},
+};
+
+Key letterKey(const LetterKey& key, Modifiers modifiers) {
+  if (key.navigation == KeyName::function) return functionKey(key.functionNumber, modifiers);
+  return navigationKey(key.navigation, modifiers);
 }
 
-// "ESC [ n ~" keys, by n.
-Key tildeKey(int number, Modifiers modifiers) {
-  switch (number) {
-    case 1:
-    case 7:
-      return navigationKey(KeyName::home, modifiers);
-    case 2:
-      return navigationKey(KeyName::insert, modifiers);
-    case 3:
-      return navigationKey(KeyName::del, modifiers);
-    case 4:
-    case 8:
-      return navigationKey(KeyName::end, modifiers);
-    case 5:
-      return navigationKey(KeyName::pageUp, modifiers);
-    case 6:
-      return navigationKey(KeyName::pageDown, modifiers);
-    case 11:
-    case 12:
-    case 13:
-    case 14:
-    case 15:
-      return functionKey(number - 10, modifiers);
-    case 17:
-    case 18:
-    case 19:
-    case 20:
-    case 21:
-      return functionKey(number - 11, modifiers);
-    case 23:
-    case 24:
-      return functionKey(number - 12, modifiers);
-    default:
-      return Key::named(KeyName::unknown);
-  }
+// The "ESC [ n ~" keys, by n. 25 to 34 are the VT220's F13 to F20, which
+// rxvt and the Linux console send for Shift+F3 to Shift+F10 (Shift+F1 and
+// Shift+F2 send F11 and F12 there).
+struct TildeKey {
+  int number;
+  KeyName navigation;  // or `function`
+  int functionNumber;
+  bool shifted;
+};
+constexpr TildeKey kTildeKeys[] = {
+    {1, KeyName::home, 0, false},       {2, KeyName::insert, 0, false},
+    {3, KeyName::del, 0, false},        {4, KeyName::end, 0, false},
+    {5, KeyName::pageUp, 0, false},     {6, KeyName::pageDown, 0, false},
+    {7, KeyName::home, 0, false},       {8, KeyName::end, 0, false},
+    {11, KeyName::function, 1, false},  {12, KeyName::function, 2, false},
+    {13, KeyName::function, 3, false},  {14, KeyName::function, 4, false},
+    {15, KeyName::function, 5, false},  {17, KeyName::function, 6, false},
+    {18, KeyName::function, 7, false},  {19, KeyName::function, 8, false},
+    {20, KeyName::function, 9, false},  {21, KeyName::function, 10, false},
+    {23, KeyName::function, 11, false}, {24, KeyName::function, 12, false},
+    {25, KeyName::function, 3, true},   {26, KeyName::function, 4, true},
+    {28, KeyName::function, 5, true},   {29, KeyName::function, 6, true},
+    {31, KeyName::function, 7, true},   {32, KeyName::function, 8, true},
+    {33, KeyName::function, 9, true},   {34, KeyName::function, 10, true},
+};
+
+Key tildeKey(const TildeKey& key, Modifiers modifiers) {
+  if (key.navigation != KeyName::function) return navigationKey(key.navigation, modifiers);
+  if (key.shifted) modifiers.shift = true;
+  return functionKey(key.functionNumber, modifiers);
 }
 
-// The numbers of a CSI parameter string such as "1;5" (missing ones are 0).
-std::array<int, 2> parameters(std::string_view text) {
-  std::array<int, 2> values{0, 0};
-  std::size_t index = 0;
-  for (char c : text) {
-    if (c == ';') {
-      if (++index == values.size()) break;
-    } else if (c >= '0' && c <= '9' && values[index] < 1000) {
-      values[index] = values[index] * 10 + (c - '0');
-    }
-  }
-  return values;
-}
-
-Key csiKey(std::string_view parameterText, char final) {
-  auto [first, second] = parameters(parameterText);
-  switch (final) {
-    case 'Z':
-      return Key::named(KeyName::shiftTab);
-    case '~':
-      return tildeKey(first, modifiersFrom(second));
-    case '^':  // rxvt: Ctrl with the key
-      return tildeKey(first, Modifiers{false, false, true});
-    case '$':  // rxvt: Shift with the key
-      return tildeKey(first, Modifiers{true, false, false});
-    default:
-      // "ESC [ A" plain, or "ESC [ 1 ; 5 D" with modifiers.
-      return letterKey(final, modifiersFrom(second)).value_or(Key::named(KeyName::unknown));
-  }
-}
-
-std::optional<DecodedKey> decodeCsi(std::string_view bytes, bool moreMayFollow) {
-  // Linux console function keys: "ESC [ [ A" to "ESC [ [ E".
-  if (bytes.size() >= 3 && bytes[2] == '[') {
-    if (bytes.size() == 3) {
-      if (moreMayFollow) return std::nullopt;
-      return DecodedKey{Key::character(kEsc), 1};
-    }
-    if (bytes[3] >= 'A' && bytes[3] <= 'E') {
-      return DecodedKey{functionKey(bytes[3] - 'A' + 1, {}), 4};
-    }
-    return DecodedKey{Key::character(kEsc), 1};
-  }
-  std::size_t index = 2;
-  while (index < bytes.size() && index < kLongestSequence) {
-    auto c = static_cast<unsigned char>(bytes[index]);
-    if (c >= 0x40 && c <= 0x7E) {
-      return DecodedKey{csiKey(bytes.substr(2, index - 2), static_cast<char>(c)), index + 1};
-    }
-    bool parameterOrIntermediate = (c >= 0x30 && c <= 0x3F) || (c >= 0x20 && c <= 0x2F);
-    // rxvt ends some sequences with '$' or '^' after the number.
-    if (c == '$' || c == '^') {
-      return DecodedKey{csiKey(bytes.substr(2, index - 2), static_cast<char>(c)), index + 1};
-    }
-    if (!parameterOrIntermediate) break;
-    ++index;
-  }
-  if (index == bytes.size() && index < kLongestSequence && moreMayFollow) return std::nullopt;
-  return DecodedKey{Key::character(kEsc), 1};
-}
-
-std::optional<DecodedKey> decodeSs3(std::string_view bytes, bool moreMayFollow) {
-  std::size_t index = 2;
-  while (index < bytes.size() && index < 6 &&
-         ((bytes[index] >= '0' && bytes[index] <= '9') || bytes[index] == ';')) {
-    ++index;
-  }
-  if (index == bytes.size()) {
-    if (moreMayFollow && index < 6) return std::nullopt;
-    return DecodedKey{Key::character(kEsc), 1};
-  }
-  char final = bytes[index];
-  // Some terminals put the modifier right after the O: "ESC O 5 D".
-  auto [first, second] = parameters(bytes.substr(2, index - 2));
-  Modifiers modifiers = modifiersFrom(second != 0 ? second : first);
-  if (auto key = letterKey(final, modifiers)) return DecodedKey{*key, index + 1};
-  switch (final) {
-    case 'M':  // keypad Enter
-      return DecodedKey{Key::character(13), index + 1};
-    case 'a':  // rxvt: Ctrl with an arrow
-      return DecodedKey{navigationKey(KeyName::up, {false, false, true}), index + 1};
-    case 'b':
-      return DecodedKey{navigationKey(KeyName::down, {false, false, true}), index + 1};
-    case 'c':
-      return DecodedKey{navigationKey(KeyName::right, {false, false, true}), index + 1};
-    case 'd':
-      return DecodedKey{navigationKey(KeyName::left, {false, false, true}), index + 1};
-    default:
-      // Not a key sequence: Esc on its own, then the bytes as typed.
-      return DecodedKey{Key::character(kEsc), 1};
-  }
-}
+// The numeric keypad in application mode: ESC O and a letter per key.
+constexpr struct {
+  char letter;
+  char typed;
+} kKeypadKeys[] = {
+    {'j', '*'}, {'k', '+'}, {'l', ','}, {'m', '-'}, {'n', '.'}, {'o', '/'},
+    {'p', '0'}, {'q', '1'}, {'r', '2'}, {'s', '3'}, {'t', '4'}, {'u', '5'},
+    {'v', '6'}, {'w', '7'}, {'x', '8'}, {'y', '9'}, {'X', '='},
+};
 
 }  // namespace
 
@@ -213,28 +124,69 @@ Key navigationKeyWithModifier(KeyName plain, int modifierParameter) {
   return navigationKey(plain, modifiersFrom(modifierParameter));
 }
 
-std::optional<DecodedKey> decodeEscapeSequenceKey(std::string_view bytes, bool moreMayFollow) {
-  auto first = static_cast<unsigned char>(bytes.front());
-  switch (first) {
-    case 0:
-      return DecodedKey{Key::named(KeyName::ctrl2), 1};
-    case 10:
-    case 13:
-      return DecodedKey{Key::character(13), 1};
-    case 127:
-      return DecodedKey{Key::character(8), 1};
-    case kEsc:
-      break;
+Key functionKeyWithModifier(int number, int modifierParameter) {
+  return functionKey(number, modifiersFrom(modifierParameter));
+}
+
+Key withAlt(Key key) {
+  switch (key.name) {
+    case KeyName::character: {
+      char c = static_cast<char>(key.code);
+      bool letterOrDigit =
+          (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9');
+      if (key.code < 128 && letterOrDigit) return Key::named(KeyName::altCharacter, key.code);
+      return Key::named(KeyName::unknown);
+    }
+    case KeyName::function:
+    case KeyName::modifiedFunction:
+      return Key::named(KeyName::modifiedFunction, key.code);
     default:
-      return DecodedKey{Key::character(first), 1};
+      return Key::named(KeyName::unknown);
   }
-  if (bytes.size() == 1) {
-    if (moreMayFollow) return std::nullopt;
-    return DecodedKey{Key::character(kEsc), 1};
+}
+
+KeySequenceTable standardKeySequences() {
+  KeySequenceTable table;
+  for (const LetterKey& key : kLetterKeys) {
+    table.add(kCsi + key.letter, letterKey(key, {}));
+    table.add(kSs3 + key.letter, letterKey(key, {}));
+    for (int modifier = kFirstModifier; modifier <= kLastModifier; ++modifier) {
+      Key modified = letterKey(key, modifiersFrom(modifier));
+      std::string parameter = std::to_string(modifier);
+      table.add(kCsi + "1;" + parameter + key.letter, modified);
+      // Older terminals give the modifier alone: "ESC [ 5 D", "ESC O 5 D".
+      table.add(kCsi + parameter + key.letter, modified);
+      table.add(kSs3 + parameter + key.letter, modified);
+    }
   }
-  if (bytes[1] == '[') return decodeCsi(bytes, moreMayFollow);
-  if (bytes[1] == 'O') return decodeSs3(bytes, moreMayFollow);
-  return DecodedKey{Key::character(kEsc), 1};
+  for (const TildeKey& key : kTildeKeys) {
+    std::string number = kCsi + std::to_string(key.number);
+    table.add(number + "~", tildeKey(key, {}));
+    for (int modifier = kFirstModifier; modifier <= kLastModifier; ++modifier) {
+      table.add(number + ";" + std::to_string(modifier) + "~",
+                tildeKey(key, modifiersFrom(modifier)));
+    }
+    table.add(number + "$", tildeKey(key, modifiersFrom(kShift)));
+    table.add(number + "^", tildeKey(key, modifiersFrom(kCtrl)));
+    table.add(number + "@", tildeKey(key, modifiersFrom(kCtrlShift)));
+  }
+  // rxvt: Shift with an arrow is "ESC [ a" to "ESC [ d", Ctrl "ESC O a" to "d".
+  const KeyName arrows[] = {KeyName::up, KeyName::down, KeyName::right, KeyName::left};
+  for (int i = 0; i < 4; ++i) {
+    char letter = static_cast<char>('a' + i);
+    table.add(kCsi + letter, navigationKey(arrows[i], modifiersFrom(kShift)));
+    table.add(kSs3 + letter, navigationKey(arrows[i], modifiersFrom(kCtrl)));
+  }
+  // The Linux console's F1 to F5.
+  for (int number = 1; number <= 5; ++number) {
+    table.add(kCsi + "[" + static_cast<char>('A' + number - 1), functionKey(number, {}));
+  }
+  table.add(kCsi + "Z", Key::named(KeyName::shiftTab));
+  table.add(kSs3 + "M", Key::character(13));  // keypad Enter
+  for (const auto& key : kKeypadKeys) {
+    table.add(kSs3 + key.letter, Key::character(static_cast<std::uint8_t>(key.typed)));
+  }
+  return table;
 }
 
 }  // namespace platform

@@ -211,7 +211,7 @@ FakeVtermSession::FakeVtermSession(std::vector<std::string> command, Options opt
   for (char** entry = environ; *entry != nullptr; ++entry) {
     if (!overridden(*entry)) environment.emplace_back(*entry);
   }
-  environment.push_back("TERM=" + options.term);
+  if (options.term) environment.push_back("TERM=" + *options.term);
   environment.push_back("LANG=" + options.locale);
   environment.push_back("LC_ALL=" + options.locale);
   for (const std::string& extra : options.environment) environment.push_back(extra);
@@ -419,6 +419,12 @@ bool FakeVtermSession::cursorBlinking() const { return state_->cursorBlink; }
 bool FakeVtermSession::onAlternateScreen() const { return state_->altScreen; }
 int FakeVtermSession::bells() const { return state_->bells; }
 const std::string& FakeVtermSession::output() const { return state_->output; }
+
+bool FakeVtermSession::applicationCursorKeys() const {
+  std::size_t set = state_->output.rfind("\x1b[?1h");
+  std::size_t reset = state_->output.rfind("\x1b[?1l");
+  return set != std::string::npos && (reset == std::string::npos || reset < set);
+}
 
 std::string FakeVtermSession::cursorShape() const {
   switch (state_->cursorShape) {

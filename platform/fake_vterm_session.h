@@ -14,9 +14,9 @@ namespace platform {
 struct VtermSessionOptions {
   int rows = 25;
   int columns = 80;
-  // TERM for the program; the terminfo entry decides which escape sequences
-  // it sends, and libvterm understands xterm's.
-  std::string term = "xterm-256color";
+  // TERM for the program (std::nullopt leaves it unset); the terminfo entry decides which
+  // escape sequences it sends, and libvterm understands xterm's.
+  std::optional<std::string> term = "xterm-256color";
   // LANG and LC_ALL for the program.
   std::string locale = "C.UTF-8";
   // Further "NAME=value" settings; the rest of the environment is inherited
@@ -157,6 +157,9 @@ class FakeVtermSession {
   int bells() const;
   // Every byte the program wrote, for messages when a check fails.
   const std::string& output() const;
+  // Whether the program last asked for the application cursor keys (DECCKM),
+  // as a terminal puts it: Up then sends "ESC O A" rather than "ESC [ A".
+  bool applicationCursorKeys() const;
 
   // The session's insides (emulator, pseudo-terminal, child), kept out of
   // this header.

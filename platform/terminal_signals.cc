@@ -38,17 +38,29 @@ TerminalSignalGuard::~TerminalSignalGuard() {
   activeGuard.store(nullptr);
 }
 
+void TerminalSignalGuard::setEndingBytes(std::string bytes) {
+  int next = shownEnding_.load() == 0 ? 1 : 0;
+  endingBytes_[next] = std::move(bytes);
+  shownEnding_.store(next);
+}
+
+void TerminalSignalGuard::writeAll(int fd, const std::string& bytes) {
+  const char* next = bytes.data();
+  std::size_t left = bytes.size();
+  while (left > 0) {
+    ssize_t count = ::write(fd, next, left);
+    if (count <= 0) break;
+    next += count;
+    left -= static_cast<std::size_t>(count);
+  }
+}
+
 void TerminalSignalGuard::handle(int signalNumber) {
   const TerminalSignalGuard* guard = activeGuard.exchange(nullptr);
   if (guard != nullptr) {
-    const char* bytes = guard->restoreBytes_.data();
-    std::size_t left = guard->restoreBytes_.size();
-    while (left > 0) {
-      ssize_t count = ::write(guard->outputFd_, bytes, left);
-      if (count <= 0) break;
-      bytes += count;
-      left -= static_cast<std::size_t>(count);
-    }
+    writeAll(guard->outputFd_, guard->restoreBytes_);
+    int ending = guard->shownEnding_.load();
+    if (ending >= 0) writeAll(guard->outputFd_, guard->endingBytes_[ending]);
     ::tcsetattr(guard->modesFd_, TCSANOW, &guard->original_);
   }
   // Ends the process the way the signal would have without this handler; the

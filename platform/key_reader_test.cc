@@ -1,6 +1,7 @@
-#include "platform/batch_keyboard.h"
+#include "platform/key_reader.h"
 
 #include "platform/batch_terminal.h"
+#include "platform/escape_sequence_keys.h"
 
 #include <gtest/gtest.h>
 #include <unistd.h>
@@ -11,7 +12,7 @@
 namespace platform {
 namespace {
 
-// A pipe whose read end feeds a BatchKeyboard.
+// A pipe whose read end feeds a KeyReader.
 class KeyPipe {
  public:
   KeyPipe() { EXPECT_EQ(::pipe(fds_), 0); }
@@ -32,11 +33,16 @@ class KeyPipe {
   int fds_[2] = {-1, -1};
 };
 
+// The reader of a script: the standard sequences, line feeds as Enter.
+KeyReader scriptReader(int fd) {
+  return KeyReader(fd, KeyDecoder(standardKeySequences(), {.lineFeedIsEnter = true}));
+}
+
 std::vector<Key> keysOf(std::string_view bytes) {
   KeyPipe pipe;
   pipe.write(bytes);
   pipe.closeWriter();
-  BatchKeyboard keyboard(pipe.readEnd());
+  KeyReader keyboard = scriptReader(pipe.readEnd());
   std::vector<Key> keys;
   while (auto key = keyboard.next()) keys.push_back(*key);
   return keys;
@@ -57,7 +63,7 @@ std::string describe(const std::vector<Key>& keys) {
   return text;
 }
 
-TEST(BatchKeyboard, DecodesBytesAndSequences) {
+TEST(ScriptKeys, DecodesBytesAndSequences) {
   struct Case {
     std::string bytes;
     std::vector<Key> keys;
@@ -75,11 +81,23 @@ TEST(BatchKeyboard, DecodesBytesAndSequences) {
        {ch(1), ch(3), ch(17), ch(19), ch(26), ch(28), ch(29), ch(30), ch(31)}},
       {"\x80\xe9\xff", {ch(0x80), ch(0xe9), ch(0xff)}},
       {"\x1b", {ch(27)}},
-      {"\x1b\x1b", {ch(27), ch(27)}},
-      {"\x1bx", {ch(27), ch('x')}},
-      {"\x1b[", {ch(27), ch('[')}},
-      {"\x1b[1;", {ch(27), ch('['), ch('1'), ch(';')}},
-      {"\x1bOx", {ch(27), ch('O'), ch('x')}},
+      // Esc and one key is that key with Alt: a letter or a digit is a key of
+      // its own, the others are keys the program does not know.
+      {"\x1bx\x1b"
+       "7\x1bO",
+       {named(KeyName::altCharacter, 'x'), named(KeyName::altCharacter, '7'),
+        named(KeyName::altCharacter, 'O')}},
+      {"\x1b\x1b", {named(KeyName::unknown)}},
+      {"\x1b\r\x1b\x7f\x1b \x1b,",
+       {named(KeyName::unknown), named(KeyName::unknown), named(KeyName::unknown),
+        named(KeyName::unknown)}},
+      {"\x1b\x1b[D\x1b\x1b[11~", {named(KeyName::unknown), named(KeyName::modifiedFunction, 1)}},
+      // A sequence cut short or not known is one key that does nothing.
+      {"\x1b[", {named(KeyName::unknown)}},
+      {"\x1b[1;", {named(KeyName::unknown)}},
+      {"\x1bOz", {named(KeyName::unknown)}},
+      {"\x1b[?1;2cX", {named(KeyName::unknown), ch('X')}},
+      {"\x1b[1\r", {named(KeyName::unknown), ch(13)}},
       {"\x1b[A\x1b[B\x1b[C\x1b[D",
        {named(KeyName::up), named(KeyName::down), named(KeyName::right), named(KeyName::left)}},
       {"\x1bOA\x1bOD", {named(KeyName::up), named(KeyName::left)}},
@@ -105,12 +123,23 @@ TEST(BatchKeyboard, DecodesBytesAndSequences) {
         named(KeyName::function, 5), named(KeyName::function, 6), named(KeyName::function, 10),
         named(KeyName::function, 11), named(KeyName::function, 12)}},
       {"\x1b[[A\x1b[[E", {named(KeyName::function, 1), named(KeyName::function, 5)}},
+      // The VT220's F13 to F20: Shift+F3 to Shift+F10 on rxvt and the Linux console.
+      {"\x1b[25~\x1b[34~",
+       {named(KeyName::modifiedFunction, 3), named(KeyName::modifiedFunction, 10)}},
+      // rxvt: Shift ($), Ctrl (^) and Ctrl+Shift (@) after the number.
+      {"\x1b[7^\x1b[8^\x1b[6^\x1b[3$\x1b[23$\x1b[11^\x1b[7@",
+       {named(KeyName::ctrlHome), named(KeyName::ctrlEnd), named(KeyName::ctrlPageDown),
+        named(KeyName::del), named(KeyName::modifiedFunction, 11),
+        named(KeyName::modifiedFunction, 1), named(KeyName::ctrlHome)}},
+      {"\x1b[a\x1b[d\x1bOa", {named(KeyName::up), named(KeyName::left), named(KeyName::unknown)}},
+      // The keypad in application mode types what its keys show.
+      {"\x1bOp\x1bOy\x1bOk\x1bOn\x1bOM", {ch('0'), ch('9'), ch('+'), ch('.'), ch(13)}},
+      {"\x1bO5D\x1b[5D", {named(KeyName::ctrlLeft), named(KeyName::ctrlLeft)}},
       {"\x1b[1;2P\x1b[15;5~\x1b[24;3~",
        {named(KeyName::modifiedFunction, 1), named(KeyName::modifiedFunction, 5),
         named(KeyName::modifiedFunction, 12)}},
       {"\x1b[99~\x1b[?1;2c", {named(KeyName::unknown), named(KeyName::unknown)}},
       {"a\x1b[Db", {ch('a'), named(KeyName::left), ch('b')}},
-      {"\x1b\r", {ch(27), ch(13)}},
   };
   for (const Case& c : cases) {
     EXPECT_EQ(describe(keysOf(c.bytes)), describe(c.keys))
@@ -118,16 +147,14 @@ TEST(BatchKeyboard, DecodesBytesAndSequences) {
   }
 }
 
-TEST(BatchKeyboard, OverlongSequenceIsNotOneKey) {
-  std::string bytes = "\x1b[" + std::string(40, '1') + "~";
-  std::vector<Key> keys = keysOf(bytes);
-  ASSERT_EQ(keys.size(), 43u);
-  EXPECT_EQ(keys.front(), ch(27));
+TEST(ScriptKeys, OverlongSequenceTypesNothing) {
+  std::string bytes = "\x1b[" + std::string(40, '1') + "~a";
+  EXPECT_EQ(describe(keysOf(bytes)), describe({named(KeyName::unknown), ch('a')}));
 }
 
-TEST(BatchKeyboard, PeekSeesWaitingKeysWithoutTakingOrWaiting) {
+TEST(ScriptKeys, PeekSeesWaitingKeysWithoutTakingOrWaiting) {
   KeyPipe pipe;
-  BatchKeyboard keyboard(pipe.readEnd());
+  KeyReader keyboard = scriptReader(pipe.readEnd());
   EXPECT_EQ(keyboard.peek(), std::nullopt);  // open pipe, nothing written: no waiting
   pipe.write("\x1b[Dx");
   EXPECT_EQ(keyboard.peek(), named(KeyName::left));
@@ -138,9 +165,9 @@ TEST(BatchKeyboard, PeekSeesWaitingKeysWithoutTakingOrWaiting) {
   EXPECT_EQ(keyboard.peek(), std::nullopt);
 }
 
-TEST(BatchKeyboard, EscAtTheEndOfWhatWasWrittenIsEscOnceNothingFollows) {
+TEST(ScriptKeys, EscAtTheEndOfWhatWasWrittenIsEscOnceNothingFollows) {
   KeyPipe pipe;
-  BatchKeyboard keyboard(pipe.readEnd());
+  KeyReader keyboard = scriptReader(pipe.readEnd());
   pipe.write("\x1b");
   EXPECT_EQ(keyboard.peek(), std::nullopt);  // undecided yet
   EXPECT_EQ(keyboard.next(), ch(27));        // decided after a short wait
@@ -149,9 +176,9 @@ TEST(BatchKeyboard, EscAtTheEndOfWhatWasWrittenIsEscOnceNothingFollows) {
   EXPECT_EQ(keyboard.next(), ch('C'));
 }
 
-TEST(BatchKeyboard, LineFeedAfterCarriageReturnIsDroppedAcrossWrites) {
+TEST(ScriptKeys, LineFeedAfterCarriageReturnIsDroppedAcrossWrites) {
   KeyPipe pipe;
-  BatchKeyboard keyboard(pipe.readEnd());
+  KeyReader keyboard = scriptReader(pipe.readEnd());
   pipe.write("\r");
   EXPECT_EQ(keyboard.next(), ch(13));
   pipe.write("\nq");
@@ -159,9 +186,9 @@ TEST(BatchKeyboard, LineFeedAfterCarriageReturnIsDroppedAcrossWrites) {
   EXPECT_EQ(keyboard.next(), ch('q'));
 }
 
-TEST(BatchKeyboard, DiscardDropsWhatIsWaitingAndEndOfInputEndsKeys) {
+TEST(ScriptKeys, DiscardDropsWhatIsWaitingAndEndOfInputEndsKeys) {
   KeyPipe pipe;
-  BatchKeyboard keyboard(pipe.readEnd());
+  KeyReader keyboard = scriptReader(pipe.readEnd());
   pipe.write("abc\x1b[D");
   EXPECT_EQ(keyboard.next(), ch('a'));
   keyboard.discard();
