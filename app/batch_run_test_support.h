@@ -142,6 +142,19 @@ class BatchRun {
   fs::path outside(std::string_view name) const { return base_ / name; }
   static std::string readOutside(const fs::path& path) { return readPath(path); }
 
+  // Runs readfil5 in batch mode in another directory, answers from `input`, its
+  // screen thrown away; gives the exit status.
+  static int runIn(const fs::path& directory, std::string_view input) {
+    const fs::path answers = directory / ".answers";
+    writePath(answers, input);
+    const std::string command = "cd '" + directory.string() +
+                                "' && timeout -k 5 120 '" READFIL5_BINARY
+                                "' < .answers > /dev/null 2>&1";
+    const int status = std::system(command.c_str());
+    fs::remove(answers);
+    return status;
+  }
+
   fs::path path(std::string_view name) const { return work_ / name; }
   void write(std::string_view name, std::string_view bytes) const {
     writePath(work_ / name, bytes);

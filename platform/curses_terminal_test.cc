@@ -275,7 +275,7 @@ TEST_F(CursesTerminalTest, FinalScreenStaysInViewWhereItShowed) {
 }
 
 TEST_F(CursesTerminalTest, TerminationSignalsGiveTheTerminalBackWithTheScreenInView) {
-  for (int signalNumber : {SIGTERM, SIGHUP, SIGINT}) {
+  for (int signalNumber : {SIGTERM, SIGHUP, SIGINT, SIGQUIT}) {
     SCOPED_TRACE("signal " + std::to_string(signalNumber));
     startAfterShellLines();
     session_->sendKey(Special::insert);  // a cursor shape of the program's own

@@ -2,6 +2,8 @@
 
 #include <signal.h>
 
+#include "platform/ending_signals.h"
+
 namespace platform {
 
 // The signal mask from before, put back at the end.
@@ -12,7 +14,7 @@ struct DeferredSignals::SavedMask {
 DeferredSignals::DeferredSignals() : saved_(std::make_unique<SavedMask>()) {
   sigset_t ending;
   sigemptyset(&ending);
-  for (int signalNumber : {SIGTERM, SIGHUP, SIGINT, SIGQUIT}) sigaddset(&ending, signalNumber);
+  for (int signalNumber : kEndingSignals) sigaddset(&ending, signalNumber);
   sigprocmask(SIG_BLOCK, &ending, &saved_->mask);
 }
 

@@ -5,6 +5,7 @@
 #include <signal.h>
 #include <sys/ioctl.h>
 #include <sys/wait.h>
+#include <termios.h>
 #include <unistd.h>
 #include <vterm.h>
 
@@ -416,6 +417,12 @@ int FakeVtermSession::cursorRow() const { return state_->cursor.row + 1; }
 int FakeVtermSession::cursorColumn() const { return state_->cursor.col + 1; }
 bool FakeVtermSession::cursorVisible() const { return state_->cursorVisible; }
 bool FakeVtermSession::cursorBlinking() const { return state_->cursorBlink; }
+bool FakeVtermSession::inLineMode() const {
+  termios modes;
+  if (::tcgetattr(state_->master, &modes) != 0) return false;
+  return (modes.c_lflag & ICANON) != 0 && (modes.c_lflag & ECHO) != 0;
+}
+
 bool FakeVtermSession::onAlternateScreen() const { return state_->altScreen; }
 int FakeVtermSession::bells() const { return state_->bells; }
 const std::string& FakeVtermSession::output() const { return state_->output; }

@@ -154,6 +154,9 @@ class FakeVtermSession {
   std::string cursorShape() const;
   bool cursorBlinking() const;
   bool onAlternateScreen() const;
+  // Whether the pseudo-terminal reads lines and echoes them again, as a shell
+  // leaves it and a full-screen program must give it back.
+  bool inLineMode() const;
   int bells() const;
   // Every byte the program wrote, for messages when a check fails.
   const std::string& output() const;

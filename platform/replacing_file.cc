@@ -13,6 +13,8 @@
 
 #include "platform/file_streams.h"
 
+#include "platform/ending_signals.h"
+
 namespace platform {
 namespace {
 
@@ -23,7 +25,7 @@ namespace {
 // The new file that a signal must remove, kept where a handler may read it.
 char pendingForSignals[PATH_MAX + 1];
 volatile sig_atomic_t pendingSet = 0;
-constexpr int kCleanedSignals[] = {SIGINT, SIGTERM, SIGHUP, SIGQUIT};
+constexpr auto& kCleanedSignals = kEndingSignals;
 struct sigaction previousActions[sizeof kCleanedSignals / sizeof kCleanedSignals[0]];
 
 void removePendingAndDie(int signalNumber) {

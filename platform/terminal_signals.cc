@@ -3,12 +3,16 @@
 #include <unistd.h>
 
 #include <atomic>
+#include <iterator>
 #include <utility>
+
+#include "platform/ending_signals.h"
 
 namespace platform {
 namespace {
 
-constexpr int kSignals[3] = {SIGTERM, SIGHUP, SIGINT};
+constexpr auto& kSignals = kEndingSignals;
+constexpr std::size_t kSignalCount = std::size(kEndingSignals);
 
 // The guard the handler restores from; see the class comment.
 std::atomic<const TerminalSignalGuard*> activeGuard{nullptr};
@@ -26,7 +30,7 @@ TerminalSignalGuard::TerminalSignalGuard(int outputFd, int modesFd, const termio
   action.sa_handler = &TerminalSignalGuard::handle;
   sigemptyset(&action.sa_mask);
   for (int signalNumber : kSignals) sigaddset(&action.sa_mask, signalNumber);
-  for (int i = 0; i < 3; ++i) {
+  for (std::size_t i = 0; i < kSignalCount; ++i) {
     sigaction(kSignals[i], nullptr, &previous_[i]);
     // A signal the process was started to ignore (nohup) stays ignored.
     if (previous_[i].sa_handler != SIG_IGN) sigaction(kSignals[i], &action, nullptr);
@@ -34,7 +38,7 @@ TerminalSignalGuard::TerminalSignalGuard(int outputFd, int modesFd, const termio
 }
 
 TerminalSignalGuard::~TerminalSignalGuard() {
-  for (int i = 0; i < 3; ++i) sigaction(kSignals[i], &previous_[i], nullptr);
+  for (std::size_t i = 0; i < kSignalCount; ++i) sigaction(kSignals[i], &previous_[i], nullptr);
   activeGuard.store(nullptr);
 }
 

@@ -4,12 +4,15 @@
 #include <termios.h>
 
 #include <atomic>
+#include <iterator>
 #include <string>
+
+#include "platform/ending_signals.h"
 
 namespace platform {
 
-// Gives the terminal back when the process is ended by SIGTERM, SIGHUP or
-// SIGINT while a full-screen front end runs: the handler writes `restoreBytes`
+// Gives the terminal back when the process is ended by SIGTERM, SIGHUP, SIGINT
+// or SIGQUIT while a full-screen front end runs: the handler writes `restoreBytes`
 // (leave the alternate screen, show the cursor, plain colours...) and then the
 // latest ending bytes (the final screen left in view) to `outputFd`, puts back
 // the terminal modes `original` of `modesFd`, and raises the signal again with
@@ -41,7 +44,7 @@ class TerminalSignalGuard {
   std::string restoreBytes_;
   std::string endingBytes_[2];
   std::atomic<int> shownEnding_{-1};
-  struct sigaction previous_[3];
+  struct sigaction previous_[std::size(kEndingSignals)];
 };
 
 }  // namespace platform
