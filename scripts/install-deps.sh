@@ -1,9 +1,13 @@
 #!/usr/bin/env bash
 # Installs the Debian packages that building and testing readfil5 needs, when
-# they are missing. As root it installs them; otherwise it names them.
+# they are missing. As root it installs them; otherwise it names them. With
+# --fuzz, also clang and its libFuzzer and sanitizer runtimes for the fuzz build.
 set -euo pipefail
 
 packages=(g++ cmake ninja-build pkg-config libncurses-dev libgtest-dev libgmock-dev libvterm-dev)
+if [[ "${1:-}" == "--fuzz" ]]; then
+  packages+=(clang-16 libclang-rt-16-dev)
+fi
 
 missing=()
 for package in "${packages[@]}"; do
