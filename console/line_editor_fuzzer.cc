@@ -56,60 +56,20 @@ enum class Act {
   clear
 };
 
-// The key table, from the keys' side.
+// The key table, from the keys' side: the control codes 0 to 31 in order.
+constexpr Act kControlActs[32] = {
+    Act::nothing,   Act::type,        Act::wordLeft,  Act::breakOff,  // 0, ^A, ^B, ^C
+    Act::type,      Act::deleteToEnd, Act::wordRight, Act::bell,      // ^D, ^E, ^F, ^G
+    Act::backspace, Act::tab,         Act::nothing,   Act::home,      // ^H, ^I, ^J, ^K
+    Act::bell,      Act::enter,       Act::end,       Act::type,      // ^L, ^M, ^N, ^O
+    Act::type,      Act::type,        Act::insert,    Act::type,      // ^P, ^Q, ^R, ^S
+    Act::nothing,   Act::clear,       Act::type,      Act::type,      // ^T, ^U, ^V, ^W
+    Act::type,      Act::type,        Act::type,      Act::clear,     // ^X, ^Y, ^Z, Esc
+    Act::right,     Act::left,        Act::bell,      Act::bell,      // ^\, ^], ^^, ^_
+};
+
 Act actOf(Key key) {
-  if (key.name == KeyName::character) {
-    const int c = key.code;
-    if (c >= 32) return Act::type;
-    switch (c) {
-      case 1:
-      case 4:
-      case 15:
-      case 16:
-      case 17:
-      case 19:
-      case 22:
-      case 23:
-      case 24:
-      case 25:
-      case 26:
-        return Act::type;
-      case 13:
-        return Act::enter;
-      case 3:
-        return Act::breakOff;
-      case 8:
-        return Act::backspace;
-      case 9:
-        return Act::tab;
-      case 18:
-        return Act::insert;
-      case 29:
-        return Act::left;
-      case 28:
-        return Act::right;
-      case 11:
-        return Act::home;
-      case 14:
-        return Act::end;
-      case 2:
-        return Act::wordLeft;
-      case 6:
-        return Act::wordRight;
-      case 5:
-        return Act::deleteToEnd;
-      case 21:
-      case 27:
-        return Act::clear;
-      case 7:
-      case 12:
-      case 30:
-      case 31:
-        return Act::bell;
-      default:
-        return Act::nothing;  // Ctrl+J, Ctrl+T, code 0
-    }
-  }
+  if (key.name == KeyName::character) return key.code >= 32 ? Act::type : kControlActs[key.code];
   switch (key.name) {
     case KeyName::del:
       return Act::del;
