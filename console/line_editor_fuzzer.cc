@@ -13,7 +13,6 @@
 #include <algorithm>
 #include <cstddef>
 #include <cstdint>
-#include <cstdlib>
 #include <deque>
 #include <string>
 #include <string_view>
@@ -22,16 +21,15 @@
 #include "console/console.h"
 #include "console/line_editor.h"
 #include "errors/end_actions.h"
+#include "fuzz/fuzz_support.h"
 #include "platform/terminal.h"
 
 namespace {
 
+using fuzz::require;
+
 using platform::Key;
 using platform::KeyName;
-
-void require(bool condition) {
-  if (!condition) std::abort();
-}
 
 constexpr std::size_t kMaxLine = 255;
 constexpr std::size_t kMaxGroup = 16;

@@ -10,7 +10,6 @@
 
 #include <cstddef>
 #include <cstdint>
-#include <cstdlib>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -18,13 +17,13 @@
 #include "errors/raise.h"
 #include "files/full_path.h"
 #include "files/host_name.h"
+#include "fuzz/fuzz_support.h"
 #include "platform/fake_memory_host_files.h"
 
 namespace {
 
-void require(bool condition) {
-  if (!condition) std::abort();
-}
+using fuzz::require;
+using fuzz::split;
 
 bool isRefused(char c) {
   return static_cast<unsigned char>(c) < 32 ||
@@ -32,17 +31,6 @@ bool isRefused(char c) {
 }
 
 bool isSeparator(char c) { return c == '\\' || c == '/'; }
-
-std::vector<std::string> split(std::string_view text, char separator) {
-  std::vector<std::string> parts;
-  std::size_t start = 0;
-  for (;;) {
-    std::size_t end = text.find(separator, start);
-    parts.emplace_back(text.substr(start, end == std::string_view::npos ? end : end - start));
-    if (end == std::string_view::npos) return parts;
-    start = end + 1;
-  }
-}
 
 // One component as the name rules leave it: 1 to 8 name characters, then
 // optionally a dot and 1 to 3 extension characters; no refused character.

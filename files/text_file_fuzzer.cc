@@ -8,7 +8,6 @@
 
 #include <cstddef>
 #include <cstdint>
-#include <cstdlib>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -18,9 +17,12 @@
 #include "files/open_file_table.h"
 #include "files/reference_text_reader.h"
 #include "files/text_file.h"
+#include "fuzz/fuzz_support.h"
 #include "platform/fake_memory_host_files.h"
 
 namespace {
+
+using fuzz::require;
 
 // The code a call raised, or 0 when it returned.
 template <typename Call>
@@ -31,10 +33,6 @@ int codeRaisedBy(Call call) {
     return errors::codeNumber(error.code);
   }
   return 0;
-}
-
-void require(bool condition) {
-  if (!condition) std::abort();
 }
 
 std::string stored(const std::string& value, std::size_t width) {
