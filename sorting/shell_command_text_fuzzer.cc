@@ -7,11 +7,18 @@
 // 2>&1 after it); every other piece must be literal text, and that text must
 // be a word of the command or a path the resolver gave.
 //
+// With READFIL5_FUZZ_SHELL_CHECK set to a scratch directory, the shell itself
+// parses every script too (/bin/sh -n, some hundred runs a second): one whose
+// command puts no operator first or last and none right after another must
+// parse, as the command did for the DOS interpreter.
+//
 // Input: the command text, then NUL-separated host paths that the resolver
 // hands out in turn (none: each file word as written).
 
 #include <cstddef>
 #include <cstdint>
+#include <cstdlib>
+#include <fstream>
 #include <set>
 #include <string>
 #include <string_view>
@@ -24,6 +31,28 @@ namespace {
 
 using fuzz::require;
 using fuzz::split;
+
+// The command's operators stand between words: none first, none last, no
+// two with only blanks between them.
+bool operatorsBetweenWords(std::string_view command) {
+  bool afterOperator = true;  // the start counts as one
+  for (std::size_t i = 0; i < command.size(); ++i) {
+    const char c = command[i];
+    if (c == ' ' || c == '\t') continue;
+    const bool isOperator = c == '<' || c == '>' || c == '|';
+    if (isOperator && afterOperator) return false;
+    if (c == '>' && i + 1 < command.size() && command[i + 1] == '>') ++i;
+    afterOperator = isOperator;
+  }
+  return !afterOperator;
+}
+
+// Whether /bin/sh parses the script, written into `directory`.
+bool shellParses(const std::string& directory, const std::string& script) {
+  const std::string path = directory + "/script.sh";
+  std::ofstream(path, std::ios::binary | std::ios::trunc) << script;
+  return std::system(("/bin/sh -n '" + path + "' 2>/dev/null").c_str()) == 0;
+}
 
 std::string lowered(std::string_view text) {
   std::string out(text);
@@ -165,5 +194,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   require(seenRedirections == redirections);
   require(seenErrorRedirections <= nulWords);
   require(seenBuiltins <= builtinWords);
+
+  static const char* const checkDirectory = std::getenv("READFIL5_FUZZ_SHELL_CHECK");
+  if (checkDirectory != nullptr && operatorsBetweenWords(command)) {
+    require(shellParses(checkDirectory, script));
+  }
   return 0;
 }
