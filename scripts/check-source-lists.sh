@@ -14,6 +14,13 @@ for list in */CMakeLists.txt; do
       echo "$source is not named in $list"
       status=1
     fi
-  done < <(find "$folder" -name '*.cc' | sort)
+  done < <(find "$folder" -name '*.cc' ! -name '*_fuzzer.cc' | sort)
 done
+# The fuzzers are built in a configuration of their own, listed in one place.
+while IFS= read -r source; do
+  if ! grep -q "${source//./\\.}" cmake/fuzzing.cmake; then
+    echo "$source is not named in cmake/fuzzing.cmake"
+    status=1
+  fi
+done < <(find . -name '*_fuzzer.cc' ! -path './build*' | sed 's|^\./||' | sort)
 exit "$status"

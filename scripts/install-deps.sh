@@ -5,18 +5,22 @@
 #   scripts/install-deps.sh --package  building it and its Debian package
 #   scripts/install-deps.sh --tests    building it with its tests, which also
 #                                      make the package and check the manuals
+#   scripts/install-deps.sh --fuzz     the tests' set, and clang with its
+#                                      libFuzzer and sanitizer runtimes
 set -euo pipefail
 
 build=(g++ cmake ninja-build pkg-config libncurses-dev)
 package=(dpkg-dev file)
 tests=(libgtest-dev libgmock-dev libvterm-dev mandoc)
+fuzz=(clang-16 libclang-rt-16-dev)
 
 case "${1:-}" in
   "") packages=("${build[@]}") ;;
   --package) packages=("${build[@]}" "${package[@]}") ;;
   --tests) packages=("${build[@]}" "${package[@]}" "${tests[@]}") ;;
+  --fuzz) packages=("${build[@]}" "${package[@]}" "${tests[@]}" "${fuzz[@]}") ;;
   *)
-    echo "usage: $0 [--package|--tests]" >&2
+    echo "usage: $0 [--package|--tests|--fuzz]" >&2
     exit 2
     ;;
 esac

@@ -1,0 +1,114 @@
+// Fuzzes the reading of work files: any bytes, cut into any transfers, must
+// read as the plain model of the reading rules says, value by value, through
+// readFieldValue and readQuotedFields alike, with the end test agreeing at
+// every step, and nothing but the end (62) ever raised.
+//
+// Input: one byte n (taken modulo 8), n transfer sizes (0: a whole 512-byte
+// transfer), three field widths (modulo 40), then the file's bytes.
+
+#include <cstddef>
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "errors/raise.h"
+#include "files/open_file_table.h"
+#include "files/reference_text_reader.h"
+#include "files/text_file.h"
+#include "fuzz/fuzz_support.h"
+#include "platform/fake_memory_host_files.h"
+
+namespace {
+
+using fuzz::require;
+
+// The code a call raised, or 0 when it returned.
+template <typename Call>
+int codeRaisedBy(Call call) {
+  try {
+    call();
+  } catch (const errors::RaisedError& error) {
+    return errors::codeNumber(error.code);
+  }
+  return 0;
+}
+
+std::string stored(const std::string& value, std::size_t width) {
+  std::string field = value.substr(0, width);
+  field.resize(width, ' ');
+  return field;
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+  std::string_view input(reinterpret_cast<const char*>(data), size);
+  auto take = [&input]() -> std::uint8_t {
+    if (input.empty()) return 0;
+    std::uint8_t byte = static_cast<std::uint8_t>(input.front());
+    input.remove_prefix(1);
+    return byte;
+  };
+  std::vector<std::size_t> sizes(take() % 8);
+  for (std::size_t& s : sizes) s = take();
+  std::size_t widths[3];
+  for (std::size_t& w : widths) w = take() % 40;
+  const std::string content(input);
+
+  platform::MemoryHostFiles host;
+  host.makeDirectory("/work");
+  host.setCurrentDirectory("/work");
+  host.putFile("/work/sortdir3", content);
+  host.setReadSizes(sizes);
+  files::OpenFileTable table(host);
+  files::openTextInput(table, "sortdir3", 1);
+  files::openTextInput(table, "SORTDIR3", 2);
+
+  // Value by value, the end test before each.
+  files::ReferenceReader model(content);
+  std::vector<std::string> values;
+  for (;;) {
+    require(files::textInputAtEnd(table, 1) == model.atEnd());
+    std::optional<std::string> expected = model.value();
+    std::string value;
+    int code = codeRaisedBy([&] { value = files::readFieldValue(table, 1); });
+    if (!expected) {
+      require(code == 62);
+      // The end stays the end.
+      require(files::textInputAtEnd(table, 1));
+      require(codeRaisedBy([&] { files::readFieldValue(table, 1); }) == 62);
+      break;
+    }
+    require(code == 0);
+    require(value == *expected);
+    values.push_back(std::move(value));
+  }
+
+  // Three fields at a time into fixed widths; a failure leaves the fields it
+  // did not reach as they were.
+  files::ReferenceReader endModel(content);
+  for (std::size_t i = 0;; i += 3) {
+    std::string fields[3];
+    for (int k = 0; k < 3; ++k) fields[k].assign(widths[k], '?');
+    int code =
+        codeRaisedBy([&] { files::readQuotedFields(table, 2, fields[0], fields[1], fields[2]); });
+    for (std::size_t k = 0; k < 3; ++k) {
+      if (i + k < values.size()) {
+        require(fields[k] == stored(values[i + k], widths[k]));
+        endModel.value();
+      } else {
+        require(fields[k] == std::string(widths[k], '?'));
+      }
+    }
+    if (i + 3 > values.size()) {
+      require(code == 62);
+      break;
+    }
+    require(code == 0);
+    require(files::textInputAtEnd(table, 2) == endModel.atEnd());
+  }
+  table.closeAllFiles();
+  return 0;
+}

@@ -1,0 +1,304 @@
+#include "platform/fake_memory_host_files.h"
+
+#include <algorithm>
+#include <cerrno>
+#include <cstring>
+
+namespace platform {
+
+namespace {
+
+// The components of a path, without empty ones and ".".
+std::vector<std::string> componentsOf(const std::string& path) {
+  std::vector<std::string> components;
+  std::size_t start = 0;
+  while (start <= path.size()) {
+    std::size_t end = path.find('/', start);
+    if (end == std::string::npos) end = path.size();
+    std::string component = path.substr(start, end - start);
+    if (!component.empty() && component != ".") components.push_back(std::move(component));
+    start = end + 1;
+  }
+  return components;
+}
+
+}  // namespace
+
+MemoryHostFiles::MemoryHostFiles() : root_(std::make_unique<Node>()) {
+  root_->directory = true;
+  root_->inode = nextInode_++;
+}
+
+MemoryHostFiles::~MemoryHostFiles() = default;
+
+MemoryHostFiles::Node* MemoryHostFiles::newNode(bool directory) {
+  auto node = std::make_unique<Node>();
+  node->directory = directory;
+  node->inode = nextInode_++;
+  return node.release();
+}
+
+MemoryHostFiles::Node* MemoryHostFiles::find(const std::string& path, int& error, Node** parent,
+                                             std::string* last) {
+  error = 0;
+  if (path.empty()) {
+    error = -ENOENT;
+    return nullptr;
+  }
+  std::string full = path;
+  if (path.front() != '/') {
+    if (currentDirectory_.empty() || currentDirectory_.front() != '/') {
+      error = -ENOENT;
+      return nullptr;
+    }
+    full = currentDirectory_ + "/" + path;
+  }
+  const bool trailingSlash = full.back() == '/';
+  std::vector<std::string> components = componentsOf(full);
+  std::vector<Node*> chain{root_.get()};
+  for (std::size_t i = 0; i < components.size(); ++i) {
+    const std::string& name = components[i];
+    Node* here = chain.back();
+    if (!here->directory) {
+      error = -ENOTDIR;
+      return nullptr;
+    }
+    if (name == "..") {
+      if (chain.size() > 1) chain.pop_back();
+      continue;
+    }
+    if (i + 1 == components.size()) {
+      if (parent != nullptr) *parent = here;
+      if (last != nullptr) *last = name;
+    }
+    auto it = here->entries.find(name);
+    if (it == here->entries.end()) {
+      error = -ENOENT;
+      return nullptr;
+    }
+    chain.push_back(it->second.get());
+  }
+  Node* node = chain.back();
+  if (trailingSlash && !node->directory) {
+    error = -ENOTDIR;
+    return nullptr;
+  }
+  return node;
+}
+
+bool MemoryHostFiles::makeDirectory(const std::string& path) {
+  Node* here = root_.get();
+  for (const std::string& name : componentsOf(path)) {
+    if (name == "..") return false;
+    auto& entry = here->entries[name];
+    if (!entry) entry.reset(newNode(true));
+    if (!entry->directory) return false;
+    here = entry.get();
+  }
+  return true;
+}
+
+bool MemoryHostFiles::putFile(const std::string& path, std::string bytes) {
+  std::vector<std::string> components = componentsOf(path);
+  if (components.empty()) return false;
+  for (const std::string& component : components) {
+    if (component == "..") return false;
+  }
+  const std::string name = components.back();
+  components.pop_back();
+  Node* here = root_.get();
+  for (const std::string& directory : components) {
+    auto it = here->entries.find(directory);
+    if (it == here->entries.end() || !it->second->directory) return false;
+    here = it->second.get();
+  }
+  auto& entry = here->entries[name];
+  if (entry && entry->directory) return false;
+  if (!entry) entry.reset(newNode(false));
+  entry->data = std::move(bytes);
+  return true;
+}
+
+void MemoryHostFiles::setReadSizes(std::vector<std::size_t> sizes) {
+  readSizes_ = std::move(sizes);
+  nextReadSize_ = 0;
+}
+
+MemoryHostFiles::Handle* MemoryHostFiles::handle(int number) {
+  auto it = handles_.find(number);
+  return it == handles_.end() ? nullptr : &it->second;
+}
+
+int MemoryHostFiles::openNode(Node* node, FileAccess access) {
+  const int number = nextHandle_++;
+  handles_[number] = Handle{node, access, 0};
+  return number;
+}
+
+FileInfo MemoryHostFiles::infoOf(const Node& node) {
+  FileInfo info;
+  info.kind = node.directory ? FileKind::directory : FileKind::regular;
+  info.size = node.directory ? 0 : static_cast<std::int64_t>(node.data.size());
+  info.device = 1;
+  info.inode = node.inode;
+  return info;
+}
+
+int MemoryHostFiles::openExisting(const std::string& path, FileAccess access, LinkRule) {
+  looked_.push_back(path);
+  int error = 0;
+  Node* node = find(path, error);
+  if (node == nullptr) return error;
+  if (node->directory) return -EISDIR;
+  return openNode(node, access);
+}
+
+int MemoryHostFiles::createNew(const std::string& path, FileAccess access) {
+  looked_.push_back(path);
+  int error = 0;
+  Node* parent = nullptr;
+  std::string name;
+  if (find(path, error, &parent, &name) != nullptr) return -EEXIST;
+  if (parent == nullptr || error != -ENOENT || path.back() == '/') {
+    return error != 0 ? error : -ENOENT;
+  }
+  Node* node = newNode(false);
+  parent->entries[name].reset(node);
+  return openNode(node, access);
+}
+
+std::int64_t MemoryHostFiles::readAt(int number, void* bytes, std::size_t count,
+                                     std::int64_t position) {
+  Handle* h = handle(number);
+  if (h == nullptr) return -EBADF;
+  if (h->access == FileAccess::writeOnly) return -EBADF;
+  const std::string& data = h->node->data;
+  if (position < 0) return -EINVAL;
+  if (static_cast<std::size_t>(position) >= data.size()) return 0;
+  const std::size_t part = std::min(count, data.size() - static_cast<std::size_t>(position));
+  std::memcpy(bytes, data.data() + position, part);
+  return static_cast<std::int64_t>(part);
+}
+
+std::int64_t MemoryHostFiles::writeAt(int number, const void* bytes, std::size_t count,
+                                      std::int64_t position) {
+  Handle* h = handle(number);
+  if (h == nullptr) return -EBADF;
+  if (h->access == FileAccess::readOnly) return -EBADF;
+  if (position < 0) return -EINVAL;
+  std::string& data = h->node->data;
+  const std::size_t end = static_cast<std::size_t>(position) + count;
+  if (data.size() < end) data.resize(end, '\0');
+  std::memcpy(data.data() + position, bytes, count);
+  return static_cast<std::int64_t>(count);
+}
+
+std::int64_t MemoryHostFiles::read(int number, void* bytes, std::size_t count) {
+  Handle* h = handle(number);
+  if (h == nullptr) return -EBADF;
+  if (!readSizes_.empty()) {
+    const std::size_t limit = readSizes_[nextReadSize_];
+    nextReadSize_ = (nextReadSize_ + 1) % readSizes_.size();
+    if (limit > 0) count = std::min(count, limit);
+  }
+  std::int64_t got = readAt(number, bytes, count, h->position);
+  if (got > 0) h->position += got;
+  return got;
+}
+
+std::int64_t MemoryHostFiles::write(int number, const void* bytes, std::size_t count) {
+  Handle* h = handle(number);
+  if (h == nullptr) return -EBADF;
+  std::int64_t put = writeAt(number, bytes, count, h->position);
+  if (put > 0) h->position += put;
+  return put;
+}
+
+int MemoryHostFiles::truncate(int number, std::int64_t length) {
+  Handle* h = handle(number);
+  if (h == nullptr || h->access == FileAccess::readOnly) return -EBADF;
+  if (length < 0) return -EINVAL;
+  h->node->data.resize(static_cast<std::size_t>(length), '\0');
+  return 0;
+}
+
+int MemoryHostFiles::sync(int number) { return handle(number) == nullptr ? -EBADF : 0; }
+
+int MemoryHostFiles::close(int number) { return handles_.erase(number) == 1 ? 0 : -EBADF; }
+
+int MemoryHostFiles::handleInfo(int number, FileInfo& info) {
+  Handle* h = handle(number);
+  if (h == nullptr) return -EBADF;
+  info = infoOf(*h->node);
+  return 0;
+}
+
+int MemoryHostFiles::pathInfo(const std::string& path, FileInfo& info) {
+  looked_.push_back(path);
+  int error = 0;
+  Node* node = find(path, error);
+  if (node != nullptr) {
+    info = infoOf(*node);
+    return 0;
+  }
+  if (error == -ENOENT) {
+    info = FileInfo{};
+    return 0;
+  }
+  return error;
+}
+
+int MemoryHostFiles::linkInfo(const std::string& path, FileInfo& info) {
+  // The tree holds no links.
+  return pathInfo(path, info);
+}
+
+int MemoryHostFiles::unlink(const std::string& path) {
+  int error = 0;
+  Node* parent = nullptr;
+  std::string name;
+  Node* node = find(path, error, &parent, &name);
+  if (node == nullptr) return error;
+  if (node->directory) return -EISDIR;
+  if (parent == nullptr) return -ENOENT;
+  // Kept simple: an open file is not removed.
+  for (const auto& [number, open] : handles_) {
+    if (open.node == node) return -EBUSY;
+  }
+  parent->entries.erase(name);
+  return 0;
+}
+
+int MemoryHostFiles::rename(const std::string&, const std::string&) { return -ENOSYS; }
+
+int MemoryHostFiles::syncDirectory(const std::string& path) {
+  int error = 0;
+  Node* node = find(path, error);
+  if (node == nullptr) return error;
+  return node->directory ? 0 : -ENOTDIR;
+}
+
+int MemoryHostFiles::copyFile(const std::string&, const std::string&, CopyOutcome*) {
+  return -ENOSYS;
+}
+
+int MemoryHostFiles::lockDirectory(const std::string&) { return -ENOSYS; }
+
+int MemoryHostFiles::currentDirectory(std::string& path) {
+  if (currentDirectory_.empty()) return -ENOENT;
+  path = currentDirectory_;
+  return 0;
+}
+
+int MemoryHostFiles::listDirectory(const std::string& path, std::vector<std::string>& names) {
+  looked_.push_back(path);
+  int error = 0;
+  Node* node = find(path, error);
+  if (node == nullptr) return error;
+  if (!node->directory) return -ENOTDIR;
+  names.clear();
+  for (const auto& [name, entry] : node->entries) names.push_back(name);
+  return 0;
+}
+
+}  // namespace platform

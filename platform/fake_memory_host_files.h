@@ -1,0 +1,94 @@
+#pragma once
+
+#include <cstddef>
+#include <map>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "platform/host_files.h"
+
+namespace platform {
+
+// Host files kept in memory: a tree of directories and regular files under
+// "/", with a current directory, for tests and fuzzers that need many small
+// file systems quickly and need to see every path the program looks at. Reads
+// can be cut into transfers of chosen sizes. Calls a program of this kind
+// never makes on such a tree (copies, renames, locks) answer -ENOSYS.
+class MemoryHostFiles final : public HostFiles {
+ public:
+  MemoryHostFiles();
+  ~MemoryHostFiles() override;
+
+  // Makes the directory and the ones above it; false when a file is in the way.
+  bool makeDirectory(const std::string& path);
+  // Puts a regular file there (replacing a file of that name); false when a
+  // directory is in the way or the directory above is missing.
+  bool putFile(const std::string& path, std::string bytes);
+  // What currentDirectory reports, taken as it is (it may name nothing).
+  void setCurrentDirectory(std::string path) { currentDirectory_ = std::move(path); }
+  // Sequential reads move at most these many bytes, one size per read in turn,
+  // starting over at the end; a size of 0 stands for the whole request.
+  void setReadSizes(std::vector<std::size_t> sizes);
+
+  // The directories that pathInfo, linkInfo and listDirectory were asked
+  // about, and the paths openExisting and createNew were given, in order.
+  const std::vector<std::string>& pathsLookedAt() const { return looked_; }
+  void clearLookedAt() { looked_.clear(); }
+
+  int openExisting(const std::string& path, FileAccess access,
+                   LinkRule links = LinkRule::follow) override;
+  int createNew(const std::string& path, FileAccess access) override;
+  std::int64_t readAt(int handle, void* bytes, std::size_t count, std::int64_t position) override;
+  std::int64_t writeAt(int handle, const void* bytes, std::size_t count,
+                       std::int64_t position) override;
+  std::int64_t read(int handle, void* bytes, std::size_t count) override;
+  std::int64_t write(int handle, const void* bytes, std::size_t count) override;
+  int truncate(int handle, std::int64_t length) override;
+  int sync(int handle) override;
+  int close(int handle) override;
+  int handleInfo(int handle, FileInfo& info) override;
+  int pathInfo(const std::string& path, FileInfo& info) override;
+  int linkInfo(const std::string& path, FileInfo& info) override;
+  int unlink(const std::string& path) override;
+  int rename(const std::string& from, const std::string& to) override;
+  int syncDirectory(const std::string& path) override;
+  int copyFile(const std::string& from, const std::string& to,
+               CopyOutcome* outcome = nullptr) override;
+  int lockDirectory(const std::string& path) override;
+  int currentDirectory(std::string& path) override;
+  int listDirectory(const std::string& path, std::vector<std::string>& names) override;
+
+ private:
+  struct Node {
+    bool directory = false;
+    std::string data;
+    std::uint64_t inode = 0;
+    std::map<std::string, std::unique_ptr<Node>> entries;
+  };
+  struct Handle {
+    Node* node = nullptr;
+    FileAccess access = FileAccess::readOnly;
+    std::int64_t position = 0;
+  };
+  // The node a path names, or null with -errno in `error`; `parent` and
+  // `last`, when given, get the directory that holds the last component and
+  // its name even when that entry is missing.
+  Node* find(const std::string& path, int& error, Node** parent = nullptr,
+             std::string* last = nullptr);
+  Node* newNode(bool directory);
+  Handle* handle(int number);
+  int openNode(Node* node, FileAccess access);
+  static FileInfo infoOf(const Node& node);
+
+  std::unique_ptr<Node> root_;
+  std::string currentDirectory_ = "/";
+  std::map<int, Handle> handles_;
+  int nextHandle_ = 3;
+  std::uint64_t nextInode_ = 1;
+  std::vector<std::size_t> readSizes_;
+  std::size_t nextReadSize_ = 0;
+  std::vector<std::string> looked_;
+};
+
+}  // namespace platform
