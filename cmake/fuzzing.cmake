@@ -37,5 +37,4 @@ readfil5_fuzzer(line_editor_fuzzer console/line_editor_fuzzer.cc readfil5_consol
 readfil5_fuzzer(number_format_fuzzer console/number_format_fuzzer.cc readfil5_console)
 readfil5_fuzzer(shell_command_text_fuzzer sorting/shell_command_text_fuzzer.cc readfil5_sorting)
 readfil5_fuzzer(host_name_fuzzer files/host_name_fuzzer.cc readfil5_files readfil5_platform_fakes)
-# A fuzzer for the key decoder (platform/escape_sequence_keys.h) belongs here
-# too, as platform/escape_sequence_keys_fuzzer.cc with readfil5_platform.
+readfil5_fuzzer(key_decoder_fuzzer platform/key_decoder_fuzzer.cc readfil5_platform)

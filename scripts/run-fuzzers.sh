@@ -48,8 +48,7 @@ targets=(
   "number_format_fuzzer 4 500000"
   "line_editor_fuzzer 300 10000"
   "shell_command_text_fuzzer 512 100000"
-  # The key decoder's fuzzer (platform/escape_sequence_keys_fuzzer.cc, listed in
-  # cmake/fuzzing.cmake) joins this list with its seeds in fuzz/corpus/.
+  "key_decoder_fuzzer 64 100000"
 )
 
 failed=0

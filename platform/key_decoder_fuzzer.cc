@@ -1,0 +1,68 @@
+// Fuzzes the key decoder: any bytes a keyboard or a script may send decode,
+// key by key, to the end, each key taking at least one byte and no more than
+// are there; a decision made while more bytes might follow is the one made when
+// none do; and a complete CSI sequence is always one key that types nothing,
+// whatever its parameters.
+//
+// Input: one byte of options (bit 0: UTF-8, bit 1: line feeds are Enter), then
+// the bytes.
+
+#include <cstddef>
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+#include "fuzz/fuzz_support.h"
+#include "platform/escape_sequence_keys.h"
+#include "platform/key_decoder.h"
+
+namespace {
+
+using fuzz::require;
+using platform::CharacterBytes;
+using platform::KeyDecoder;
+using platform::KeyName;
+
+void decodeAll(const KeyDecoder& decoder, std::string_view bytes) {
+  while (!bytes.empty()) {
+    const auto last = decoder.decode(bytes, false);
+    require(last.has_value());
+    require(last->length >= 1 && last->length <= bytes.size());
+    const auto waiting = decoder.decode(bytes, true);
+    if (waiting) {
+      require(waiting->length == last->length && waiting->key == last->key);
+    }
+    bytes.remove_prefix(last->length);
+  }
+}
+
+// ESC [, parameter bytes, a final byte: one key, never a character typed.
+void checkControlSequence(const KeyDecoder& decoder, std::string_view bytes) {
+  std::string sequence = "\x1b[";
+  for (char c : bytes.substr(0, bytes.empty() ? 0 : bytes.size() - 1)) {
+    sequence += static_cast<char>(0x30 + static_cast<unsigned char>(c) % 16);
+  }
+  sequence +=
+      static_cast<char>(0x40 + (bytes.empty() ? 0 : static_cast<unsigned char>(bytes.back()) % 63));
+  const auto key = decoder.decode(sequence, false);
+  require(key.has_value() && key->length == sequence.size());
+  require(key->key.name != KeyName::character);
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+  if (size < 1) return -1;
+  // The four decoders, made once: the table is the same for all inputs.
+  static const KeyDecoder decoders[4] = {
+      KeyDecoder(platform::standardKeySequences(), {CharacterBytes::codePage, false}),
+      KeyDecoder(platform::standardKeySequences(), {CharacterBytes::utf8, false}),
+      KeyDecoder(platform::standardKeySequences(), {CharacterBytes::codePage, true}),
+      KeyDecoder(platform::standardKeySequences(), {CharacterBytes::utf8, true}),
+  };
+  const KeyDecoder& decoder = decoders[data[0] & 3];
+  const std::string_view bytes(reinterpret_cast<const char*>(data + 1), size - 1);
+  decodeAll(decoder, bytes);
+  checkControlSequence(decoder, bytes.substr(0, 16));
+  return 0;
+}
