@@ -3,9 +3,9 @@
 #include <cstdint>
 #include <functional>
 
+#include "base/error_code.h"
 #include "console/console.h"
 #include "errors/end_actions.h"
-#include "errors/error_code.h"
 #include "errors/raise.h"
 #include "errors/trap_state.h"
 
@@ -51,7 +51,7 @@ class Flow {
   int run();
 
   // The code the trap last took, as it keeps it for its tests.
-  errors::ErrorCode keptCode() const { return keptCode_; }
+  base::ErrorCode keptCode() const { return keptCode_; }
 
  private:
   // Runs the steps of the road from `first` on; returns only when a code is
@@ -59,7 +59,7 @@ class Flow {
   void runRoadFrom(Step first);
   void runStep(Step step);
   Step errorTrap(const errors::RaisedError& error);
-  [[noreturn]] void fatalReport(errors::ErrorCode code, std::uint32_t sourceLine);
+  [[noreturn]] void fatalReport(base::ErrorCode code, std::uint32_t sourceLine);
   int finish(errors::EndKind kind);
 
   console::Console& console_;
@@ -67,7 +67,7 @@ class Flow {
   errors::EndActions& endActions_;
   Road road_;
   Step current_ = Step::start;
-  errors::ErrorCode keptCode_ = errors::ErrorCode::none;
+  base::ErrorCode keptCode_ = base::ErrorCode::none;
 };
 
 }  // namespace app

@@ -21,7 +21,7 @@
 namespace app {
 namespace {
 
-using errors::ErrorCode;
+using base::ErrorCode;
 using Steps = std::vector<std::string>;
 
 // How the program looked when a step began.

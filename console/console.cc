@@ -30,7 +30,7 @@ constexpr std::array<bool, 256> makeControlTable() {
 }
 constexpr std::array<bool, 256> kIsControl = makeControlTable();
 
-[[noreturn]] void refuse() { errors::raiseError(errors::ErrorCode::illegalFunctionCall); }
+[[noreturn]] void refuse() { errors::raiseError(base::ErrorCode::illegalFunctionCall); }
 
 }  // namespace
 

@@ -46,7 +46,7 @@ void expectRefused(Console& console, Operation operation) {
     operation();
     ADD_FAILURE() << "not refused";
   } catch (const errors::RaisedError& raised) {
-    EXPECT_EQ(raised.code, errors::ErrorCode::illegalFunctionCall);
+    EXPECT_EQ(raised.code, base::ErrorCode::illegalFunctionCall);
   }
   EXPECT_TRUE(Snapshot(console) == before) << "a refused operation changed the console";
 }

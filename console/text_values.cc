@@ -6,7 +6,7 @@ namespace console {
 
 namespace {
 
-[[noreturn]] void refuse() { errors::raiseError(errors::ErrorCode::illegalFunctionCall); }
+[[noreturn]] void refuse() { errors::raiseError(base::ErrorCode::illegalFunctionCall); }
 
 }  // namespace
 

@@ -15,7 +15,7 @@ void expectRefused(Operation operation) {
     operation();
     ADD_FAILURE() << "not refused";
   } catch (const errors::RaisedError& raised) {
-    EXPECT_EQ(raised.code, errors::ErrorCode::illegalFunctionCall);
+    EXPECT_EQ(raised.code, base::ErrorCode::illegalFunctionCall);
   }
 }
 

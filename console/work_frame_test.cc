@@ -70,7 +70,7 @@ TEST_F(WorkFrameTest, RefusedWhileTheWindowIsTheWorkArea) {
     drawWorkFrame(console);
     ADD_FAILURE() << "not refused";
   } catch (const errors::RaisedError& raised) {
-    EXPECT_EQ(raised.code, errors::ErrorCode::illegalFunctionCall);
+    EXPECT_EQ(raised.code, base::ErrorCode::illegalFunctionCall);
   }
   EXPECT_TRUE(console.screen().cells == before.cells);
   EXPECT_EQ(console.textWindow().top, 14);

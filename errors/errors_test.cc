@@ -3,14 +3,16 @@
 #include <string>
 #include <vector>
 
+#include "base/error_code.h"
 #include "errors/end_actions.h"
-#include "errors/error_code.h"
 #include "errors/error_trap.h"
 #include "errors/fatal_report.h"
 #include "errors/raise.h"
 #include "errors/trap_state.h"
 
 namespace errors {
+
+using base::ErrorCode;
 namespace {
 
 TEST(ErrorText, KnownCodesAndUnprintable) {
@@ -29,7 +31,7 @@ TEST(ErrorText, KnownCodesAndUnprintable) {
       {255, "Unprintable error"},
   };
   for (const auto& c : cases) {
-    EXPECT_EQ(errorText(static_cast<ErrorCode>(c.code)), c.text) << c.code;
+    EXPECT_EQ(base::errorText(static_cast<ErrorCode>(c.code)), c.text) << c.code;
   }
 }
 

@@ -4,6 +4,8 @@
 
 namespace errors {
 
+using base::ErrorCode;
+
 void raiseError(ErrorCode code, std::int64_t detail, std::source_location where) {
   throw RaisedError{code, detail, static_cast<std::uint32_t>(where.line())};
 }

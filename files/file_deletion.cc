@@ -18,7 +18,7 @@ bool existsAsOrdinaryFile(OpenFileTable& table, const FullPath& fullPath) {
 }
 
 void deleteFile(OpenFileTable& table, const FullPath& fullPath) {
-  if (table.isPathOpen(fullPath.dosPath)) errors::raiseError(errors::ErrorCode::fileAlreadyOpen);
+  if (table.isPathOpen(fullPath.dosPath)) errors::raiseError(base::ErrorCode::fileAlreadyOpen);
   HostPath hostPath = resolveHostPath(table.host(), fullPath);
   int result = table.host().unlink(hostPath.path);
   if (result < 0) raiseHostError(platform::FileAction::remove, result);

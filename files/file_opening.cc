@@ -10,7 +10,7 @@
 
 namespace files {
 
-using errors::ErrorCode;
+using base::ErrorCode;
 using errors::raiseError;
 
 FullPath checkOpen(OpenFileTable& table, std::string_view name, FileNumber number) {

@@ -102,7 +102,7 @@ TEST_F(FileOpeningTest, ADeviceNamedFromTheRootIsRefusedAndNamed) {
       }
       ADD_FAILURE() << "opened";
     } catch (const errors::RaisedError& error) {
-      EXPECT_EQ(error.code, errors::ErrorCode::notRegularFile);
+      EXPECT_EQ(error.code, base::ErrorCode::notRegularFile);
       EXPECT_EQ(error.subject, "\\dev\\null");
     }
     EXPECT_FALSE(table.isOpen(1));

@@ -21,7 +21,7 @@ inline int codeRaisedBy(const std::function<void()>& call) {
   try {
     call();
   } catch (const errors::RaisedError& error) {
-    return errors::codeNumber(error.code);
+    return base::codeNumber(error.code);
   }
   return 0;
 }

@@ -9,7 +9,7 @@
 namespace files {
 namespace {
 
-using errors::ErrorCode;
+using base::ErrorCode;
 using errors::raiseError;
 
 constexpr char kDrive = 'C';

@@ -4,8 +4,8 @@
 
 namespace files {
 
-errors::ErrorCode hostErrorCode(platform::FileAction action, std::int64_t negativeErrno) {
-  return static_cast<errors::ErrorCode>(
+base::ErrorCode hostErrorCode(platform::FileAction action, std::int64_t negativeErrno) {
+  return static_cast<base::ErrorCode>(
       platform::systemCodeFor(action, static_cast<int>(-negativeErrno)));
 }
 

@@ -77,13 +77,13 @@ HostPath resolveHostPath(platform::HostFiles& host, const FullPath& fullPath) {
 
 FullPath fullPathToOpen(platform::HostFiles& host, std::string_view name) {
   FullPath fullPath = makeFullPath(host, name);
-  if (fullPath.hasWildcard) errors::raiseError(errors::ErrorCode::badFileName);
+  if (fullPath.hasWildcard) errors::raiseError(base::ErrorCode::badFileName);
   return fullPath;
 }
 
 std::string hostPathToOpen(platform::HostFiles& host, const FullPath& fullPath) {
   HostPath hostPath = resolveHostPath(host, fullPath);
-  if (hostPath.directoryMissing) errors::raiseError(errors::ErrorCode::pathNotFound);
+  if (hostPath.directoryMissing) errors::raiseError(base::ErrorCode::pathNotFound);
   return std::move(hostPath.path);
 }
 

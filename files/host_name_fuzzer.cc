@@ -90,7 +90,7 @@ void checkName(platform::MemoryHostFiles& host, std::string_view name) {
   try {
     full = files::makeFullPath(host, name);
   } catch (const errors::RaisedError& error) {
-    const int code = errors::codeNumber(error.code);
+    const int code = base::codeNumber(error.code);
     require(code == 64 || code == 68);
     return;
   }
@@ -134,7 +134,7 @@ void checkName(platform::MemoryHostFiles& host, std::string_view name) {
   try {
     resolved = files::resolveName(host, name);
   } catch (const errors::RaisedError& error) {
-    code = errors::codeNumber(error.code);
+    code = base::codeNumber(error.code);
   }
   checkLookedBelow(host, full.hostBase);
   if (full.hasWildcard) {

@@ -8,7 +8,7 @@
 
 namespace files {
 
-using errors::ErrorCode;
+using base::ErrorCode;
 
 OpenFileTable::OpenFileTable(platform::HostFiles& host) : host_(host) {}
 
@@ -84,7 +84,7 @@ int OpenFileTable::closeOne(FileNumber number) {
     try {
       writeOut(number);
     } catch (const errors::RaisedError& error) {
-      code = errors::codeNumber(error.code);
+      code = base::codeNumber(error.code);
     }
   }
   if (!files_[number]) return code;  // a short write-out closed it already

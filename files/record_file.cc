@@ -17,13 +17,10 @@
 namespace files {
 namespace {
 
-using errors::ErrorCode;
+using base::ErrorCode;
 using errors::raiseError;
 using platform::FileAccess;
 using platform::FileAction;
-
-// "Bad record length": a record longer than the file's record length.
-constexpr ErrorCode kBadRecordLength = static_cast<ErrorCode>(59);
 
 bool isAccessRefusal(int result) {
   return result == -EACCES || result == -EPERM || result == -EROFS;
@@ -47,7 +44,7 @@ OpenFile& recordEntry(OpenFileTable& table, FileNumber number) {
   OpenFile* file = table.entry(number);
   if (file == nullptr) raiseError(ErrorCode::badFileNameOrNumber);
   if (file->mode != FileMode::record) raiseError(ErrorCode::badFileMode);
-  if (kRecordLength > file->recordLength) raiseError(kBadRecordLength);
+  if (kRecordLength > file->recordLength) raiseError(ErrorCode::badRecordLength);
   return *file;
 }
 

@@ -16,7 +16,7 @@
 namespace files {
 namespace {
 
-using errors::ErrorCode;
+using base::ErrorCode;
 using errors::raiseError;
 using platform::FileAccess;
 using platform::FileAction;

@@ -17,7 +17,7 @@ enum class FileAction {
 };
 
 // The one table from errno values (positive, as in errno) to the system's error
-// code numbers (errors::ErrorCode values; plain ints since platform sits below
+// code numbers (base::ErrorCode values; plain ints since platform sits below
 // the errors layer).
 //
 // For every action: ENAMETOOLONG 64; EIO 57; ENOMEDIUM 71 (drive not ready);

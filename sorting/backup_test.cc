@@ -86,7 +86,7 @@ TEST_F(BackupTest, ALinkOrPipeUnderTheBackupsNameIsRefused) {
     c.make();
     const errors::RaisedError error =
         testing::raisedBy([&] { backUpListFile(host, "dir", "./dir.lst"); });
-    EXPECT_EQ(error.code, errors::ErrorCode::notRegularFile);
+    EXPECT_EQ(error.code, base::ErrorCode::notRegularFile);
     EXPECT_EQ(error.subject, "dir-lst.old");
     EXPECT_EQ(readFile("precious"), "keep");
     EXPECT_FALSE(std::filesystem::exists("nowhere"));

@@ -81,8 +81,7 @@ void prepareList(console::Console& console, files::OpenFileTable& table,
   sort.lock.acquire(sort.listHostPath);
   files::refuseSpecialFile(host, sort.listHostPath, variables.listFileName,
                            platform::LinkRule::follow);
-  if (undoInterruptedRewrite(host, variables.listName, variables.listFileName,
-                             sort.listHostPath)) {
+  if (undoInterruptedRewrite(host, variables.listName, variables.listFileName, sort.listHostPath)) {
     sort.listRestored = true;
     // Row 25 is never scrolled or cleared by the passes, so the notice stays
     // in view through the sort and after it.
@@ -126,7 +125,7 @@ void extractPass(console::Console& console, files::OpenFileTable& table,
       if (keyReadsBackBlank(files::fieldText(record.keyField))) {
         checking = false;
       } else if (!workFilesCanCarry(record)) {
-        errors::raiseError(errors::ErrorCode::unsortableRecord, recordNumber);
+        errors::raiseError(base::ErrorCode::unsortableRecord, recordNumber);
       }
     }
     files::writeQuotedLine(table, kSortdir, files::fieldText(record.keyField),

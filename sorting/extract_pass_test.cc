@@ -129,7 +129,7 @@ TEST_F(ExtractPassTest, AnotherRunInTheDirectoryStopsThisOneBeforeAnything) {
   RunLock other(host);
   other.acquire("./other.lst");
   EXPECT_EQ(testing::raisedBy([&] { extractPass(console, table, variables, sortState); }).code,
-            errors::ErrorCode::directoryInUse);
+            base::ErrorCode::directoryInUse);
   EXPECT_EQ(directoryNames(), std::vector<std::string>{"dir.lst"});
 }
 
@@ -154,7 +154,7 @@ TEST_P(UnsortableRecordTest, RaisesWithTheRecordNumberAndLeavesTheListAsItWas) {
       testing::raisedBy([&] { extractPass(console, table, variables, sortState); });
   table.closeAllFiles();
 
-  EXPECT_EQ(error.code, errors::ErrorCode::unsortableRecord);
+  EXPECT_EQ(error.code, base::ErrorCode::unsortableRecord);
   EXPECT_EQ(error.detail, 2);
   EXPECT_EQ(readFile("dir.lst"), list);
 }

@@ -44,7 +44,7 @@ HostCommandInterpreter::HostCommandInterpreter(console::Console& console,
 
 CommandOutcome HostCommandInterpreter::run(std::string_view commandText) {
   if (commandText.size() > kLongestCommand)
-    errors::raiseError(errors::ErrorCode::illegalFunctionCall);
+    errors::raiseError(base::ErrorCode::illegalFunctionCall);
 
   std::string program;
   std::vector<std::string> arguments;
@@ -71,9 +71,9 @@ CommandOutcome HostCommandInterpreter::run(std::string_view commandText) {
     case platform::StartFailure::none:
       break;
     case platform::StartFailure::noMemory:
-      errors::raiseError(errors::ErrorCode::outOfMemory);
+      errors::raiseError(base::ErrorCode::outOfMemory);
     case platform::StartFailure::other:
-      errors::raiseError(errors::ErrorCode::illegalFunctionCall);
+      errors::raiseError(base::ErrorCode::illegalFunctionCall);
   }
   if (console_.cursorRow() > console_.textWindow().bottom) console_.lineAdvance();
   CommandOutcome result;

@@ -18,7 +18,7 @@
 namespace sorting {
 namespace {
 
-using errors::ErrorCode;
+using base::ErrorCode;
 using ::testing::HasSubstr;
 
 // A runner that records what it was asked to start, checks what the console

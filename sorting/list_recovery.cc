@@ -36,8 +36,7 @@ int openList(platform::HostFiles& host, const std::string& path, std::string_vie
     if (handle == -EEXIST) {
       handle = host.openExisting(path, FileAccess::readWrite);
       if (handle == -ENOENT) {
-        errors::raiseError(errors::ErrorCode::notRegularFile,
-                           {.subject = std::string(listFileName)});
+        errors::raiseError(base::ErrorCode::notRegularFile, {.subject = std::string(listFileName)});
       }
     }
   }
@@ -55,7 +54,7 @@ bool putBack(platform::HostFiles& host, const std::string& backup, const std::st
   handles.to = openList(host, list, listFileName);
   platform::FileInfo info;
   if (host.handleInfo(handles.to, info) == 0 && info.kind != platform::FileKind::regular) {
-    errors::raiseError(errors::ErrorCode::notRegularFile, {.subject = std::string(listFileName)});
+    errors::raiseError(base::ErrorCode::notRegularFile, {.subject = std::string(listFileName)});
   }
   std::unique_ptr<char[]> buffer(new char[kPiece]);
   std::int64_t position = 0;
@@ -66,7 +65,7 @@ bool putBack(platform::HostFiles& host, const std::string& backup, const std::st
     const std::int64_t put =
         host.writeAt(handles.to, buffer.get(), static_cast<std::size_t>(got), position);
     if (put < 0) files::raiseHostError(FileAction::positionedWrite, put);
-    if (put < got) errors::raiseError(errors::ErrorCode::diskFull);
+    if (put < got) errors::raiseError(base::ErrorCode::diskFull);
     position += put;
   }
   if (position != size) return false;
@@ -90,7 +89,7 @@ bool undoInterruptedRewrite(platform::HostFiles& host, std::string_view listName
   const bool trusted = found.backupSize && host.linkInfo(backup, info) == 0 &&
                        info.kind == platform::FileKind::regular && info.size == *found.backupSize;
   if (!trusted || !putBack(host, backup, listHostPath, listFileName, *found.backupSize)) {
-    errors::raiseError(errors::ErrorCode::backupDoesNotMatchMarker,
+    errors::raiseError(base::ErrorCode::backupDoesNotMatchMarker,
                        {.subject = backupName(listName)});
   }
   removeMarker(host, marker);

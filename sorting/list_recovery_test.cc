@@ -87,7 +87,7 @@ TEST_F(ListRecoveryTest, ABackupThatDoesNotMatchTheMarkerIsNotUsed) {
     c.make();
     const std::string marker = readFile("dir-lst.mrk");
     const errors::RaisedError error = testing::raisedBy([&] { undo(); });
-    EXPECT_EQ(error.code, errors::ErrorCode::backupDoesNotMatchMarker);
+    EXPECT_EQ(error.code, base::ErrorCode::backupDoesNotMatchMarker);
     EXPECT_EQ(error.subject, "dir-lst.old");
     EXPECT_EQ(readFile("dir.lst"), "half");
     EXPECT_EQ(readFile("dir-lst.mrk"), marker);
@@ -101,7 +101,7 @@ TEST_F(ListRecoveryTest, AFailureWhilePuttingBackLeavesTheMarker) {
   writeFile("dir-lst.old", "the old list");
   mark(12);
   host.failCall(platform::HostCall::sync, EIO);
-  EXPECT_EQ(testing::raisedBy([&] { undo(); }).code, errors::ErrorCode::deviceIoError);
+  EXPECT_EQ(testing::raisedBy([&] { undo(); }).code, base::ErrorCode::deviceIoError);
   EXPECT_TRUE(std::filesystem::exists("dir-lst.mrk"));
   EXPECT_TRUE(undo());
   EXPECT_EQ(readFile("dir.lst"), "the old list");
@@ -136,7 +136,7 @@ TEST(RewriteMarker, AFailedWriteLeavesNoMarker) {
     platform::FakeHostFiles host;
     host.failCall(call, ENOSPC);
     EXPECT_NE(testing::raisedBy([&] { writeMarker(host, "./m", "text"); }).code,
-              errors::ErrorCode::none);
+              base::ErrorCode::none);
     EXPECT_FALSE(std::filesystem::exists("./m"));
     EXPECT_FALSE(std::filesystem::exists("./m.new"));
   }

@@ -92,7 +92,7 @@ void writeMarker(platform::HostFiles& host, const std::string& path, std::string
   if (result == 0 && !cameShort) result = host.rename(temporary, path);
   if (result != 0 || cameShort) {
     host.unlink(temporary);
-    if (cameShort) errors::raiseError(errors::ErrorCode::diskFull);
+    if (cameShort) errors::raiseError(base::ErrorCode::diskFull);
     files::raiseHostError(FileAction::write, result);
   }
   result = host.syncDirectory(files::directoryOf(path));

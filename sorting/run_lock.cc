@@ -31,7 +31,7 @@ int RunLock::lock(const std::string& directory) {
   const int handle = host_.lockDirectory(directory);
   if (handle == -EWOULDBLOCK) {
     release();
-    errors::raiseError(errors::ErrorCode::directoryInUse);
+    errors::raiseError(base::ErrorCode::directoryInUse);
   }
   if (handle >= 0) handles_.push_back(handle);
   return handle;

@@ -21,7 +21,7 @@ TEST_F(RunLockTest, ASecondRunInTheDirectoryIsRefusedUntilTheFirstLetsGo) {
   first.acquire("./dir.lst");  // held already: nothing changes
   EXPECT_TRUE(first.held());
   EXPECT_EQ(testing::raisedBy([&] { second.acquire("./other.lst"); }).code,
-            errors::ErrorCode::directoryInUse);
+            base::ErrorCode::directoryInUse);
   EXPECT_FALSE(second.held());
   first.release();
   second.acquire("./other.lst");
@@ -38,8 +38,7 @@ TEST_F(RunLockTest, TheListsOwnDirectoryIsLockedToo) {
   platform::TemporaryDirectory elsewhere;
   elsewhere.enter();
   RunLock there(host);
-  EXPECT_EQ(testing::raisedBy([&] { there.acquire(list); }).code,
-            errors::ErrorCode::directoryInUse);
+  EXPECT_EQ(testing::raisedBy([&] { there.acquire(list); }).code, base::ErrorCode::directoryInUse);
   EXPECT_FALSE(there.held());
   RunLock another(host);
   another.acquire("./x.lst");  // the refused run let this directory go again

@@ -82,7 +82,7 @@ TEST_F(SortRunTest, SortsTheRecordsByKeyThenTheOtherFieldsAndCleansUp) {
   }
   writeFile("dir.lst", joinRecords(records));
 
-  EXPECT_EQ(runSort().code, errors::ErrorCode::none);
+  EXPECT_EQ(runSort().code, base::ErrorCode::none);
 
   EXPECT_EQ(readFile("dir.lst"), joinRecords(sortedLikeTheFilter(records)));
   EXPECT_EQ(readFile("dir-lst.old"), joinRecords(records));
@@ -95,7 +95,7 @@ TEST_F(SortRunTest, SortsTheRecordsByKeyThenTheOtherFieldsAndCleansUp) {
 TEST_F(SortRunTest, OneRecordIsWrittenBackAsRecordOne) {
   const std::string list = makeRecord("only", "a", "b");
   writeFile("dir.lst", list);
-  EXPECT_EQ(runSort().code, errors::ErrorCode::none);
+  EXPECT_EQ(runSort().code, base::ErrorCode::none);
   EXPECT_EQ(readFile("dir.lst"), list);
   EXPECT_EQ(variables.recordIndex, 2);
 }
@@ -105,7 +105,7 @@ TEST_F(SortRunTest, BlankKeyAtRecordThreeOfFiveSortsOnlyTheFirstTwo) {
                                             makeRecord("", "blank key"), makeRecord("delta"),
                                             makeRecord("charlie")};
   writeFile("dir.lst", joinRecords(records));
-  EXPECT_EQ(runSort().code, errors::ErrorCode::none);
+  EXPECT_EQ(runSort().code, base::ErrorCode::none);
   EXPECT_EQ(readFile("dir.lst"),
             joinRecords({records[1], records[0], records[2], records[3], records[4]}));
   EXPECT_EQ(variables.recordIndex, 3);
@@ -116,7 +116,7 @@ TEST_F(SortRunTest, EqualKeysAreOrderedByFieldAThenFieldBAndDuplicatesStay) {
       makeRecord("same", "b", "2"), makeRecord("same", "b", "1"), makeRecord("same", "a", "9"),
       makeRecord("same", "a", "9"), makeRecord("SAME", "A", "0")};
   writeFile("dir.lst", joinRecords(records));
-  EXPECT_EQ(runSort().code, errors::ErrorCode::none);
+  EXPECT_EQ(runSort().code, base::ErrorCode::none);
   EXPECT_EQ(readFile("dir.lst"),
             joinRecords({records[4], records[2], records[3], records[1], records[0]}));
 }
@@ -126,26 +126,26 @@ TEST_F(SortRunTest, NulsCloseUpAndFieldsAreBlankFilled) {
   record.replace(60, 36, std::string("AB\0CD", 5) + std::string(31, '\0'));
   record.replace(1, 29, std::string(29, '\0'));
   writeFile("dir.lst", record);
-  EXPECT_EQ(runSort().code, errors::ErrorCode::none);
+  EXPECT_EQ(runSort().code, base::ErrorCode::none);
   EXPECT_EQ(readFile("dir.lst"), makeRecord("ABCD", "x"));
 }
 
 TEST_F(SortRunTest, PartialLastRecordWithAKeyIsSortedInAsAWholeRecord) {
   const std::string partial = makeRecord("alpha", "part").substr(0, 70);
   writeFile("dir.lst", makeRecord("bravo") + partial);
-  EXPECT_EQ(runSort().code, errors::ErrorCode::none);
+  EXPECT_EQ(runSort().code, base::ErrorCode::none);
   EXPECT_EQ(readFile("dir.lst"), makeRecord("alpha", "part") + makeRecord("bravo"));
 }
 
 TEST_F(SortRunTest, PartialLastRecordWithoutAKeyStaysWhereItWas) {
   const std::string partial = makeRecord("", "part only").substr(0, 40);
   writeFile("dir.lst", makeRecord("bravo") + makeRecord("alpha") + partial);
-  EXPECT_EQ(runSort().code, errors::ErrorCode::none);
+  EXPECT_EQ(runSort().code, base::ErrorCode::none);
   EXPECT_EQ(readFile("dir.lst"), makeRecord("alpha") + makeRecord("bravo") + partial);
 }
 
 TEST_F(SortRunTest, MissingListEndsInInputPastEndAndIsLeftEmptyWithoutBackup) {
-  EXPECT_EQ(runSort().code, errors::ErrorCode::inputPastEndOfFile);
+  EXPECT_EQ(runSort().code, base::ErrorCode::inputPastEndOfFile);
   EXPECT_EQ(readFile("dir.lst"), "");
   EXPECT_TRUE(std::filesystem::exists("dir.lst"));
   EXPECT_FALSE(std::filesystem::exists("dir-lst.old"));
@@ -153,7 +153,7 @@ TEST_F(SortRunTest, MissingListEndsInInputPastEndAndIsLeftEmptyWithoutBackup) {
 
 TEST_F(SortRunTest, EmptyListEndsInInputPastEndWithAnEmptyBackup) {
   writeFile("dir.lst", "");
-  EXPECT_EQ(runSort().code, errors::ErrorCode::inputPastEndOfFile);
+  EXPECT_EQ(runSort().code, base::ErrorCode::inputPastEndOfFile);
   EXPECT_EQ(readFile("dir.lst"), "");
   EXPECT_TRUE(std::filesystem::exists("dir-lst.old"));
   EXPECT_EQ(readFile("dir-lst.old"), "");
@@ -172,7 +172,7 @@ TEST_F(SortRunTest, ListThatMayOnlyBeReadFailsAtTheFirstWriteAndStaysAsItWas) {
   const errors::RaisedError error =
       testing::raisedBy([&] { sortAndRebuild(console, table, variables, sortState, interpreter); });
 
-  EXPECT_EQ(error.code, errors::ErrorCode::pathFileAccessError);
+  EXPECT_EQ(error.code, base::ErrorCode::pathFileAccessError);
   EXPECT_EQ(variables.recordIndex, 1);
   table.closeAllFiles();
   EXPECT_EQ(readFile("dir.lst"), list);
@@ -188,7 +188,7 @@ TEST_F(SortRunTest, AListNamedSortdirSurvivesAndOtherSortdiFilesAreUntouched) {
   std::filesystem::create_directory("sortdir4.d");
   writeFile("sortdir.lst", makeRecord("b") + makeRecord("a"));
 
-  EXPECT_EQ(runSort().code, errors::ErrorCode::none);
+  EXPECT_EQ(runSort().code, base::ErrorCode::none);
 
   EXPECT_EQ(readFile("sortdir.lst"), makeRecord("a") + makeRecord("b"));
   EXPECT_EQ(readFile("sortdir-lst.old"), makeRecord("b") + makeRecord("a"));
@@ -207,7 +207,7 @@ TEST_F(SortRunTest, UnsortableRecordLeavesTheListByteForByteAsItWas) {
 
   const errors::RaisedError error = runSort();
 
-  EXPECT_EQ(error.code, errors::ErrorCode::unsortableRecord);
+  EXPECT_EQ(error.code, base::ErrorCode::unsortableRecord);
   EXPECT_EQ(error.detail, 4);
   EXPECT_TRUE(interpreter.commands.empty());
   table.closeAllFiles();
@@ -220,7 +220,7 @@ TEST_F(SortRunTest, ListWithoutABackupIsNotRewritten) {
   const std::string list = makeRecord("bravo") + makeRecord("alpha");
   writeFile("dir.lst", list);
 
-  EXPECT_EQ(runSort().code, errors::ErrorCode::backupMissing);
+  EXPECT_EQ(runSort().code, base::ErrorCode::backupMissing);
   table.closeAllFiles();
   EXPECT_EQ(readFile("dir.lst"), list);
   EXPECT_TRUE(std::filesystem::is_directory("dir-lst.old"));
@@ -240,7 +240,7 @@ TEST_F(SortRunTest, ListWhoseBackupIsShortIsNotRewritten) {
     sortAndRebuild(console, table, variables, sortState, sortThenLoseBackup);
   });
 
-  EXPECT_EQ(error.code, errors::ErrorCode::backupMissing);
+  EXPECT_EQ(error.code, base::ErrorCode::backupMissing);
   table.closeAllFiles();
   EXPECT_EQ(readFile("dir.lst"), list);
 }
@@ -260,18 +260,18 @@ TEST_F(SortRunTest, TheListIsRewrittenOnlyFromACompleteSortOfItself) {
     const char* what;
     FakeCommandInterpreter::Action action;
     CommandOutcome outcome;
-    errors::ErrorCode code;
+    base::ErrorCode code;
     std::string message;  // what the trap will say, where the code has more to tell
   } cases[] = {
       {"a line lost",
        sortThen([&] { keep(2 * 106); }),
        {},
-       errors::ErrorCode::sortIncomplete,
+       base::ErrorCode::sortIncomplete,
        "2 of 3"},
       {"the last line cut inside its last field",
        sortThen([&] { keep(3 * 106 - 5); }),
        {},
-       errors::ErrorCode::sortIncomplete,
+       base::ErrorCode::sortIncomplete,
        "2 of 3"},
       {"a line more",
        sortThen([] {
@@ -280,16 +280,16 @@ TEST_F(SortRunTest, TheListIsRewrittenOnlyFromACompleteSortOfItself) {
              << std::string(30, ' ') << "\"\r\n";
        }),
        {},
-       errors::ErrorCode::sortIncomplete,
+       base::ErrorCode::sortIncomplete,
        "4 of 3"},
-      {"the filter failed", sortThen([] {}), {true, false}, errors::ErrorCode::sortFailed, ""},
+      {"the filter failed", sortThen([] {}), {true, false}, base::ErrorCode::sortFailed, ""},
       {"the list replaced by another program",
        sortThen([&] {
          writeFile("dir.new", list);
          std::filesystem::rename("dir.new", "dir.lst");
        }),
        {},
-       errors::ErrorCode::listChanged,
+       base::ErrorCode::listChanged,
        "dir.lst"},
       {"the list written at the same size",
        sortThen([&] {
@@ -300,7 +300,7 @@ TEST_F(SortRunTest, TheListIsRewrittenOnlyFromACompleteSortOfItself) {
          file << "edited";
        }),
        {},
-       errors::ErrorCode::listChanged,
+       base::ErrorCode::listChanged,
        "dir.lst"},
   };
   for (const Case& c : cases) {
@@ -316,11 +316,11 @@ TEST_F(SortRunTest, TheListIsRewrittenOnlyFromACompleteSortOfItself) {
     });
     table.closeAllFiles();
     EXPECT_EQ(error.code, c.code);
-    if (c.code == errors::ErrorCode::sortIncomplete) {
+    if (c.code == base::ErrorCode::sortIncomplete) {
       EXPECT_EQ(std::to_string(error.detail) + " of " + std::to_string(error.secondDetail),
                 c.message);
     }
-    if (c.code == errors::ErrorCode::listChanged) {
+    if (c.code == base::ErrorCode::listChanged) {
       EXPECT_EQ(error.subject, c.message);
       EXPECT_NE(readFile("dir.lst"),
                 joinRecords({makeRecord("alpha"), makeRecord("bravo"), makeRecord("charlie")}));
@@ -342,7 +342,7 @@ TEST_F(SortRunTest, ARewriteThatFailsPartWayPutsTheOldListBack) {
                    makeRecord("bravo"), makeRecord("alpha")});
   writeFile("dir.lst", list);
   host.failCall(platform::HostCall::writeAt, ENOSPC, 2, 1, "dir.lst");
-  EXPECT_EQ(runSort().code, errors::ErrorCode::diskFull);
+  EXPECT_EQ(runSort().code, base::ErrorCode::diskFull);
   table.closeAllFiles();
   EXPECT_EQ(readFile("dir.lst"), list);
   EXPECT_FALSE(std::filesystem::exists("dir-lst.mrk"));
@@ -352,7 +352,7 @@ TEST_F(SortRunTest, ARewriteThatFailsPartWayPutsTheOldListBack) {
   sortState.lock.release();
   console.resetTextWindow();
   host.failCall(platform::HostCall::writeAt, EIO, 2, 0, "dir.lst");
-  EXPECT_EQ(runSort().code, errors::ErrorCode::deviceIoError);
+  EXPECT_EQ(runSort().code, base::ErrorCode::deviceIoError);
   table.closeAllFiles();
   EXPECT_TRUE(std::filesystem::exists("dir-lst.mrk"));
 }
@@ -363,7 +363,7 @@ TEST_F(SortRunTest, ARewriteThatFailsPartWayPutsTheOldListBack) {
 TEST_F(SortRunTest, TheRewriteIsDurableInTheRightOrder) {
   writeFile("dir.lst", makeRecord("bravo") + makeRecord("alpha"));
   host.clearLog();
-  ASSERT_EQ(runSort().code, errors::ErrorCode::none);
+  ASSERT_EQ(runSort().code, base::ErrorCode::none);
   std::vector<std::string> steps;
   for (const auto& call : host.calls()) {
     using platform::HostCall;
@@ -454,20 +454,20 @@ TEST_F(SortRunTest, TheRunFollowsWhatTheSortCommandLeaves) {
   struct Case {
     const char* what;
     FakeCommandInterpreter::Action action;
-    errors::ErrorCode code;
+    base::ErrorCode code;
     bool rewritten;
   };
   const Case cases[] = {
-      {"no sortdir3", [](std::string_view) {}, errors::ErrorCode::fileNotFound, false},
+      {"no sortdir3", [](std::string_view) {}, base::ErrorCode::fileNotFound, false},
       {"interpreter not started",
-       [](std::string_view) { errors::raiseError(errors::ErrorCode::illegalFunctionCall); },
-       errors::ErrorCode::illegalFunctionCall, false},
+       [](std::string_view) { errors::raiseError(base::ErrorCode::illegalFunctionCall); },
+       base::ErrorCode::illegalFunctionCall, false},
       {"Ctrl-Z after the last line",
        [this](std::string_view command) {
          hostInterpreter.run(command);
          std::ofstream("sortdir3", std::ios::binary | std::ios::app) << '\x1A';
        },
-       errors::ErrorCode::none, true},
+       base::ErrorCode::none, true},
   };
   const std::string list = makeRecord("bravo") + makeRecord("alpha");
   const std::string sorted = makeRecord("alpha") + makeRecord("bravo");
@@ -498,7 +498,7 @@ TEST_F(SortRunTest, FinalScreenRowByRow) {
   }
   writeFile("dir.lst", joinRecords(records));
 
-  ASSERT_EQ(runSort().code, errors::ErrorCode::none);
+  ASSERT_EQ(runSort().code, base::ErrorCode::none);
 
   const std::string blankRow(80, ' ');
   const std::string rule(80, '\xCD');
@@ -561,7 +561,7 @@ TEST_F(SortRunTest, LongerNamesLeaveStatusEndsAndPushTheSentenceOn) {
     writeFile(c.listName + ".lst", makeRecord("b") + makeRecord("a"));
     console.setColour(15, 0);
     console.clearScreen();
-    ASSERT_EQ(runSort().code, errors::ErrorCode::none);
+    ASSERT_EQ(runSort().code, base::ErrorCode::none);
     EXPECT_EQ(testing::rowText(console, 12),
               std::string(26, ' ') + c.row12 + std::string(54 - c.row12.size(), ' '));
     EXPECT_EQ(testing::rowText(console, 23).substr(8, c.row23.size()), c.row23);

@@ -21,7 +21,7 @@ void deleteWorkFiles(files::OpenFileTable& table) {
     present[i] = files::existsAsOrdinaryFile(table, fullPaths[i]);
     anyPresent = anyPresent || present[i];
   }
-  if (!anyPresent) errors::raiseError(errors::ErrorCode::fileNotFound);
+  if (!anyPresent) errors::raiseError(base::ErrorCode::fileNotFound);
   for (std::size_t i = 0; i < kWorkFileNames.size(); ++i) {
     if (present[i]) files::deleteFile(table, fullPaths[i]);
   }

@@ -45,11 +45,9 @@ TEST_F(WorkFilesTest, NamesAreFoundWhateverTheCaseOfTheirLetters) {
 
 TEST_F(WorkFilesTest, NoneExistingRaisesFileNotFoundAndDirectoriesDoNotCount) {
   writeFile("sortdir5", "other");
-  EXPECT_EQ(testing::raisedBy([&] { deleteWorkFiles(table); }).code,
-            errors::ErrorCode::fileNotFound);
+  EXPECT_EQ(testing::raisedBy([&] { deleteWorkFiles(table); }).code, base::ErrorCode::fileNotFound);
   std::filesystem::create_directory("sortdir");
-  EXPECT_EQ(testing::raisedBy([&] { deleteWorkFiles(table); }).code,
-            errors::ErrorCode::fileNotFound);
+  EXPECT_EQ(testing::raisedBy([&] { deleteWorkFiles(table); }).code, base::ErrorCode::fileNotFound);
   writeFile("sortdir3", "");
   deleteWorkFiles(table);
   EXPECT_EQ(directoryNames(), (std::vector<std::string>{"sortdir", "sortdir5"}));
@@ -59,17 +57,17 @@ TEST_F(WorkFilesTest, AnOpenWorkFileStopsTheWorkThereWithFileAlreadyOpen) {
   for (const char* name : {"sortdir", "sortdir2", "sortdir3", "sortdir4"}) writeFile(name, name);
   files::openTextInput(table, "sortdir3", 1);
   EXPECT_EQ(testing::raisedBy([&] { deleteWorkFiles(table); }).code,
-            errors::ErrorCode::fileAlreadyOpen);
+            base::ErrorCode::fileAlreadyOpen);
   EXPECT_EQ(directoryNames(), (std::vector<std::string>{"sortdir3", "sortdir4"}));
 }
 
 TEST_F(WorkFilesTest, RefusedDeletionStopsTheWorkThere) {
   struct Case {
     int errnoValue;
-    errors::ErrorCode code;
+    base::ErrorCode code;
   };
-  for (const Case& c : {Case{EACCES, errors::ErrorCode::pathFileAccessError},
-                        Case{EBUSY, errors::ErrorCode::fileNotFound}}) {
+  for (const Case& c : {Case{EACCES, base::ErrorCode::pathFileAccessError},
+                        Case{EBUSY, base::ErrorCode::fileNotFound}}) {
     SCOPED_TRACE(c.errnoValue);
     for (const char* name : {"sortdir", "sortdir2", "sortdir3", "sortdir4"}) writeFile(name, name);
     host.failCall(platform::HostCall::unlink, c.errnoValue, 1);

@@ -1,6 +1,6 @@
-#include "errors/error_code.h"
+#include "base/error_code.h"
 
-namespace errors {
+namespace base {
 
 std::string_view errorText(ErrorCode code) {
   switch (code) {
@@ -69,4 +69,4 @@ std::string_view errorText(ErrorCode code) {
   }
 }
 
-}  // namespace errors
+}  // namespace base

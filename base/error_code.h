@@ -2,11 +2,13 @@
 
 #include <string_view>
 
-namespace errors {
+namespace base {
 
-// A failure, named by a whole number from 1 to 255; 0 means nothing is pending.
-// Any value of the range may be raised: a code without a name of its own here is
-// still a code, reported with the text "Unprintable error".
+// Every failure the program raises, named by a whole number from 1 to 255; 0
+// means nothing is pending. This header stands below every folder and depends
+// on nothing, so that the host layer can name codes too. A value of the range
+// without a name here (a test raises 200) is still a code, reported with the
+// text "Unprintable error".
 enum class ErrorCode : int {
   none = 0,
   illegalFunctionCall = 5,
@@ -15,11 +17,17 @@ enum class ErrorCode : int {
   deviceTimeout = 24,
   deviceFault = 25,
   outOfPaper = 27,
+  // A fault of the program itself rather than of what it works on (an
+  // exception that is not a raised code); it has no text of its own.
+  internalError = 51,
   badFileNameOrNumber = 52,
   fileNotFound = 53,
   badFileMode = 54,
   fileAlreadyOpen = 55,
   deviceIoError = 57,
+  // A record longer than the file's record length; every record file of this
+  // program has the one record length, so it has no text of its own either.
+  badRecordLength = 59,
   diskFull = 61,
   inputPastEndOfFile = 62,
   badRecordNumber = 63,
@@ -60,4 +68,4 @@ constexpr int codeNumber(ErrorCode code) { return static_cast<int>(code); }
 // The text that belongs to a code, as the fatal report shows it.
 std::string_view errorText(ErrorCode code);
 
-}  // namespace errors
+}  // namespace base
