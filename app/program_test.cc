@@ -6,7 +6,6 @@
 
 #include <gtest/gtest.h>
 
-#include <cerrno>
 #include <fstream>
 #include <functional>
 #include <iterator>
@@ -76,7 +75,8 @@ class ProgramTest : public ::testing::Test {
 // with the message in view.
 TEST_F(ProgramTest, ADriveThatStaysNotReadyEndsTheRetriesOfThePrintOffer) {
   write("dir.lst", record("B") + record("A"));
-  hostFiles.failCall(platform::HostCall::openExisting, ENOMEDIUM, 2, 0, "dir.lst");
+  hostFiles.failCall(platform::HostCall::openExisting, platform::HostFailure::notReady, 2, 0,
+                     "dir.lst");
   terminal.typeText("\r");
   EXPECT_EQ(run(), 0);
   EXPECT_EQ(read("dir.lst"), record("A") + record("B"));
@@ -107,7 +107,7 @@ TEST_F(ProgramTest, AResumedListingKeepsTheEarlierDirFileInDirOld) {
     if (copy && !armed) {
       armed = true;
       // After the backup copy, the only sequential writes are the DIR file's.
-      hostFiles.failCall(platform::HostCall::write, ENOMEDIUM, 1);
+      hostFiles.failCall(platform::HostCall::write, platform::HostFailure::notReady, 1);
     }
   };
   terminal.typeText("\ry\ry\r");
@@ -136,7 +136,7 @@ TEST_F(ProgramTest, AWorkFileThatCannotBeReadLeavesTheListAsItWas) {
   const std::string list = record("B") + record("A");
   write("dir.lst", list);
   // Sequential reads are the text files'; the first is the compaction pass's.
-  hostFiles.failCall(platform::HostCall::read, EACCES);
+  hostFiles.failCall(platform::HostCall::read, platform::HostFailure::accessRefused);
   terminal.typeText("\rn\r");
   EXPECT_EQ(run(), 0);
   EXPECT_EQ(read("dir.lst"), list);
@@ -153,7 +153,7 @@ TEST_F(ProgramTest, TheListingNeverGoesIntoAWorkFile) {
   std::string list;
   for (char key = 'F'; key >= 'A'; --key) list += record(std::string(1, key));
   write("dir.lst", list);
-  hostFiles.failCall(platform::HostCall::write, EIO);
+  hostFiles.failCall(platform::HostCall::write, platform::HostFailure::deviceError);
   terminal.typeText("\ry\r");
   EXPECT_EQ(run(), 0);
   EXPECT_EQ(read("dir.lst"), list);
@@ -167,7 +167,8 @@ TEST_F(ProgramTest, TheListingNeverGoesIntoAWorkFile) {
 // resumes holds whatever the point, with no prompt answered.
 TEST_F(ProgramTest, FailuresAlternatingBetweenResumePointsEndAfterTwoResumes) {
   write("dir.lst", record("B") + record("A"));
-  hostFiles.failCall(platform::HostCall::openExisting, ENOMEDIUM, 0, 0, "dir.lst");
+  hostFiles.failCall(platform::HostCall::openExisting, platform::HostFailure::notReady, 0, 0,
+                     "dir.lst");
   int commands = 0;
   runner.beforeRun = [&](const std::vector<std::string>&) { ++commands; };
   terminal.typeText("\r");

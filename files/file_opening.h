@@ -4,8 +4,8 @@
 #include <string_view>
 
 #include "files/full_path.h"
+#include "files/host_error.h"
 #include "files/open_file_table.h"
-#include "platform/errno_codes.h"
 #include "platform/host_files.h"
 
 namespace files {
@@ -32,7 +32,7 @@ void refuseSpecialFile(platform::HostFiles& host, const std::string& hostPath,
 // link where `links` refuses one), else the code of the host's reason.
 [[noreturn]] void raiseOpenFailure(OpenFileTable& table, const std::string& hostPath,
                                    std::string_view name, platform::LinkRule links,
-                                   platform::FileAction action, int result);
+                                   FileAction action, platform::HostFailure failure);
 
 // Enters a file that the host has opened as `handle` under `number`.
 void addOpenedFile(OpenFileTable& table, FileNumber number, FileMode mode, const FullPath& fullPath,

@@ -6,25 +6,20 @@
 
 #include <filesystem>
 #include <fstream>
-#include <functional>
 #include <iterator>
 #include <string>
 
 #include "errors/raise.h"
 #include "files/open_file_table.h"
 #include "platform/fake_host_files.h"
+#include "test_support/error_codes.h"
 
 namespace files {
 
-// The code a call raised, or 0 when it returned.
-inline int codeRaisedBy(const std::function<void()>& call) {
-  try {
-    call();
-  } catch (const errors::RaisedError& error) {
-    return base::codeNumber(error.code);
-  }
-  return 0;
-}
+using base::ErrorCode;
+using platform::HostCall;
+using platform::HostFailure;
+using test_support::raisedCode;
 
 class FilesTest : public ::testing::Test {
  protected:

@@ -1,6 +1,5 @@
 #include "files/full_path.h"
 
-#include <cerrno>
 #include <cstring>
 
 #include "errors/raise.h"
@@ -85,7 +84,7 @@ FullPath makeFullPath(platform::HostFiles& host, std::string_view name) {
   bool fromRoot = !rest.empty() && isSeparator(rest.front());
   if (!fromRoot) {
     std::string current;
-    if (host.currentDirectory(current) < 0 || current.empty() || current.front() != '/') {
+    if (!host.currentDirectory(current).ok() || current.empty() || current.front() != '/') {
       raiseError(ErrorCode::deviceUnavailable);
     }
     std::size_t start = 1;

@@ -23,13 +23,13 @@ enum class Lookup { found, missing, unknown };
 Lookup findEntry(platform::HostFiles& host, const std::string& directory, std::string_view name,
                  std::string& found) {
   platform::FileInfo info;
-  if (host.pathInfo(joined(directory, name), info) == 0 &&
+  if (host.pathInfo(joined(directory, name), info).ok() &&
       info.kind != platform::FileKind::missing) {
     found = name;
     return Lookup::found;
   }
   std::vector<std::string> names;
-  if (host.listDirectory(directory, names) < 0) return Lookup::unknown;
+  if (!host.listDirectory(directory, names).ok()) return Lookup::unknown;
   const std::string wanted = foldedName(name);
   const std::string* best = nullptr;
   for (const std::string& entry : names) {

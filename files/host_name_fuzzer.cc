@@ -52,7 +52,7 @@ enum class Found { exact, folded, missing, unknown };
 Found lookUp(platform::MemoryHostFiles& host, const std::string& directory, const std::string& name,
              std::string& found) {
   std::vector<std::string> names;
-  if (host.listDirectory(directory, names) != 0) return Found::unknown;
+  if (!host.listDirectory(directory, names).ok()) return Found::unknown;
   std::string best;
   bool any = false;
   for (const std::string& entry : names) {

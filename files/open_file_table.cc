@@ -3,7 +3,6 @@
 #include "errors/end_actions.h"
 #include "errors/raise.h"
 #include "files/host_error.h"
-#include "platform/errno_codes.h"
 #include "platform/host_files.h"
 
 namespace files {
@@ -47,30 +46,30 @@ void OpenFileTable::add(FileNumber number, std::unique_ptr<OpenFile> file) {
   files_[number] = std::move(file);
 }
 
-int OpenFileTable::closeAndFree(FileNumber number) {
+platform::HostStatus OpenFileTable::closeAndFree(FileNumber number) {
   std::unique_ptr<OpenFile> file = std::move(files_[number]);
-  return file ? host_.close(file->handle) : 0;
+  return file ? host_.close(file->handle) : platform::HostStatus();
 }
 
 void OpenFileTable::writeOut(FileNumber number) {
   OpenFile& file = *files_[number];
   if (file.stillToEmpty) {
-    int result = host_.truncate(file.handle, 0);
-    if (result < 0) raiseHostError(platform::FileAction::write, result);
+    const platform::HostStatus emptied = host_.truncate(file.handle, 0);
+    if (!emptied.ok()) raiseHostError(FileAction::write, emptied.failure());
     file.stillToEmpty = false;
   }
   if (file.fill == 0) return;
-  std::int64_t taken = host_.write(file.handle, file.buffer.data(), file.fill);
-  if (taken == file.fill) {
+  const platform::CountResult taken = host_.write(file.handle, file.buffer.data(), file.fill);
+  if (taken.ok() && taken.value() == file.fill) {
     file.fill = 0;
     return;
   }
   ErrorCode code;
   bool cameShort = true;
-  if (taken >= 0) {
+  if (taken.ok()) {
     code = ErrorCode::diskFull;
   } else {
-    code = hostErrorCode(platform::FileAction::write, taken);
+    code = hostErrorCode(FileAction::write, taken.failure());
     // The disk took nothing because it is full: that too is a write come short.
     cameShort = code == ErrorCode::diskFull;
   }
@@ -78,31 +77,31 @@ void OpenFileTable::writeOut(FileNumber number) {
   errors::raiseError(code);
 }
 
-int OpenFileTable::closeOne(FileNumber number) {
-  int code = 0;
+ErrorCode OpenFileTable::closeOne(FileNumber number) {
+  ErrorCode code = ErrorCode::none;
   if (files_[number]->mode == FileMode::textOutput) {
     try {
       writeOut(number);
     } catch (const errors::RaisedError& error) {
-      code = base::codeNumber(error.code);
+      code = error.code;
     }
   }
   if (!files_[number]) return code;  // a short write-out closed it already
-  int result = closeAndFree(number);
-  if (result < 0 && code == 0) {
-    code = platform::systemCodeFor(platform::FileAction::close, -result);
+  const platform::HostStatus closed = closeAndFree(number);
+  if (!closed.ok() && code == ErrorCode::none) {
+    code = hostErrorCode(FileAction::close, closed.failure());
   }
   return code;
 }
 
 void OpenFileTable::closeAllFiles() {
-  int firstCode = 0;
+  ErrorCode firstCode = ErrorCode::none;
   for (FileNumber number = kLowestFileNumber; number <= kHighestFileNumber; ++number) {
     if (!files_[number]) continue;
-    int code = closeOne(number);
-    if (firstCode == 0) firstCode = code;
+    const ErrorCode code = closeOne(number);
+    if (firstCode == ErrorCode::none) firstCode = code;
   }
-  if (firstCode != 0) errors::raiseError(static_cast<ErrorCode>(firstCode));
+  if (firstCode != ErrorCode::none) errors::raiseError(firstCode);
 }
 
 }  // namespace files

@@ -10,6 +10,7 @@ namespace errors {
 class EndActions;
 }
 
+#include "base/error_code.h"
 #include "platform/host_files.h"
 
 namespace files {
@@ -76,16 +77,17 @@ class OpenFileTable {
   // Enters a file under a free number (the callers checked it).
   void add(FileNumber number, std::unique_ptr<OpenFile> file);
   // Closes the handle and frees the number, without writing anything out.
-  // Returns the close result (0 or -errno).
-  int closeAndFree(FileNumber number);
+  // Returns what the close reported.
+  platform::HostStatus closeAndFree(FileNumber number);
   // Writes out the text output buffer of an open entry: the first write-out
   // empties the file. A short write closes the file and frees the number before
   // raising 61; other failures leave it open with its buffer.
   void writeOut(FileNumber number);
 
  private:
-  // Writes out (for text output) and closes one file; returns its error code or 0.
-  int closeOne(FileNumber number);
+  // Writes out (for text output) and closes one file; returns its error code
+  // or none.
+  base::ErrorCode closeOne(FileNumber number);
 
   platform::HostFiles& host_;
   std::array<std::unique_ptr<OpenFile>, kHighestFileNumber + 1> files_;

@@ -1,6 +1,5 @@
 #include "files/record_file.h"
 
-#include <cerrno>
 #include <cmath>
 #include <cstdint>
 #include <cstring>
@@ -11,7 +10,6 @@
 #include "files/host_error.h"
 #include "files/host_name.h"
 #include "files/text_file.h"
-#include "platform/errno_codes.h"
 #include "platform/host_files.h"
 
 namespace files {
@@ -20,10 +18,12 @@ namespace {
 using base::ErrorCode;
 using errors::raiseError;
 using platform::FileAccess;
-using platform::FileAction;
+using platform::HandleResult;
+using platform::HostFailure;
 
-bool isAccessRefusal(int result) {
-  return result == -EACCES || result == -EPERM || result == -EROFS;
+bool isAccessRefusal(const HandleResult& opened) {
+  return opened.failure() == HostFailure::accessRefused ||
+         opened.failure() == HostFailure::writeProtected;
 }
 
 // The record number, rounded half to even and checked.
@@ -62,18 +62,20 @@ void openRecordFile(OpenFileTable& table, std::string_view name, FileNumber numb
   platform::HostFiles& host = table.host();
 
   FileAccess access = FileAccess::readWrite;
-  int handle = host.openExisting(hostPath, access);
-  if (handle == -ENOENT) {
+  HandleResult handle = host.openExisting(hostPath, access);
+  if (handle.failure() == HostFailure::notFound) {
     handle = host.createNew(hostPath, access);
     // Made meanwhile by someone else: open it as it is. A symbolic link that
     // leads nowhere is refused rather than created through.
-    if (handle == -EEXIST) {
+    if (handle.failure() == HostFailure::exists) {
       handle = host.openExisting(hostPath, access);
-      if (handle == -ENOENT) raiseError(ErrorCode::notRegularFile, {.subject = std::string(name)});
+      if (handle.failure() == HostFailure::notFound) {
+        raiseError(ErrorCode::notRegularFile, {.subject = std::string(name)});
+      }
     }
-    if (handle < 0) {
+    if (!handle.ok()) {
       raiseOpenFailure(table, hostPath, name, platform::LinkRule::follow, FileAction::create,
-                       handle);
+                       handle.failure());
     }
   } else if (isAccessRefusal(handle)) {
     access = FileAccess::writeOnly;
@@ -83,21 +85,24 @@ void openRecordFile(OpenFileTable& table, std::string_view name, FileNumber numb
       handle = host.openExisting(hostPath, access);
     }
   }
-  if (handle < 0) {
+  if (!handle.ok()) {
     raiseOpenFailure(table, hostPath, name, platform::LinkRule::follow, FileAction::openRecord,
-                     handle);
+                     handle.failure());
   }
-  requireRegularFile(table, handle, name);
+  requireRegularFile(table, handle.value(), name);
 
-  addOpenedFile(table, number, FileMode::record, fullPath, handle, kRecordLength, false, access);
+  addOpenedFile(table, number, FileMode::record, fullPath, handle.value(), kRecordLength, false,
+                access);
 }
 
 void readRecord(OpenFileTable& table, FileNumber number, double recordNumber, ListRecord& record) {
   std::int64_t n = checkedRecordNumber(recordNumber);
   OpenFile& file = recordEntry(table, number);
   std::int64_t position = recordPosition(n, file);
-  std::int64_t got = table.host().readAt(file.handle, &record, kRecordLength, position);
-  if (got < 0) raiseHostError(FileAction::positionedRead, got);
+  const platform::CountResult read =
+      table.host().readAt(file.handle, &record, kRecordLength, position);
+  if (!read.ok()) raiseHostError(FileAction::positionedRead, read.failure());
+  const std::int64_t got = read.value();
   if (got < kRecordLength) {
     std::memset(reinterpret_cast<char*>(&record) + got, 0, kRecordLength - got);
     file.atEndFlag = true;
@@ -111,15 +116,14 @@ void writeRecord(OpenFileTable& table, FileNumber number, double recordNumber,
   std::int64_t n = checkedRecordNumber(recordNumber);
   OpenFile& file = recordEntry(table, number);
   std::int64_t position = recordPosition(n, file);
-  std::int64_t put = table.host().writeAt(file.handle, &record, kRecordLength, position);
-  if (put == kRecordLength) {
+  const platform::CountResult put =
+      table.host().writeAt(file.handle, &record, kRecordLength, position);
+  if (put.ok() && put.value() == kRecordLength) {
     file.atEndFlag = false;
     return;
   }
   ErrorCode code = ErrorCode::diskFull;
-  if (put < 0) {
-    code = hostErrorCode(FileAction::positionedWrite, put);
-  }
+  if (!put.ok()) code = hostErrorCode(FileAction::positionedWrite, put.failure());
   if (code == ErrorCode::diskFull) {
     // A write that came short closes the file before the code is raised.
     table.closeAndFree(number);
@@ -130,8 +134,8 @@ void writeRecord(OpenFileTable& table, FileNumber number, double recordNumber,
 platform::FileInfo recordFileInfo(OpenFileTable& table, FileNumber number) {
   OpenFile& file = recordEntry(table, number);
   platform::FileInfo info;
-  const int result = table.host().handleInfo(file.handle, info);
-  if (result < 0) raiseHostError(FileAction::positionedRead, result);
+  const platform::HostStatus looked = table.host().handleInfo(file.handle, info);
+  if (!looked.ok()) raiseHostError(FileAction::positionedRead, looked.failure());
   return info;
 }
 
@@ -141,8 +145,8 @@ bool recordFileWritable(OpenFileTable& table, FileNumber number) {
 
 void syncRecordFile(OpenFileTable& table, FileNumber number) {
   OpenFile& file = recordEntry(table, number);
-  const int result = table.host().sync(file.handle);
-  if (result < 0) raiseHostError(FileAction::positionedWrite, result);
+  const platform::HostStatus synced = table.host().sync(file.handle);
+  if (!synced.ok()) raiseHostError(FileAction::positionedWrite, synced.failure());
 }
 
 bool recordFileAtEnd(OpenFileTable& table, FileNumber number) {

@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <array>
-#include <cerrno>
 #include <cstring>
 
 #include "console/file_column.h"
@@ -10,7 +9,6 @@
 #include "files/file_opening.h"
 #include "files/host_error.h"
 #include "files/host_name.h"
-#include "platform/errno_codes.h"
 #include "platform/host_files.h"
 
 namespace files {
@@ -19,7 +17,8 @@ namespace {
 using base::ErrorCode;
 using errors::raiseError;
 using platform::FileAccess;
-using platform::FileAction;
+using platform::HandleResult;
+using platform::HostFailure;
 
 constexpr char kQuote = '"';
 constexpr char kComma = ',';
@@ -176,8 +175,10 @@ class Reader {
 
  private:
   bool refill() {
-    std::int64_t got = table_.host().read(file_.handle, file_.buffer.data(), kTextBufferSize);
-    if (got < 0) raiseHostError(FileAction::read, got);
+    const platform::CountResult read =
+        table_.host().read(file_.handle, file_.buffer.data(), kTextBufferSize);
+    if (!read.ok()) raiseHostError(FileAction::read, read.failure());
+    const std::int64_t got = read.value();
     file_.readPosition = 0;
     file_.fill = static_cast<int>(got);
     const std::size_t size = static_cast<std::size_t>(got);
@@ -335,18 +336,20 @@ void openTextOutput(OpenFileTable& table, std::string_view name, FileNumber numb
   constexpr platform::LinkRule kLinks = platform::LinkRule::refuse;
   bool created = false;
   FileAction action = FileAction::openForWriting;
-  int handle = host.openExisting(hostPath, FileAccess::writeOnly, kLinks);
-  if (handle == -ENOENT) {
+  HandleResult handle = host.openExisting(hostPath, FileAccess::writeOnly, kLinks);
+  if (handle.failure() == HostFailure::notFound) {
     action = FileAction::create;
     handle = host.createNew(hostPath, FileAccess::writeOnly);
-    created = handle >= 0;
+    created = handle.ok();
     // Made meanwhile by someone else: open it as it is.
-    if (handle == -EEXIST) handle = host.openExisting(hostPath, FileAccess::writeOnly, kLinks);
+    if (handle.failure() == HostFailure::exists) {
+      handle = host.openExisting(hostPath, FileAccess::writeOnly, kLinks);
+    }
   }
-  if (handle < 0) raiseOpenFailure(table, hostPath, name, kLinks, action, handle);
-  requireRegularFile(table, handle, name);
+  if (!handle.ok()) raiseOpenFailure(table, hostPath, name, kLinks, action, handle.failure());
+  requireRegularFile(table, handle.value(), name);
 
-  addOpenedFile(table, number, FileMode::textOutput, fullPath, handle, 0, !created,
+  addOpenedFile(table, number, FileMode::textOutput, fullPath, handle.value(), 0, !created,
                 FileAccess::writeOnly);
 }
 
@@ -355,13 +358,13 @@ void openTextInput(OpenFileTable& table, std::string_view name, FileNumber numbe
   const std::string hostPath = hostPathToOpen(table.host(), fullPath);
 
   constexpr platform::LinkRule kLinks = platform::LinkRule::refuse;
-  int handle = table.host().openExisting(hostPath, FileAccess::readOnly, kLinks);
-  if (handle < 0) {
-    raiseOpenFailure(table, hostPath, name, kLinks, FileAction::openForReading, handle);
+  const HandleResult handle = table.host().openExisting(hostPath, FileAccess::readOnly, kLinks);
+  if (!handle.ok()) {
+    raiseOpenFailure(table, hostPath, name, kLinks, FileAction::openForReading, handle.failure());
   }
-  requireRegularFile(table, handle, name);
+  requireRegularFile(table, handle.value(), name);
 
-  addOpenedFile(table, number, FileMode::textInput, fullPath, handle, 0, false,
+  addOpenedFile(table, number, FileMode::textInput, fullPath, handle.value(), 0, false,
                 FileAccess::readOnly);
 }
 

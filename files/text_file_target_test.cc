@@ -37,8 +37,9 @@ TEST_F(TextFileTargetTest, ColumnCountsCharactersFrom32SinceTheLastCr) {
 TEST_F(TextFileTargetTest, FailuresComeFromTheFile) {
   writeFile("in", "");
   openTextInput(table, "in", 2);
-  EXPECT_EQ(codeRaisedBy([&] { TextFileTarget(table, 1).writeItemBytes("a"); }), 52);
-  EXPECT_EQ(codeRaisedBy([&] { TextFileTarget(table, 2).writeLineEnd(); }), 54);
+  EXPECT_EQ(raisedCode([&] { TextFileTarget(table, 1).writeItemBytes("a"); }),
+            ErrorCode::badFileNameOrNumber);
+  EXPECT_EQ(raisedCode([&] { TextFileTarget(table, 2).writeLineEnd(); }), ErrorCode::badFileMode);
 }
 
 }  // namespace

@@ -62,7 +62,7 @@ TEST_F(BackupTest, FailuresAreSilentAndLeaveAnOlderBackupAlone) {
   writeFile("other.lst", "list");
   std::filesystem::create_directory("other-lst.old");
   EXPECT_FALSE(backUpListFile(host, "other", "./other.lst").made);  // no room for it
-  host.failCall(platform::HostCall::copyFile, ENOSPC);
+  host.failCall(platform::HostCall::copyFile, platform::HostFailure::diskFull);
   EXPECT_FALSE(backUpListFile(host, "dir", "./other.lst").made);
   EXPECT_EQ(readFile("dir-lst.old"), "older");
 }

@@ -100,7 +100,7 @@ TEST_F(ListRecoveryTest, AFailureWhilePuttingBackLeavesTheMarker) {
   writeFile("dir.lst", "half");
   writeFile("dir-lst.old", "the old list");
   mark(12);
-  host.failCall(platform::HostCall::sync, EIO);
+  host.failCall(platform::HostCall::sync, platform::HostFailure::deviceError);
   EXPECT_EQ(testing::raisedBy([&] { undo(); }).code, base::ErrorCode::deviceIoError);
   EXPECT_TRUE(std::filesystem::exists("dir-lst.mrk"));
   EXPECT_TRUE(undo());
@@ -134,7 +134,7 @@ TEST(RewriteMarker, AFailedWriteLeavesNoMarker) {
   for (platform::HostCall call : {platform::HostCall::createNew, platform::HostCall::write,
                                   platform::HostCall::sync, platform::HostCall::rename}) {
     platform::FakeHostFiles host;
-    host.failCall(call, ENOSPC);
+    host.failCall(call, platform::HostFailure::diskFull);
     EXPECT_NE(testing::raisedBy([&] { writeMarker(host, "./m", "text"); }).code,
               base::ErrorCode::none);
     EXPECT_FALSE(std::filesystem::exists("./m"));

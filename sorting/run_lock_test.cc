@@ -2,8 +2,6 @@
 
 #include <gtest/gtest.h>
 
-#include <cerrno>
-
 #include "sorting/sort_test_support.h"
 
 namespace sorting {
@@ -49,7 +47,7 @@ TEST_F(RunLockTest, TheListsOwnDirectoryIsLockedToo) {
 }
 
 TEST_F(RunLockTest, AHostThatCannotLockLetsTheRunGoOn) {
-  host.failCall(platform::HostCall::lockDirectory, ENOLCK, 0, 0);
+  host.failCall(platform::HostCall::lockDirectory, platform::HostFailure::other, 0, 0);
   RunLock lock(host);
   EXPECT_NO_THROW(lock.acquire("./dir.lst"));
 }

@@ -4,7 +4,6 @@
 
 #include <algorithm>
 #include <cctype>
-#include <cerrno>
 #include <cstdlib>
 #include <fstream>
 #include <functional>
@@ -164,10 +163,12 @@ TEST_F(SortRunTest, ListThatMayOnlyBeReadFailsAtTheFirstWriteAndStaysAsItWas) {
   writeFile("dir.lst", list);
   // Both opens of the list are refused reading and writing and writing only,
   // so it opens for reading only, as a read-only file does.
-  host.failCall(platform::HostCall::openExisting, EACCES, 0, 2, "dir.lst");
+  host.failCall(platform::HostCall::openExisting, platform::HostFailure::accessRefused, 0, 2,
+                "dir.lst");
   extractPass(console, table, variables, sortState);
   compactPass(console, table, variables, sortState);
-  host.failCall(platform::HostCall::openExisting, EACCES, 0, 2, "dir.lst");
+  host.failCall(platform::HostCall::openExisting, platform::HostFailure::accessRefused, 0, 2,
+                "dir.lst");
 
   const errors::RaisedError error =
       testing::raisedBy([&] { sortAndRebuild(console, table, variables, sortState, interpreter); });
@@ -341,7 +342,7 @@ TEST_F(SortRunTest, ARewriteThatFailsPartWayPutsTheOldListBack) {
       joinRecords({makeRecord("echo"), makeRecord("delta"), makeRecord("charlie"),
                    makeRecord("bravo"), makeRecord("alpha")});
   writeFile("dir.lst", list);
-  host.failCall(platform::HostCall::writeAt, ENOSPC, 2, 1, "dir.lst");
+  host.failCall(platform::HostCall::writeAt, platform::HostFailure::diskFull, 2, 1, "dir.lst");
   EXPECT_EQ(runSort().code, base::ErrorCode::diskFull);
   table.closeAllFiles();
   EXPECT_EQ(readFile("dir.lst"), list);
@@ -351,7 +352,7 @@ TEST_F(SortRunTest, ARewriteThatFailsPartWayPutsTheOldListBack) {
   // When even that fails, the marker stays for the next run.
   sortState.lock.release();
   console.resetTextWindow();
-  host.failCall(platform::HostCall::writeAt, EIO, 2, 0, "dir.lst");
+  host.failCall(platform::HostCall::writeAt, platform::HostFailure::deviceError, 2, 0, "dir.lst");
   EXPECT_EQ(runSort().code, base::ErrorCode::deviceIoError);
   table.closeAllFiles();
   EXPECT_TRUE(std::filesystem::exists("dir-lst.mrk"));

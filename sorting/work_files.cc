@@ -34,7 +34,7 @@ void removeStaleWorkFile(files::OpenFileTable& table, std::string_view name) {
   for (int attempt = 0; attempt < kMostSpellings; ++attempt) {
     const files::ResolvedName resolved = files::resolveName(table.host(), name);
     platform::FileInfo info;
-    if (table.host().linkInfo(resolved.hostPath, info) != 0 ||
+    if (!table.host().linkInfo(resolved.hostPath, info).ok() ||
         info.kind == platform::FileKind::missing) {
       return;
     }

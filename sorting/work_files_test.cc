@@ -2,8 +2,6 @@
 
 #include <gtest/gtest.h>
 
-#include <cerrno>
-
 #include "files/text_file.h"
 #include "sorting/sort_test_support.h"
 
@@ -63,14 +61,15 @@ TEST_F(WorkFilesTest, AnOpenWorkFileStopsTheWorkThereWithFileAlreadyOpen) {
 
 TEST_F(WorkFilesTest, RefusedDeletionStopsTheWorkThere) {
   struct Case {
-    int errnoValue;
+    platform::HostFailure failure;
     base::ErrorCode code;
   };
-  for (const Case& c : {Case{EACCES, base::ErrorCode::pathFileAccessError},
-                        Case{EBUSY, base::ErrorCode::fileNotFound}}) {
-    SCOPED_TRACE(c.errnoValue);
+  for (const Case& c :
+       {Case{platform::HostFailure::accessRefused, base::ErrorCode::pathFileAccessError},
+        Case{platform::HostFailure::other, base::ErrorCode::fileNotFound}}) {
+    SCOPED_TRACE(c.failure);
     for (const char* name : {"sortdir", "sortdir2", "sortdir3", "sortdir4"}) writeFile(name, name);
-    host.failCall(platform::HostCall::unlink, c.errnoValue, 1);
+    host.failCall(platform::HostCall::unlink, c.failure, 1);
     EXPECT_EQ(testing::raisedBy([&] { deleteWorkFiles(table); }).code, c.code);
     EXPECT_EQ(directoryNames(), (std::vector<std::string>{"sortdir2", "sortdir3", "sortdir4"}));
   }
