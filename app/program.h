@@ -13,7 +13,7 @@
 #include "platform/child_process.h"
 #include "platform/host_files.h"
 #include "platform/terminal.h"
-#include "sorting/host_command_interpreter.h"
+#include "shell/host_command_interpreter.h"
 #include "sorting/sort_state.h"
 
 namespace app {
@@ -36,7 +36,7 @@ class Program {
   files::ProgramVariables variables;
   errors::TrapState trap;
   errors::EndActions endActions;
-  sorting::HostCommandInterpreter commandInterpreter;
+  shell::HostCommandInterpreter commandInterpreter;
   sorting::SortState sortState;
   listing::ListingState listingState;
 

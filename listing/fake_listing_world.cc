@@ -1,12 +1,21 @@
 #include "listing/fake_listing_world.h"
 
 #include <algorithm>
+#include <filesystem>
 
 namespace listing {
 
 ListingWorld::ListingWorld() {
   console.clearScreen();
   console.resetTextWindow();
+}
+
+void ListingWorld::copyDirBackup(std::string_view commandText) {
+  if (commandText != "copy dir dir.old >nul") return;
+  std::error_code ignored;
+  if (!std::filesystem::is_regular_file("dir", ignored)) return;
+  std::filesystem::copy_file("dir", "dir.old", std::filesystem::copy_options::overwrite_existing,
+                             ignored);
 }
 
 std::string ListingWorld::keyOf(std::string_view text) {

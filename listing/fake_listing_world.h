@@ -7,11 +7,11 @@
 #include "console/console.h"
 #include "files/open_file_table.h"
 #include "files/program_variables.h"
-#include "listing/fake_copying_interpreter.h"
 #include "listing/fake_scratch_directory.h"
 #include "listing/listing_state.h"
 #include "platform/fake_terminal.h"
 #include "platform/posix_host_files.h"
+#include "shell/fake_command_interpreter.h"
 
 namespace listing {
 
@@ -26,6 +26,7 @@ struct ListingWorld {
   // cut to 36 bytes; the other two fields hold the record number.
   static std::string listBytes(const std::vector<std::string>& keys);
   static std::string keyOf(std::string_view text);
+  static void copyDirBackup(std::string_view commandText);
 
   ScratchDirectory directory;
   platform::FakeTerminal terminal;
@@ -33,7 +34,10 @@ struct ListingWorld {
   platform::PosixHostFiles host;
   files::OpenFileTable table{host};
   files::ProgramVariables variables;
-  FakeCopyingInterpreter interpreter;
+  // Carries out the backup copy of the DIR file ("copy dir dir.old >nul") in
+  // the current directory, as the system's copy command would; a missing
+  // "dir" copies nothing.
+  shell::FakeCommandInterpreter interpreter{copyDirBackup};
   ListingState state;
 };
 

@@ -39,7 +39,7 @@ std::string listingSourceName(const files::ProgramVariables& variables, const Li
 }
 
 void printOffer(console::Console& console, files::OpenFileTable& table,
-                files::ProgramVariables& variables, sorting::CommandInterpreter& interpreter,
+                files::ProgramVariables& variables, shell::CommandInterpreter& interpreter,
                 ListingState& state) {
   if (!state.listingStarted) variables.savedCount = variables.recordIndex;
 

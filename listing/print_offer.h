@@ -4,7 +4,7 @@
 #include "files/open_file_table.h"
 #include "files/program_variables.h"
 #include "listing/listing_state.h"
-#include "sorting/command_interpreter.h"
+#include "shell/command_interpreter.h"
 
 namespace listing {
 
@@ -24,7 +24,7 @@ std::string listingSourceName(const files::ProgramVariables& variables, const Li
 // symbolic link, pipe or device under either name is refused (notRegularFile)
 // and nothing is copied.
 void printOffer(console::Console& console, files::OpenFileTable& table,
-                files::ProgramVariables& variables, sorting::CommandInterpreter& interpreter,
+                files::ProgramVariables& variables, shell::CommandInterpreter& interpreter,
                 ListingState& state);
 
 // Whether a listing may go on with the files as they are: file 2 is still the

@@ -101,7 +101,7 @@ void extractPass(console::Console& console, files::OpenFileTable& table,
   variables.listFileName = console::joinText(variables.listName, ".lst");
   sort.backup = BackupCopy{};
   sort.linesToSort = 0;
-  sort.sortOutcome = CommandOutcome{};
+  sort.sortOutcome = shell::CommandOutcome{};
   sort.listRestored = false;
   prepareList(console, table, variables, sort);
 

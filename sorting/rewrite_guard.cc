@@ -7,7 +7,7 @@
 namespace sorting {
 
 void checkRewrite(const BackupCopy& backup, const platform::FileInfo& backupNow,
-                  const SortedLines& lines, const CommandOutcome& sortOutcome,
+                  const SortedLines& lines, const shell::CommandOutcome& sortOutcome,
                   const platform::FileInfo& listNow, std::string_view listFileName) {
   using base::ErrorCode;
   if (!backup.made || backupNow.kind != platform::FileKind::regular ||

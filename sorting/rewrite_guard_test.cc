@@ -25,14 +25,14 @@ TEST(RewriteGuard, EveryCheckMustHold) {
   backup.source = regular(960);
   const platform::FileInfo backupNow = regular(960, 8, 50);
   const SortedLines complete{10, 10, 10};
-  const CommandOutcome succeeded{true, true};
+  const shell::CommandOutcome succeeded{true, true};
 
   struct Case {
     const char* what;
     bool made;
     platform::FileInfo backupNow;
     SortedLines lines;
-    CommandOutcome outcome;
+    shell::CommandOutcome outcome;
     platform::FileInfo listNow;
     base::ErrorCode code;
     std::int64_t givenBack;

@@ -132,7 +132,7 @@ void showBackupSentence(console::Console& console, const files::ProgramVariables
 
 void sortAndRebuild(console::Console& console, files::OpenFileTable& table,
                     files::ProgramVariables& variables, SortState& sort,
-                    CommandInterpreter& interpreter) {
+                    shell::CommandInterpreter& interpreter) {
   table.closeAllFiles();
   console::printText(console, "", PrintSeparator::endOfLine);
   showSortingStatus(console, variables.listFileName);

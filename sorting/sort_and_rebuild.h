@@ -3,7 +3,7 @@
 #include "console/console.h"
 #include "files/open_file_table.h"
 #include "files/program_variables.h"
-#include "sorting/command_interpreter.h"
+#include "shell/command_interpreter.h"
 #include "sorting/sort_state.h"
 
 namespace sorting {
@@ -26,6 +26,6 @@ inline constexpr std::string_view kSortCommand = "sort < sortdir2 >sortdir3";
 // at the end.
 void sortAndRebuild(console::Console& console, files::OpenFileTable& table,
                     files::ProgramVariables& variables, SortState& sort,
-                    CommandInterpreter& interpreter);
+                    shell::CommandInterpreter& interpreter);
 
 }  // namespace sorting

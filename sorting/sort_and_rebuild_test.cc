@@ -13,10 +13,10 @@
 
 #include "platform/posix_child_process.h"
 #include "platform/terminal.h"
+#include "shell/fake_command_interpreter.h"
+#include "shell/host_command_interpreter.h"
 #include "sorting/compact_pass.h"
 #include "sorting/extract_pass.h"
-#include "sorting/fake_command_interpreter.h"
-#include "sorting/host_command_interpreter.h"
 #include "sorting/sort_test_support.h"
 
 namespace sorting {
@@ -59,8 +59,9 @@ class SortRunTest : public testing::SortStateTest {
 
   // The real shell and sort filter, with the commands handed to them kept.
   platform::PosixChildProcessRunner runner;
-  HostCommandInterpreter hostInterpreter{console, host, runner, {"PATH=" + searchPath()}};
-  FakeCommandInterpreter interpreter{[this](std::string_view text) { hostInterpreter.run(text); }};
+  shell::HostCommandInterpreter hostInterpreter{console, host, runner, {"PATH=" + searchPath()}};
+  shell::FakeCommandInterpreter interpreter{
+      [this](std::string_view text) { hostInterpreter.run(text); }};
 
  private:
   static std::string searchPath() {
@@ -230,7 +231,7 @@ TEST_F(SortRunTest, ListWithoutABackupIsNotRewritten) {
 TEST_F(SortRunTest, ListWhoseBackupIsShortIsNotRewritten) {
   const std::string list = makeRecord("bravo") + makeRecord("alpha");
   writeFile("dir.lst", list);
-  FakeCommandInterpreter sortThenLoseBackup([this](std::string_view command) {
+  shell::FakeCommandInterpreter sortThenLoseBackup([this](std::string_view command) {
     hostInterpreter.run(command);
     std::filesystem::resize_file("dir-lst.old", 96);
   });
@@ -259,8 +260,8 @@ TEST_F(SortRunTest, TheListIsRewrittenOnlyFromACompleteSortOfItself) {
   auto keep = [](std::size_t bytes) { std::filesystem::resize_file("sortdir3", bytes); };
   struct Case {
     const char* what;
-    FakeCommandInterpreter::Action action;
-    CommandOutcome outcome;
+    shell::FakeCommandInterpreter::Action action;
+    shell::CommandOutcome outcome;
     base::ErrorCode code;
     std::string message;  // what the trap will say, where the code has more to tell
   } cases[] = {
@@ -308,7 +309,7 @@ TEST_F(SortRunTest, TheListIsRewrittenOnlyFromACompleteSortOfItself) {
     SCOPED_TRACE(c.what);
     writeFile("dir.lst", list);
     const std::string before = readFile("dir.lst");
-    FakeCommandInterpreter sortCommand(c.action);
+    shell::FakeCommandInterpreter sortCommand(c.action);
     sortCommand.outcome = c.outcome;
     const errors::RaisedError error = testing::raisedBy([&] {
       extractPass(console, table, variables, sortState);
@@ -428,8 +429,9 @@ TEST_F(SortRunTest, WhileSortingRowTwelveSaysSoAndTheReorderEchoesKeyThenFieldA)
   watchedConsole.clearScreen();
   watchedConsole.setColour(15, 0);
   std::string rowTwelveWhileSorting;
-  HostCommandInterpreter watchedInterpreter{watchedConsole, host, runner, {"PATH=/usr/bin:/bin"}};
-  FakeCommandInterpreter sortCommand([&](std::string_view command) {
+  shell::HostCommandInterpreter watchedInterpreter{
+      watchedConsole, host, runner, {"PATH=/usr/bin:/bin"}};
+  shell::FakeCommandInterpreter sortCommand([&](std::string_view command) {
     rowTwelveWhileSorting = testing::rowText(watchedConsole, 12);
     watchedInterpreter.run(command);
   });
@@ -454,7 +456,7 @@ TEST_F(SortRunTest, WhileSortingRowTwelveSaysSoAndTheReorderEchoesKeyThenFieldA)
 TEST_F(SortRunTest, TheRunFollowsWhatTheSortCommandLeaves) {
   struct Case {
     const char* what;
-    FakeCommandInterpreter::Action action;
+    shell::FakeCommandInterpreter::Action action;
     base::ErrorCode code;
     bool rewritten;
   };
@@ -476,7 +478,7 @@ TEST_F(SortRunTest, TheRunFollowsWhatTheSortCommandLeaves) {
     SCOPED_TRACE(c.what);
     writeFile("dir.lst", list);
     std::filesystem::remove("sortdir3");
-    FakeCommandInterpreter sortCommand(c.action);
+    shell::FakeCommandInterpreter sortCommand(c.action);
     const errors::RaisedError error = testing::raisedBy([&] {
       extractPass(console, table, variables, sortState);
       compactPass(console, table, variables, sortState);

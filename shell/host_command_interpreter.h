@@ -4,7 +4,7 @@
 #include <string_view>
 #include <vector>
 
-#include "sorting/command_interpreter.h"
+#include "shell/command_interpreter.h"
 
 namespace console {
 class Console;
@@ -14,7 +14,7 @@ class ChildProcessRunner;
 class HostFiles;
 }  // namespace platform
 
-namespace sorting {
+namespace shell {
 
 // The command interpreter of the host. With an environment entry that begins
 // with exactly "COMSPEC=", the program it names is started with two
@@ -43,4 +43,4 @@ class HostCommandInterpreter final : public CommandInterpreter {
   std::vector<std::string> environment_;
 };
 
-}  // namespace sorting
+}  // namespace shell

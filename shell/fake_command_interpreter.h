@@ -5,9 +5,9 @@
 #include <string_view>
 #include <vector>
 
-#include "sorting/command_interpreter.h"
+#include "shell/command_interpreter.h"
 
-namespace sorting {
+namespace shell {
 
 // A command interpreter for tests: it keeps every command line it is given
 // and carries it out by calling `action` (which may do nothing, or stand in
@@ -28,4 +28,4 @@ class FakeCommandInterpreter final : public CommandInterpreter {
   Action action_;
 };
 
-}  // namespace sorting
+}  // namespace shell

@@ -25,7 +25,7 @@
 #include <vector>
 
 #include "fuzz/fuzz_support.h"
-#include "sorting/shell_command_text.h"
+#include "shell/shell_command_text.h"
 
 namespace {
 
@@ -116,7 +116,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   const std::vector<std::string> answers(parts.begin() + 1, parts.end());
   std::size_t next = 0;
   std::set<std::string> given;
-  const std::string script = sorting::shellScriptFor(command, [&](std::string_view name) {
+  const std::string script = shell::shellScriptFor(command, [&](std::string_view name) {
     std::string path = answers.empty() ? std::string(name) : answers[next++ % answers.size()];
     given.insert(path);
     return path;
@@ -124,7 +124,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
 
   // A fixed prelude, then the command line.
   static const std::string prelude = [] {
-    std::string empty = sorting::shellScriptFor("", [](std::string_view) { return std::string(); });
+    std::string empty = shell::shellScriptFor("", [](std::string_view) { return std::string(); });
     return empty.substr(0, empty.size() - 1);
   }();
   require(script.starts_with(prelude) && script.back() == '\n');

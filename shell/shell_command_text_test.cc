@@ -1,4 +1,4 @@
-#include "sorting/shell_command_text.h"
+#include "shell/shell_command_text.h"
 
 #include <cctype>
 #include <filesystem>
@@ -13,7 +13,7 @@
 #include "platform/posix_child_process.h"
 #include "platform/posix_host_files.h"
 
-namespace sorting {
+namespace shell {
 namespace {
 
 // The script without its prelude: the rewritten command line.
@@ -188,4 +188,4 @@ TEST_F(ShellCommandRunTest, MissingSortIsReportedOnTheOutputAndLeavesAnEmptyResu
 }
 
 }  // namespace
-}  // namespace sorting
+}  // namespace shell

@@ -1,4 +1,4 @@
-#include "sorting/host_command_interpreter.h"
+#include "shell/host_command_interpreter.h"
 
 #include <filesystem>
 #include <fstream>
@@ -13,9 +13,9 @@
 #include "platform/fake_terminal.h"
 #include "platform/posix_child_process.h"
 #include "platform/posix_host_files.h"
-#include "sorting/shell_command_text.h"
+#include "shell/shell_command_text.h"
 
-namespace sorting {
+namespace shell {
 namespace {
 
 using base::ErrorCode;
@@ -243,4 +243,4 @@ TEST_F(HostCommandInterpreterTest, ChildKilledBySignalOrMissingSortIsNotAnError)
 }
 
 }  // namespace
-}  // namespace sorting
+}  // namespace shell

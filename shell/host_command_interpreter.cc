@@ -1,4 +1,4 @@
-#include "sorting/host_command_interpreter.h"
+#include "shell/host_command_interpreter.h"
 
 #include <optional>
 
@@ -7,9 +7,9 @@
 #include "errors/raise.h"
 #include "files/host_name.h"
 #include "platform/child_process.h"
-#include "sorting/shell_command_text.h"
+#include "shell/shell_command_text.h"
 
-namespace sorting {
+namespace shell {
 namespace {
 
 constexpr std::string_view kComspecPrefix = "COMSPEC=";
@@ -82,4 +82,4 @@ CommandOutcome HostCommandInterpreter::run(std::string_view commandText) {
   return result;
 }
 
-}  // namespace sorting
+}  // namespace shell

@@ -1,8 +1,8 @@
-#include "sorting/fake_command_interpreter.h"
+#include "shell/fake_command_interpreter.h"
 
 #include "errors/raise.h"
 
-namespace sorting {
+namespace shell {
 
 CommandOutcome FakeCommandInterpreter::run(std::string_view commandText) {
   if (commandText.size() > 124) errors::raiseError(base::ErrorCode::illegalFunctionCall);
@@ -11,4 +11,4 @@ CommandOutcome FakeCommandInterpreter::run(std::string_view commandText) {
   return outcome;
 }
 
-}  // namespace sorting
+}  // namespace shell

@@ -4,7 +4,7 @@
 #include <string>
 #include <string_view>
 
-namespace sorting {
+namespace shell {
 
 // Gives the host path of a file named in a command, as the program's own opens
 // would find it.
@@ -38,4 +38,4 @@ using HostPathOf = std::function<std::string(std::string_view name)>;
 //   wrote to their standard output.
 std::string shellScriptFor(std::string_view commandText, const HostPathOf& hostPathOf);
 
-}  // namespace sorting
+}  // namespace shell

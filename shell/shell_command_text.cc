@@ -1,8 +1,8 @@
-#include "sorting/shell_command_text.h"
+#include "shell/shell_command_text.h"
 
 #include <cctype>
 
-namespace sorting {
+namespace shell {
 namespace {
 
 constexpr std::string_view kPrelude =
@@ -112,4 +112,4 @@ std::string shellScriptFor(std::string_view commandText, const HostPathOf& hostP
   return script;
 }
 
-}  // namespace sorting
+}  // namespace shell

@@ -2,7 +2,7 @@
 
 #include <string_view>
 
-namespace sorting {
+namespace shell {
 
 // How a command ended, as far as the program can tell. Through COMSPEC the
 // interpreter's own status says nothing about the command ("/C" interpreters
@@ -22,4 +22,4 @@ class CommandInterpreter {
   virtual CommandOutcome run(std::string_view commandText) = 0;
 };
 
-}  // namespace sorting
+}  // namespace shell
