@@ -3,6 +3,7 @@
 #include <string>
 
 #include "console/print_items.h"
+#include "console/text_values.h"
 #include "console/prompt_line.h"
 
 namespace app {

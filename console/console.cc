@@ -4,7 +4,7 @@
 #include <array>
 #include <cstring>
 
-#include "console/byte_scan.h"
+#include "base/byte_scan.h"
 #include "console/text_item.h"
 #include "errors/raise.h"
 
@@ -136,7 +136,7 @@ void Console::writeChars(std::string_view bytes) {
   const auto* codes = reinterpret_cast<const std::uint8_t*>(bytes.data());
   std::size_t count = bytes.size();
   // Every control code is below 32: a run without such bytes is glyphs only.
-  if (!byte_scan::holdsByteBelow(bytes, 32)) {
+  if (!base::byte_scan::holdsByteBelow(bytes, 32)) {
     writeGlyphs(codes, count);
     if (count > 0) changed();
     return;

@@ -1,4 +1,4 @@
-#include "console/print_items.h"
+#include "console/text_values.h"
 
 #include "errors/raise.h"
 

@@ -1,9 +1,10 @@
+#include "console/text_values.h"
+
 #include <gtest/gtest.h>
 
 #include <climits>
 #include <string>
 
-#include "console/print_items.h"
 #include "errors/raise.h"
 
 namespace console {

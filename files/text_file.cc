@@ -4,8 +4,8 @@
 #include <array>
 #include <cstring>
 
-#include "console/file_column.h"
 #include "errors/raise.h"
+#include "files/file_column.h"
 #include "files/file_opening.h"
 #include "files/host_error.h"
 #include "files/host_name.h"
@@ -401,7 +401,7 @@ void writeQuotedLine(OpenFileTable& table, FileNumber number, std::string_view v
 
 void writeTextBytes(OpenFileTable& table, FileNumber number, std::string_view bytes) {
   OpenFile& file = outputEntry(table, number);
-  std::int64_t column = console::fileColumnAfter(file.column, bytes);
+  std::int64_t column = fileColumnAfter(file.column, bytes);
   put(table, number, file, bytes);
   // A short write-out closed the file and raised; otherwise the entry is still there.
   file.column = column;

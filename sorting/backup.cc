@@ -1,6 +1,6 @@
 #include "sorting/backup.h"
 
-#include "console/print_items.h"
+#include "console/text_values.h"
 #include "files/file_opening.h"
 #include "files/host_name.h"
 #include "platform/deferred_signals.h"

@@ -1,7 +1,8 @@
 #include "sorting/extract_pass.h"
 
-#include "console/byte_scan.h"
+#include "base/byte_scan.h"
 #include "console/print_items.h"
+#include "console/text_values.h"
 #include "console/work_frame.h"
 #include "errors/raise.h"
 #include "files/file_opening.h"
@@ -29,8 +30,8 @@ constexpr files::FileNumber kSortdir = 2;
 bool fieldCarries(std::string_view field) {
   // Fields are nearly always text: without a quote and a code below 32 there is
   // nothing to look for byte by byte.
-  if (!console::byte_scan::holdsByteBelow(field, 32) &&
-      !console::byte_scan::holdsByte(field, kQuote)) {
+  if (!base::byte_scan::holdsByteBelow(field, 32) &&
+      !base::byte_scan::holdsByte(field, kQuote)) {
     return true;
   }
   for (char byte : field) {

@@ -2,7 +2,7 @@
 
 #include <charconv>
 
-#include "console/print_items.h"
+#include "console/text_values.h"
 #include "errors/raise.h"
 #include "files/host_error.h"
 #include "files/host_name.h"

@@ -5,6 +5,7 @@
 #include <string>
 
 #include "console/print_items.h"
+#include "console/text_values.h"
 #include "console/work_frame.h"
 #include "files/record_file.h"
 #include "files/text_file.h"

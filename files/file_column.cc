@@ -1,12 +1,12 @@
-#include "console/file_column.h"
+#include "files/file_column.h"
 
-#include "console/byte_scan.h"
+#include "base/byte_scan.h"
 
-namespace console {
+namespace files {
 
 std::int64_t fileColumnAfter(std::int64_t column, std::string_view bytes) {
   // Plain text (no code below 32, so no CR either) moves the column by its length.
-  if (!byte_scan::holdsByteBelow(bytes, 32)) {
+  if (!base::byte_scan::holdsByteBelow(bytes, 32)) {
     return column + static_cast<std::int64_t>(bytes.size());
   }
   std::size_t lastReturn = bytes.rfind('\r');
@@ -20,4 +20,4 @@ std::int64_t fileColumnAfter(std::int64_t column, std::string_view bytes) {
   return column;
 }
 
-}  // namespace console
+}  // namespace files

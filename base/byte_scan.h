@@ -4,7 +4,7 @@
 #include <cstring>
 #include <string_view>
 
-namespace console {
+namespace base {
 
 // Quick tests over short runs of bytes (record fields, screen rows), eight bytes
 // at a time in a 64-bit word: a branch per word instead of one per byte.
@@ -66,4 +66,4 @@ inline bool holdsByte(std::string_view bytes, char code) {
 }
 
 }  // namespace byte_scan
-}  // namespace console
+}  // namespace base

@@ -1,11 +1,11 @@
-#include "console/byte_scan.h"
+#include "base/byte_scan.h"
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <string>
 
-namespace console::byte_scan {
+namespace base::byte_scan {
 namespace {
 
 // Every byte value at every place of runs up to 40 bytes long, among neighbours
@@ -31,4 +31,4 @@ TEST(ByteScanTest, AgreesWithAPlainLoopForEveryByteAtEveryPlace) {
 }
 
 }  // namespace
-}  // namespace console::byte_scan
+}  // namespace base::byte_scan
