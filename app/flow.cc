@@ -112,9 +112,8 @@ void Flow::runStep(Step step) {
 Step Flow::errorTrap(const RaisedError& error) {
   current_ = Step::errorTrap;
   console_.resetTextWindow();
-  keptCode_ = trap_.pendingError();
-  const errors::TrapDecision decision = errors::decideTrap(
-      RaisedError{keptCode_, error.detail, error.sourceLine, error.secondDetail, error.subject});
+  const errors::TrapDecision decision = errors::decideTrap(RaisedError{
+      trap_.pendingError(), error.detail, error.sourceLine, error.secondDetail, error.subject});
   console_.moveCursor(decision.row, decision.column);
   console::printText(console_, decision.message, console::PrintSeparator::endOfLine);
   errors::ResumePoint resumeAt = decision.resumeAt;

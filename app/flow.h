@@ -50,9 +50,6 @@ class Flow {
   // Runs the program to its end and returns the exit status, which is always 0.
   int run();
 
-  // The code the trap last took, as it keeps it for its tests.
-  base::ErrorCode keptCode() const { return keptCode_; }
-
  private:
   // Runs the steps of the road from `first` on; returns only when a code is
   // raised (then it says which step to go on with).
@@ -67,7 +64,6 @@ class Flow {
   errors::EndActions& endActions_;
   Road road_;
   Step current_ = Step::start;
-  base::ErrorCode keptCode_ = base::ErrorCode::none;
 };
 
 }  // namespace app

@@ -40,8 +40,6 @@ class Program {
   sorting::SortState sortState;
   listing::ListingState listingState;
 
-  const Flow& flow() const { return flow_; }
-
  private:
   Road road();
 

@@ -10,18 +10,12 @@
 
 #include "platform/fake_host_files.h"
 #include "platform/fake_vterm_session.h"
+#include "platform/text_palette.h"
 
 namespace app {
 namespace {
 
 using platform::FakeVtermSession;
-
-// The program's colours are the text palette's (1 blue, 4 red); the emulator
-// numbers the same 16 colours the ANSI way (1 red, 4 blue).
-int ansiColour(int paletteColour) {
-  static constexpr int kAnsi[8] = {0, 4, 2, 6, 1, 5, 3, 7};
-  return kAnsi[paletteColour % 8] + (paletteColour >= 8 ? 8 : 0);
-}
 
 std::string listRecord(const std::string& key) {
   std::string bytes = "first field";
@@ -46,7 +40,8 @@ class TerminalSessionTest : public ::testing::Test {
       const FakeVtermSession::Cell cell = session.cell(row, column);
       // A terminal of 8 colours shows the bright half through bold.
       const int shown = cell.foreground + (cell.bold && cell.foreground < 8 ? 8 : 0);
-      EXPECT_EQ(shown, ansiColour(paletteColour)) << "(" << row << "," << column << ")";
+      EXPECT_EQ(shown, platform::terminalColour(paletteColour))
+          << "(" << row << "," << column << ")";
       EXPECT_TRUE(cell.background == 0 || cell.background == -1)
           << "(" << row << "," << column << ")";
     }

@@ -3,8 +3,8 @@
 #include <string>
 
 #include "console/print_items.h"
-#include "console/text_values.h"
 #include "console/prompt_line.h"
+#include "console/text_values.h"
 
 namespace app {
 

@@ -3,6 +3,7 @@
 #include <cstring>
 
 #include "errors/raise.h"
+#include "files/name_letters.h"
 #include "platform/host_files.h"
 
 namespace files {
@@ -12,10 +13,6 @@ using base::ErrorCode;
 using errors::raiseError;
 
 constexpr char kDrive = 'C';
-
-bool isSeparator(char c) { return c == '\\' || c == '/'; }
-
-char foldLetter(char c) { return (c >= 'a' && c <= 'z') ? static_cast<char>(c - 'a' + 'A') : c; }
 
 bool isRefused(char c) {
   unsigned char code = static_cast<unsigned char>(c);

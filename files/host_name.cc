@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "errors/raise.h"
+#include "files/name_letters.h"
 #include "platform/host_files.h"
 
 namespace files {
@@ -48,7 +49,7 @@ Lookup findEntry(platform::HostFiles& host, const std::string& directory, std::s
 std::string foldedName(std::string_view name) {
   std::string folded(name);
   for (char& c : folded) {
-    if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
+    c = foldLetter(c);
   }
   return folded;
 }

@@ -1,6 +1,5 @@
 #include "files/open_file_table.h"
 
-#include "errors/end_actions.h"
 #include "errors/raise.h"
 #include "files/host_error.h"
 #include "platform/host_files.h"
@@ -17,10 +16,6 @@ OpenFileTable::~OpenFileTable() {
   } catch (const errors::RaisedError&) {
     // Nothing is left to report to.
   }
-}
-
-void OpenFileTable::registerEndAction(errors::EndActions& endActions) {
-  endActions.registerEndAction([this] { closeAllFiles(); });
 }
 
 bool OpenFileTable::isOpen(FileNumber number) const {

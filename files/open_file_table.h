@@ -6,10 +6,6 @@
 #include <string>
 #include <string_view>
 
-namespace errors {
-class EndActions;
-}
-
 #include "base/error_code.h"
 #include "platform/host_files.h"
 
@@ -61,8 +57,6 @@ class OpenFileTable {
   // the file if no write-out has done so yet). Every file is closed and its
   // number freed even when one fails; the first failure is then raised.
   void closeAllFiles();
-  // Registers closeAllFiles as an end action, so every ending writes buffered output.
-  void registerEndAction(errors::EndActions& endActions);
 
   bool isOpen(FileNumber number) const;
   // Whether a file of this full path (as makeFullPath gives it) is open under any number.

@@ -8,7 +8,6 @@
 #include <string>
 #include <vector>
 
-#include "errors/end_actions.h"
 #include "files/files_test_support.h"
 #include "files/record_file.h"
 #include "files/reference_text_reader.h"
@@ -258,16 +257,6 @@ TEST_F(TextFileTest, WriteAndReadManyLinesAcrossBuffers) {
   }
   EXPECT_EQ(host.countOf(HostCall::read),
             static_cast<int>(std::filesystem::file_size(directory.file("sortdir")) / 512 + 2));
-}
-
-TEST_F(TextFileTest, ClosingAllFilesIsAnEndAction) {
-  errors::EndActions endActions;
-  table.registerEndAction(endActions);
-  openTextOutput(table, "dir", 1);
-  writeQuotedLine(table, 1, "a", "b", "c");
-  endActions.runAll();
-  EXPECT_FALSE(table.isOpen(1));
-  EXPECT_EQ(readFile("dir"), "\"a\",\"b\",\"c\"\r\n");
 }
 
 TEST_F(TextFileTest, OutputIsEmptiedAtTheFirstWriteOutOrAtClosing) {

@@ -27,6 +27,7 @@
 #include "platform/key_reader.h"
 #include "platform/resize_signal.h"
 #include "platform/terminal_signals.h"
+#include "platform/terminfo_strings.h"
 
 namespace platform {
 namespace {
@@ -39,18 +40,6 @@ constexpr auto kFrameInterval = std::chrono::milliseconds(33);
 // console's cursor blinks.
 constexpr int kUnderlineCursorStyle = 3;
 constexpr int kBlockCursorStyle = 1;
-
-const char* capability(const char* name) {
-  const char* value = tigetstr(name);
-  if (value == nullptr || value == reinterpret_cast<const char*>(-1) || *value == '\0') {
-    return nullptr;
-  }
-  return value;
-}
-
-void append(std::string& out, const char* text) {
-  if (text != nullptr) out += text;
-}
 
 // The bytes of `glyph` in the locale's character set, if it has the glyph.
 std::optional<std::string> localeBytes(char32_t glyph) {
@@ -119,12 +108,12 @@ class CursesTerminal final : public Terminal {
   std::array<CursesGlyph, 256> glyphs_;
   std::array<std::string, 256> printedGlyphs_;
   std::array<std::string, 256> printedStyles_;
-  const char* cursorStyle_ = capability("Ss");
-  const char* cursorStyleReset_ = capability("Se");
-  const char* moveCursor_ = capability("cup");
-  const char* plainStyle_ = capability("sgr0");
-  const char* clearScreen_ = capability("clear");
-  bool alternateScreen_ = capability("smcup") != nullptr;
+  const char* cursorStyle_ = terminfoString("Ss");
+  const char* cursorStyleReset_ = terminfoString("Se");
+  const char* moveCursor_ = terminfoString("cup");
+  const char* plainStyle_ = terminfoString("sgr0");
+  const char* clearScreen_ = terminfoString("clear");
+  bool alternateScreen_ = terminfoString("smcup") != nullptr;
   std::unique_ptr<TerminalSignalGuard> signals_;
   std::optional<KeyReader> keys_;  // made once the terminal description is known
 
@@ -190,11 +179,11 @@ CursesTerminal::CursesTerminal(SCREEN* screen, const termios& original,
   }
 
   std::string restore;
-  append(restore, cursorStyleReset_);
-  append(restore, plainStyle_);
-  append(restore, capability("cnorm"));
-  append(restore, capability("rmkx"));
-  append(restore, capability("rmcup"));
+  appendTerminfo(restore, cursorStyleReset_);
+  appendTerminfo(restore, plainStyle_);
+  appendTerminfo(restore, terminfoString("cnorm"));
+  appendTerminfo(restore, terminfoString("rmkx"));
+  appendTerminfo(restore, terminfoString("rmcup"));
   signals_ = std::make_unique<TerminalSignalGuard>(STDOUT_FILENO, STDIN_FILENO, original_, restore);
 }
 
@@ -382,7 +371,7 @@ std::string CursesTerminal::printedRow(const ScreenImage& screen, int row) const
     }
     out += printedGlyphs_[cell.code];
   }
-  append(out, plainStyle_);
+  appendTerminfo(out, plainStyle_);
   return out;
 }
 
@@ -410,7 +399,7 @@ std::string CursesTerminal::endingBytes(const ScreenImage& screen) const {
     out += tiparm(move, cursorRow - 1, 0);
     out += "\r\n";
   } else {
-    if (!alternateScreen_) append(out, clearScreen_);
+    if (!alternateScreen_) appendTerminfo(out, clearScreen_);
     for (int row = 1; row <= cursorRow; ++row) {
       out += printedRow(screen, row);
       out += "\r\n";

@@ -11,17 +11,12 @@
 #include "platform/cp437_glyphs.h"
 #include "platform/fake_vterm_session.h"
 #include "platform/terminal_probe_test_support.h"
+#include "platform/text_palette.h"
 
 namespace platform {
 namespace {
 
 using Special = FakeVtermSession::SpecialKey;
-
-// The palette index a terminal shows for a text palette colour number.
-int paletteIndex(int number) {
-  constexpr int kIndex[8] = {0, 4, 2, 6, 1, 5, 3, 7};  // black, blue, green, cyan, red...
-  return kIndex[number & 7] + (number >= 8 ? 8 : 0);
-}
 
 std::string glyphText(int code) {
   std::string text;
@@ -65,11 +60,11 @@ TEST_F(CursesTerminalTest, ShowsGlyphsAndColoursCellByCell) {
   FakeVtermSession& s = *session_;
   EXPECT_EQ(s.rowText(1), "probe ready ╔═╗ ☺♥ é         interactive");
   // 14 on 1: yellow on blue.
-  EXPECT_EQ(s.cell(1, 1).foreground, paletteIndex(14));
-  EXPECT_EQ(s.cell(1, 1).background, paletteIndex(1));
+  EXPECT_EQ(s.cell(1, 1).foreground, terminalColour(14));
+  EXPECT_EQ(s.cell(1, 1).background, terminalColour(1));
   EXPECT_FALSE(s.cell(1, 1).blink);
-  EXPECT_EQ(s.cell(1, 13).foreground, paletteIndex(7));
-  EXPECT_EQ(s.cell(1, 13).background, paletteIndex(0));
+  EXPECT_EQ(s.cell(1, 13).foreground, terminalColour(7));
+  EXPECT_EQ(s.cell(1, 13).background, terminalColour(0));
 
   for (int code = 0; code < 256; ++code) {
     int row = 3 + code / 64, column = 1 + code % 64;
@@ -80,12 +75,12 @@ TEST_F(CursesTerminalTest, ShowsGlyphsAndColoursCellByCell) {
       int index = background * 16 + foreground;
       FakeVtermSession::Cell cell = s.cell(8 + index / 80, 1 + index % 80);
       EXPECT_EQ(cell.text, "X");
-      EXPECT_EQ(cell.foreground, paletteIndex(foreground)) << foreground << " on " << background;
-      EXPECT_EQ(cell.background, paletteIndex(background)) << foreground << " on " << background;
+      EXPECT_EQ(cell.foreground, terminalColour(foreground)) << foreground << " on " << background;
+      EXPECT_EQ(cell.background, terminalColour(background)) << foreground << " on " << background;
     }
   }
   EXPECT_TRUE(s.cell(10, 1).blink);
-  EXPECT_EQ(s.cell(10, 1).foreground, paletteIndex(12));
+  EXPECT_EQ(s.cell(10, 1).foreground, terminalColour(12));
   EXPECT_EQ(s.cellText(25, 80), "Z");
 
   EXPECT_TRUE(s.onAlternateScreen());
@@ -104,10 +99,10 @@ TEST_F(CursesTerminalTest, EightColourTerminalShowsBrightForegroundsBold) {
     for (int foreground = 0; foreground < 16; ++foreground) {
       int index = background * 16 + foreground;
       FakeVtermSession::Cell cell = session_->cell(8 + index / 80, 1 + index % 80);
-      EXPECT_EQ(cell.foreground, paletteIndex(foreground & 7))
+      EXPECT_EQ(cell.foreground, terminalColour(foreground & 7))
           << foreground << " on " << background;
       EXPECT_EQ(cell.bold, foreground >= 8) << foreground << " on " << background;
-      EXPECT_EQ(cell.background, paletteIndex(background)) << foreground << " on " << background;
+      EXPECT_EQ(cell.background, terminalColour(background)) << foreground << " on " << background;
     }
   }
 }
@@ -260,9 +255,9 @@ TEST_F(CursesTerminalTest, FinalScreenStaysInViewWhereItShowed) {
     EXPECT_EQ(s.rowText(1), "probe ready ╔═╗ ☺♥ é         interactive");
     // The Linux console's 8 colours show the bright ones bold.
     FakeVtermSession::Cell brand = s.cell(1, 1);
-    EXPECT_EQ(brand.foreground + (brand.bold && brand.foreground < 8 ? 8 : 0), paletteIndex(14));
-    EXPECT_EQ(brand.background, paletteIndex(1));
-    EXPECT_EQ(s.cell(8, 17).background, paletteIndex(1));
+    EXPECT_EQ(brand.foreground + (brand.bold && brand.foreground < 8 ? 8 : 0), terminalColour(14));
+    EXPECT_EQ(brand.background, terminalColour(1));
+    EXPECT_EQ(s.cell(8, 17).background, terminalColour(1));
     EXPECT_TRUE(s.cell(10, 1).blink);
     EXPECT_EQ(s.rowText(24), "key 1: character 113");
     EXPECT_EQ(s.cellText(25, 80), "Z");
@@ -321,9 +316,9 @@ TEST_F(CursesTerminalTest, WithoutATerminalDescriptionTheBasicOneDraws) {
       for (int foreground : {1, 9, 14}) {
         FakeVtermSession::Cell cell = s.cell(8 + (background * 16 + foreground) / 80,
                                              1 + (background * 16 + foreground) % 80);
-        EXPECT_EQ(cell.foreground, paletteIndex(foreground & 7));
+        EXPECT_EQ(cell.foreground, terminalColour(foreground & 7));
         EXPECT_EQ(cell.bold, foreground >= 8);
-        EXPECT_EQ(cell.background, paletteIndex(background));
+        EXPECT_EQ(cell.background, terminalColour(background));
       }
     }
     EXPECT_TRUE(s.cell(10, 1).blink);
@@ -376,7 +371,7 @@ TEST_F(CursesTerminalTest, ResizesWhileWaitingAndWorking) {
   s.resize(25, 80);
   s.settle();
   EXPECT_EQ(s.screenText(), shown);
-  EXPECT_EQ(s.cell(1, 1).background, paletteIndex(1));
+  EXPECT_EQ(s.cell(1, 1).background, terminalColour(1));
 
   // 'u' counts to 20000 with an update for each step: resized meanwhile, to
   // too small and back.
