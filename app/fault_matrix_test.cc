@@ -22,6 +22,7 @@
 #include "platform/fake_host_files.h"
 #include "platform/posix_child_process.h"
 #include "platform/terminal.h"
+#include "test_support/temporary_directory.h"
 
 namespace app {
 namespace {
@@ -194,7 +195,7 @@ class FaultMatrixTest : public ::testing::Test {
   // A whole run in a fresh directory, with whatever `prepare` sets up.
   Run runOnce(const std::function<void(platform::FakeHostFiles&, CommandRunner&)>& prepare,
               const std::string& list = kList) {
-    platform::TemporaryDirectory directory;
+    test_support::TemporaryDirectory directory;
     directory.enter();
     std::ofstream(directory.file("dir.lst"), std::ios::binary) << list;
     Run result;

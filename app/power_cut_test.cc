@@ -19,6 +19,7 @@
 #include "platform/fake_terminal.h"
 #include "platform/posix_child_process.h"
 #include "platform/posix_host_files.h"
+#include "test_support/temporary_directory.h"
 
 namespace app {
 namespace {
@@ -58,14 +59,14 @@ TEST(PowerCut, AfterEveryOperationTheNextRunFindsTheListWhole) {
   constexpr int kRecords = 300;
   constexpr int kEveryNthTransfer = 4;
   const std::string list = listOf(kRecords);
-  platform::TemporaryDirectory cuts;
+  test_support::TemporaryDirectory cuts;
 
   std::string sorted;
   int operations = 0;
   int transfers = 0;
   std::vector<fs::path> cutDirectories;
   {
-    platform::TemporaryDirectory directory;
+    test_support::TemporaryDirectory directory;
     directory.enter();
     std::ofstream("dir.lst", std::ios::binary) << list;
     FakePowerCutDisk disk;

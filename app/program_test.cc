@@ -15,6 +15,7 @@
 #include "platform/fake_host_files.h"
 #include "platform/fake_terminal.h"
 #include "platform/posix_child_process.h"
+#include "test_support/temporary_directory.h"
 
 namespace app {
 namespace {
@@ -64,7 +65,7 @@ class ProgramTest : public ::testing::Test {
     return program.run();
   }
 
-  platform::TemporaryDirectory directory;
+  test_support::TemporaryDirectory directory;
   platform::FakeTerminal terminal;
   platform::FakeHostFiles hostFiles;
   WatchedRunner runner;

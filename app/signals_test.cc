@@ -18,13 +18,14 @@
 
 #include "app/batch_run_test_support.h"
 #include "platform/fake_host_files.h"
-#include "platform/fake_vterm_session.h"
+#include "platform/vterm_session.h"
+#include "test_support/temporary_directory.h"
 
 namespace app {
 namespace {
 
 namespace fs = std::filesystem;
-using platform::FakeVtermSession;
+using platform::VtermSession;
 
 std::string read(const fs::path& path) {
   std::ifstream in(path, std::ios::binary);
@@ -94,16 +95,16 @@ TEST(SignalsInEveryPass, TheTerminalComesBackAndTheListIsWhole) {
   for (int signalNumber : {SIGTERM, SIGHUP, SIGINT, SIGQUIT}) {
     for (const Stage& stage : stages()) {
       SCOPED_TRACE(std::string(stage.name) + ", signal " + std::to_string(signalNumber));
-      platform::TemporaryDirectory directory;
+      test_support::TemporaryDirectory directory;
       const fs::path dir = directory.path();
       std::ofstream(dir / "dir.lst", std::ios::binary) << list;
       fs::last_write_time(dir / "dir.lst",
                           fs::last_write_time(dir / "dir.lst") - std::chrono::hours(1));
       const fs::file_time_type before = fs::last_write_time(dir / "dir.lst");
-      FakeVtermSession::Options options;
+      VtermSession::Options options;
       options.workingDirectory = dir.string();
       options.environment = {"TMUX=", "STY="};
-      FakeVtermSession session({READFIL5_BINARY}, options);
+      VtermSession session({READFIL5_BINARY}, options);
       ASSERT_TRUE(session.waitForText("(C/R for dir)")) << session.screenText();
       if (std::string(stage.name) != "title") session.send("\r");
       if (stage.answerYes) {

@@ -9,6 +9,7 @@
 
 #include "errors/raise.h"
 #include "platform/fake_terminal.h"
+#include "test_support/error_codes.h"
 
 namespace console {
 namespace {
@@ -42,12 +43,7 @@ struct Snapshot {
 template <typename Operation>
 void expectRefused(Console& console, Operation operation) {
   Snapshot before(console);
-  try {
-    operation();
-    ADD_FAILURE() << "not refused";
-  } catch (const errors::RaisedError& raised) {
-    EXPECT_EQ(raised.code, base::ErrorCode::illegalFunctionCall);
-  }
+  EXPECT_EQ(test_support::raisedCode(operation), base::ErrorCode::illegalFunctionCall);
   EXPECT_TRUE(Snapshot(console) == before) << "a refused operation changed the console";
 }
 

@@ -6,18 +6,14 @@
 #include <string>
 
 #include "errors/raise.h"
+#include "test_support/error_codes.h"
 
 namespace console {
 namespace {
 
 template <typename Operation>
 void expectRefused(Operation operation) {
-  try {
-    operation();
-    ADD_FAILURE() << "not refused";
-  } catch (const errors::RaisedError& raised) {
-    EXPECT_EQ(raised.code, base::ErrorCode::illegalFunctionCall);
-  }
+  EXPECT_EQ(test_support::raisedCode(operation), base::ErrorCode::illegalFunctionCall);
 }
 
 TEST(TextValues, CharFromCodeCoversAllCodes) {

@@ -7,6 +7,7 @@
 #include "console/print_items.h"
 #include "errors/raise.h"
 #include "platform/fake_terminal.h"
+#include "test_support/error_codes.h"
 
 namespace console {
 namespace {
@@ -66,12 +67,8 @@ TEST_F(WorkFrameTest, RefusedWhileTheWindowIsTheWorkArea) {
   markEveryRow();
   console.setTextWindow(14, 23);
   platform::ScreenImage before = console.screen();
-  try {
-    drawWorkFrame(console);
-    ADD_FAILURE() << "not refused";
-  } catch (const errors::RaisedError& raised) {
-    EXPECT_EQ(raised.code, base::ErrorCode::illegalFunctionCall);
-  }
+  EXPECT_EQ(test_support::raisedCode([&] { drawWorkFrame(console); }),
+            base::ErrorCode::illegalFunctionCall);
   EXPECT_TRUE(console.screen().cells == before.cells);
   EXPECT_EQ(console.textWindow().top, 14);
 }

@@ -13,6 +13,7 @@
 #include "files/open_file_table.h"
 #include "platform/fake_host_files.h"
 #include "test_support/error_codes.h"
+#include "test_support/temporary_directory.h"
 
 namespace files {
 
@@ -35,7 +36,7 @@ class FilesTest : public ::testing::Test {
   }
   bool exists(const std::string& name) { return std::filesystem::exists(directory.file(name)); }
 
-  platform::TemporaryDirectory directory;
+  test_support::TemporaryDirectory directory;
   platform::FakeHostFiles host;
   OpenFileTable table{host};
 };

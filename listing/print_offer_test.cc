@@ -7,7 +7,7 @@
 #include "console/print_items.h"
 #include "errors/end_actions.h"
 #include "files/text_file_target.h"
-#include "listing/fake_listing_world.h"
+#include "listing/listing_test_support.h"
 
 namespace listing {
 namespace {
@@ -19,8 +19,8 @@ enum class Outcome { returned, ended, brokenOff };
 class PrintOfferTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    ScratchDirectory::writeFile("dir", "THE EARLIER LISTING\r\n");
-    ScratchDirectory::writeFile("dir.lst", ListingWorld::listBytes({"ONE", "TWO"}));
+    test_support::writeFile("dir", "THE EARLIER LISTING\r\n");
+    test_support::writeFile("dir.lst", ListingWorld::listBytes({"ONE", "TWO"}));
     world.variables.recordIndex = 3;
   }
 
@@ -49,13 +49,13 @@ TEST_P(AnswerTest, OnlyTheFourOneLetterAnswersAreTaken) {
   EXPECT_EQ(offer(c.typed), c.outcome);
 
   // The backup is made before the question, whatever the answer.
-  EXPECT_EQ(ScratchDirectory::readFile("dir.old"), "THE EARLIER LISTING\r\n");
+  EXPECT_EQ(test_support::readFile("dir.old"), "THE EARLIER LISTING\r\n");
   EXPECT_TRUE(world.table.isOpen(kListFile));
   EXPECT_EQ(world.table.isOpen(kDirFile), c.outcome == Outcome::returned);
   if (c.outcome == Outcome::returned) {
     EXPECT_FALSE(world.terminal.peekKey().has_value()) << "every answer was read";
   } else {
-    EXPECT_EQ(ScratchDirectory::readFile("dir"), "THE EARLIER LISTING\r\n");
+    EXPECT_EQ(test_support::readFile("dir"), "THE EARLIER LISTING\r\n");
   }
 
   // Every asking happens at (12,17), over the earlier one: nothing else shows.
@@ -106,8 +106,8 @@ TEST_F(PrintOfferTest, BacksTheDirFileUpOnlyOnTheFirstEntryOfARun) {
   console::printText(dirFile, "HALF A LISTING", console::PrintSeparator::endOfLine);
   ASSERT_EQ(offer("n\r"), Outcome::ended);
   EXPECT_EQ(world.interpreter.commands.size(), 1u);
-  EXPECT_EQ(ScratchDirectory::readFile("dir"), "HALF A LISTING\r\n");
-  EXPECT_EQ(ScratchDirectory::readFile("dir.old"), "THE EARLIER LISTING\r\n");
+  EXPECT_EQ(test_support::readFile("dir"), "HALF A LISTING\r\n");
+  EXPECT_EQ(test_support::readFile("dir.old"), "THE EARLIER LISTING\r\n");
 }
 
 TEST_F(PrintOfferTest, GoesOnWithoutAnEarlierDirFile) {

@@ -9,14 +9,14 @@
 #include <string>
 
 #include "platform/cp437_glyphs.h"
-#include "platform/fake_vterm_session.h"
+#include "platform/vterm_session.h"
 #include "platform/terminal_probe_test_support.h"
 #include "platform/text_palette.h"
 
 namespace platform {
 namespace {
 
-using Special = FakeVtermSession::SpecialKey;
+using Special = VtermSession::SpecialKey;
 
 std::string glyphText(int code) {
   std::string text;
@@ -28,7 +28,7 @@ class CursesTerminalTest : public ::testing::Test {
  protected:
   void start(VtermSessionOptions options = {}) {
     session_ =
-        std::make_unique<FakeVtermSession>(std::vector<std::string>{TERMINAL_PROBE_PATH}, options);
+        std::make_unique<VtermSession>(std::vector<std::string>{TERMINAL_PROBE_PATH}, options);
   }
   void startAndWait(VtermSessionOptions options = {}) {
     start(options);
@@ -37,7 +37,7 @@ class CursesTerminalTest : public ::testing::Test {
   // Starts the probe the way a shell does, after lines of its own, with the
   // shell's cursor below them.
   void startAfterShellLines(VtermSessionOptions options = {}) {
-    session_ = std::make_unique<FakeVtermSession>(
+    session_ = std::make_unique<VtermSession>(
         std::vector<std::string>{"/bin/sh", "-c",
                                  "printf '%s\\r\\n' '$ ls' 'list' '$ probe'; exec \"$0\"",
                                  TERMINAL_PROBE_PATH},
@@ -51,13 +51,13 @@ class CursesTerminalTest : public ::testing::Test {
   // Waits for the probe's report of its next key and returns it.
   std::string nextReport() { return testing::probeReport(*session_, ++reports_); }
 
-  std::unique_ptr<FakeVtermSession> session_;
+  std::unique_ptr<VtermSession> session_;
   int reports_ = 0;
 };
 
 TEST_F(CursesTerminalTest, ShowsGlyphsAndColoursCellByCell) {
   startAndWait();
-  FakeVtermSession& s = *session_;
+  VtermSession& s = *session_;
   EXPECT_EQ(s.rowText(1), "probe ready ╔═╗ ☺♥ é         interactive");
   // 14 on 1: yellow on blue.
   EXPECT_EQ(s.cell(1, 1).foreground, terminalColour(14));
@@ -73,7 +73,7 @@ TEST_F(CursesTerminalTest, ShowsGlyphsAndColoursCellByCell) {
   for (int background = 0; background < 8; ++background) {
     for (int foreground = 0; foreground < 16; ++foreground) {
       int index = background * 16 + foreground;
-      FakeVtermSession::Cell cell = s.cell(8 + index / 80, 1 + index % 80);
+      VtermSession::Cell cell = s.cell(8 + index / 80, 1 + index % 80);
       EXPECT_EQ(cell.text, "X");
       EXPECT_EQ(cell.foreground, terminalColour(foreground)) << foreground << " on " << background;
       EXPECT_EQ(cell.background, terminalColour(background)) << foreground << " on " << background;
@@ -98,7 +98,7 @@ TEST_F(CursesTerminalTest, EightColourTerminalShowsBrightForegroundsBold) {
   for (int background = 0; background < 8; ++background) {
     for (int foreground = 0; foreground < 16; ++foreground) {
       int index = background * 16 + foreground;
-      FakeVtermSession::Cell cell = session_->cell(8 + index / 80, 1 + index % 80);
+      VtermSession::Cell cell = session_->cell(8 + index / 80, 1 + index % 80);
       EXPECT_EQ(cell.foreground, terminalColour(foreground & 7))
           << foreground << " on " << background;
       EXPECT_EQ(cell.bold, foreground >= 8) << foreground << " on " << background;
@@ -109,7 +109,7 @@ TEST_F(CursesTerminalTest, EightColourTerminalShowsBrightForegroundsBold) {
 
 TEST_F(CursesTerminalTest, DecodesKeys) {
   startAndWait();
-  FakeVtermSession& s = *session_;
+  VtermSession& s = *session_;
   struct Case {
     std::function<void()> press;
     const char* report;
@@ -247,14 +247,14 @@ TEST_F(CursesTerminalTest, FinalScreenStaysInViewWhereItShowed) {
     startAfterShellLines(options);
     session_->send("q");
     EXPECT_EQ(session_->waitForExit(), 0);
-    FakeVtermSession& s = *session_;
+    VtermSession& s = *session_;
     EXPECT_FALSE(s.onAlternateScreen());
     // The shell's lines went up and out of view; the screen is at the top,
     // colours and all.
     EXPECT_FALSE(s.screenContains("$ ls")) << s.screenText();
     EXPECT_EQ(s.rowText(1), "probe ready ╔═╗ ☺♥ é         interactive");
     // The Linux console's 8 colours show the bright ones bold.
-    FakeVtermSession::Cell brand = s.cell(1, 1);
+    VtermSession::Cell brand = s.cell(1, 1);
     EXPECT_EQ(brand.foreground + (brand.bold && brand.foreground < 8 ? 8 : 0), terminalColour(14));
     EXPECT_EQ(brand.background, terminalColour(1));
     EXPECT_EQ(s.cell(8, 17).background, terminalColour(1));
@@ -310,11 +310,11 @@ TEST_F(CursesTerminalTest, WithoutATerminalDescriptionTheBasicOneDraws) {
     options.term = c.term;
     options.environment = {"TMUX=", "STY="};  // not inside a multiplexer
     startAfterShellLines(options);
-    FakeVtermSession& s = *session_;
+    VtermSession& s = *session_;
     EXPECT_EQ(s.rowText(1), "probe ready ╔═╗ ☺♥ é         interactive");
     for (int background = 0; background < 8; ++background) {
       for (int foreground : {1, 9, 14}) {
-        FakeVtermSession::Cell cell = s.cell(8 + (background * 16 + foreground) / 80,
+        VtermSession::Cell cell = s.cell(8 + (background * 16 + foreground) / 80,
                                              1 + (background * 16 + foreground) % 80);
         EXPECT_EQ(cell.foreground, terminalColour(foreground & 7));
         EXPECT_EQ(cell.bold, foreground >= 8);
@@ -356,7 +356,7 @@ TEST_F(CursesTerminalTest, SmallTerminalGetsAMessageUntilResized) {
 // again, cell for cell as before.
 TEST_F(CursesTerminalTest, ResizesWhileWaitingAndWorking) {
   startAndWait();
-  FakeVtermSession& s = *session_;
+  VtermSession& s = *session_;
   const std::string shown = s.screenText();
   s.resize(20, 70);
   ASSERT_TRUE(s.waitForText("This one has 70 by 20.")) << s.screenText();
@@ -394,7 +394,7 @@ TEST_F(CursesTerminalTest, WithoutUtf8TheBoxesUseLineDrawing) {
   VtermSessionOptions options;
   options.locale = "C";
   startAndWait(options);
-  FakeVtermSession& s = *session_;
+  VtermSession& s = *session_;
   // ╔═╗ become the terminal's single-line corners and line; é has no stand-in.
   EXPECT_EQ(s.cellText(1, 13), "┌");
   EXPECT_EQ(s.cellText(1, 14), "─");

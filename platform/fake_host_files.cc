@@ -1,11 +1,7 @@
 #include "platform/fake_host_files.h"
 
-#include <stdlib.h>
-#include <unistd.h>
 
 #include <algorithm>
-#include <filesystem>
-#include <stdexcept>
 
 namespace platform {
 
@@ -177,33 +173,6 @@ HostStatus FakeHostFiles::currentDirectory(std::string& path) {
 HostStatus FakeHostFiles::listDirectory(const std::string& path, std::vector<std::string>& names) {
   if (const Rule* rule = match(HostCall::listDirectory, path, 0)) return rule->failure;
   return real_.listDirectory(path, names);
-}
-
-TemporaryDirectory::TemporaryDirectory() {
-  const char* base = std::getenv("TMPDIR");
-  std::string pattern = std::string(base && *base ? base : "/tmp") + "/readfil5-test-XXXXXX";
-  if (::mkdtemp(pattern.data()) == nullptr) throw std::runtime_error("mkdtemp failed");
-  path_ = pattern;
-}
-
-TemporaryDirectory::~TemporaryDirectory() {
-  std::error_code ignored;
-  if (!previous_.empty()) std::filesystem::current_path(previous_, ignored);
-  // A test may have taken permissions away; give them back so all can go.
-  for (auto it = std::filesystem::recursive_directory_iterator(
-           path_, std::filesystem::directory_options::skip_permission_denied, ignored);
-       it != std::filesystem::recursive_directory_iterator(); it.increment(ignored)) {
-    if (it->is_directory(ignored)) {
-      std::filesystem::permissions(it->path(), std::filesystem::perms::owner_all,
-                                   std::filesystem::perm_options::add, ignored);
-    }
-  }
-  std::filesystem::remove_all(path_, ignored);
-}
-
-void TemporaryDirectory::enter() {
-  if (previous_.empty()) previous_ = std::filesystem::current_path().string();
-  std::filesystem::current_path(path_);
 }
 
 }  // namespace platform

@@ -112,24 +112,4 @@ class FakeHostFiles final : public HostFiles {
   std::string currentDirectory_;
 };
 
-// A fresh directory under $TMPDIR (or /tmp) for a test, made with mkdtemp and
-// removed with everything in it when the object goes. While `enter` is in
-// force it is the process's current directory; the old one comes back at the end.
-class TemporaryDirectory {
- public:
-  TemporaryDirectory();
-  ~TemporaryDirectory();
-  TemporaryDirectory(const TemporaryDirectory&) = delete;
-  TemporaryDirectory& operator=(const TemporaryDirectory&) = delete;
-
-  const std::string& path() const { return path_; }
-  std::string file(const std::string& name) const { return path_ + "/" + name; }
-  // Makes it the current directory until destruction.
-  void enter();
-
- private:
-  std::string path_;
-  std::string previous_;
-};
-
 }  // namespace platform

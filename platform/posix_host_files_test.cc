@@ -10,6 +10,7 @@
 #include <iterator>
 
 #include "platform/fake_host_files.h"
+#include "test_support/temporary_directory.h"
 
 namespace platform {
 namespace {
@@ -23,7 +24,7 @@ class PosixHostFilesTest : public ::testing::Test {
     std::ifstream in(directory.file(name), std::ios::binary);
     return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
   }
-  TemporaryDirectory directory;
+  test_support::TemporaryDirectory directory;
   PosixHostFiles host;
 };
 

@@ -14,11 +14,13 @@
 #include "platform/posix_child_process.h"
 #include "platform/posix_host_files.h"
 #include "shell/shell_command_text.h"
+#include "test_support/error_codes.h"
 
 namespace shell {
 namespace {
 
 using base::ErrorCode;
+using test_support::raisedCode;
 using ::testing::HasSubstr;
 
 // A runner that records what it was asked to start, checks what the console
@@ -56,15 +58,6 @@ platform::ChildOutcome notStarted(platform::StartFailure why, int error) {
   outcome.startFailure = why;
   outcome.startErrno = error;
   return outcome;
-}
-
-ErrorCode raisedBy(const std::function<void()>& action) {
-  try {
-    action();
-  } catch (const errors::RaisedError& raised) {
-    return raised.code;
-  }
-  return ErrorCode::none;
 }
 
 class HostCommandInterpreterTest : public ::testing::Test {
@@ -145,26 +138,26 @@ TEST_F(HostCommandInterpreterTest, WithoutComspecTheShellRunsTheRewrittenCommand
 
 TEST_F(HostCommandInterpreterTest, TextOver124CharactersRaises5AndStartsNothing) {
   HostCommandInterpreter interpreter(console_, hostFiles_, scripted_, {});
-  EXPECT_EQ(raisedBy([&] { interpreter.run(std::string(125, 'x')); }),
+  EXPECT_EQ(raisedCode([&] { interpreter.run(std::string(125, 'x')); }),
             ErrorCode::illegalFunctionCall);
   EXPECT_EQ(scripted_.calls, 0);
   EXPECT_FALSE(console_.screen().cursorVisible);
-  EXPECT_EQ(raisedBy([&] { interpreter.run(std::string(124, 'x')); }), ErrorCode::none);
+  EXPECT_EQ(raisedCode([&] { interpreter.run(std::string(124, 'x')); }), ErrorCode::none);
   EXPECT_EQ(scripted_.calls, 1);
 }
 
 TEST_F(HostCommandInterpreterTest, InterpreterThatCannotStartRaises5Or7) {
   EXPECT_EQ(
-      raisedBy([&] { runForReal("copy dir dir.old >nul", {"COMSPEC=/no/such/command.com"}); }),
+      raisedCode([&] { runForReal("copy dir dir.old >nul", {"COMSPEC=/no/such/command.com"}); }),
       ErrorCode::illegalFunctionCall);
   EXPECT_FALSE(console_.screen().cursorVisible);
 
   scripted_.outcome = notStarted(platform::StartFailure::noMemory, 12);
   HostCommandInterpreter interpreter(console_, hostFiles_, scripted_, {});
-  EXPECT_EQ(raisedBy([&] { interpreter.run("sort < sortdir2 >sortdir3"); }),
+  EXPECT_EQ(raisedCode([&] { interpreter.run("sort < sortdir2 >sortdir3"); }),
             ErrorCode::outOfMemory);
   scripted_.outcome = notStarted(platform::StartFailure::other, 7);
-  EXPECT_EQ(raisedBy([&] { interpreter.run("sort < sortdir2 >sortdir3"); }),
+  EXPECT_EQ(raisedCode([&] { interpreter.run("sort < sortdir2 >sortdir3"); }),
             ErrorCode::illegalFunctionCall);
   EXPECT_FALSE(console_.screen().cursorVisible);
 }
@@ -228,13 +221,13 @@ TEST_F(HostCommandInterpreterTest, ChildKilledBySignalOrMissingSortIsNotAnError)
   std::string suicide = (directory_ / "suicide.sh").string();
   std::ofstream(suicide) << "#!/bin/sh\nkill -KILL $$\n";
   std::filesystem::permissions(suicide, std::filesystem::perms::owner_all);
-  EXPECT_EQ(raisedBy([&] { runForReal("sort < sortdir2 >sortdir3", {"COMSPEC=" + suicide}); }),
+  EXPECT_EQ(raisedCode([&] { runForReal("sort < sortdir2 >sortdir3", {"COMSPEC=" + suicide}); }),
             ErrorCode::none);
 
   std::filesystem::create_directory("empty");
   std::ofstream("sortdir2") << "\"a\"\r\n";
   console_.moveCursor(3, 1);
-  EXPECT_EQ(raisedBy([&] {
+  EXPECT_EQ(raisedCode([&] {
               runForReal("sort < sortdir2 >sortdir3", {"PATH=" + (directory_ / "empty").string()});
             }),
             ErrorCode::none);

@@ -9,8 +9,10 @@
 namespace sorting {
 namespace {
 
-using testing::readFile;
-using testing::writeFile;
+using test_support::raisedError;
+
+using test_support::readFile;
+using test_support::writeFile;
 
 class BackupTest : public testing::TemporaryDirectoryTest {
  protected:
@@ -85,7 +87,7 @@ TEST_F(BackupTest, ALinkOrPipeUnderTheBackupsNameIsRefused) {
     std::filesystem::remove("dir-lst.old");
     c.make();
     const errors::RaisedError error =
-        testing::raisedBy([&] { backUpListFile(host, "dir", "./dir.lst"); });
+        raisedError([&] { backUpListFile(host, "dir", "./dir.lst"); });
     EXPECT_EQ(error.code, base::ErrorCode::notRegularFile);
     EXPECT_EQ(error.subject, "dir-lst.old");
     EXPECT_EQ(readFile("precious"), "keep");

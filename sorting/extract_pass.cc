@@ -30,8 +30,7 @@ constexpr files::FileNumber kSortdir = 2;
 bool fieldCarries(std::string_view field) {
   // Fields are nearly always text: without a quote and a code below 32 there is
   // nothing to look for byte by byte.
-  if (!base::byte_scan::holdsByteBelow(field, 32) &&
-      !base::byte_scan::holdsByte(field, kQuote)) {
+  if (!base::byte_scan::holdsByteBelow(field, 32) && !base::byte_scan::holdsByte(field, kQuote)) {
     return true;
   }
   for (char byte : field) {

@@ -7,6 +7,8 @@
 namespace sorting {
 namespace {
 
+using test_support::raisedError;
+
 platform::FileInfo regular(std::int64_t size, std::uint64_t inode = 7, std::int64_t time = 100) {
   platform::FileInfo info;
   info.kind = platform::FileKind::regular;
@@ -103,7 +105,7 @@ TEST(RewriteGuard, EveryCheckMustHold) {
     SCOPED_TRACE(c.what);
     BackupCopy thisBackup = backup;
     thisBackup.made = c.made;
-    const errors::RaisedError error = testing::raisedBy(
+    const errors::RaisedError error = raisedError(
         [&] { checkRewrite(thisBackup, c.backupNow, c.lines, c.outcome, c.listNow, "dir.lst"); });
     EXPECT_EQ(error.code, c.code);
     if (c.code == base::ErrorCode::sortIncomplete) {

@@ -3,9 +3,12 @@
 #include <gtest/gtest.h>
 
 #include "sorting/sort_test_support.h"
+#include "test_support/temporary_directory.h"
 
 namespace sorting {
 namespace {
+
+using test_support::raisedError;
 
 class RunLockTest : public testing::TemporaryDirectoryTest {
  protected:
@@ -18,7 +21,7 @@ TEST_F(RunLockTest, ASecondRunInTheDirectoryIsRefusedUntilTheFirstLetsGo) {
   first.acquire("./dir.lst");
   first.acquire("./dir.lst");  // held already: nothing changes
   EXPECT_TRUE(first.held());
-  EXPECT_EQ(testing::raisedBy([&] { second.acquire("./other.lst"); }).code,
+  EXPECT_EQ(raisedError([&] { second.acquire("./other.lst"); }).code,
             base::ErrorCode::directoryInUse);
   EXPECT_FALSE(second.held());
   first.release();
@@ -33,10 +36,10 @@ TEST_F(RunLockTest, TheListsOwnDirectoryIsLockedToo) {
   const std::string list = std::filesystem::absolute("lists/music.lst").string();
   RunLock here(host);
   here.acquire("./lists/music.lst");
-  platform::TemporaryDirectory elsewhere;
+  test_support::TemporaryDirectory elsewhere;
   elsewhere.enter();
   RunLock there(host);
-  EXPECT_EQ(testing::raisedBy([&] { there.acquire(list); }).code, base::ErrorCode::directoryInUse);
+  EXPECT_EQ(raisedError([&] { there.acquire(list); }).code, base::ErrorCode::directoryInUse);
   EXPECT_FALSE(there.held());
   RunLock another(host);
   another.acquire("./x.lst");  // the refused run let this directory go again

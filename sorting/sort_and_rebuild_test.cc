@@ -22,10 +22,10 @@
 namespace sorting {
 namespace {
 
-using testing::joinRecords;
-using testing::makeRecord;
-using testing::readFile;
-using testing::writeFile;
+using test_support::joinRecords;
+using test_support::listRecord;
+using test_support::readFile;
+using test_support::writeFile;
 
 // The order the sort filter gives: whole lines (key, fieldA, fieldB at full
 // width) compared with letter case folded, ties by their bytes.
@@ -50,7 +50,7 @@ class SortRunTest : public testing::SortStateTest {
   // The three passes, as the program runs them after the title screen; gives
   // what was raised, if anything.
   errors::RaisedError runSort() {
-    return testing::raisedBy([&] {
+    return test_support::raisedError([&] {
       extractPass(console, table, variables, sortState);
       compactPass(console, table, variables, sortState);
       sortAndRebuild(console, table, variables, sortState, interpreter);
@@ -78,7 +78,7 @@ TEST_F(SortRunTest, SortsTheRecordsByKeyThenTheOtherFieldsAndCleansUp) {
     std::string key, fieldA;
     for (int j = 0; j < 6; ++j) key += letters[random() % letters.size()];
     for (int j = 0; j < 3; ++j) fieldA += letters[random() % letters.size()];
-    records.push_back(makeRecord(key, fieldA, "record " + std::to_string(i)));
+    records.push_back(listRecord(fieldA, "record " + std::to_string(i), key));
   }
   writeFile("dir.lst", joinRecords(records));
 
@@ -93,7 +93,7 @@ TEST_F(SortRunTest, SortsTheRecordsByKeyThenTheOtherFieldsAndCleansUp) {
 }
 
 TEST_F(SortRunTest, OneRecordIsWrittenBackAsRecordOne) {
-  const std::string list = makeRecord("only", "a", "b");
+  const std::string list = listRecord("a", "b", "only");
   writeFile("dir.lst", list);
   EXPECT_EQ(runSort().code, base::ErrorCode::none);
   EXPECT_EQ(readFile("dir.lst"), list);
@@ -101,9 +101,9 @@ TEST_F(SortRunTest, OneRecordIsWrittenBackAsRecordOne) {
 }
 
 TEST_F(SortRunTest, BlankKeyAtRecordThreeOfFiveSortsOnlyTheFirstTwo) {
-  const std::vector<std::string> records = {makeRecord("bravo"), makeRecord("alpha"),
-                                            makeRecord("", "blank key"), makeRecord("delta"),
-                                            makeRecord("charlie")};
+  const std::vector<std::string> records = {
+      listRecord("", "", "bravo"), listRecord("", "", "alpha"), listRecord("blank key", "", ""),
+      listRecord("", "", "delta"), listRecord("", "", "charlie")};
   writeFile("dir.lst", joinRecords(records));
   EXPECT_EQ(runSort().code, base::ErrorCode::none);
   EXPECT_EQ(readFile("dir.lst"),
@@ -113,8 +113,8 @@ TEST_F(SortRunTest, BlankKeyAtRecordThreeOfFiveSortsOnlyTheFirstTwo) {
 
 TEST_F(SortRunTest, EqualKeysAreOrderedByFieldAThenFieldBAndDuplicatesStay) {
   const std::vector<std::string> records = {
-      makeRecord("same", "b", "2"), makeRecord("same", "b", "1"), makeRecord("same", "a", "9"),
-      makeRecord("same", "a", "9"), makeRecord("SAME", "A", "0")};
+      listRecord("b", "2", "same"), listRecord("b", "1", "same"), listRecord("a", "9", "same"),
+      listRecord("a", "9", "same"), listRecord("A", "0", "SAME")};
   writeFile("dir.lst", joinRecords(records));
   EXPECT_EQ(runSort().code, base::ErrorCode::none);
   EXPECT_EQ(readFile("dir.lst"),
@@ -122,26 +122,27 @@ TEST_F(SortRunTest, EqualKeysAreOrderedByFieldAThenFieldBAndDuplicatesStay) {
 }
 
 TEST_F(SortRunTest, NulsCloseUpAndFieldsAreBlankFilled) {
-  std::string record = makeRecord("", "x");
+  std::string record = listRecord("x", "", "");
   record.replace(60, 36, std::string("AB\0CD", 5) + std::string(31, '\0'));
   record.replace(1, 29, std::string(29, '\0'));
   writeFile("dir.lst", record);
   EXPECT_EQ(runSort().code, base::ErrorCode::none);
-  EXPECT_EQ(readFile("dir.lst"), makeRecord("ABCD", "x"));
+  EXPECT_EQ(readFile("dir.lst"), listRecord("x", "", "ABCD"));
 }
 
 TEST_F(SortRunTest, PartialLastRecordWithAKeyIsSortedInAsAWholeRecord) {
-  const std::string partial = makeRecord("alpha", "part").substr(0, 70);
-  writeFile("dir.lst", makeRecord("bravo") + partial);
+  const std::string partial = listRecord("part", "", "alpha").substr(0, 70);
+  writeFile("dir.lst", listRecord("", "", "bravo") + partial);
   EXPECT_EQ(runSort().code, base::ErrorCode::none);
-  EXPECT_EQ(readFile("dir.lst"), makeRecord("alpha", "part") + makeRecord("bravo"));
+  EXPECT_EQ(readFile("dir.lst"), listRecord("part", "", "alpha") + listRecord("", "", "bravo"));
 }
 
 TEST_F(SortRunTest, PartialLastRecordWithoutAKeyStaysWhereItWas) {
-  const std::string partial = makeRecord("", "part only").substr(0, 40);
-  writeFile("dir.lst", makeRecord("bravo") + makeRecord("alpha") + partial);
+  const std::string partial = listRecord("part only", "", "").substr(0, 40);
+  writeFile("dir.lst", listRecord("", "", "bravo") + listRecord("", "", "alpha") + partial);
   EXPECT_EQ(runSort().code, base::ErrorCode::none);
-  EXPECT_EQ(readFile("dir.lst"), makeRecord("alpha") + makeRecord("bravo") + partial);
+  EXPECT_EQ(readFile("dir.lst"),
+            listRecord("", "", "alpha") + listRecord("", "", "bravo") + partial);
 }
 
 TEST_F(SortRunTest, MissingListEndsInInputPastEndAndIsLeftEmptyWithoutBackup) {
@@ -160,7 +161,7 @@ TEST_F(SortRunTest, EmptyListEndsInInputPastEndWithAnEmptyBackup) {
 }
 
 TEST_F(SortRunTest, ListThatMayOnlyBeReadFailsAtTheFirstWriteAndStaysAsItWas) {
-  const std::string list = makeRecord("bravo") + makeRecord("alpha");
+  const std::string list = listRecord("", "", "bravo") + listRecord("", "", "alpha");
   writeFile("dir.lst", list);
   // Both opens of the list are refused reading and writing and writing only,
   // so it opens for reading only, as a read-only file does.
@@ -172,7 +173,7 @@ TEST_F(SortRunTest, ListThatMayOnlyBeReadFailsAtTheFirstWriteAndStaysAsItWas) {
                 "dir.lst");
 
   const errors::RaisedError error =
-      testing::raisedBy([&] { sortAndRebuild(console, table, variables, sortState, interpreter); });
+      test_support::raisedError([&] { sortAndRebuild(console, table, variables, sortState, interpreter); });
 
   EXPECT_EQ(error.code, base::ErrorCode::pathFileAccessError);
   EXPECT_EQ(variables.recordIndex, 1);
@@ -188,12 +189,12 @@ TEST_F(SortRunTest, AListNamedSortdirSurvivesAndOtherSortdiFilesAreUntouched) {
   const std::vector<std::string> others = {"sortdi", "sortdir5", "sortdir.bak", "sortdirs"};
   for (const std::string& name : others) writeFile(name, name);
   std::filesystem::create_directory("sortdir4.d");
-  writeFile("sortdir.lst", makeRecord("b") + makeRecord("a"));
+  writeFile("sortdir.lst", listRecord("", "", "b") + listRecord("", "", "a"));
 
   EXPECT_EQ(runSort().code, base::ErrorCode::none);
 
-  EXPECT_EQ(readFile("sortdir.lst"), makeRecord("a") + makeRecord("b"));
-  EXPECT_EQ(readFile("sortdir-lst.old"), makeRecord("b") + makeRecord("a"));
+  EXPECT_EQ(readFile("sortdir.lst"), listRecord("", "", "a") + listRecord("", "", "b"));
+  EXPECT_EQ(readFile("sortdir-lst.old"), listRecord("", "", "b") + listRecord("", "", "a"));
   for (const std::string& name : others) EXPECT_EQ(readFile(name), name);
   EXPECT_EQ(directoryNames(),
             (std::vector<std::string>{"sortdi", "sortdir-lst.old", "sortdir.bak", "sortdir.lst",
@@ -201,10 +202,11 @@ TEST_F(SortRunTest, AListNamedSortdirSurvivesAndOtherSortdiFilesAreUntouched) {
 }
 
 TEST_F(SortRunTest, UnsortableRecordLeavesTheListByteForByteAsItWas) {
-  std::string bad = makeRecord("delta", "fine");
+  std::string bad = listRecord("fine", "", "delta");
   bad[40] = '"';
-  const std::string list = joinRecords(
-      {makeRecord("charlie"), makeRecord("bravo"), makeRecord("alpha"), bad, makeRecord("echo")});
+  const std::string list =
+      joinRecords({listRecord("", "", "charlie"), listRecord("", "", "bravo"),
+                   listRecord("", "", "alpha"), bad, listRecord("", "", "echo")});
   writeFile("dir.lst", list);
 
   const errors::RaisedError error = runSort();
@@ -219,7 +221,7 @@ TEST_F(SortRunTest, UnsortableRecordLeavesTheListByteForByteAsItWas) {
 TEST_F(SortRunTest, ListWithoutABackupIsNotRewritten) {
   // A directory in the backup's place: the copy fails, silently.
   std::filesystem::create_directory("dir-lst.old");
-  const std::string list = makeRecord("bravo") + makeRecord("alpha");
+  const std::string list = listRecord("", "", "bravo") + listRecord("", "", "alpha");
   writeFile("dir.lst", list);
 
   EXPECT_EQ(runSort().code, base::ErrorCode::backupMissing);
@@ -229,14 +231,14 @@ TEST_F(SortRunTest, ListWithoutABackupIsNotRewritten) {
 }
 
 TEST_F(SortRunTest, ListWhoseBackupIsShortIsNotRewritten) {
-  const std::string list = makeRecord("bravo") + makeRecord("alpha");
+  const std::string list = listRecord("", "", "bravo") + listRecord("", "", "alpha");
   writeFile("dir.lst", list);
   shell::FakeCommandInterpreter sortThenLoseBackup([this](std::string_view command) {
     hostInterpreter.run(command);
     std::filesystem::resize_file("dir-lst.old", 96);
   });
 
-  const errors::RaisedError error = testing::raisedBy([&] {
+  const errors::RaisedError error = test_support::raisedError([&] {
     extractPass(console, table, variables, sortState);
     compactPass(console, table, variables, sortState);
     sortAndRebuild(console, table, variables, sortState, sortThenLoseBackup);
@@ -250,7 +252,8 @@ TEST_F(SortRunTest, ListWhoseBackupIsShortIsNotRewritten) {
 // Sorts that do not give back the list they were given, and lists that change
 // while they are sorted: the list is never rewritten from them.
 TEST_F(SortRunTest, TheListIsRewrittenOnlyFromACompleteSortOfItself) {
-  const std::string list = makeRecord("charlie") + makeRecord("bravo") + makeRecord("alpha");
+  const std::string list =
+      listRecord("", "", "charlie") + listRecord("", "", "bravo") + listRecord("", "", "alpha");
   auto sortThen = [this](std::function<void()> after) {
     return [this, after](std::string_view command) {
       hostInterpreter.run(command);
@@ -311,7 +314,7 @@ TEST_F(SortRunTest, TheListIsRewrittenOnlyFromACompleteSortOfItself) {
     const std::string before = readFile("dir.lst");
     shell::FakeCommandInterpreter sortCommand(c.action);
     sortCommand.outcome = c.outcome;
-    const errors::RaisedError error = testing::raisedBy([&] {
+    const errors::RaisedError error = test_support::raisedError([&] {
       extractPass(console, table, variables, sortState);
       compactPass(console, table, variables, sortState);
       sortAndRebuild(console, table, variables, sortState, sortCommand);
@@ -325,7 +328,8 @@ TEST_F(SortRunTest, TheListIsRewrittenOnlyFromACompleteSortOfItself) {
     if (c.code == base::ErrorCode::listChanged) {
       EXPECT_EQ(error.subject, c.message);
       EXPECT_NE(readFile("dir.lst"),
-                joinRecords({makeRecord("alpha"), makeRecord("bravo"), makeRecord("charlie")}));
+                joinRecords({listRecord("", "", "alpha"), listRecord("", "", "bravo"),
+                             listRecord("", "", "charlie")}));
     } else {
       EXPECT_EQ(readFile("dir.lst"), before);
     }
@@ -339,9 +343,9 @@ TEST_F(SortRunTest, TheListIsRewrittenOnlyFromACompleteSortOfItself) {
 // The rewrite fails part-way (the disk is full at the third record): the list
 // gets its old order back at once, and no marker is left behind for a later run.
 TEST_F(SortRunTest, ARewriteThatFailsPartWayPutsTheOldListBack) {
-  const std::string list =
-      joinRecords({makeRecord("echo"), makeRecord("delta"), makeRecord("charlie"),
-                   makeRecord("bravo"), makeRecord("alpha")});
+  const std::string list = joinRecords({listRecord("", "", "echo"), listRecord("", "", "delta"),
+                                        listRecord("", "", "charlie"), listRecord("", "", "bravo"),
+                                        listRecord("", "", "alpha")});
   writeFile("dir.lst", list);
   host.failCall(platform::HostCall::writeAt, platform::HostFailure::diskFull, 2, 1, "dir.lst");
   EXPECT_EQ(runSort().code, base::ErrorCode::diskFull);
@@ -363,7 +367,7 @@ TEST_F(SortRunTest, ARewriteThatFailsPartWayPutsTheOldListBack) {
 // before anything else, the marker before the first record, the rewritten list
 // before the marker goes, and the work files go last.
 TEST_F(SortRunTest, TheRewriteIsDurableInTheRightOrder) {
-  writeFile("dir.lst", makeRecord("bravo") + makeRecord("alpha"));
+  writeFile("dir.lst", listRecord("", "", "bravo") + listRecord("", "", "alpha"));
   host.clearLog();
   ASSERT_EQ(runSort().code, base::ErrorCode::none);
   std::vector<std::string> steps;
@@ -435,7 +439,7 @@ TEST_F(SortRunTest, WhileSortingRowTwelveSaysSoAndTheReorderEchoesKeyThenFieldA)
     rowTwelveWhileSorting = testing::rowText(watchedConsole, 12);
     watchedInterpreter.run(command);
   });
-  writeFile("dir.lst", makeRecord("bravo", "second") + makeRecord("alpha", "first"));
+  writeFile("dir.lst", listRecord("second", "", "bravo") + listRecord("first", "", "alpha"));
 
   extractPass(watchedConsole, table, variables, sortState);
   compactPass(watchedConsole, table, variables, sortState);
@@ -472,14 +476,14 @@ TEST_F(SortRunTest, TheRunFollowsWhatTheSortCommandLeaves) {
        },
        base::ErrorCode::none, true},
   };
-  const std::string list = makeRecord("bravo") + makeRecord("alpha");
-  const std::string sorted = makeRecord("alpha") + makeRecord("bravo");
+  const std::string list = listRecord("", "", "bravo") + listRecord("", "", "alpha");
+  const std::string sorted = listRecord("", "", "alpha") + listRecord("", "", "bravo");
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
     writeFile("dir.lst", list);
     std::filesystem::remove("sortdir3");
     shell::FakeCommandInterpreter sortCommand(c.action);
-    const errors::RaisedError error = testing::raisedBy([&] {
+    const errors::RaisedError error = test_support::raisedError([&] {
       extractPass(console, table, variables, sortState);
       compactPass(console, table, variables, sortState);
       sortAndRebuild(console, table, variables, sortState, sortCommand);
@@ -497,7 +501,7 @@ TEST_F(SortRunTest, TheRunFollowsWhatTheSortCommandLeaves) {
 TEST_F(SortRunTest, FinalScreenRowByRow) {
   std::vector<std::string> records;
   for (char letter = 'l'; letter >= 'a'; --letter) {
-    records.push_back(makeRecord(std::string("key ") + letter, std::string("field ") + letter));
+    records.push_back(listRecord(std::string("field ") + letter, "", std::string("key ") + letter));
   }
   writeFile("dir.lst", joinRecords(records));
 
@@ -561,7 +565,7 @@ TEST_F(SortRunTest, LongerNamesLeaveStatusEndsAndPushTheSentenceOn) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.listName);
     variables.listName = c.listName;
-    writeFile(c.listName + ".lst", makeRecord("b") + makeRecord("a"));
+    writeFile(c.listName + ".lst", listRecord("", "", "b") + listRecord("", "", "a"));
     console.setColour(15, 0);
     console.clearScreen();
     ASSERT_EQ(runSort().code, base::ErrorCode::none);

@@ -8,7 +8,9 @@
 namespace sorting {
 namespace {
 
-using testing::writeFile;
+using test_support::raisedError;
+
+using test_support::writeFile;
 
 class WorkFilesTest : public testing::TemporaryDirectoryTest {
  protected:
@@ -43,9 +45,9 @@ TEST_F(WorkFilesTest, NamesAreFoundWhateverTheCaseOfTheirLetters) {
 
 TEST_F(WorkFilesTest, NoneExistingRaisesFileNotFoundAndDirectoriesDoNotCount) {
   writeFile("sortdir5", "other");
-  EXPECT_EQ(testing::raisedBy([&] { deleteWorkFiles(table); }).code, base::ErrorCode::fileNotFound);
+  EXPECT_EQ(raisedError([&] { deleteWorkFiles(table); }).code, base::ErrorCode::fileNotFound);
   std::filesystem::create_directory("sortdir");
-  EXPECT_EQ(testing::raisedBy([&] { deleteWorkFiles(table); }).code, base::ErrorCode::fileNotFound);
+  EXPECT_EQ(raisedError([&] { deleteWorkFiles(table); }).code, base::ErrorCode::fileNotFound);
   writeFile("sortdir3", "");
   deleteWorkFiles(table);
   EXPECT_EQ(directoryNames(), (std::vector<std::string>{"sortdir", "sortdir5"}));
@@ -54,8 +56,7 @@ TEST_F(WorkFilesTest, NoneExistingRaisesFileNotFoundAndDirectoriesDoNotCount) {
 TEST_F(WorkFilesTest, AnOpenWorkFileStopsTheWorkThereWithFileAlreadyOpen) {
   for (const char* name : {"sortdir", "sortdir2", "sortdir3", "sortdir4"}) writeFile(name, name);
   files::openTextInput(table, "sortdir3", 1);
-  EXPECT_EQ(testing::raisedBy([&] { deleteWorkFiles(table); }).code,
-            base::ErrorCode::fileAlreadyOpen);
+  EXPECT_EQ(raisedError([&] { deleteWorkFiles(table); }).code, base::ErrorCode::fileAlreadyOpen);
   EXPECT_EQ(directoryNames(), (std::vector<std::string>{"sortdir3", "sortdir4"}));
 }
 
@@ -70,7 +71,7 @@ TEST_F(WorkFilesTest, RefusedDeletionStopsTheWorkThere) {
     SCOPED_TRACE(c.failure);
     for (const char* name : {"sortdir", "sortdir2", "sortdir3", "sortdir4"}) writeFile(name, name);
     host.failCall(platform::HostCall::unlink, c.failure, 1);
-    EXPECT_EQ(testing::raisedBy([&] { deleteWorkFiles(table); }).code, c.code);
+    EXPECT_EQ(raisedError([&] { deleteWorkFiles(table); }).code, c.code);
     EXPECT_EQ(directoryNames(), (std::vector<std::string>{"sortdir2", "sortdir3", "sortdir4"}));
   }
 }

@@ -1,17 +1,17 @@
 #include "test_support/error_codes.h"
 
-#include "errors/raise.h"
-
 namespace test_support {
 
-base::ErrorCode raisedCode(const std::function<void()>& call) {
+errors::RaisedError raisedError(const std::function<void()>& call) {
   try {
     call();
   } catch (const errors::RaisedError& error) {
-    return error.code;
+    return error;
   }
-  return base::ErrorCode::none;
+  return {};
 }
+
+base::ErrorCode raisedCode(const std::function<void()>& call) { return raisedError(call).code; }
 
 }  // namespace test_support
 

@@ -7,11 +7,12 @@
 #include "console/console.h"
 #include "files/open_file_table.h"
 #include "files/program_variables.h"
-#include "listing/fake_scratch_directory.h"
 #include "listing/listing_state.h"
 #include "platform/fake_terminal.h"
 #include "platform/posix_host_files.h"
 #include "shell/fake_command_interpreter.h"
+#include "test_support/file_bytes.h"
+#include "test_support/temporary_directory.h"
 
 namespace listing {
 
@@ -28,7 +29,7 @@ struct ListingWorld {
   static std::string keyOf(std::string_view text);
   static void copyDirBackup(std::string_view commandText);
 
-  ScratchDirectory directory;
+  test_support::TemporaryDirectory directory;
   platform::FakeTerminal terminal;
   console::Console console{terminal};
   platform::PosixHostFiles host;

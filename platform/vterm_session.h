@@ -10,7 +10,7 @@
 
 namespace platform {
 
-// How FakeVtermSession starts its program.
+// How VtermSession starts its program.
 struct VtermSessionOptions {
   int rows = 25;
   int columns = 80;
@@ -28,7 +28,7 @@ struct VtermSessionOptions {
   bool alternateScreen = true;
 };
 
-// Modifier keys held with a key typed through FakeVtermSession.
+// Modifier keys held with a key typed through VtermSession.
 struct VtermKeyModifiers {
   bool shift = false;
   bool alt = false;
@@ -40,10 +40,10 @@ struct VtermKeyModifiers {
 // sees it: the glyph and colours of each cell, the cursor, and what is left on
 // the screen once the program has ended.
 //
-//   FakeVtermSession session({"/path/to/readfil5"}, {.workingDirectory = dir});
+//   VtermSession session({"/path/to/readfil5"}, {.workingDirectory = dir});
 //   ASSERT_TRUE(session.waitForText("Enter the name"));
 //   session.send("mylist\r");
-//   session.sendKey(FakeVtermSession::SpecialKey::left, {.ctrl = true});
+//   session.sendKey(VtermSession::SpecialKey::left, {.ctrl = true});
 //   EXPECT_EQ(session.rowText(10), "...");
 //   EXPECT_EQ(session.cell(1, 1).foreground, 14);
 //   EXPECT_EQ(session.waitForExit(), 0);
@@ -51,7 +51,7 @@ struct VtermKeyModifiers {
 // Rows and columns count from 1. Nothing runs in the background: the screen
 // only moves on inside pump(), waitFor...() and waitForExit(), which read what
 // the program wrote. The emulator answers the program's terminal queries.
-class FakeVtermSession {
+class VtermSession {
  public:
   using Options = VtermSessionOptions;
 
@@ -102,11 +102,11 @@ class FakeVtermSession {
 
   // Starts `command` (argv[0] is looked up in PATH when it has no slash).
   // Throws std::runtime_error when the pseudo-terminal cannot be made.
-  explicit FakeVtermSession(std::vector<std::string> command, Options options = {});
+  explicit VtermSession(std::vector<std::string> command, Options options = {});
   // Ends the program (SIGKILL) if it still runs.
-  ~FakeVtermSession();
-  FakeVtermSession(const FakeVtermSession&) = delete;
-  FakeVtermSession& operator=(const FakeVtermSession&) = delete;
+  ~VtermSession();
+  VtermSession(const VtermSession&) = delete;
+  VtermSession& operator=(const VtermSession&) = delete;
 
   // Types bytes at the program, as they are.
   void send(std::string_view bytes);

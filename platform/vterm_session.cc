@@ -1,4 +1,4 @@
-#include "platform/fake_vterm_session.h"
+#include "platform/vterm_session.h"
 
 #include <poll.h>
 #include <pty.h>
@@ -18,7 +18,7 @@
 
 namespace platform {
 
-struct FakeVtermSession::State {
+struct VtermSession::State {
   VTerm* vterm = nullptr;
   VTermScreen* screen = nullptr;
   int master = -1;
@@ -44,12 +44,12 @@ struct FakeVtermSession::State {
 namespace {
 
 int onDamage(VTermRect, void* user) {
-  ++static_cast<FakeVtermSession::State*>(user)->changes;
+  ++static_cast<VtermSession::State*>(user)->changes;
   return 1;
 }
 
 int onMoveCursor(VTermPos position, VTermPos, int visible, void* user) {
-  auto* state = static_cast<FakeVtermSession::State*>(user);
+  auto* state = static_cast<VtermSession::State*>(user);
   state->cursor = position;
   state->cursorVisible = visible != 0;
   ++state->changes;
@@ -57,7 +57,7 @@ int onMoveCursor(VTermPos position, VTermPos, int visible, void* user) {
 }
 
 int onTermProp(VTermProp property, VTermValue* value, void* user) {
-  auto* state = static_cast<FakeVtermSession::State*>(user);
+  auto* state = static_cast<VtermSession::State*>(user);
   switch (property) {
     case VTERM_PROP_CURSORVISIBLE:
       state->cursorVisible = value->boolean != 0;
@@ -79,13 +79,13 @@ int onTermProp(VTermProp property, VTermValue* value, void* user) {
 }
 
 int onBell(void* user) {
-  ++static_cast<FakeVtermSession::State*>(user)->bells;
+  ++static_cast<VtermSession::State*>(user)->bells;
   return 1;
 }
 
 // The emulator's answers to the program's queries go back to the program.
 void onOutput(const char* bytes, std::size_t length, void* user) {
-  static_cast<FakeVtermSession::State*>(user)->writeToProgram(bytes, length);
+  static_cast<VtermSession::State*>(user)->writeToProgram(bytes, length);
 }
 
 const VTermScreenCallbacks kScreenCallbacks = {
@@ -100,7 +100,7 @@ int colourIndex(const VTermColor& colour, bool foreground) {
   return -2;  // a direct RGB colour: no program here sets one
 }
 
-VTermModifier modifierBits(FakeVtermSession::Modifiers modifiers) {
+VTermModifier modifierBits(VtermSession::Modifiers modifiers) {
   int bits = VTERM_MOD_NONE;
   if (modifiers.shift) bits |= VTERM_MOD_SHIFT;
   if (modifiers.alt) bits |= VTERM_MOD_ALT;
@@ -108,8 +108,8 @@ VTermModifier modifierBits(FakeVtermSession::Modifiers modifiers) {
   return static_cast<VTermModifier>(bits);
 }
 
-VTermKey vtermKey(FakeVtermSession::SpecialKey key) {
-  using K = FakeVtermSession::SpecialKey;
+VTermKey vtermKey(VtermSession::SpecialKey key) {
+  using K = VtermSession::SpecialKey;
   switch (key) {
     case K::enter:
       return VTERM_KEY_ENTER;
@@ -147,7 +147,7 @@ VTermKey vtermKey(FakeVtermSession::SpecialKey key) {
 
 }  // namespace
 
-void FakeVtermSession::State::writeToProgram(const char* bytes, std::size_t length) {
+void VtermSession::State::writeToProgram(const char* bytes, std::size_t length) {
   while (length > 0 && master >= 0) {
     ssize_t count = ::write(master, bytes, length);
     if (count < 0 && errno == EINTR) continue;
@@ -162,7 +162,7 @@ void FakeVtermSession::State::writeToProgram(const char* bytes, std::size_t leng
   }
 }
 
-bool FakeVtermSession::State::readOnce(int timeoutMs) {
+bool VtermSession::State::readOnce(int timeoutMs) {
   if (outputEnded) return false;
   pollfd request{master, POLLIN, 0};
   int ready = ::poll(&request, 1, timeoutMs);
@@ -181,7 +181,7 @@ bool FakeVtermSession::State::readOnce(int timeoutMs) {
   return true;
 }
 
-void FakeVtermSession::State::reapChild(bool wait) {
+void VtermSession::State::reapChild(bool wait) {
   if (child < 0 || exitStatus) return;
   int status = 0;
   pid_t done = ::waitpid(child, &status, wait ? 0 : WNOHANG);
@@ -189,9 +189,9 @@ void FakeVtermSession::State::reapChild(bool wait) {
   exitStatus = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
 }
 
-FakeVtermSession::FakeVtermSession(std::vector<std::string> command, Options options)
+VtermSession::VtermSession(std::vector<std::string> command, Options options)
     : state_(std::make_unique<State>()) {
-  if (command.empty()) throw std::runtime_error("FakeVtermSession: no command");
+  if (command.empty()) throw std::runtime_error("VtermSession: no command");
   winsize size{};
   size.ws_row = static_cast<unsigned short>(options.rows);
   size.ws_col = static_cast<unsigned short>(options.columns);
@@ -224,7 +224,7 @@ FakeVtermSession::FakeVtermSession(std::vector<std::string> command, Options opt
   envp.push_back(nullptr);
 
   pid_t child = ::forkpty(&state_->master, nullptr, nullptr, &size);
-  if (child < 0) throw std::runtime_error("FakeVtermSession: forkpty failed");
+  if (child < 0) throw std::runtime_error("VtermSession: forkpty failed");
   if (child == 0) {
     // A fresh terminal's program starts with every signal at its default and
     // none blocked, whatever the test runner was started with (nohup...).
@@ -256,7 +256,7 @@ FakeVtermSession::FakeVtermSession(std::vector<std::string> command, Options opt
   vterm_screen_reset(state_->screen, 1);
 }
 
-FakeVtermSession::~FakeVtermSession() {
+VtermSession::~VtermSession() {
   if (state_->child > 0 && !state_->exitStatus) {
     ::kill(state_->child, SIGKILL);
     state_->reapChild(true);
@@ -265,19 +265,19 @@ FakeVtermSession::~FakeVtermSession() {
   if (state_->vterm != nullptr) vterm_free(state_->vterm);
 }
 
-void FakeVtermSession::send(std::string_view bytes) {
+void VtermSession::send(std::string_view bytes) {
   state_->writeToProgram(bytes.data(), bytes.size());
 }
 
-void FakeVtermSession::sendKey(SpecialKey key, Modifiers modifiers) {
+void VtermSession::sendKey(SpecialKey key, Modifiers modifiers) {
   vterm_keyboard_key(state_->vterm, vtermKey(key), modifierBits(modifiers));
 }
 
-void FakeVtermSession::sendCharacter(char32_t character, Modifiers modifiers) {
+void VtermSession::sendCharacter(char32_t character, Modifiers modifiers) {
   vterm_keyboard_unichar(state_->vterm, static_cast<uint32_t>(character), modifierBits(modifiers));
 }
 
-void FakeVtermSession::pump(std::chrono::milliseconds duration) {
+void VtermSession::pump(std::chrono::milliseconds duration) {
   auto end = std::chrono::steady_clock::now() + duration;
   while (!state_->outputEnded) {
     auto left = std::chrono::duration_cast<std::chrono::milliseconds>(
@@ -287,7 +287,7 @@ void FakeVtermSession::pump(std::chrono::milliseconds duration) {
   }
 }
 
-bool FakeVtermSession::waitFor(const std::function<bool()>& condition,
+bool VtermSession::waitFor(const std::function<bool()>& condition,
                                std::chrono::milliseconds timeout) {
   auto end = std::chrono::steady_clock::now() + timeout;
   for (;;) {
@@ -302,11 +302,11 @@ bool FakeVtermSession::waitFor(const std::function<bool()>& condition,
   }
 }
 
-bool FakeVtermSession::waitForText(std::string_view text, std::chrono::milliseconds timeout) {
+bool VtermSession::waitForText(std::string_view text, std::chrono::milliseconds timeout) {
   return waitFor([&] { return screenContains(text); }, timeout);
 }
 
-void FakeVtermSession::settle(std::chrono::milliseconds quiet, std::chrono::milliseconds timeout) {
+void VtermSession::settle(std::chrono::milliseconds quiet, std::chrono::milliseconds timeout) {
   auto end = std::chrono::steady_clock::now() + timeout;
   auto quietSince = std::chrono::steady_clock::now();
   while (std::chrono::steady_clock::now() < end && !state_->outputEnded) {
@@ -318,7 +318,7 @@ void FakeVtermSession::settle(std::chrono::milliseconds quiet, std::chrono::mill
   }
 }
 
-std::optional<int> FakeVtermSession::waitForExit(std::chrono::milliseconds timeout) {
+std::optional<int> VtermSession::waitForExit(std::chrono::milliseconds timeout) {
   auto end = std::chrono::steady_clock::now() + timeout;
   // The program's last output comes before it ends; read it all.
   while (!state_->outputEnded && std::chrono::steady_clock::now() < end) {
@@ -338,18 +338,18 @@ std::optional<int> FakeVtermSession::waitForExit(std::chrono::milliseconds timeo
   return state_->exitStatus;
 }
 
-bool FakeVtermSession::running() const {
+bool VtermSession::running() const {
   state_->reapChild(false);
   return !state_->exitStatus;
 }
 
-int FakeVtermSession::pid() const { return state_->child; }
+int VtermSession::pid() const { return state_->child; }
 
-void FakeVtermSession::sendSignal(int signalNumber) {
+void VtermSession::sendSignal(int signalNumber) {
   if (running()) ::kill(state_->child, signalNumber);
 }
 
-void FakeVtermSession::resize(int rows, int columns) {
+void VtermSession::resize(int rows, int columns) {
   vterm_set_size(state_->vterm, rows, columns);
   winsize size{};
   size.ws_row = static_cast<unsigned short>(rows);
@@ -357,19 +357,19 @@ void FakeVtermSession::resize(int rows, int columns) {
   ::ioctl(state_->master, TIOCSWINSZ, &size);
 }
 
-int FakeVtermSession::rows() const {
+int VtermSession::rows() const {
   int rows = 0, columns = 0;
   vterm_get_size(state_->vterm, &rows, &columns);
   return rows;
 }
 
-int FakeVtermSession::columns() const {
+int VtermSession::columns() const {
   int rows = 0, columns = 0;
   vterm_get_size(state_->vterm, &rows, &columns);
   return columns;
 }
 
-FakeVtermSession::Cell FakeVtermSession::cell(int row, int column) const {
+VtermSession::Cell VtermSession::cell(int row, int column) const {
   Cell result;  // an empty cell shows as a blank
   if (row < 1 || row > rows() || column < 1 || column > columns()) return result;
   VTermScreenCell cell{};
@@ -389,7 +389,7 @@ FakeVtermSession::Cell FakeVtermSession::cell(int row, int column) const {
   return result;
 }
 
-std::string FakeVtermSession::rowText(int row) const {
+std::string VtermSession::rowText(int row) const {
   std::string text;
   int keep = 0;
   for (int column = 1; column <= columns(); ++column) {
@@ -400,40 +400,40 @@ std::string FakeVtermSession::rowText(int row) const {
   return text;
 }
 
-std::string FakeVtermSession::screenText() const {
+std::string VtermSession::screenText() const {
   std::string text;
   for (int row = 1; row <= rows(); ++row) text += rowText(row) + "\n";
   return text;
 }
 
-bool FakeVtermSession::screenContains(std::string_view text) const {
+bool VtermSession::screenContains(std::string_view text) const {
   for (int row = 1; row <= rows(); ++row) {
     if (rowText(row).find(text) != std::string::npos) return true;
   }
   return false;
 }
 
-int FakeVtermSession::cursorRow() const { return state_->cursor.row + 1; }
-int FakeVtermSession::cursorColumn() const { return state_->cursor.col + 1; }
-bool FakeVtermSession::cursorVisible() const { return state_->cursorVisible; }
-bool FakeVtermSession::cursorBlinking() const { return state_->cursorBlink; }
-bool FakeVtermSession::inLineMode() const {
+int VtermSession::cursorRow() const { return state_->cursor.row + 1; }
+int VtermSession::cursorColumn() const { return state_->cursor.col + 1; }
+bool VtermSession::cursorVisible() const { return state_->cursorVisible; }
+bool VtermSession::cursorBlinking() const { return state_->cursorBlink; }
+bool VtermSession::inLineMode() const {
   termios modes;
   if (::tcgetattr(state_->master, &modes) != 0) return false;
   return (modes.c_lflag & ICANON) != 0 && (modes.c_lflag & ECHO) != 0;
 }
 
-bool FakeVtermSession::onAlternateScreen() const { return state_->altScreen; }
-int FakeVtermSession::bells() const { return state_->bells; }
-const std::string& FakeVtermSession::output() const { return state_->output; }
+bool VtermSession::onAlternateScreen() const { return state_->altScreen; }
+int VtermSession::bells() const { return state_->bells; }
+const std::string& VtermSession::output() const { return state_->output; }
 
-bool FakeVtermSession::applicationCursorKeys() const {
+bool VtermSession::applicationCursorKeys() const {
   std::size_t set = state_->output.rfind("\x1b[?1h");
   std::size_t reset = state_->output.rfind("\x1b[?1l");
   return set != std::string::npos && (reset == std::string::npos || reset < set);
 }
 
-std::string FakeVtermSession::cursorShape() const {
+std::string VtermSession::cursorShape() const {
   switch (state_->cursorShape) {
     case VTERM_PROP_CURSORSHAPE_UNDERLINE:
       return "underline";

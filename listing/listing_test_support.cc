@@ -1,11 +1,14 @@
-#include "listing/fake_listing_world.h"
+#include "listing/listing_test_support.h"
 
 #include <algorithm>
 #include <filesystem>
 
+#include "test_support/list_records.h"
+
 namespace listing {
 
 ListingWorld::ListingWorld() {
+  directory.enter();
   console.clearScreen();
   console.resetTextWindow();
 }
@@ -28,11 +31,8 @@ std::string ListingWorld::listBytes(const std::vector<std::string>& keys) {
   std::string bytes;
   bytes.reserve(keys.size() * 96);
   for (std::size_t i = 0; i < keys.size(); ++i) {
-    std::string field = "RECORD " + std::to_string(i + 1);
-    field.resize(30, ' ');
-    bytes += field;
-    bytes += field;
-    bytes += keyOf(keys[i]);
+    const std::string field = "RECORD " + std::to_string(i + 1);
+    bytes += test_support::listRecord(field, field, keys[i]);
   }
   return bytes;
 }
