@@ -22,6 +22,7 @@
 #include "platform/fake_host_files.h"
 #include "platform/posix_child_process.h"
 #include "platform/terminal.h"
+#include "test_support/list_records.h"
 #include "test_support/temporary_directory.h"
 
 namespace app {
@@ -31,13 +32,7 @@ using platform::HostCall;
 using platform::HostFailure;
 
 std::string record(std::string_view key) {
-  std::string bytes = std::string("first ") + std::string(key);
-  bytes.resize(30, ' ');
-  bytes += "second";
-  bytes.resize(60, ' ');
-  bytes += key;
-  bytes.resize(96, ' ');
-  return bytes;
+  return test_support::listRecord("first " + std::string(key), "second", key);
 }
 
 // Seven records: enough for every work file and the DIR file to fill their

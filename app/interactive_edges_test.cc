@@ -12,6 +12,7 @@
 
 #include "platform/fake_host_files.h"
 #include "platform/vterm_session.h"
+#include "test_support/list_records.h"
 #include "test_support/temporary_directory.h"
 
 namespace app {
@@ -23,13 +24,7 @@ const std::string kNamePrompt =
     " Name of the Directory list file without .LST ext - (C/R for dir) ";
 
 std::string listRecord(const std::string& key) {
-  std::string bytes = "first field";
-  bytes.resize(30, ' ');
-  bytes += "second field";
-  bytes.resize(60, ' ');
-  bytes += key;
-  bytes.resize(96, ' ');
-  return bytes;
+  return test_support::listRecord("first field", "second field", key);
 }
 
 class InteractiveEdgesTest : public ::testing::Test {
@@ -38,7 +33,7 @@ class InteractiveEdgesTest : public ::testing::Test {
   // waits for the name prompt. The terminal is taller than the screen, so that
   // where the shell goes on shows.
   VtermSession& start(std::optional<std::string> term = "xterm-256color",
-                          std::string locale = "C.UTF-8") {
+                      std::string locale = "C.UTF-8") {
     VtermSession::Options options;
     options.workingDirectory = directory.path();
     options.rows = 30;

@@ -19,6 +19,7 @@
 #include "app/batch_run_test_support.h"
 #include "platform/fake_host_files.h"
 #include "platform/vterm_session.h"
+#include "test_support/file_bytes.h"
 #include "test_support/temporary_directory.h"
 
 namespace app {
@@ -26,11 +27,6 @@ namespace {
 
 namespace fs = std::filesystem;
 using platform::VtermSession;
-
-std::string read(const fs::path& path) {
-  std::ifstream in(path, std::ios::binary);
-  return std::string(std::istreambuf_iterator<char>(in), {});
-}
 
 std::string listOf(int records) {
   std::string list;
@@ -123,11 +119,11 @@ TEST(SignalsInEveryPass, TheTerminalComesBackAndTheListIsWhole) {
       EXPECT_TRUE(session.cursorVisible());
       EXPECT_TRUE(session.inLineMode());
       EXPECT_TRUE(halfMadeFiles(dir).empty());
-      std::string after = read(dir / "dir.lst");
+      std::string after = test_support::readFile(dir / "dir.lst");
       if (after != list && after != sorted) {
         // Cut off in the rewrite: the next run puts it right.
         testing::BatchRun::runIn(dir, "\nn\n");
-        after = read(dir / "dir.lst");
+        after = test_support::readFile(dir / "dir.lst");
       }
       EXPECT_TRUE(after == list || after == sorted) << "the list is neither old nor sorted";
     }

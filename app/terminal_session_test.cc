@@ -9,8 +9,9 @@
 #include <string>
 
 #include "platform/fake_host_files.h"
-#include "platform/vterm_session.h"
 #include "platform/text_palette.h"
+#include "platform/vterm_session.h"
+#include "test_support/list_records.h"
 #include "test_support/temporary_directory.h"
 
 namespace app {
@@ -19,13 +20,7 @@ namespace {
 using platform::VtermSession;
 
 std::string listRecord(const std::string& key) {
-  std::string bytes = "first field";
-  bytes.resize(30, ' ');
-  bytes += "second field";
-  bytes.resize(60, ' ');
-  bytes += key;
-  bytes.resize(96, ' ');
-  return bytes;
+  return test_support::listRecord("first field", "second field", key);
 }
 
 class TerminalSessionTest : public ::testing::Test {
