@@ -1,8 +1,6 @@
 #include "files/file_opening.h"
 
-#include <memory>
 #include <string>
-#include <utility>
 
 #include "errors/raise.h"
 #include "files/host_error.h"
@@ -47,18 +45,6 @@ void raiseOpenFailure(OpenFileTable& table, const std::string& hostPath, std::st
                       platform::LinkRule links, FileAction action, platform::HostFailure failure) {
   refuseSpecialFile(table.host(), hostPath, name, links);
   raiseHostError(action, failure);
-}
-
-void addOpenedFile(OpenFileTable& table, FileNumber number, FileMode mode, const FullPath& fullPath,
-                   int handle, int recordLength, bool stillToEmpty, platform::FileAccess access) {
-  auto file = std::make_unique<OpenFile>();
-  file->mode = mode;
-  file->fullPath = fullPath.dosPath;
-  file->handle = handle;
-  file->access = access;
-  file->recordLength = recordLength;
-  file->stillToEmpty = stillToEmpty;
-  table.add(number, std::move(file));
 }
 
 }  // namespace files

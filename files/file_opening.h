@@ -34,9 +34,4 @@ void refuseSpecialFile(platform::HostFiles& host, const std::string& hostPath,
                                    std::string_view name, platform::LinkRule links,
                                    FileAction action, platform::HostFailure failure);
 
-// Enters a file that the host has opened as `handle` under `number`.
-void addOpenedFile(OpenFileTable& table, FileNumber number, FileMode mode, const FullPath& fullPath,
-                   int handle, int recordLength = 0, bool stillToEmpty = false,
-                   platform::FileAccess access = platform::FileAccess::readWrite);
-
 }  // namespace files

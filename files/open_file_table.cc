@@ -2,7 +2,6 @@
 
 #include "errors/raise.h"
 #include "files/host_error.h"
-#include "platform/host_files.h"
 
 namespace files {
 
@@ -24,17 +23,33 @@ bool OpenFileTable::isOpen(FileNumber number) const {
 
 bool OpenFileTable::isPathOpen(std::string_view fullPath) const {
   for (const auto& file : files_) {
-    if (file && file->fullPath == fullPath) return true;
+    if (file && file->fullPath() == fullPath) return true;
   }
   return false;
 }
 
-OpenFile* OpenFileTable::entry(FileNumber number) {
+const OpenFile* OpenFileTable::entry(FileNumber number) const {
   return isValidFileNumber(number) ? files_[number].get() : nullptr;
 }
 
-const OpenFile* OpenFileTable::entry(FileNumber number) const {
-  return isValidFileNumber(number) ? files_[number].get() : nullptr;
+template <typename Kind>
+Kind* OpenFileTable::entryOf(FileNumber number, FileMode mode) {
+  if (!isValidFileNumber(number) || !files_[number] || files_[number]->mode() != mode) {
+    return nullptr;
+  }
+  return static_cast<Kind*>(files_[number].get());
+}
+
+OpenRecordFile* OpenFileTable::recordFile(FileNumber number) {
+  return entryOf<OpenRecordFile>(number, FileMode::record);
+}
+
+TextWriter* OpenFileTable::textWriter(FileNumber number) {
+  return entryOf<TextWriter>(number, FileMode::textOutput);
+}
+
+TextReader* OpenFileTable::textReader(FileNumber number) {
+  return entryOf<TextReader>(number, FileMode::textInput);
 }
 
 void OpenFileTable::add(FileNumber number, std::unique_ptr<OpenFile> file) {
@@ -43,20 +58,21 @@ void OpenFileTable::add(FileNumber number, std::unique_ptr<OpenFile> file) {
 
 platform::HostStatus OpenFileTable::closeAndFree(FileNumber number) {
   std::unique_ptr<OpenFile> file = std::move(files_[number]);
-  return file ? host_.close(file->handle) : platform::HostStatus();
+  return file ? host_.close(file->handle()) : platform::HostStatus();
 }
 
 void OpenFileTable::writeOut(FileNumber number) {
-  OpenFile& file = *files_[number];
-  if (file.stillToEmpty) {
-    const platform::HostStatus emptied = host_.truncate(file.handle, 0);
+  TextWriter& file = *textWriter(number);
+  if (file.oldContentsToCut()) {
+    const platform::HostStatus emptied = host_.truncate(file.handle(), 0);
     if (!emptied.ok()) raiseHostError(FileAction::write, emptied.failure());
-    file.stillToEmpty = false;
+    file.oldContentsCut();
   }
-  if (file.fill == 0) return;
-  const platform::CountResult taken = host_.write(file.handle, file.buffer.data(), file.fill);
-  if (taken.ok() && taken.value() == file.fill) {
-    file.fill = 0;
+  const std::string_view bytes = file.buffered();
+  if (bytes.empty()) return;
+  const platform::CountResult taken = host_.write(file.handle(), bytes.data(), bytes.size());
+  if (taken.ok() && taken.value() == static_cast<std::int64_t>(bytes.size())) {
+    file.writtenOut();
     return;
   }
   ErrorCode code;
@@ -72,9 +88,19 @@ void OpenFileTable::writeOut(FileNumber number) {
   errors::raiseError(code);
 }
 
+void OpenFileTable::put(FileNumber number, std::string_view bytes) {
+  while (!bytes.empty()) {
+    TextWriter& file = *textWriter(number);
+    // A write-out that failed earlier left the buffer full.
+    if (file.full()) writeOut(number);
+    bytes.remove_prefix(file.take(bytes));
+    if (file.full()) writeOut(number);
+  }
+}
+
 ErrorCode OpenFileTable::closeOne(FileNumber number) {
   ErrorCode code = ErrorCode::none;
-  if (files_[number]->mode == FileMode::textOutput) {
+  if (textWriter(number) != nullptr) {
     try {
       writeOut(number);
     } catch (const errors::RaisedError& error) {

@@ -2,7 +2,7 @@
 
 #include <cmath>
 #include <cstdint>
-#include <cstring>
+#include <memory>
 #include <string>
 
 #include "errors/raise.h"
@@ -40,16 +40,16 @@ std::int64_t checkedRecordNumber(double recordNumber) {
 }
 
 // The open record file of a number, after the mode checks.
-OpenFile& recordEntry(OpenFileTable& table, FileNumber number) {
-  OpenFile* file = table.entry(number);
-  if (file == nullptr) raiseError(ErrorCode::badFileNameOrNumber);
-  if (file->mode != FileMode::record) raiseError(ErrorCode::badFileMode);
-  if (kRecordLength > file->recordLength) raiseError(ErrorCode::badRecordLength);
+OpenRecordFile& recordEntry(OpenFileTable& table, FileNumber number) {
+  if (table.entry(number) == nullptr) raiseError(ErrorCode::badFileNameOrNumber);
+  OpenRecordFile* file = table.recordFile(number);
+  if (file == nullptr) raiseError(ErrorCode::badFileMode);
+  if (kRecordLength > file->recordLength()) raiseError(ErrorCode::badRecordLength);
   return *file;
 }
 
-std::int64_t recordPosition(std::int64_t n, const OpenFile& file) {
-  std::int64_t position = (n - 1) * file.recordLength;
+std::int64_t recordPosition(std::int64_t n, const OpenRecordFile& file) {
+  std::int64_t position = (n - 1) * file.recordLength();
   if (position > 0xFFFFFFFFll) raiseError(ErrorCode::badRecordNumber);
   return position;
 }
@@ -91,70 +91,51 @@ void openRecordFile(OpenFileTable& table, std::string_view name, FileNumber numb
   }
   requireRegularFile(table, handle.value(), name);
 
-  addOpenedFile(table, number, FileMode::record, fullPath, handle.value(), kRecordLength, false,
-                access);
+  table.add(number, std::make_unique<OpenRecordFile>(fullPath.dosPath, handle.value(), access,
+                                                     kRecordLength));
 }
 
 void readRecord(OpenFileTable& table, FileNumber number, double recordNumber, ListRecord& record) {
   std::int64_t n = checkedRecordNumber(recordNumber);
-  OpenFile& file = recordEntry(table, number);
-  std::int64_t position = recordPosition(n, file);
-  const platform::CountResult read =
-      table.host().readAt(file.handle, &record, kRecordLength, position);
-  if (!read.ok()) raiseHostError(FileAction::positionedRead, read.failure());
-  const std::int64_t got = read.value();
-  if (got < kRecordLength) {
-    std::memset(reinterpret_cast<char*>(&record) + got, 0, kRecordLength - got);
-    file.atEndFlag = true;
-  } else {
-    file.atEndFlag = false;
-  }
+  OpenRecordFile& file = recordEntry(table, number);
+  file.read(table.host(), recordPosition(n, file), record);
 }
 
 void writeRecord(OpenFileTable& table, FileNumber number, double recordNumber,
                  const ListRecord& record) {
   std::int64_t n = checkedRecordNumber(recordNumber);
-  OpenFile& file = recordEntry(table, number);
-  std::int64_t position = recordPosition(n, file);
-  const platform::CountResult put =
-      table.host().writeAt(file.handle, &record, kRecordLength, position);
-  if (put.ok() && put.value() == kRecordLength) {
-    file.atEndFlag = false;
-    return;
-  }
-  ErrorCode code = ErrorCode::diskFull;
-  if (!put.ok()) code = hostErrorCode(FileAction::positionedWrite, put.failure());
-  if (code == ErrorCode::diskFull) {
-    // A write that came short closes the file before the code is raised.
-    table.closeAndFree(number);
-  }
+  OpenRecordFile& file = recordEntry(table, number);
+  const ErrorCode code = file.write(table.host(), recordPosition(n, file), record);
+  if (code == ErrorCode::none) return;
+  // A write that came short closes the file before the code is raised.
+  if (code == ErrorCode::diskFull) table.closeAndFree(number);
   raiseError(code);
 }
 
 platform::FileInfo recordFileInfo(OpenFileTable& table, FileNumber number) {
-  OpenFile& file = recordEntry(table, number);
+  OpenRecordFile& file = recordEntry(table, number);
   platform::FileInfo info;
-  const platform::HostStatus looked = table.host().handleInfo(file.handle, info);
+  const platform::HostStatus looked = table.host().handleInfo(file.handle(), info);
   if (!looked.ok()) raiseHostError(FileAction::positionedRead, looked.failure());
   return info;
 }
 
 bool recordFileWritable(OpenFileTable& table, FileNumber number) {
-  return recordEntry(table, number).access != FileAccess::readOnly;
+  return recordEntry(table, number).access() != FileAccess::readOnly;
 }
 
 void syncRecordFile(OpenFileTable& table, FileNumber number) {
-  OpenFile& file = recordEntry(table, number);
-  const platform::HostStatus synced = table.host().sync(file.handle);
+  OpenRecordFile& file = recordEntry(table, number);
+  const platform::HostStatus synced = table.host().sync(file.handle());
   if (!synced.ok()) raiseHostError(FileAction::positionedWrite, synced.failure());
 }
 
 bool recordFileAtEnd(OpenFileTable& table, FileNumber number) {
-  OpenFile* file = table.entry(number);
+  const OpenFile* file = table.entry(number);
   if (file == nullptr) raiseError(ErrorCode::badFileNameOrNumber);
-  if (file->mode == FileMode::textOutput) raiseError(ErrorCode::badFileMode);
-  if (file->mode == FileMode::textInput) return textInputAtEnd(table, number);
-  return file->atEndFlag;
+  if (file->mode() == FileMode::textOutput) raiseError(ErrorCode::badFileMode);
+  if (file->mode() == FileMode::textInput) return textInputAtEnd(table, number);
+  return table.recordFile(number)->atEnd();
 }
 
 }  // namespace files

@@ -29,8 +29,8 @@ void refuseSpecialDirFile(files::OpenFileTable& table, std::string_view name) {
 
 bool listingCanResume(const files::OpenFileTable& table, const ListingState& state) {
   const files::OpenFile* dirFile = table.entry(kDirFile);
-  return dirFile != nullptr && dirFile->mode == files::FileMode::textOutput &&
-         !state.dirFullPath.empty() && dirFile->fullPath == state.dirFullPath;
+  return dirFile != nullptr && dirFile->mode() == files::FileMode::textOutput &&
+         !state.dirFullPath.empty() && dirFile->fullPath() == state.dirFullPath;
 }
 
 std::string listingSourceName(const files::ProgramVariables& variables, const ListingState& state) {
@@ -62,7 +62,7 @@ void printOffer(console::Console& console, files::OpenFileTable& table,
     const std::string answer = console::promptLine(console, kQuestion, true, true);
     if (answer == "y" || answer == "Y") {
       files::openTextOutput(table, kDirFileName, kDirFile);
-      state.dirFullPath = table.entry(kDirFile)->fullPath;
+      state.dirFullPath = table.entry(kDirFile)->fullPath();
       return;
     }
     if (answer == "n" || answer == "N") errors::endProgram();

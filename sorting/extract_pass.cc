@@ -1,12 +1,12 @@
 #include "sorting/extract_pass.h"
 
-#include "base/byte_scan.h"
 #include "console/print_items.h"
 #include "console/text_values.h"
 #include "console/work_frame.h"
 #include "errors/raise.h"
 #include "files/file_opening.h"
 #include "files/host_name.h"
+#include "files/quoted_line.h"
 #include "files/record_file.h"
 #include "files/text_file.h"
 #include "sorting/backup.h"
@@ -15,11 +15,6 @@
 namespace sorting {
 namespace {
 
-constexpr char kQuote = '"';
-constexpr char kCarriageReturn = 13;
-constexpr char kLineFeed = 10;
-constexpr char kCtrlZ = 26;
-
 // A fixed text, so that it never runs past the end of its row.
 constexpr std::string_view kRestoredMessage =
     "* * The list was put back from its backup after a cut-off rewrite";
@@ -27,18 +22,12 @@ constexpr std::string_view kRestoredMessage =
 constexpr files::FileNumber kListFile = 1;
 constexpr files::FileNumber kSortdir = 2;
 
-bool fieldCarries(std::string_view field) {
-  // Fields are nearly always text: without a quote and a code below 32 there is
-  // nothing to look for byte by byte.
-  if (!base::byte_scan::holdsByteBelow(field, 32) && !base::byte_scan::holdsByte(field, kQuote)) {
-    return true;
-  }
-  for (char byte : field) {
-    if (byte == kQuote || byte == kCarriageReturn || byte == kLineFeed || byte == kCtrlZ) {
-      return false;
-    }
-  }
-  return true;
+// Whether every byte of the record passes through a work file unchanged
+// (NULs drop out by design and are fine).
+bool workFilesCanCarry(const files::ListRecord& record) {
+  return files::quoted_line::carries(files::fieldText(record.fieldA)) &&
+         files::quoted_line::carries(files::fieldText(record.fieldB)) &&
+         files::quoted_line::carries(files::fieldText(record.keyField));
 }
 
 void showBackupStatus(console::Console& console, std::string_view listFileName) {
@@ -52,24 +41,6 @@ void showBackupStatus(console::Console& console, std::string_view listFileName) 
   console::printText(console, listFileName, PrintSeparator::noSeparator);
   console::printText(console, " file", PrintSeparator::endOfLine);
 }
-
-}  // namespace
-
-bool keyReadsBackBlank(std::string_view keyField) {
-  for (char byte : keyField) {
-    if (byte == kQuote || byte == kCtrlZ) return true;  // the value ends here
-    if (byte != ' ' && byte != '\0') return false;
-  }
-  return true;
-}
-
-bool workFilesCanCarry(const files::ListRecord& record) {
-  return fieldCarries(files::fieldText(record.fieldA)) &&
-         fieldCarries(files::fieldText(record.fieldB)) &&
-         fieldCarries(files::fieldText(record.keyField));
-}
-
-namespace {
 
 // The list file that every pass will open, made safe to work on: a name the
 // opens refuse is refused here, before anything is copied or created; one run
@@ -122,7 +93,7 @@ void extractPass(console::Console& console, files::OpenFileTable& table,
   for (std::int64_t recordNumber = 1;; ++recordNumber) {
     files::readRecord(table, kListFile, static_cast<double>(recordNumber), record);
     if (checking) {
-      if (keyReadsBackBlank(files::fieldText(record.keyField))) {
+      if (files::quoted_line::readsBackBlank(files::fieldText(record.keyField))) {
         checking = false;
       } else if (!workFilesCanCarry(record)) {
         errors::raiseError(base::ErrorCode::unsortableRecord, recordNumber);

@@ -1,7 +1,5 @@
 #pragma once
 
-#include <string_view>
-
 #include "console/console.h"
 #include "files/list_record.h"
 #include "files/open_file_table.h"
@@ -28,14 +26,5 @@ namespace sorting {
 // unsortableRecord with its record number, before anything is rewritten.
 void extractPass(console::Console& console, files::OpenFileTable& table,
                  files::ProgramVariables& variables, SortState& sort);
-
-// Whether a key, written into a work file and read back, comes back as 36
-// blanks: the reader drops NULs and ends the quoted value at a double quote or
-// a Ctrl-Z, so only the bytes before those count.
-bool keyReadsBackBlank(std::string_view keyField);
-
-// Whether every byte of the record passes through a work file unchanged
-// (NULs drop out by design and are fine).
-bool workFilesCanCarry(const files::ListRecord& record);
 
 }  // namespace sorting

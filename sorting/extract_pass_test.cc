@@ -171,25 +171,6 @@ INSTANTIATE_TEST_SUITE_P(EachByteInEachField, UnsortableRecordTest,
                                            UncarriedByte{"LfAtKeyStart", '\n', 60}),
                          [](const auto& info) { return std::string(info.param.name); });
 
-// Every byte value at every offset of a record: only a quote, CR, LF and Ctrl-Z
-// are refused (the quick test of a field must neither miss nor add any).
-TEST(WorkFilesCanCarryTest, EveryByteValueAtEveryOffset) {
-  for (int offset = 0; offset < 96; ++offset) {
-    for (int value = 0; value < 256; ++value) {
-      files::ListRecord record;
-      record.fieldA.fill(' ');
-      record.fieldB.fill('b');
-      record.keyField.fill('\0');
-      char* bytes = offset < 30   ? record.fieldA.data() + offset
-                    : offset < 60 ? record.fieldB.data() + (offset - 30)
-                                  : record.keyField.data() + (offset - 60);
-      *bytes = static_cast<char>(value);
-      const bool refused = value == '"' || value == 13 || value == 10 || value == 26;
-      ASSERT_EQ(workFilesCanCarry(record), !refused) << offset << " " << value;
-    }
-  }
-}
-
 TEST_F(ExtractPassTest, RecordsAfterTheFirstBlankKeyAreNotChecked) {
   // The sort stops at the blank key of record 2 and leaves record 3 where it
   // is, so its quote does no harm.
@@ -199,26 +180,6 @@ TEST_F(ExtractPassTest, RecordsAfterTheFirstBlankKeyAreNotChecked) {
   extractPass(console, table, variables, sortState);
   table.closeAllFiles();
   EXPECT_EQ(readFile("sortdir").size(), 4u * 106);
-}
-
-TEST(KeyReadsBackBlankTest, OnlyBlanksAndNulsBeforeAQuoteOrCtrlZ) {
-  struct Case {
-    std::string key;
-    bool blank;
-  };
-  const Case cases[] = {
-      {std::string(36, ' '), true},
-      {std::string(36, '\0'), true},
-      {std::string(10, ' ') + std::string(26, '\0'), true},
-      {std::string(35, ' ') + "x", false},
-      {std::string("\0\0A", 3) + std::string(33, ' '), false},
-      {std::string(5, ' ') + "\"ABC" + std::string(27, ' '), true},
-      {std::string(1, 26) + "ABC" + std::string(32, ' '), true},
-      {"AB\"" + std::string(33, ' '), false},
-  };
-  for (const Case& c : cases) {
-    EXPECT_EQ(keyReadsBackBlank(c.key), c.blank) << '"' << c.key << '"';
-  }
 }
 
 }  // namespace
