@@ -8,8 +8,7 @@
 #include "errors/end_actions.h"
 #include "errors/trap_state.h"
 #include "files/open_file_table.h"
-#include "files/program_variables.h"
-#include "listing/listing_state.h"
+#include "files/run_state.h"
 #include "platform/child_process.h"
 #include "platform/host_files.h"
 #include "platform/terminal.h"
@@ -33,12 +32,11 @@ class Program {
 
   console::Console console;
   files::OpenFileTable openFiles;
-  files::ProgramVariables variables;
+  files::RunState runState;
   errors::TrapState trap;
   errors::EndActions endActions;
   shell::HostCommandInterpreter commandInterpreter;
   sorting::SortState sortState;
-  listing::ListingState listingState;
 
  private:
   Road road();

@@ -6,8 +6,7 @@
 
 #include "console/console.h"
 #include "files/open_file_table.h"
-#include "files/program_variables.h"
-#include "listing/listing_state.h"
+#include "files/run_state.h"
 #include "platform/fake_terminal.h"
 #include "platform/posix_host_files.h"
 #include "shell/fake_command_interpreter.h"
@@ -34,12 +33,11 @@ struct ListingWorld {
   console::Console console{terminal};
   platform::PosixHostFiles host;
   files::OpenFileTable table{host};
-  files::ProgramVariables variables;
+  files::RunState variables;
   // Carries out the backup copy of the DIR file ("copy dir dir.old >nul") in
   // the current directory, as the system's copy command would; a missing
   // "dir" copies nothing.
   shell::FakeCommandInterpreter interpreter{copyDirBackup};
-  ListingState state;
 };
 
 }  // namespace listing

@@ -73,15 +73,15 @@ class ListingTest : public ::testing::Test {
     world.variables.listName = "dir";
     world.variables.listFileName = "dir.lst";
     world.variables.recordIndex = records + 1;
-    world.state.sortCompleted = true;
+    world.variables.sortCompleted = true;
     runOfferAndListing("y\r");
   }
 
   void runOfferAndListing(std::string_view answer) {
     world.terminal.typeText(answer);
-    printOffer(world.console, world.table, world.variables, world.interpreter, world.state);
+    printOffer(world.console, world.table, world.variables, world.interpreter);
     try {
-      printListing(world.console, world.table, world.variables, world.state);
+      printListing(world.console, world.table, world.variables);
     } catch (const errors::EndRequest& end) {
       EXPECT_EQ(end.kind, errors::EndKind::normal);
       return;
@@ -125,9 +125,8 @@ TEST_F(ListingTest, RowsPairRecordsAsTheHalvesSay) {
     test_support::writeFile("dir.lst", ListingWorld::listBytes(keys));
     fresh.variables.recordIndex = c.records + 1;
     fresh.terminal.typeText("y\r");
-    printOffer(fresh.console, fresh.table, fresh.variables, fresh.interpreter, fresh.state);
-    EXPECT_THROW(printListing(fresh.console, fresh.table, fresh.variables, fresh.state),
-                 errors::EndRequest);
+    printOffer(fresh.console, fresh.table, fresh.variables, fresh.interpreter);
+    EXPECT_THROW(printListing(fresh.console, fresh.table, fresh.variables), errors::EndRequest);
     const std::string dir = test_support::readFile("dir");
     ASSERT_EQ(dir.size(), 2 * 82 + c.pairs.size() * 81) << c.records;
     for (std::size_t row = 0; row < c.pairs.size(); ++row) {
@@ -168,7 +167,7 @@ TEST_F(ListingTest, EmptyListWithSavedCountOneGivesOneRowOfZeroBytes) {
   world.variables.recordIndex = 1;  // no "dir.lst": the offer creates it empty
   runOfferAndListing("y\r");
   EXPECT_EQ(test_support::readFile("dir"), kTop + "\xBA 1   " + std::string(34, '\0') + " 1  " +
-                                                   std::string(33, '\0') + " \xBA\r\n" + kBottom);
+                                               std::string(33, '\0') + " \xBA\r\n" + kBottom);
   EXPECT_EQ(test_support::readFile("dir.lst"), "");
 }
 
@@ -194,11 +193,10 @@ TEST_F(ListingTest, ListShownIsTheSortedOneOnlyWhenASortCompleted) {
     fresh.variables.listName = "books";
     fresh.variables.listFileName = "books.lst";
     fresh.variables.recordIndex = 2;
-    fresh.state.sortCompleted = sorted;
+    fresh.variables.sortCompleted = sorted;
     fresh.terminal.typeText("y\r");
-    printOffer(fresh.console, fresh.table, fresh.variables, fresh.interpreter, fresh.state);
-    EXPECT_THROW(printListing(fresh.console, fresh.table, fresh.variables, fresh.state),
-                 errors::EndRequest);
+    printOffer(fresh.console, fresh.table, fresh.variables, fresh.interpreter);
+    EXPECT_THROW(printListing(fresh.console, fresh.table, fresh.variables), errors::EndRequest);
     const std::string dir = test_support::readFile("dir");
     EXPECT_EQ(dir.substr(82 + 6, 12), sorted ? "FROM BOOKS  " : "FROM DIR.LST") << sorted;
   }

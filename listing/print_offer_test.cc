@@ -8,6 +8,7 @@
 #include "errors/end_actions.h"
 #include "files/text_file_target.h"
 #include "listing/listing_test_support.h"
+#include "listing/print_listing.h"
 
 namespace listing {
 namespace {
@@ -27,7 +28,7 @@ class PrintOfferTest : public ::testing::Test {
   Outcome offer(std::string_view typed) {
     world.terminal.typeText(typed);
     try {
-      printOffer(world.console, world.table, world.variables, world.interpreter, world.state);
+      printOffer(world.console, world.table, world.variables, world.interpreter);
     } catch (const errors::EndRequest& end) {
       return end.kind == errors::EndKind::normal ? Outcome::ended : Outcome::brokenOff;
     }
@@ -86,19 +87,19 @@ TEST_F(PrintOfferTest, KeepsTheRecordIndexAsTheSavedCount) {
 }
 
 TEST_F(PrintOfferTest, AResumeAfterTheListingBeganKeepsTheCountItTookBefore) {
-  world.variables.recordIndex = 25;
+  world.variables.recordIndex = 3;
   ASSERT_EQ(offer("y\r"), Outcome::returned);
-  // The listing broke off at row 5: recordIndex now counts listing rows.
-  world.state.listingStarted = true;
-  world.variables.recordIndex = 5;
+  // The listing counts its own rows and leaves the count of the sort alone.
+  EXPECT_THROW(printListing(world.console, world.table, world.variables), errors::EndRequest);
+  EXPECT_EQ(world.variables.listingRow, 2);
   ASSERT_EQ(offer("y\r"), Outcome::returned);
-  EXPECT_EQ(world.variables.savedCount, 25);
+  EXPECT_EQ(world.variables.savedCount, 3);
 }
 
 TEST_F(PrintOfferTest, BacksTheDirFileUpOnlyOnTheFirstEntryOfARun) {
   ASSERT_EQ(offer("y\r"), Outcome::returned);
   EXPECT_EQ(world.interpreter.commands, std::vector<std::string>{"copy dir dir.old >nul"});
-  EXPECT_TRUE(world.state.dirBackedUp);
+  EXPECT_TRUE(world.variables.dirBackedUp);
 
   // A listing that broke off halfway, then a resume at the offer: the broken
   // "dir" is closed as it stands, but the earlier one stays in "dir.old".

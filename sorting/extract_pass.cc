@@ -19,8 +19,8 @@ namespace {
 constexpr std::string_view kRestoredMessage =
     "* * The list was put back from its backup after a cut-off rewrite";
 
-constexpr files::FileNumber kListFile = 1;
-constexpr files::FileNumber kSortdir = 2;
+constexpr files::FileNumber kListFile = files::file_numbers::kExtractList;
+constexpr files::FileNumber kSortdir = files::file_numbers::kExtractSortdir;
 
 // Whether every byte of the record passes through a work file unchanged
 // (NULs drop out by design and are fine).
@@ -46,7 +46,7 @@ void showBackupStatus(console::Console& console, std::string_view listFileName) 
 // opens refuse is refused here, before anything is copied or created; one run
 // at a time; a rewrite cut off earlier is undone; then the backup.
 void prepareList(console::Console& console, files::OpenFileTable& table,
-                 const files::ProgramVariables& variables, SortState& sort) {
+                 const files::RunState& variables, SortState& sort) {
   platform::HostFiles& host = table.host();
   sort.listHostPath = files::resolveName(host, variables.listFileName).hostPath;
   sort.lock.acquire(sort.listHostPath);
@@ -66,9 +66,11 @@ void prepareList(console::Console& console, files::OpenFileTable& table,
 
 }  // namespace
 
-void extractPass(console::Console& console, files::OpenFileTable& table,
-                 files::ProgramVariables& variables, SortState& sort) {
+void extractPass(console::Console& console, files::OpenFileTable& table, files::RunState& variables,
+                 SortState& sort) {
   using console::PrintSeparator;
+  // Until this sort completes, the listing shows "dir.lst".
+  variables.sortCompleted = false;
   variables.listFileName = console::joinText(variables.listName, ".lst");
   sort.backup = BackupCopy{};
   sort.linesToSort = 0;

@@ -3,14 +3,15 @@
 #include "console/console.h"
 #include "files/list_record.h"
 #include "files/open_file_table.h"
-#include "files/program_variables.h"
+#include "files/run_state.h"
 #include "sorting/sort_state.h"
 
 namespace sorting {
 
-// The first pass of a sort: sets listFileName, backs the list file up, and
-// writes every record of it, plus the all-NUL record read past its end, into
-// "sortdir" as one quoted line each, key first, echoing each in the work area.
+// The first pass of a sort: clears sortCompleted, sets listFileName, backs the
+// list file up, and writes every record of it, plus the all-NUL record read
+// past its end, into "sortdir" as one quoted line each, key first, echoing each
+// in the work area.
 // Leaves file 1 (the list) and file 2 ("sortdir") open.
 //
 // Before anything is copied or created, the list name goes through the checks
@@ -24,7 +25,7 @@ namespace sorting {
 // the first one whose key reads back blank) must pass through the work files
 // unchanged; one holding a double quote, CR, LF or Ctrl-Z raises
 // unsortableRecord with its record number, before anything is rewritten.
-void extractPass(console::Console& console, files::OpenFileTable& table,
-                 files::ProgramVariables& variables, SortState& sort);
+void extractPass(console::Console& console, files::OpenFileTable& table, files::RunState& variables,
+                 SortState& sort);
 
 }  // namespace sorting

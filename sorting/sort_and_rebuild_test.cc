@@ -172,8 +172,8 @@ TEST_F(SortRunTest, ListThatMayOnlyBeReadFailsAtTheFirstWriteAndStaysAsItWas) {
   host.failCall(platform::HostCall::openExisting, platform::HostFailure::accessRefused, 0, 2,
                 "dir.lst");
 
-  const errors::RaisedError error =
-      test_support::raisedError([&] { sortAndRebuild(console, table, variables, sortState, interpreter); });
+  const errors::RaisedError error = test_support::raisedError(
+      [&] { sortAndRebuild(console, table, variables, sortState, interpreter); });
 
   EXPECT_EQ(error.code, base::ErrorCode::pathFileAccessError);
   EXPECT_EQ(variables.recordIndex, 1);

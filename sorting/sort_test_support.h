@@ -13,7 +13,7 @@
 #include "console/console.h"
 #include "errors/raise.h"
 #include "files/open_file_table.h"
-#include "files/program_variables.h"
+#include "files/run_state.h"
 #include "platform/fake_host_files.h"
 #include "platform/fake_terminal.h"
 #include "sorting/sort_state.h"
@@ -60,7 +60,7 @@ class SortStateTest : public TemporaryDirectoryTest {
   console::Console console{terminal};
   platform::FakeHostFiles host;  // the real host files, unless a test injects a failure
   files::OpenFileTable table{host};
-  files::ProgramVariables variables;
+  files::RunState variables;
   SortState sortState{host};
 };
 
