@@ -6,8 +6,6 @@
 
 #include <gtest/gtest.h>
 
-#include <signal.h>
-
 #include <filesystem>
 #include <fstream>
 #include <functional>
@@ -17,6 +15,7 @@
 #include <vector>
 
 #include "app/batch_run_test_support.h"
+#include "platform/ending_signals.h"
 #include "platform/fake_host_files.h"
 #include "platform/vterm_session.h"
 #include "test_support/file_bytes.h"
@@ -88,7 +87,7 @@ TEST(SignalsInEveryPass, TheTerminalComesBackAndTheListIsWhole) {
     sorted = run.read("dir.lst");
   }
   std::map<std::string, int> signalsPerStage;
-  for (int signalNumber : {SIGTERM, SIGHUP, SIGINT, SIGQUIT}) {
+  for (int signalNumber : platform::kEndingSignals) {
     for (const Stage& stage : stages()) {
       SCOPED_TRACE(std::string(stage.name) + ", signal " + std::to_string(signalNumber));
       test_support::TemporaryDirectory directory;

@@ -5,14 +5,13 @@
 
 #include <gtest/gtest.h>
 
-#include <sys/stat.h>
-
 #include <filesystem>
 #include <functional>
 
 #include "files/files_test_support.h"
 #include "files/record_file.h"
 #include "files/text_file.h"
+#include "platform/background_program.h"
 
 namespace files {
 namespace {
@@ -61,7 +60,8 @@ TEST_F(FileOpeningTest, WhatEachKindOfFileGivesEachOpen) {
        kNotRegular, kNotRegular},
       {"link to a device", [] { std::filesystem::create_symlink("/dev/null", "name"); },
        kNotRegular, kNotRegular, kNotRegular},
-      {"pipe", [] { ASSERT_EQ(::mkfifo("name", 0600), 0); }, kNotRegular, kNotRegular, kNotRegular},
+      {"pipe", [] { ASSERT_TRUE(platform::makeNamedPipe("name")); }, kNotRegular, kNotRegular,
+       kNotRegular},
       {"directory", [] { std::filesystem::create_directory("name"); }, kRefused, kRefused,
        kRefused},
   };

@@ -2,8 +2,7 @@
 
 #include <gtest/gtest.h>
 
-#include <sys/stat.h>
-
+#include "platform/background_program.h"
 #include "sorting/sort_test_support.h"
 
 namespace sorting {
@@ -80,7 +79,7 @@ TEST_F(BackupTest, ALinkOrPipeUnderTheBackupsNameIsRefused) {
   } cases[] = {
       {"link", [] { std::filesystem::create_symlink("precious", "dir-lst.old"); }},
       {"dangling link", [] { std::filesystem::create_symlink("nowhere", "dir-lst.old"); }},
-      {"pipe", [] { ASSERT_EQ(::mkfifo("dir-lst.old", 0600), 0); }},
+      {"pipe", [] { ASSERT_TRUE(platform::makeNamedPipe("dir-lst.old")); }},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
