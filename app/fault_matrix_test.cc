@@ -49,7 +49,7 @@ const std::string kSorted = record("ALPHA") + record("BRAVO") + record("CHARLIE"
 class AnsweringTerminal final : public platform::Terminal {
  public:
   bool interactive() const override { return false; }
-  void update(const platform::ScreenImage&) override {}
+  void changed(const platform::ScreenSource&) override {}
   void present(const platform::ScreenImage& screen) override {
     last_ = screen;
     const std::string message = row(23);

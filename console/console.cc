@@ -17,12 +17,6 @@ constexpr int kColumns = platform::ScreenImage::kColumns;
 constexpr int kPendingColumn = kColumns + 1;
 constexpr std::uint8_t kBlank = 32;
 
-// Pacing of the terminal's updates: the clock is read once every
-// kChangesPerCheck changes; when that many came within kUpdateInterval, the
-// changes are a burst and the terminal hears of them once per interval.
-constexpr std::uint32_t kChangesPerCheck = 64;
-constexpr auto kUpdateInterval = std::chrono::milliseconds(4);
-
 constexpr std::array<bool, 256> makeControlTable() {
   std::array<bool, 256> table{};
   for (int code : {7, 9, 10, 11, 12, 13, 28, 29, 30, 31}) table[code] = true;
@@ -34,16 +28,12 @@ constexpr std::array<bool, 256> kIsControl = makeControlTable();
 
 }  // namespace
 
-Console::Console(platform::Terminal& terminal) : Console(terminal, [] { return Clock::now(); }) {}
-
-Console::Console(platform::Terminal& terminal, std::function<Clock::time_point()> clock)
-    : terminal_(terminal), clock_(std::move(clock)) {
+Console::Console(platform::Terminal& terminal) : terminal_(terminal) {
   for (int row = 0; row < kRows; ++row) {
     rowOrder_[row] = static_cast<std::uint8_t>(row);
     codes_[row].fill(platform::ScreenCell{}.code);
     attributes_[row].fill(platform::ScreenCell{}.attribute);
   }
-  lastCheck_ = clock_() - kUpdateInterval;
 }
 
 std::uint8_t Console::attribute() const { return attribute_; }
@@ -179,13 +169,7 @@ void Console::hideCursorMark() {
   changed();
 }
 
-void Console::present() {
-  // What follows a present (keys, a command's output) comes at its own pace.
-  busy_ = false;
-  changesCounted_ = 0;
-  lastCheck_ = clock_();
-  terminal_.present(image());
-}
+void Console::present() { terminal_.present(image()); }
 
 // Glyphs go into the row a block at a time: as many as the row has room for,
 // then the owed line advance, and so on. The result is that of writing them one
@@ -285,27 +269,10 @@ void Console::blankRows(int first, int last) {
   }
 }
 
+// The image is built only when the terminal takes it.
 void Console::changed() {
   imageStale_ = true;
-  if (heldUpdates_ == 0) tellTerminal();
-}
-
-// A change reaches the terminal at once, unless it is part of a burst: then the
-// terminal hears of the model once per update interval (it presents no more
-// often than that anyway), and present() hands it the last state before any
-// wait. The image is built only when the terminal is told.
-void Console::tellTerminal() {
-  if (++changesCounted_ == kChangesPerCheck) {
-    changesCounted_ = 0;
-    const Clock::time_point now = clock_();
-    busy_ = now - lastCheck_ < kUpdateInterval;
-    lastCheck_ = now;
-    if (busy_ && now - lastUpdate_ < kUpdateInterval) return;
-    lastUpdate_ = now;
-  } else if (busy_) {
-    return;
-  }
-  terminal_.update(image());
+  if (heldUpdates_ == 0) terminal_.changed(*this);
 }
 
 }  // namespace console

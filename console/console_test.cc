@@ -331,13 +331,13 @@ TEST_F(ConsoleTest, WritingARunEqualsWritingItCharacterByCharacter) {
 }
 
 TEST_F(ConsoleTest, TellsTheTerminalOncePerOperation) {
-  int before = terminal.updates;
+  int before = terminal.changes;
   console.writeChars(std::string(1000, 'x'));
-  EXPECT_EQ(terminal.updates, before + 1);
+  EXPECT_EQ(terminal.changes, before + 1);
   console.lineAdvance();
-  EXPECT_EQ(terminal.updates, before + 2);
+  EXPECT_EQ(terminal.changes, before + 2);
   console.writeChars("");
-  EXPECT_EQ(terminal.updates, before + 2);
+  EXPECT_EQ(terminal.changes, before + 2);
   console.writeChars("\a\a");
   EXPECT_EQ(terminal.bells, 2);
 }

@@ -138,11 +138,11 @@ TEST_F(PrintItemsTest, NumberItemsCountTheirSignPlaceAndTrailingBlank) {
 
 TEST_F(PrintItemsTest, AnItemTellsTheTerminalOnce) {
   console.moveCursor(3, 70);
-  int before = terminal.updates;
+  int before = terminal.changes;
   printText(console, std::string(30, 'x'), PrintSeparator::nextZone);
-  EXPECT_EQ(terminal.updates, before + 1);
+  EXPECT_EQ(terminal.changes, before + 1);
   printNumber(console, 12345, PrintSeparator::endOfLine);
-  EXPECT_EQ(terminal.updates, before + 2);
+  EXPECT_EQ(terminal.changes, before + 2);
 }
 
 }  // namespace

@@ -23,6 +23,7 @@
 #include "platform/cp437_glyphs.h"
 #include "platform/curses_colours.h"
 #include "platform/curses_keys.h"
+#include "platform/frame_pacer.h"
 #include "platform/glyph_fallbacks.h"
 #include "platform/key_reader.h"
 #include "platform/resize_signal.h"
@@ -32,10 +33,6 @@
 namespace platform {
 namespace {
 
-using Clock = std::chrono::steady_clock;
-
-// Presenting more often than this is not worth the terminal's time.
-constexpr auto kFrameInterval = std::chrono::milliseconds(33);
 // The DECSCUSR shapes: a blinking underline and a blinking block, as a text
 // console's cursor blinks.
 constexpr int kUnderlineCursorStyle = 3;
@@ -77,7 +74,7 @@ class CursesTerminal final : public Terminal {
   ~CursesTerminal() override;
 
   bool interactive() const override { return true; }
-  void update(const ScreenImage& screen) override;
+  void changed(const ScreenSource& source) override;
   void present(const ScreenImage& screen) override;
   void bell() override { beep(); }
   Key waitKey() override;
@@ -118,7 +115,7 @@ class CursesTerminal final : public Terminal {
   std::optional<KeyReader> keys_;  // made once the terminal description is known
 
   ScreenImage last_;
-  Clock::time_point lastPresent_{};
+  FramePacer pacer_;
   bool tooSmall_ = false;
   int cursorMode_ = -1;
   int cursorStyleShown_ = -1;
@@ -206,14 +203,14 @@ bool CursesTerminal::fitsScreen() const {
   return LINES >= ScreenImage::kRows && COLS >= ScreenImage::kColumns;
 }
 
-void CursesTerminal::update(const ScreenImage& screen) {
-  if (Clock::now() - lastPresent_ >= kFrameInterval) present(screen);
+void CursesTerminal::changed(const ScreenSource& source) {
+  if (pacer_.frameDue()) present(source.image());
 }
 
 void CursesTerminal::present(const ScreenImage& screen) {
   if (!active_) return;
   if (&screen != &last_) last_ = screen;
-  lastPresent_ = Clock::now();
+  pacer_.presented();
   if (resize_ && resize_->takeResize()) applyResize();
   if (!fitsScreen()) {
     drawTooSmall();

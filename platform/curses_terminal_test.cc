@@ -9,9 +9,9 @@
 #include <string>
 
 #include "platform/cp437_glyphs.h"
-#include "platform/vterm_session.h"
 #include "platform/terminal_probe_test_support.h"
 #include "platform/text_palette.h"
+#include "platform/vterm_session.h"
 
 namespace platform {
 namespace {
@@ -315,7 +315,7 @@ TEST_F(CursesTerminalTest, WithoutATerminalDescriptionTheBasicOneDraws) {
     for (int background = 0; background < 8; ++background) {
       for (int foreground : {1, 9, 14}) {
         VtermSession::Cell cell = s.cell(8 + (background * 16 + foreground) / 80,
-                                             1 + (background * 16 + foreground) % 80);
+                                         1 + (background * 16 + foreground) % 80);
         EXPECT_EQ(cell.foreground, terminalColour(foreground & 7));
         EXPECT_EQ(cell.bold, foreground >= 8);
         EXPECT_EQ(cell.background, terminalColour(background));

@@ -1,6 +1,5 @@
 #include "platform/fake_host_files.h"
 
-
 #include <algorithm>
 
 namespace platform {

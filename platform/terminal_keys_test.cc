@@ -10,8 +10,8 @@
 #include <string>
 #include <vector>
 
-#include "platform/vterm_session.h"
 #include "platform/terminal_probe_test_support.h"
+#include "platform/vterm_session.h"
 
 namespace platform {
 namespace {

@@ -288,7 +288,7 @@ void VtermSession::pump(std::chrono::milliseconds duration) {
 }
 
 bool VtermSession::waitFor(const std::function<bool()>& condition,
-                               std::chrono::milliseconds timeout) {
+                           std::chrono::milliseconds timeout) {
   auto end = std::chrono::steady_clock::now() + timeout;
   for (;;) {
     if (condition()) return true;

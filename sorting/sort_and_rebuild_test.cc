@@ -391,14 +391,14 @@ TEST_F(SortRunTest, TheRewriteIsDurableInTheRightOrder) {
   EXPECT_EQ(directoryNames(), (std::vector<std::string>{"dir-lst.old", "dir.lst"}));
 }
 
-// A terminal that hands every screen image the console presents or updates
-// to a watcher, so a test can see what showed only for a moment.
+// A terminal that takes the image at every change and every present and hands
+// it to a watcher, so a test can see what showed only for a moment.
 class WatchingTerminal final : public platform::Terminal {
  public:
   explicit WatchingTerminal(std::function<void(const platform::ScreenImage&)> watcher)
       : watcher_(std::move(watcher)) {}
   bool interactive() const override { return false; }
-  void update(const platform::ScreenImage& screen) override { watcher_(screen); }
+  void changed(const platform::ScreenSource& source) override { watcher_(source.image()); }
   void present(const platform::ScreenImage& screen) override { watcher_(screen); }
   void bell() override {}
   platform::Key waitKey() override { return platform::Key::character(3); }
