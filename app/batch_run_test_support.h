@@ -79,6 +79,10 @@ class BatchScreen {
 
 using test_support::listRecord;
 
+// Row 10 of the title screen while it asks for the list's name.
+inline const std::string kNamePromptRow =
+    " Name of the Directory list file without .LST ext - (C/R for dir) ";
+
 // A scratch directory; the program runs in its "work" folder, its standard
 // streams live beside it so they never show among the program's files.
 class BatchRun {

@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "console/console_test_support.h"
 #include "errors/raise.h"
 #include "platform/fake_terminal.h"
 #include "test_support/error_codes.h"
@@ -49,14 +50,7 @@ void expectRefused(Console& console, Operation operation) {
 
 class ConsoleTest : public ::testing::Test {
  protected:
-  // Writes a distinct letter over every row, so that moved rows can be told apart.
-  void markEveryRow() {
-    console.resetTextWindow();
-    for (int row = 1; row <= 25; ++row) {
-      console.moveCursor(row, 1);
-      console.writeChars(std::string(80, static_cast<char>('A' + row - 1)));
-    }
-  }
+  void markEveryRow() { console::markEveryRow(console); }
   std::string rowOf(char letter) { return std::string(80, letter); }
   std::string blankRow() { return std::string(80, ' '); }
 

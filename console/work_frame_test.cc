@@ -4,6 +4,7 @@
 
 #include <string>
 
+#include "console/console_test_support.h"
 #include "console/print_items.h"
 #include "errors/raise.h"
 #include "platform/fake_terminal.h"
@@ -14,13 +15,7 @@ namespace {
 
 class WorkFrameTest : public ::testing::Test {
  protected:
-  void markEveryRow() {
-    console.resetTextWindow();
-    for (int row = 1; row <= 25; ++row) {
-      console.moveCursor(row, 1);
-      console.writeChars(std::string(80, static_cast<char>('A' + row - 1)));
-    }
-  }
+  void markEveryRow() { console::markEveryRow(console); }
 
   platform::FakeTerminal terminal;
   Console console{terminal};

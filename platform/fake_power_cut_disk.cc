@@ -125,18 +125,22 @@ CountResult FakePowerCutDisk::readAt(int handle, void* bytes, std::size_t count,
   return real_.readAt(handle, bytes, count, position);
 }
 
+void FakePowerCutDisk::wrote(int handle, std::int64_t position, const void* bytes,
+                             const CountResult& put) {
+  if (!put.ok() || put.value() == 0) return;
+  if (const std::optional<InodeKey> key = keyOf(handle)) {
+    inodes_[*key].pending.push_back(
+        {position,
+         std::string(static_cast<const char*>(bytes), static_cast<std::size_t>(put.value())),
+         std::nullopt});
+  }
+  changed(true);
+}
+
 CountResult FakePowerCutDisk::writeAt(int handle, const void* bytes, std::size_t count,
                                       std::int64_t position) {
   const CountResult put = real_.writeAt(handle, bytes, count, position);
-  if (put.ok() && put.value() > 0) {
-    if (const std::optional<InodeKey> key = keyOf(handle)) {
-      inodes_[*key].pending.push_back(
-          {position,
-           std::string(static_cast<const char*>(bytes), static_cast<std::size_t>(put.value())),
-           std::nullopt});
-    }
-    changed(true);
-  }
+  wrote(handle, position, bytes, put);
   return put;
 }
 
@@ -147,15 +151,7 @@ CountResult FakePowerCutDisk::read(int handle, void* bytes, std::size_t count) {
 CountResult FakePowerCutDisk::write(int handle, const void* bytes, std::size_t count) {
   const off_t position = ::lseek(handle, 0, SEEK_CUR);
   const CountResult put = real_.write(handle, bytes, count);
-  if (put.ok() && put.value() > 0) {
-    if (const std::optional<InodeKey> key = keyOf(handle)) {
-      inodes_[*key].pending.push_back(
-          {position,
-           std::string(static_cast<const char*>(bytes), static_cast<std::size_t>(put.value())),
-           std::nullopt});
-    }
-    changed(true);
-  }
+  wrote(handle, position, bytes, put);
   return put;
 }
 

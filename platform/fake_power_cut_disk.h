@@ -82,6 +82,9 @@ class FakePowerCutDisk final : public HostFiles {
   void makeNamesDurable();
   void makeDataDurable(const InodeKey& key, const std::string& name);
   void changed(bool transfer = false);
+  // A write through `handle` at `position` took what `put` says: it is kept
+  // aside until a sync.
+  void wrote(int handle, std::int64_t position, const void* bytes, const CountResult& put);
 
   PosixHostFiles real_;
   std::map<InodeKey, Inode> inodes_;

@@ -111,6 +111,25 @@ HandleResult openWith(const std::string& path, int flags) {
   return handle;
 }
 
+// Keeps calling `put(from, left, done)` (one write of the host) until all of
+// `bytes` is taken: the count taken, short only when the file system refused
+// the rest, or the failure when it took nothing.
+template <typename Put>
+CountResult writeAll(const void* bytes, std::size_t count, Put put) {
+  std::size_t done = 0;
+  while (done < count) {
+    const ssize_t taken = put(static_cast<const char*>(bytes) + done, count - done, done);
+    if (taken < 0) {
+      if (errno == EINTR) continue;
+      if (done > 0) break;
+      return lastFailure();
+    }
+    if (taken == 0) break;
+    done += static_cast<std::size_t>(taken);
+  }
+  return static_cast<std::int64_t>(done);
+}
+
 struct DirectoryCloser {
   void operator()(DIR* directory) const { ::closedir(directory); }
 };
@@ -139,19 +158,10 @@ CountResult PosixHostFiles::readAt(int handle, void* bytes, std::size_t count,
 
 CountResult PosixHostFiles::writeAt(int handle, const void* bytes, std::size_t count,
                                     std::int64_t position) {
-  std::size_t done = 0;
-  while (done < count) {
-    ssize_t put = ::pwrite(handle, static_cast<const char*>(bytes) + done, count - done,
-                           static_cast<off_t>(position + static_cast<std::int64_t>(done)));
-    if (put < 0) {
-      if (errno == EINTR) continue;
-      if (done > 0) break;
-      return lastFailure();
-    }
-    if (put == 0) break;
-    done += static_cast<std::size_t>(put);
-  }
-  return static_cast<std::int64_t>(done);
+  return writeAll(bytes, count, [&](const char* from, std::size_t left, std::size_t done) {
+    return ::pwrite(handle, from, left,
+                    static_cast<off_t>(position + static_cast<std::int64_t>(done)));
+  });
 }
 
 CountResult PosixHostFiles::read(int handle, void* bytes, std::size_t count) {
@@ -163,18 +173,9 @@ CountResult PosixHostFiles::read(int handle, void* bytes, std::size_t count) {
 }
 
 CountResult PosixHostFiles::write(int handle, const void* bytes, std::size_t count) {
-  std::size_t done = 0;
-  while (done < count) {
-    ssize_t put = ::write(handle, static_cast<const char*>(bytes) + done, count - done);
-    if (put < 0) {
-      if (errno == EINTR) continue;
-      if (done > 0) break;
-      return lastFailure();
-    }
-    if (put == 0) break;
-    done += static_cast<std::size_t>(put);
-  }
-  return static_cast<std::int64_t>(done);
+  return writeAll(bytes, count, [&](const char* from, std::size_t left, std::size_t) {
+    return ::write(handle, from, left);
+  });
 }
 
 HostStatus PosixHostFiles::truncate(int handle, std::int64_t length) {
