@@ -20,7 +20,8 @@ struct TextWindow {
 // The 80x25 colour text screen: cells, colour, cursor with its pending wrap, and
 // the text window inside which lines advance and scroll. Every visible effect of
 // the program is an operation on this model; the terminal only presents it.
-// Every refused argument raises ErrorCode 5 and leaves the console as it was.
+// Every refused argument raises illegalFunctionCall and leaves the console as
+// it was.
 //
 // The terminal hears that the model changed at every change, and takes the
 // image from it when it presents a frame; present() hands it the last state.
@@ -68,7 +69,7 @@ class Console final : public PrintTarget, public platform::ScreenSource {
   const platform::ScreenImage& screen() const { return image(); }
   // The same, as the front end takes it: cursor mark included.
   const platform::ScreenImage& image() const override;
-  // A position outside the screen raises ErrorCode 5.
+  // A position outside the screen raises illegalFunctionCall.
   platform::ScreenCell cell(int row, int column) const;
   // The 80 character codes of a row, as bytes.
   std::string rowCodes(int row) const;

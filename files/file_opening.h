@@ -11,8 +11,9 @@
 namespace files {
 
 // The checks every open makes before it touches the file, in their order: an
-// empty name 52, the name rules of makeFullPath, a wildcard 64, a number outside
-// 1 to 255 52, a number in use 55. Returns the full path.
+// empty name badFileNameOrNumber, the name rules of makeFullPath, a wildcard
+// badFileName, a number outside 1 to 255 badFileNameOrNumber, a number in use
+// fileAlreadyOpen. Returns the full path.
 FullPath checkOpen(OpenFileTable& table, std::string_view name, FileNumber number);
 
 // Only regular files are opened: a handle to anything else (a pipe, a socket, a

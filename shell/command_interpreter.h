@@ -13,9 +13,9 @@ struct CommandOutcome {
 };
 
 // Hands one command line to the command interpreter and waits for it to end.
-// What the command writes shows on the screen at the cursor. Raises ErrorCode 5
-// for a text over 124 characters (nothing started) or an interpreter that cannot
-// be started, 7 when there is no memory for it.
+// What the command writes shows on the screen at the cursor. Raises
+// illegalFunctionCall for a text over 124 characters (nothing started) or an
+// interpreter that cannot be started, outOfMemory when there is no memory for it.
 class CommandInterpreter {
  public:
   virtual ~CommandInterpreter() = default;

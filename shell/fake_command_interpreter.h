@@ -11,7 +11,7 @@ namespace shell {
 
 // A command interpreter for tests: it keeps every command line it is given
 // and carries it out by calling `action` (which may do nothing, or stand in
-// for the command). Like the real one, it raises 5 for a text over 124
+// for the command). Like the real one, it raises illegalFunctionCall for a text over 124
 // characters without starting anything.
 class FakeCommandInterpreter final : public CommandInterpreter {
  public:
