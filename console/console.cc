@@ -24,8 +24,6 @@ constexpr std::array<bool, 256> makeControlTable() {
 }
 constexpr std::array<bool, 256> kIsControl = makeControlTable();
 
-[[noreturn]] void refuse() { errors::raiseError(base::ErrorCode::illegalFunctionCall); }
-
 }  // namespace
 
 Console::Console(platform::Terminal& terminal) : terminal_(terminal) {
@@ -39,12 +37,12 @@ Console::Console(platform::Terminal& terminal) : terminal_(terminal) {
 std::uint8_t Console::attribute() const { return attribute_; }
 
 platform::ScreenCell Console::cell(int row, int column) const {
-  if (row < 1 || row > kRows || column < 1 || column > kColumns) refuse();
+  if (row < 1 || row > kRows || column < 1 || column > kColumns) errors::refuseArgument();
   return platform::ScreenCell{rowCodesAt(row)[column - 1], rowAttributesAt(row)[column - 1]};
 }
 
 std::string Console::rowCodes(int row) const {
-  if (row < 1 || row > kRows) refuse();
+  if (row < 1 || row > kRows) errors::refuseArgument();
   return std::string(reinterpret_cast<const char*>(rowCodesAt(row)), kColumns);
 }
 
@@ -81,7 +79,8 @@ void Console::clearTextWindow() {
 }
 
 void Console::setColour(int foreground, int background) {
-  if (foreground < 0 || foreground > 31 || background < 0 || background > 15) refuse();
+  if (foreground < 0 || foreground > 31 || background < 0 || background > 15)
+    errors::refuseArgument();
   foreground_ = foreground;
   background_ = background;
   const int blink = foreground >= 16 ? 0x80 : 0;
@@ -89,17 +88,17 @@ void Console::setColour(int foreground, int background) {
 }
 
 void Console::moveCursor(int row, int column) {
-  if (column < 1 || column > kColumns) refuse();
+  if (column < 1 || column > kColumns) errors::refuseArgument();
   bool inWindow = row >= window_.top && row <= window_.bottom;
   bool belowWindowOnLastRow = row == kRows && window_.bottom < kRows;
-  if (!inWindow && !belowWindowOnLastRow) refuse();
+  if (!inWindow && !belowWindowOnLastRow) errors::refuseArgument();
   row_ = row;
   column_ = column;
   changed();
 }
 
 void Console::setTextWindow(int top, int bottom) {
-  if (top < 1 || top > bottom || bottom > kRows) refuse();
+  if (top < 1 || top > bottom || bottom > kRows) errors::refuseArgument();
   window_ = TextWindow{top, bottom};
   row_ = top;
   column_ = 1;

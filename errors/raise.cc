@@ -15,4 +15,8 @@ void raiseError(ErrorCode code, ErrorContext context, std::source_location where
                     context.secondDetail, std::move(context.subject)};
 }
 
+void refuseArgument(std::source_location where) {
+  raiseError(ErrorCode::illegalFunctionCall, 0, where);
+}
+
 }  // namespace errors

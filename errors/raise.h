@@ -34,4 +34,8 @@ struct ErrorContext {
 [[noreturn]] void raiseError(base::ErrorCode code, ErrorContext context,
                              std::source_location where = std::source_location::current());
 
+// An argument outside what the operation takes: it is refused with
+// illegalFunctionCall, before anything is changed.
+[[noreturn]] void refuseArgument(std::source_location where = std::source_location::current());
+
 }  // namespace errors

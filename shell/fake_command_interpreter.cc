@@ -5,7 +5,7 @@
 namespace shell {
 
 CommandOutcome FakeCommandInterpreter::run(std::string_view commandText) {
-  if (commandText.size() > 124) errors::raiseError(base::ErrorCode::illegalFunctionCall);
+  if (commandText.size() > 124) errors::refuseArgument();
   commands.emplace_back(commandText);
   if (action_) action_(commandText);
   return outcome;

@@ -43,8 +43,7 @@ HostCommandInterpreter::HostCommandInterpreter(console::Console& console,
       environment_(std::move(environment)) {}
 
 CommandOutcome HostCommandInterpreter::run(std::string_view commandText) {
-  if (commandText.size() > kLongestCommand)
-    errors::raiseError(base::ErrorCode::illegalFunctionCall);
+  if (commandText.size() > kLongestCommand) errors::refuseArgument();
 
   std::string program;
   std::vector<std::string> arguments;
@@ -73,7 +72,7 @@ CommandOutcome HostCommandInterpreter::run(std::string_view commandText) {
     case platform::StartFailure::noMemory:
       errors::raiseError(base::ErrorCode::outOfMemory);
     case platform::StartFailure::other:
-      errors::raiseError(base::ErrorCode::illegalFunctionCall);
+      errors::refuseArgument();
   }
   if (console_.cursorRow() > console_.textWindow().bottom) console_.lineAdvance();
   CommandOutcome result;
