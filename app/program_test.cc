@@ -15,16 +15,14 @@
 #include "platform/fake_host_files.h"
 #include "platform/fake_terminal.h"
 #include "platform/posix_child_process.h"
+#include "test_support/list_records.h"
 #include "test_support/temporary_directory.h"
 
 namespace app {
 namespace {
 
 std::string record(std::string_view key) {
-  std::string bytes = std::string("first") + std::string(25, ' ') + "second" +
-                      std::string(24, ' ') + std::string(key);
-  bytes.resize(96, ' ');
-  return bytes;
+  return test_support::listRecord("first", "second", key);
 }
 
 // The real runner, with a hook that sees each command before it runs.
