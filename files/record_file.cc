@@ -6,10 +6,10 @@
 #include <string>
 
 #include "errors/raise.h"
+#include "files/end_of_file.h"
 #include "files/file_opening.h"
 #include "files/host_error.h"
 #include "files/host_name.h"
-#include "files/text_file.h"
 #include "platform/host_files.h"
 
 namespace files {
@@ -130,12 +130,6 @@ void syncRecordFile(OpenFileTable& table, FileNumber number) {
   if (!synced.ok()) raiseHostError(FileAction::positionedWrite, synced.failure());
 }
 
-bool recordFileAtEnd(OpenFileTable& table, FileNumber number) {
-  const OpenFile* file = table.entry(number);
-  if (file == nullptr) raiseError(ErrorCode::badFileNameOrNumber);
-  if (file->mode() == FileMode::textOutput) raiseError(ErrorCode::badFileMode);
-  if (file->mode() == FileMode::textInput) return textInputAtEnd(table, number);
-  return table.recordFile(number)->atEnd();
-}
+bool recordFileAtEnd(OpenFileTable& table, FileNumber number) { return fileAtEnd(table, number); }
 
 }  // namespace files

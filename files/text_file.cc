@@ -4,6 +4,7 @@
 #include <cstring>
 
 #include "errors/raise.h"
+#include "files/end_of_file.h"
 #include "files/file_column.h"
 #include "files/file_opening.h"
 #include "files/host_error.h"
@@ -160,13 +161,6 @@ std::int64_t completeLinesRead(OpenFileTable& table, FileNumber number) {
   return inputEntry(table, number).linesEnded();
 }
 
-bool textInputAtEnd(OpenFileTable& table, FileNumber number) {
-  const OpenFile* entry = table.entry(number);
-  if (entry == nullptr) raiseError(ErrorCode::badFileNameOrNumber);
-  if (entry->mode() == FileMode::textOutput) raiseError(ErrorCode::badFileMode);
-  if (OpenRecordFile* record = table.recordFile(number)) return record->atEnd();
-  TextReader& file = *table.textReader(number);
-  return Reader(file).peek() == Reader::kEnd;
-}
+bool textInputAtEnd(OpenFileTable& table, FileNumber number) { return fileAtEnd(table, number); }
 
 }  // namespace files

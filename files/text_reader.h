@@ -32,6 +32,9 @@ class TextReader final : public OpenFile {
 
   bool ended() const { return ended_; }
   void end() { ended_ = true; }
+  // Whether no byte is left or the next one is a Ctrl-Z (which then ends the
+  // file). May read the next piece.
+  bool atEnd();
 
   // The CR LF pairs that ended a value so far.
   std::int64_t linesEnded() const { return linesEnded_; }
