@@ -5,14 +5,13 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
-#include <fstream>
-#include <iterator>
 #include <string>
 
 #include "errors/raise.h"
 #include "files/open_file_table.h"
 #include "platform/fake_host_files.h"
 #include "test_support/error_codes.h"
+#include "test_support/file_bytes.h"
 #include "test_support/temporary_directory.h"
 
 namespace files {
@@ -27,12 +26,10 @@ class FilesTest : public ::testing::Test {
   FilesTest() { directory.enter(); }
 
   void writeFile(const std::string& name, const std::string& bytes) {
-    std::ofstream out(directory.file(name), std::ios::binary | std::ios::trunc);
-    out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+    test_support::writeFile(directory.file(name), bytes);
   }
   std::string readFile(const std::string& name) {
-    std::ifstream in(directory.file(name), std::ios::binary);
-    return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+    return test_support::readFile(directory.file(name));
   }
   bool exists(const std::string& name) { return std::filesystem::exists(directory.file(name)); }
 
