@@ -8,13 +8,15 @@
 #include <algorithm>
 #include <cstdlib>
 #include <filesystem>
-#include <fstream>
-#include <iterator>
-#include <random>
 #include <sstream>
 #include <string>
 #include <string_view>
 #include <vector>
+
+#include "platform/cp437_glyphs.h"
+#include "test_support/file_bytes.h"
+#include "test_support/list_records.h"
+#include "test_support/temporary_directory.h"
 
 namespace app::testing {
 
@@ -37,18 +39,7 @@ inline std::u32string decodeUtf8(std::string_view bytes) {
 
 inline std::string encodeUtf8(std::u32string_view codes) {
   std::string out;
-  for (char32_t c : codes) {
-    if (c < 0x80) {
-      out += static_cast<char>(c);
-    } else if (c < 0x800) {
-      out += static_cast<char>(0xC0 | (c >> 6));
-      out += static_cast<char>(0x80 | (c & 0x3F));
-    } else {
-      out += static_cast<char>(0xE0 | (c >> 12));
-      out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
-      out += static_cast<char>(0x80 | (c & 0x3F));
-    }
-  }
+  for (char32_t c : codes) platform::appendUtf8(out, c);
   return out;
 }
 
@@ -86,39 +77,17 @@ class BatchScreen {
   bool endsWithLineFeed_ = false;
 };
 
-// The bytes of one list record: each field left-aligned and blank-filled.
-inline std::string listRecord(std::string_view fieldA, std::string_view fieldB,
-                              std::string_view key) {
-  auto field = [](std::string_view text, std::size_t width) {
-    std::string value(text.substr(0, width));
-    value.resize(width, ' ');
-    return value;
-  };
-  return field(fieldA, 30) + field(fieldB, 30) + field(key, 36);
-}
+using test_support::listRecord;
+
+// Row 10 of the title screen while it asks for the list's name.
+inline const std::string kNamePromptRow =
+    " Name of the Directory list file without .LST ext - (C/R for dir) ";
 
 // A scratch directory; the program runs in its "work" folder, its standard
 // streams live beside it so they never show among the program's files.
 class BatchRun {
  public:
-  BatchRun() {
-    std::random_device random;
-    const auto* test = ::testing::UnitTest::GetInstance()->current_test_info();
-    base_ =
-        fs::temp_directory_path() / ("readfil5-app-" + std::string(test ? test->name() : "run") +
-                                     "-" + std::to_string(random()));
-    work_ = base_ / "work";
-    fs::create_directories(work_);
-  }
-  ~BatchRun() {
-    std::error_code ignored;
-    for (const auto& entry : fs::recursive_directory_iterator(base_, ignored)) {
-      fs::permissions(entry.path(), fs::perms::owner_all, fs::perm_options::add, ignored);
-    }
-    fs::remove_all(base_, ignored);
-  }
-  BatchRun(const BatchRun&) = delete;
-  BatchRun& operator=(const BatchRun&) = delete;
+  BatchRun() : base_(scratch_.path()), work_(base_ / "work") { fs::create_directories(work_); }
 
   struct Result {
     int status = -1;
@@ -173,13 +142,9 @@ class BatchRun {
 
  private:
   static void writePath(const fs::path& path, std::string_view bytes) {
-    std::ofstream out(path, std::ios::binary | std::ios::trunc);
-    out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+    test_support::writeFile(path, bytes);
   }
-  static std::string readPath(const fs::path& path) {
-    std::ifstream in(path, std::ios::binary);
-    return std::string(std::istreambuf_iterator<char>(in), {});
-  }
+  static std::string readPath(const fs::path& path) { return test_support::readFile(path); }
 
   Result runCommand(const std::string& inputRedirect, std::string_view environment,
                     std::string_view shell = "") {
@@ -197,6 +162,7 @@ class BatchRun {
     return result;
   }
 
+  test_support::TemporaryDirectory scratch_;
   fs::path base_;
   fs::path work_;
 };

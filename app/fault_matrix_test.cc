@@ -6,7 +6,6 @@
 
 #include <gtest/gtest.h>
 
-#include <cerrno>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -23,20 +22,17 @@
 #include "platform/fake_host_files.h"
 #include "platform/posix_child_process.h"
 #include "platform/terminal.h"
+#include "test_support/list_records.h"
+#include "test_support/temporary_directory.h"
 
 namespace app {
 namespace {
 
 using platform::HostCall;
+using platform::HostFailure;
 
 std::string record(std::string_view key) {
-  std::string bytes = std::string("first ") + std::string(key);
-  bytes.resize(30, ' ');
-  bytes += "second";
-  bytes.resize(60, ' ');
-  bytes += key;
-  bytes.resize(96, ' ');
-  return bytes;
+  return test_support::listRecord("first " + std::string(key), "second", key);
 }
 
 // Seven records: enough for every work file and the DIR file to fill their
@@ -53,7 +49,7 @@ const std::string kSorted = record("ALPHA") + record("BRAVO") + record("CHARLIE"
 class AnsweringTerminal final : public platform::Terminal {
  public:
   bool interactive() const override { return false; }
-  void update(const platform::ScreenImage&) override {}
+  void changed(const platform::ScreenSource&) override {}
   void present(const platform::ScreenImage& screen) override {
     last_ = screen;
     const std::string message = row(23);
@@ -129,13 +125,18 @@ class CommandRunner final : public platform::ChildProcessRunner {
   platform::PosixChildProcessRunner real_;
 };
 
-struct Fault {
-  const char* name;
-  int errnoValue;  // 0: a transfer that moves fewer bytes than asked
-};
-constexpr Fault kFaults[] = {{"ENOSPC", ENOSPC},       {"EIO", EIO},
-                             {"EACCES", EACCES},       {"EROFS", EROFS},
-                             {"ENOMEDIUM", ENOMEDIUM}, {"short", 0}};
+// The ways a disk fails; none stands for a transfer that moves fewer bytes
+// than asked.
+constexpr HostFailure kFaults[] = {HostFailure::diskFull,      HostFailure::deviceError,
+                                   HostFailure::accessRefused, HostFailure::writeProtected,
+                                   HostFailure::notReady,      HostFailure::none};
+
+std::string nameOf(HostFailure fault) {
+  if (fault == HostFailure::none) return "short";
+  std::ostringstream name;
+  name << fault;
+  return name.str();
+}
 
 bool isTransfer(HostCall call) {
   return call == HostCall::read || call == HostCall::write || call == HostCall::readAt ||
@@ -189,7 +190,7 @@ class FaultMatrixTest : public ::testing::Test {
   // A whole run in a fresh directory, with whatever `prepare` sets up.
   Run runOnce(const std::function<void(platform::FakeHostFiles&, CommandRunner&)>& prepare,
               const std::string& list = kList) {
-    platform::TemporaryDirectory directory;
+    test_support::TemporaryDirectory directory;
     directory.enter();
     std::ofstream(directory.file("dir.lst"), std::ios::binary) << list;
     Run result;
@@ -281,22 +282,22 @@ TEST_F(FaultMatrixTest, EveryOperationFailingInEveryWay) {
   std::ostringstream matrix;
   matrix << "# stage | operation path | fault, once or always -> first message | list\n";
   for (const Operation& operation : operationsOf(reference)) {
-    for (const Fault& fault : kFaults) {
-      if (fault.errnoValue == 0 && !isTransfer(operation.call)) continue;
+    for (const HostFailure fault : kFaults) {
+      if (fault == HostFailure::none && !isTransfer(operation.call)) continue;
       for (const bool always : {false, true}) {
         const Run run = runOnce([&](platform::FakeHostFiles& host, CommandRunner&) {
-          if (fault.errnoValue == 0) {
+          if (fault == HostFailure::none) {
             host.shortenTransfer(operation.call, 1, operation.skip, always ? 0 : 1, operation.path);
           } else {
-            host.failCall(operation.call, fault.errnoValue, operation.skip, always ? 0 : 1,
-                          operation.path);
+            host.failCall(operation.call, fault, operation.skip, always ? 0 : 1, operation.path);
           }
         });
         const std::string line = outcome(run);
         EXPECT_EQ(line.find("LOST"), std::string::npos) << line;
         EXPECT_EQ(line.find("BACKUP NOT"), std::string::npos) << line;
         matrix << operation.stage << " | " << nameOf(operation.call) << " " << operation.path
-               << " | " << fault.name << (always ? " always" : " once") << " -> " << line << "\n";
+               << " | " << nameOf(fault) << (always ? " always" : " once") << " -> " << line
+               << "\n";
       }
     }
   }

@@ -11,16 +11,12 @@
 
 namespace app {
 
+using base::ErrorCode;
 using errors::EndKind;
 using errors::EndRequest;
-using errors::ErrorCode;
 using errors::RaisedError;
 
 namespace {
-
-// Faults of the program itself rather than of what it works on are not handed
-// to the trap; they end with the fatal report under this code.
-constexpr auto kInternalFault = static_cast<ErrorCode>(51);
 
 constexpr Step kRoad[] = {Step::start,       Step::titleScreen,    Step::extractPass,
                           Step::compactPass, Step::sortAndRebuild, Step::printOffer,
@@ -63,7 +59,7 @@ int Flow::run() {
         } catch (const RaisedError& inTrap) {
           fatalReport(inTrap.code, inTrap.sourceLine);
         } catch (const std::exception&) {
-          fatalReport(kInternalFault, 0);
+          fatalReport(ErrorCode::internalError, 0);
         }
       }
     }
@@ -81,7 +77,7 @@ void Flow::runRoadFrom(Step first) {
       } catch (const std::bad_alloc&) {
         errors::raiseError(ErrorCode::outOfMemory);
       } catch (const std::exception&) {
-        fatalReport(kInternalFault, 0);
+        fatalReport(ErrorCode::internalError, 0);
       }
     }
   }
@@ -116,9 +112,8 @@ void Flow::runStep(Step step) {
 Step Flow::errorTrap(const RaisedError& error) {
   current_ = Step::errorTrap;
   console_.resetTextWindow();
-  keptCode_ = trap_.pendingError();
-  const errors::TrapDecision decision = errors::decideTrap(
-      RaisedError{keptCode_, error.detail, error.sourceLine, error.secondDetail, error.subject});
+  const errors::TrapDecision decision = errors::decideTrap(RaisedError{
+      trap_.pendingError(), error.detail, error.sourceLine, error.secondDetail, error.subject});
   console_.moveCursor(decision.row, decision.column);
   console::printText(console_, decision.message, console::PrintSeparator::endOfLine);
   errors::ResumePoint resumeAt = decision.resumeAt;

@@ -3,9 +3,9 @@
 #include <cstdint>
 #include <functional>
 
+#include "base/error_code.h"
 #include "console/console.h"
 #include "errors/end_actions.h"
-#include "errors/error_code.h"
 #include "errors/raise.h"
 #include "errors/trap_state.h"
 
@@ -50,16 +50,13 @@ class Flow {
   // Runs the program to its end and returns the exit status, which is always 0.
   int run();
 
-  // The code the trap last took, as it keeps it for its tests.
-  errors::ErrorCode keptCode() const { return keptCode_; }
-
  private:
   // Runs the steps of the road from `first` on; returns only when a code is
   // raised (then it says which step to go on with).
   void runRoadFrom(Step first);
   void runStep(Step step);
   Step errorTrap(const errors::RaisedError& error);
-  [[noreturn]] void fatalReport(errors::ErrorCode code, std::uint32_t sourceLine);
+  [[noreturn]] void fatalReport(base::ErrorCode code, std::uint32_t sourceLine);
   int finish(errors::EndKind kind);
 
   console::Console& console_;
@@ -67,7 +64,6 @@ class Flow {
   errors::EndActions& endActions_;
   Road road_;
   Step current_ = Step::start;
-  errors::ErrorCode keptCode_ = errors::ErrorCode::none;
 };
 
 }  // namespace app

@@ -21,7 +21,7 @@
 namespace app {
 namespace {
 
-using errors::ErrorCode;
+using base::ErrorCode;
 using Steps = std::vector<std::string>;
 
 // How the program looked when a step began.
@@ -69,9 +69,7 @@ class FlowTest : public ::testing::Test {
   int run(Road road) {
     endActions.registerEndAction([this] { ++endActionRuns; });
     Flow flow(console, trap, endActions, std::move(road));
-    const int status = flow.run();
-    keptCode = flow.keptCode();
-    return status;
+    return flow.run();
   }
 
   void note(std::string step) {
@@ -92,7 +90,6 @@ class FlowTest : public ::testing::Test {
   Steps ran;
   std::vector<Arrival> arrivals;
   int endActionRuns = 0;
-  ErrorCode keptCode = ErrorCode::none;
 };
 
 class InteractiveFlowTest : public FlowTest {
@@ -175,7 +172,6 @@ TEST_F(FlowTest, TheTrapShowsItsMessageAndResumesOrEnds) {
               step("sort"),  step("offer"), step("listing")};
     Flow flow(screen, trapState, actions, road);
     EXPECT_EQ(flow.run(), 0);
-    EXPECT_EQ(flow.keptCode(), c.code);
 
     const auto failedAt = std::find(steps.begin(), steps.end(), c.failingStep);
     ASSERT_NE(failedAt, steps.end());
@@ -306,7 +302,7 @@ TEST_F(FlowTest, MemoryRunningOutIsACodeLikeAnyOther) {
     throw std::bad_alloc();
   };
   run(road);
-  EXPECT_EQ(keptCode, ErrorCode::outOfMemory);
+  EXPECT_EQ(console.rowCodes(2).find("Out of memory"), std::string::npos) << "no fatal report";
   EXPECT_EQ(ran.back(), "listing");
   EXPECT_EQ(text(23, 5, 24), " dont know the error");
 }

@@ -11,24 +11,20 @@
 #include <vector>
 
 #include "platform/fake_host_files.h"
-#include "platform/fake_vterm_session.h"
+#include "platform/vterm_session.h"
+#include "test_support/list_records.h"
+#include "test_support/temporary_directory.h"
 
 namespace app {
 namespace {
 
-using platform::FakeVtermSession;
+using platform::VtermSession;
 
 const std::string kNamePrompt =
     " Name of the Directory list file without .LST ext - (C/R for dir) ";
 
 std::string listRecord(const std::string& key) {
-  std::string bytes = "first field";
-  bytes.resize(30, ' ');
-  bytes += "second field";
-  bytes.resize(60, ' ');
-  bytes += key;
-  bytes.resize(96, ' ');
-  return bytes;
+  return test_support::listRecord("first field", "second field", key);
 }
 
 class InteractiveEdgesTest : public ::testing::Test {
@@ -36,15 +32,15 @@ class InteractiveEdgesTest : public ::testing::Test {
   // Starts the program as a shell does, after lines of the shell's own, and
   // waits for the name prompt. The terminal is taller than the screen, so that
   // where the shell goes on shows.
-  FakeVtermSession& start(std::optional<std::string> term = "xterm-256color",
-                          std::string locale = "C.UTF-8") {
-    FakeVtermSession::Options options;
+  VtermSession& start(std::optional<std::string> term = "xterm-256color",
+                      std::string locale = "C.UTF-8") {
+    VtermSession::Options options;
     options.workingDirectory = directory.path();
     options.rows = 30;
     options.term = std::move(term);
     options.locale = std::move(locale);
     options.environment = {"TMUX=", "STY="};
-    session_ = std::make_unique<FakeVtermSession>(
+    session_ = std::make_unique<VtermSession>(
         std::vector<std::string>{"/bin/sh", "-c",
                                  "printf '%s\\r\\n' '$ ls' 'dir.lst' '$ readfil5'; exec \"$0\"",
                                  READFIL5_BINARY},
@@ -68,8 +64,8 @@ class InteractiveEdgesTest : public ::testing::Test {
     EXPECT_EQ(session_->waitForExit(), 0);
   }
 
-  platform::TemporaryDirectory directory;
-  std::unique_ptr<FakeVtermSession> session_;
+  test_support::TemporaryDirectory directory;
+  std::unique_ptr<VtermSession> session_;
 };
 
 // What tmux, screen and xterm send for editing keys that not every TERM lists:
@@ -94,7 +90,7 @@ TEST_F(InteractiveEdgesTest, KeysTheDescriptionDoesNotListEditTheLine) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(std::string(c.term) + " " + c.line);
-    FakeVtermSession& s = start(c.term);
+    VtermSession& s = start(c.term);
     for (const std::string& key : c.keys) {
       s.send(key);
       s.settle(std::chrono::milliseconds(60));
@@ -127,7 +123,7 @@ TEST_F(InteractiveEdgesTest, CharactersBeyondAsciiAtThePrompt) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(std::string(c.locale) + " " + c.line);
-    FakeVtermSession& s = start("xterm-256color", c.locale);
+    VtermSession& s = start("xterm-256color", c.locale);
     s.send(c.bytes);
     s.settle(std::chrono::milliseconds(100));
     EXPECT_EQ(answer(), c.line);
@@ -138,7 +134,7 @@ TEST_F(InteractiveEdgesTest, CharactersBeyondAsciiAtThePrompt) {
 }
 
 TEST_F(InteractiveEdgesTest, AnAnswerEndingInColumn80IsAskedAgainTwoRowsBelow) {
-  FakeVtermSession& s = start();
+  VtermSession& s = start();
   s.send("a,bcdefghijklm");
   s.settle();
   EXPECT_EQ(s.cursorRow(), 10);
@@ -156,7 +152,7 @@ TEST_F(InteractiveEdgesTest, AnAnswerEndingInColumn80IsAskedAgainTwoRowsBelow) {
 }
 
 TEST_F(InteractiveEdgesTest, AResizeAtThePromptIsDrawnAndTheAnswerGoesOn) {
-  FakeVtermSession& s = start();
+  VtermSession& s = start();
   s.send("ab");
   s.settle();
   s.resize(20, 70);
@@ -210,7 +206,7 @@ TEST_F(InteractiveEdgesTest, TheShellGoesOnInTheRowAfterTheCursorRow) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     if (c.list) writeList();
-    FakeVtermSession& s = start();
+    VtermSession& s = start();
     for (const std::string& answer : c.answers) {
       s.send(answer);
       s.settle();
@@ -232,7 +228,7 @@ TEST_F(InteractiveEdgesTest, TheShellGoesOnInTheRowAfterTheCursorRow) {
 }
 
 TEST_F(InteractiveEdgesTest, WithoutTermTheProgramIsDrawnAndSaysWhatWouldBeBetter) {
-  FakeVtermSession& s = start(std::nullopt);
+  VtermSession& s = start(std::nullopt);
   EXPECT_EQ(s.rowText(4), std::string(32, ' ') + "║ TALVORN ║");
   EXPECT_EQ(s.cursorRow(), 10);
   EXPECT_EQ(s.cursorColumn(), 67);

@@ -19,6 +19,9 @@
 #include "platform/fake_terminal.h"
 #include "platform/posix_child_process.h"
 #include "platform/posix_host_files.h"
+#include "test_support/file_bytes.h"
+#include "test_support/list_records.h"
+#include "test_support/temporary_directory.h"
 
 namespace app {
 namespace {
@@ -26,19 +29,11 @@ namespace {
 namespace fs = std::filesystem;
 using platform::FakePowerCutDisk;
 
-std::string read(const fs::path& path) {
-  std::ifstream in(path, std::ios::binary);
-  return std::string(std::istreambuf_iterator<char>(in), {});
-}
-
 std::string listOf(int records) {
   std::string list;
   for (int i = 0; i < records; ++i) {
-    std::string record = "first " + std::to_string(i);
-    record.resize(60, ' ');
-    record += "KEY " + std::to_string((i * 7919) % 1009);
-    record.resize(96, ' ');
-    list += record;
+    list += test_support::listRecord("first " + std::to_string(i), "",
+                                     "KEY " + std::to_string((i * 7919) % 1009));
   }
   return list;
 }
@@ -58,14 +53,14 @@ TEST(PowerCut, AfterEveryOperationTheNextRunFindsTheListWhole) {
   constexpr int kRecords = 300;
   constexpr int kEveryNthTransfer = 4;
   const std::string list = listOf(kRecords);
-  platform::TemporaryDirectory cuts;
+  test_support::TemporaryDirectory cuts;
 
   std::string sorted;
   int operations = 0;
   int transfers = 0;
   std::vector<fs::path> cutDirectories;
   {
-    platform::TemporaryDirectory directory;
+    test_support::TemporaryDirectory directory;
     directory.enter();
     std::ofstream("dir.lst", std::ios::binary) << list;
     FakePowerCutDisk disk;
@@ -83,7 +78,7 @@ TEST(PowerCut, AfterEveryOperationTheNextRunFindsTheListWhole) {
       }
     };
     runProgram(disk, "\ry\r");
-    sorted = read("dir.lst");
+    sorted = test_support::readFile("dir.lst");
     ASSERT_EQ(sorted.size(), list.size());
     ASSERT_NE(sorted, list);
   }
@@ -95,7 +90,7 @@ TEST(PowerCut, AfterEveryOperationTheNextRunFindsTheListWhole) {
     fs::current_path(target);
     platform::PosixHostFiles host;
     runProgram(host, "\rn\r");
-    const std::string after = read(target / "dir.lst");
+    const std::string after = test_support::readFile(target / "dir.lst");
     if (after != sorted) ++recordsLost;
     EXPECT_TRUE(after == sorted) << "the list after the next run is not the sorted old list";
     EXPECT_FALSE(fs::exists(target / "dir-lst.mrk"));

@@ -29,29 +29,22 @@ Road Program::road() {
           [this] {
             // Back here after a failure, the sort that held the lock is over.
             sortState.lock.release();
-            titleScreen(console, variables);
+            titleScreen(console, runState);
           },
-      .extractPass =
-          [this] {
-            // A new list is being sorted: until its sort completes, the listing
-            // shows "dir.lst".
-            listingState.sortCompleted = false;
-            sorting::extractPass(console, openFiles, variables, sortState);
-          },
-      .compactPass = [this] { sorting::compactPass(console, openFiles, variables, sortState); },
+      .extractPass = [this] { sorting::extractPass(console, openFiles, runState, sortState); },
+      .compactPass = [this] { sorting::compactPass(console, openFiles, runState, sortState); },
       .sortAndRebuild =
           [this] {
-            sorting::sortAndRebuild(console, openFiles, variables, sortState, commandInterpreter);
-            listingState.sortCompleted = true;
+            sorting::sortAndRebuild(console, openFiles, runState, sortState, commandInterpreter);
           },
       .printOffer =
           [this] {
+            // Reached by a resume after a failed sort too: that sort is over.
             sortState.lock.release();
-            listing::printOffer(console, openFiles, variables, commandInterpreter, listingState);
+            listing::printOffer(console, openFiles, runState, commandInterpreter);
           },
-      .printListing =
-          [this] { listing::printListing(console, openFiles, variables, listingState); },
-      .listingCanResume = [this] { return listing::listingCanResume(openFiles, listingState); },
+      .printListing = [this] { listing::printListing(console, openFiles, runState); },
+      .listingCanResume = [this] { return listing::listingCanResume(openFiles, runState); },
   };
 }
 

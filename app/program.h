@@ -8,12 +8,11 @@
 #include "errors/end_actions.h"
 #include "errors/trap_state.h"
 #include "files/open_file_table.h"
-#include "files/program_variables.h"
-#include "listing/listing_state.h"
+#include "files/run_state.h"
 #include "platform/child_process.h"
 #include "platform/host_files.h"
 #include "platform/terminal.h"
-#include "sorting/host_command_interpreter.h"
+#include "shell/host_command_interpreter.h"
 #include "sorting/sort_state.h"
 
 namespace app {
@@ -33,14 +32,11 @@ class Program {
 
   console::Console console;
   files::OpenFileTable openFiles;
-  files::ProgramVariables variables;
+  files::RunState runState;
   errors::TrapState trap;
   errors::EndActions endActions;
-  sorting::HostCommandInterpreter commandInterpreter;
+  shell::HostCommandInterpreter commandInterpreter;
   sorting::SortState sortState;
-  listing::ListingState listingState;
-
-  const Flow& flow() const { return flow_; }
 
  private:
   Road road();

@@ -10,7 +10,7 @@
 #include "app/batch_run_test_support.h"
 #include "app/command_line.h"
 #include "app/program_run_test_support.h"
-#include "platform/fake_vterm_session.h"
+#include "platform/vterm_session.h"
 
 namespace app {
 namespace {
@@ -60,7 +60,7 @@ TEST(ProgramArguments, AnyOtherArgumentIsRefusedWithStatus2) {
 // On a terminal, the help is all that reaches it: no screen set-up, no mode
 // change, no escape sequence of any kind.
 TEST(ProgramArguments, OnATerminalTheHelpIsPlainText) {
-  platform::FakeVtermSession session({READFIL5_BINARY, "--help"});
+  platform::VtermSession session({READFIL5_BINARY, "--help"});
   EXPECT_EQ(session.waitForExit(), 0);
   std::string expected;
   for (char c : helpText()) expected += c == '\n' ? std::string("\r\n") : std::string(1, c);

@@ -8,31 +8,21 @@
 #include <algorithm>
 #include <cstdlib>
 #include <filesystem>
-#include <fstream>
-#include <iterator>
-#include <random>
 #include <string>
 #include <string_view>
 #include <utility>
 #include <vector>
 
+#include "test_support/file_bytes.h"
+#include "test_support/temporary_directory.h"
+
 namespace app::testing {
 
 class ProgramRun {
  public:
-  ProgramRun() {
-    std::random_device random;
-    base_ = std::filesystem::temp_directory_path() /
-            ("readfil5-run-" + std::to_string(random()) + std::to_string(random()));
-    work_ = base_ / "work";
+  ProgramRun() : base_(scratch_.path()), work_(base_ / "work") {
     std::filesystem::create_directories(work_);
   }
-  ~ProgramRun() {
-    std::error_code ignored;
-    std::filesystem::remove_all(base_, ignored);
-  }
-  ProgramRun(const ProgramRun&) = delete;
-  ProgramRun& operator=(const ProgramRun&) = delete;
 
   struct Result {
     int status = -1;
@@ -95,14 +85,13 @@ class ProgramRun {
     return out;
   }
   static void writePath(const std::filesystem::path& path, std::string_view bytes) {
-    std::ofstream out(path, std::ios::binary | std::ios::trunc);
-    out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+    test_support::writeFile(path, bytes);
   }
   static std::string readPath(const std::filesystem::path& path) {
-    std::ifstream in(path, std::ios::binary);
-    return std::string(std::istreambuf_iterator<char>(in), {});
+    return test_support::readFile(path);
   }
 
+  test_support::TemporaryDirectory scratch_;
   std::filesystem::path base_;
   std::filesystem::path work_;
 };

@@ -6,7 +6,6 @@
 
 #include <gtest/gtest.h>
 
-#include <cerrno>
 #include <fstream>
 #include <functional>
 #include <iterator>
@@ -16,15 +15,14 @@
 #include "platform/fake_host_files.h"
 #include "platform/fake_terminal.h"
 #include "platform/posix_child_process.h"
+#include "test_support/list_records.h"
+#include "test_support/temporary_directory.h"
 
 namespace app {
 namespace {
 
 std::string record(std::string_view key) {
-  std::string bytes = std::string("first") + std::string(25, ' ') + "second" +
-                      std::string(24, ' ') + std::string(key);
-  bytes.resize(96, ' ');
-  return bytes;
+  return test_support::listRecord("first", "second", key);
 }
 
 // The real runner, with a hook that sees each command before it runs.
@@ -65,7 +63,7 @@ class ProgramTest : public ::testing::Test {
     return program.run();
   }
 
-  platform::TemporaryDirectory directory;
+  test_support::TemporaryDirectory directory;
   platform::FakeTerminal terminal;
   platform::FakeHostFiles hostFiles;
   WatchedRunner runner;
@@ -76,7 +74,8 @@ class ProgramTest : public ::testing::Test {
 // with the message in view.
 TEST_F(ProgramTest, ADriveThatStaysNotReadyEndsTheRetriesOfThePrintOffer) {
   write("dir.lst", record("B") + record("A"));
-  hostFiles.failCall(platform::HostCall::openExisting, ENOMEDIUM, 2, 0, "dir.lst");
+  hostFiles.failCall(platform::HostCall::openExisting, platform::HostFailure::notReady, 2, 0,
+                     "dir.lst");
   terminal.typeText("\r");
   EXPECT_EQ(run(), 0);
   EXPECT_EQ(read("dir.lst"), record("A") + record("B"));
@@ -107,7 +106,7 @@ TEST_F(ProgramTest, AResumedListingKeepsTheEarlierDirFileInDirOld) {
     if (copy && !armed) {
       armed = true;
       // After the backup copy, the only sequential writes are the DIR file's.
-      hostFiles.failCall(platform::HostCall::write, ENOMEDIUM, 1);
+      hostFiles.failCall(platform::HostCall::write, platform::HostFailure::notReady, 1);
     }
   };
   terminal.typeText("\ry\ry\r");
@@ -136,7 +135,7 @@ TEST_F(ProgramTest, AWorkFileThatCannotBeReadLeavesTheListAsItWas) {
   const std::string list = record("B") + record("A");
   write("dir.lst", list);
   // Sequential reads are the text files'; the first is the compaction pass's.
-  hostFiles.failCall(platform::HostCall::read, EACCES);
+  hostFiles.failCall(platform::HostCall::read, platform::HostFailure::accessRefused);
   terminal.typeText("\rn\r");
   EXPECT_EQ(run(), 0);
   EXPECT_EQ(read("dir.lst"), list);
@@ -153,7 +152,7 @@ TEST_F(ProgramTest, TheListingNeverGoesIntoAWorkFile) {
   std::string list;
   for (char key = 'F'; key >= 'A'; --key) list += record(std::string(1, key));
   write("dir.lst", list);
-  hostFiles.failCall(platform::HostCall::write, EIO);
+  hostFiles.failCall(platform::HostCall::write, platform::HostFailure::deviceError);
   terminal.typeText("\ry\r");
   EXPECT_EQ(run(), 0);
   EXPECT_EQ(read("dir.lst"), list);
@@ -167,7 +166,8 @@ TEST_F(ProgramTest, TheListingNeverGoesIntoAWorkFile) {
 // resumes holds whatever the point, with no prompt answered.
 TEST_F(ProgramTest, FailuresAlternatingBetweenResumePointsEndAfterTwoResumes) {
   write("dir.lst", record("B") + record("A"));
-  hostFiles.failCall(platform::HostCall::openExisting, ENOMEDIUM, 0, 0, "dir.lst");
+  hostFiles.failCall(platform::HostCall::openExisting, platform::HostFailure::notReady, 0, 0,
+                     "dir.lst");
   int commands = 0;
   runner.beforeRun = [&](const std::vector<std::string>&) { ++commands; };
   terminal.typeText("\r");

@@ -6,8 +6,6 @@
 
 #include <gtest/gtest.h>
 
-#include <signal.h>
-
 #include <filesystem>
 #include <fstream>
 #include <functional>
@@ -17,19 +15,17 @@
 #include <vector>
 
 #include "app/batch_run_test_support.h"
+#include "platform/ending_signals.h"
 #include "platform/fake_host_files.h"
-#include "platform/fake_vterm_session.h"
+#include "platform/vterm_session.h"
+#include "test_support/file_bytes.h"
+#include "test_support/temporary_directory.h"
 
 namespace app {
 namespace {
 
 namespace fs = std::filesystem;
-using platform::FakeVtermSession;
-
-std::string read(const fs::path& path) {
-  std::ifstream in(path, std::ios::binary);
-  return std::string(std::istreambuf_iterator<char>(in), {});
-}
+using platform::VtermSession;
 
 std::string listOf(int records) {
   std::string list;
@@ -91,19 +87,19 @@ TEST(SignalsInEveryPass, TheTerminalComesBackAndTheListIsWhole) {
     sorted = run.read("dir.lst");
   }
   std::map<std::string, int> signalsPerStage;
-  for (int signalNumber : {SIGTERM, SIGHUP, SIGINT, SIGQUIT}) {
+  for (int signalNumber : platform::kEndingSignals) {
     for (const Stage& stage : stages()) {
       SCOPED_TRACE(std::string(stage.name) + ", signal " + std::to_string(signalNumber));
-      platform::TemporaryDirectory directory;
+      test_support::TemporaryDirectory directory;
       const fs::path dir = directory.path();
       std::ofstream(dir / "dir.lst", std::ios::binary) << list;
       fs::last_write_time(dir / "dir.lst",
                           fs::last_write_time(dir / "dir.lst") - std::chrono::hours(1));
       const fs::file_time_type before = fs::last_write_time(dir / "dir.lst");
-      FakeVtermSession::Options options;
+      VtermSession::Options options;
       options.workingDirectory = dir.string();
       options.environment = {"TMUX=", "STY="};
-      FakeVtermSession session({READFIL5_BINARY}, options);
+      VtermSession session({READFIL5_BINARY}, options);
       ASSERT_TRUE(session.waitForText("(C/R for dir)")) << session.screenText();
       if (std::string(stage.name) != "title") session.send("\r");
       if (stage.answerYes) {
@@ -122,11 +118,11 @@ TEST(SignalsInEveryPass, TheTerminalComesBackAndTheListIsWhole) {
       EXPECT_TRUE(session.cursorVisible());
       EXPECT_TRUE(session.inLineMode());
       EXPECT_TRUE(halfMadeFiles(dir).empty());
-      std::string after = read(dir / "dir.lst");
+      std::string after = test_support::readFile(dir / "dir.lst");
       if (after != list && after != sorted) {
         // Cut off in the rewrite: the next run puts it right.
         testing::BatchRun::runIn(dir, "\nn\n");
-        after = read(dir / "dir.lst");
+        after = test_support::readFile(dir / "dir.lst");
       }
       EXPECT_TRUE(after == list || after == sorted) << "the list is neither old nor sorted";
     }

@@ -9,54 +9,45 @@
 #include <string>
 
 #include "platform/fake_host_files.h"
-#include "platform/fake_vterm_session.h"
+#include "platform/text_palette.h"
+#include "platform/vterm_session.h"
+#include "test_support/list_records.h"
+#include "test_support/temporary_directory.h"
 
 namespace app {
 namespace {
 
-using platform::FakeVtermSession;
-
-// The program's colours are the text palette's (1 blue, 4 red); the emulator
-// numbers the same 16 colours the ANSI way (1 red, 4 blue).
-int ansiColour(int paletteColour) {
-  static constexpr int kAnsi[8] = {0, 4, 2, 6, 1, 5, 3, 7};
-  return kAnsi[paletteColour % 8] + (paletteColour >= 8 ? 8 : 0);
-}
+using platform::VtermSession;
 
 std::string listRecord(const std::string& key) {
-  std::string bytes = "first field";
-  bytes.resize(30, ' ');
-  bytes += "second field";
-  bytes.resize(60, ' ');
-  bytes += key;
-  bytes.resize(96, ' ');
-  return bytes;
+  return test_support::listRecord("first field", "second field", key);
 }
 
 class TerminalSessionTest : public ::testing::Test {
  protected:
-  FakeVtermSession start() {
-    FakeVtermSession::Options options;
+  VtermSession start() {
+    VtermSession::Options options;
     options.workingDirectory = directory.path();
-    return FakeVtermSession({READFIL5_BINARY}, options);
+    return VtermSession({READFIL5_BINARY}, options);
   }
-  static void expectColour(const FakeVtermSession& session, int row, int first, int last,
+  static void expectColour(const VtermSession& session, int row, int first, int last,
                            int paletteColour) {
     for (int column = first; column <= last; ++column) {
-      const FakeVtermSession::Cell cell = session.cell(row, column);
+      const VtermSession::Cell cell = session.cell(row, column);
       // A terminal of 8 colours shows the bright half through bold.
       const int shown = cell.foreground + (cell.bold && cell.foreground < 8 ? 8 : 0);
-      EXPECT_EQ(shown, ansiColour(paletteColour)) << "(" << row << "," << column << ")";
+      EXPECT_EQ(shown, platform::terminalColour(paletteColour))
+          << "(" << row << "," << column << ")";
       EXPECT_TRUE(cell.background == 0 || cell.background == -1)
           << "(" << row << "," << column << ")";
     }
   }
 
-  platform::TemporaryDirectory directory;
+  test_support::TemporaryDirectory directory;
 };
 
 TEST_F(TerminalSessionTest, TheTitleScreenAndTheBreakAtThePrompt) {
-  FakeVtermSession session = start();
+  VtermSession session = start();
   ASSERT_TRUE(session.waitForText("(C/R for dir)")) << session.screenText();
   session.settle();
 
@@ -93,7 +84,7 @@ TEST_F(TerminalSessionTest, ASortAndAListingEndWithTheClosingMessagesInColour) {
     std::ofstream list(directory.file("dir.lst"), std::ios::binary);
     for (const char* key : {"MIKE", "ALPHA", "ZULU", "KILO", "BRAVO"}) list << listRecord(key);
   }
-  FakeVtermSession session = start();
+  VtermSession session = start();
   ASSERT_TRUE(session.waitForText("(C/R for dir)")) << session.screenText();
   session.send("\r");
   ASSERT_TRUE(session.waitForText("Do you want to print")) << session.screenText();

@@ -4,6 +4,7 @@
 
 #include "console/print_items.h"
 #include "console/prompt_line.h"
+#include "console/text_values.h"
 
 namespace app {
 
@@ -37,7 +38,7 @@ void programStart(console::Console& console, errors::TrapState& trap) {
   trap.armTrap();
 }
 
-void titleScreen(console::Console& console, files::ProgramVariables& variables) {
+void titleScreen(console::Console& console, files::RunState& variables) {
   drawBrandBox(console);
 
   console.setColour(11, 0);

@@ -6,7 +6,7 @@
 
 #include "console/console.h"
 #include "errors/trap_state.h"
-#include "files/program_variables.h"
+#include "files/run_state.h"
 #include "platform/fake_terminal.h"
 
 namespace app {
@@ -37,7 +37,7 @@ class TitleScreenTest : public ::testing::Test {
   platform::FakeTerminal terminal;
   console::Console console{terminal};
   errors::TrapState trap;
-  files::ProgramVariables variables;
+  files::RunState variables;
 };
 
 TEST_F(TitleScreenTest, StartClearsArmsAndDrawsTheTitleCellByCell) {
@@ -101,7 +101,7 @@ TEST_F(TitleScreenTest, TheAnswerSettlesTheListName) {
     platform::FakeTerminal keys;
     console::Console screen(keys);
     errors::TrapState armed;
-    files::ProgramVariables settled;
+    files::RunState settled;
     keys.typeText(c.keys);
     programStart(screen, armed);
     titleScreen(screen, settled);

@@ -5,12 +5,6 @@
 
 #include <gtest/gtest.h>
 
-#include <fcntl.h>
-#include <signal.h>
-#include <sys/wait.h>
-#include <unistd.h>
-
-#include <cerrno>
 #include <chrono>
 #include <cstdio>
 #include <filesystem>
@@ -20,6 +14,8 @@
 #include <thread>
 
 #include "app/batch_run_test_support.h"
+#include "platform/background_program.h"
+#include "platform/ending_signals.h"
 
 namespace app {
 namespace {
@@ -44,29 +40,9 @@ std::string bigList() {
   return list;
 }
 
-// Starts the binary in `directory` with answers from `input`; its final
-// screen goes to `output`.
-pid_t start(const fs::path& directory, const fs::path& input,
-            const fs::path& output = "/dev/null") {
-  const pid_t pid = ::fork();
-  if (pid == 0) {
-    if (::chdir(directory.c_str()) != 0) ::_exit(126);
-    const int in = ::open(input.c_str(), O_RDONLY);
-    const int out = ::open(output.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-    ::dup2(in, 0);
-    ::dup2(out, 1);
-    ::dup2(out, 2);
-    ::execl(READFIL5_BINARY, READFIL5_BINARY, static_cast<char*>(nullptr));
-    ::_exit(127);
-  }
-  return pid;
-}
-
-int waitFor(pid_t pid) {
-  int status = 0;
-  while (::waitpid(pid, &status, 0) < 0 && errno == EINTR) {
-  }
-  return status;
+// Runs the binary in `directory` with answers from `input` to its end.
+platform::ProgramEnding runToTheEnd(const fs::path& directory, const fs::path& input) {
+  return platform::BackgroundProgram(READFIL5_BINARY, directory, input).wait();
 }
 
 // Which stage the run is in, told from the files it has made so far and from
@@ -96,7 +72,7 @@ TEST_P(CrashTest, AKilledRunAndTheNextRunLoseNoRecord) {
     run.write("dir.lst", list);
     run.write("../answers", "\nn\n");
     const auto began = Clock::now();
-    EXPECT_EQ(waitFor(start(run.path(""), run.outside("answers"))), 0);
+    EXPECT_TRUE(runToTheEnd(run.path(""), run.outside("answers")).exitedWith(0));
     whole = Clock::now() - began;
     sorted = run.read("dir.lst");
     ASSERT_EQ(sorted.size(), list.size());
@@ -115,13 +91,12 @@ TEST_P(CrashTest, AKilledRunAndTheNextRunLoseNoRecord) {
                         fs::last_write_time(run.path("dir.lst")) - std::chrono::hours(1));
     run.write("../answers", "\nn\n");
     const fs::file_time_type listWritten = fs::last_write_time(run.path("dir.lst"));
-    const pid_t pid = start(run.path(""), run.outside("answers"));
+    platform::BackgroundProgram program(READFIL5_BINARY, run.path(""), run.outside("answers"));
     const bool duringRewrite = moment % 3 != 0;
     if (duringRewrite) {
       // Kill at a random point of the rewrite, which takes a fraction of the
       // run: from the moment the list's first record is written.
-      while (fs::last_write_time(run.path("dir.lst")) == listWritten &&
-             ::waitpid(pid, nullptr, WNOHANG) == 0) {
+      while (fs::last_write_time(run.path("dir.lst")) == listWritten && program.running()) {
         std::this_thread::sleep_for(std::chrono::microseconds(100));
       }
       std::this_thread::sleep_for(whole / 8 * (random() % 1000) / 1000);
@@ -129,12 +104,11 @@ TEST_P(CrashTest, AKilledRunAndTheNextRunLoseNoRecord) {
       std::this_thread::sleep_for(whole * (GetParam() * kMomentsPerInstance + moment) / 60);
     }
     const std::string stage = stageOf(run, listWritten);
-    ::kill(pid, SIGKILL);
-    const int status = waitFor(pid);
-    ++killsPerStage[WIFSIGNALED(status) ? stage : "after the end"];
+    program.kill();
+    ++killsPerStage[program.wait().signalled() ? stage : "after the end"];
 
     // The user starts it again.
-    EXPECT_EQ(waitFor(start(run.path(""), run.outside("answers"))), 0);
+    EXPECT_TRUE(runToTheEnd(run.path(""), run.outside("answers")).exitedWith(0));
     EXPECT_TRUE(run.read("dir.lst") == sorted) << "the list after a kill in the " << stage;
     EXPECT_FALSE(run.exists("dir-lst.mrk"));
     EXPECT_TRUE(run.read("dir-lst.old") == list || run.read("dir-lst.old") == sorted);
@@ -156,10 +130,10 @@ TEST(Signals, ARequestToEndDuringTheRewriteWaitsForTheListToBeWhole) {
     BatchRun run;
     run.write("dir.lst", list);
     run.write("../answers", "\nn\n");
-    ASSERT_EQ(waitFor(start(run.path(""), run.outside("answers"))), 0);
+    ASSERT_TRUE(runToTheEnd(run.path(""), run.outside("answers")).exitedWith(0));
     sorted = run.read("dir.lst");
   }
-  for (int signalNumber : {SIGTERM, SIGHUP, SIGINT, SIGQUIT}) {
+  for (int signalNumber : platform::kEndingSignals) {
     SCOPED_TRACE(signalNumber);
     BatchRun run;
     run.write("dir.lst", list);
@@ -167,14 +141,12 @@ TEST(Signals, ARequestToEndDuringTheRewriteWaitsForTheListToBeWhole) {
                         fs::last_write_time(run.path("dir.lst")) - std::chrono::hours(1));
     const fs::file_time_type before = fs::last_write_time(run.path("dir.lst"));
     run.write("../answers", "\nn\n");
-    const pid_t pid = start(run.path(""), run.outside("answers"));
-    while (fs::last_write_time(run.path("dir.lst")) == before &&
-           ::waitpid(pid, nullptr, WNOHANG) == 0) {
+    platform::BackgroundProgram program(READFIL5_BINARY, run.path(""), run.outside("answers"));
+    while (fs::last_write_time(run.path("dir.lst")) == before && program.running()) {
       std::this_thread::sleep_for(std::chrono::microseconds(100));
     }
-    ::kill(pid, signalNumber);
-    const int status = waitFor(pid);
-    EXPECT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == signalNumber) << status;
+    program.sendSignal(signalNumber);
+    EXPECT_EQ(program.wait().signalNumber, signalNumber);
     EXPECT_TRUE(run.read("dir.lst") == sorted);
     EXPECT_FALSE(run.exists("dir-lst.mrk"));
   }
@@ -189,7 +161,7 @@ TEST(Signals, ARequestToEndDuringTheBackupLeavesNoHalfMadeCopy) {
     BatchRun run;
     run.write("dir.lst", list);
     run.write("../answers", "\nn\n");
-    const pid_t pid = start(run.path(""), run.outside("answers"));
+    platform::BackgroundProgram program(READFIL5_BINARY, run.path(""), run.outside("answers"));
     auto copying = [&] {
       for (const auto& entry : fs::directory_iterator(run.path(""))) {
         if (entry.path().filename().string().rfind("dir-lst.old.", 0) == 0) return true;
@@ -197,13 +169,13 @@ TEST(Signals, ARequestToEndDuringTheBackupLeavesNoHalfMadeCopy) {
       return false;
     };
     bool seen = false;
-    while (!(seen = copying()) && !run.exists("sortdir") && ::waitpid(pid, nullptr, WNOHANG) == 0) {
+    while (!(seen = copying()) && !run.exists("sortdir") && program.running()) {
     }
-    ::kill(pid, SIGTERM);
-    const int status = waitFor(pid);
+    program.terminate();
+    const platform::ProgramEnding ending = program.wait();
     if (!seen) continue;
     ++caught;
-    EXPECT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGTERM) << status;
+    EXPECT_EQ(ending.signalNumber, platform::BackgroundProgram::terminateSignal());
     EXPECT_FALSE(copying());
     EXPECT_TRUE(run.read("dir-lst.old") == list);
     EXPECT_TRUE(run.read("dir.lst") == list);
@@ -240,11 +212,13 @@ TEST(TwoRuns, InOneDirectoryEachListIsSortedOrUntouched) {
     run.write("l2.lst", lists[1]);
     run.write("../answers1", "l1\nn\n");
     run.write("../answers2", "l2\nn\n");
-    const pid_t first = start(run.path(""), run.outside("answers1"), run.outside("screen1"));
+    platform::BackgroundProgram first(READFIL5_BINARY, run.path(""), run.outside("answers1"),
+                                      run.outside("screen1"));
     std::this_thread::sleep_for(std::chrono::milliseconds(offset));
-    const pid_t second = start(run.path(""), run.outside("answers2"), run.outside("screen2"));
-    EXPECT_EQ(waitFor(first), 0);
-    EXPECT_EQ(waitFor(second), 0);
+    platform::BackgroundProgram second(READFIL5_BINARY, run.path(""), run.outside("answers2"),
+                                       run.outside("screen2"));
+    EXPECT_TRUE(first.wait().exitedWith(0));
+    EXPECT_TRUE(second.wait().exitedWith(0));
     for (int i = 0; i < 2; ++i) {
       const std::string number = std::to_string(i + 1);
       const std::string name = std::string("l").append(number);

@@ -6,14 +6,16 @@
 
 #include <gtest/gtest.h>
 
-#include <sys/stat.h>
-
+#include <chrono>
 #include <filesystem>
+#include <fstream>
 #include <functional>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "app/batch_run_test_support.h"
+#include "platform/background_program.h"
 
 namespace app {
 namespace {
@@ -192,7 +194,7 @@ TEST(WholeProgramFiles, LinksPipesAndDevicesUnderTheProgramsNames) {
       if (kind == Kind::link) {
         fs::create_symlink(precious, run.path(c.name));
       } else {
-        ASSERT_EQ(::mkfifo(run.path(c.name).c_str(), 0600), 0);
+        ASSERT_TRUE(platform::makeNamedPipe(run.path(c.name)));
       }
       auto result = run.run("\nn\n");
       EXPECT_EQ(result.status, 0);
@@ -235,7 +237,7 @@ TEST(WholeProgramFiles, AListThatIsALink) {
     EXPECT_FALSE(run.exists("nowhere"));
   }
   BatchRun run;
-  ASSERT_EQ(::mkfifo(run.path("dir.lst").c_str(), 0600), 0);
+  ASSERT_TRUE(platform::makeNamedPipe(run.path("dir.lst")));
   auto result = run.run("\nn\n");
   EXPECT_EQ(result.status, 0);
   EXPECT_EQ(run.names(), std::vector<std::string>{"dir.lst"});
@@ -268,7 +270,8 @@ TEST(WholeProgramFiles, AClosedStandardOutputLeavesStatusZero) {
                               "'; echo $? > '" +
                               status + "' ) | true";
   ASSERT_NE(std::system(command.c_str()), -1);
-  for (int i = 0; i < 100 && !fs::exists(status); ++i) ::usleep(50000);
+  for (int i = 0; i < 100 && !fs::exists(status); ++i)
+    std::this_thread::sleep_for(std::chrono::milliseconds(50));
   EXPECT_EQ(testing::BatchRun::readOutside(status), "0\n");
   EXPECT_EQ(run.read("dir.lst"), sortedList());
 }

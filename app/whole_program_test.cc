@@ -17,8 +17,7 @@ namespace {
 using testing::BatchRun;
 using testing::listRecord;
 
-const std::string kNamePromptRow =
-    " Name of the Directory list file without .LST ext - (C/R for dir) ";
+using testing::kNamePromptRow;
 
 void expectTitle(const testing::BatchScreen& screen) {
   EXPECT_EQ(screen.row(3), std::string(32, ' ') + "╔═════════╗");

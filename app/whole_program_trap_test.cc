@@ -16,8 +16,7 @@ namespace {
 using testing::BatchRun;
 using testing::listRecord;
 
-const std::string kNamePromptRow =
-    " Name of the Directory list file without .LST ext - (C/R for dir) ";
+using testing::kNamePromptRow;
 
 std::string rule() {
   std::string text;

@@ -4,7 +4,7 @@
 #include <array>
 #include <cstring>
 
-#include "console/byte_scan.h"
+#include "base/byte_scan.h"
 #include "console/text_item.h"
 #include "errors/raise.h"
 
@@ -17,12 +17,6 @@ constexpr int kColumns = platform::ScreenImage::kColumns;
 constexpr int kPendingColumn = kColumns + 1;
 constexpr std::uint8_t kBlank = 32;
 
-// Pacing of the terminal's updates: the clock is read once every
-// kChangesPerCheck changes; when that many came within kUpdateInterval, the
-// changes are a burst and the terminal hears of them once per interval.
-constexpr std::uint32_t kChangesPerCheck = 64;
-constexpr auto kUpdateInterval = std::chrono::milliseconds(4);
-
 constexpr std::array<bool, 256> makeControlTable() {
   std::array<bool, 256> table{};
   for (int code : {7, 9, 10, 11, 12, 13, 28, 29, 30, 31}) table[code] = true;
@@ -30,31 +24,25 @@ constexpr std::array<bool, 256> makeControlTable() {
 }
 constexpr std::array<bool, 256> kIsControl = makeControlTable();
 
-[[noreturn]] void refuse() { errors::raiseError(errors::ErrorCode::illegalFunctionCall); }
-
 }  // namespace
 
-Console::Console(platform::Terminal& terminal) : Console(terminal, [] { return Clock::now(); }) {}
-
-Console::Console(platform::Terminal& terminal, std::function<Clock::time_point()> clock)
-    : terminal_(terminal), clock_(std::move(clock)) {
+Console::Console(platform::Terminal& terminal) : terminal_(terminal) {
   for (int row = 0; row < kRows; ++row) {
     rowOrder_[row] = static_cast<std::uint8_t>(row);
     codes_[row].fill(platform::ScreenCell{}.code);
     attributes_[row].fill(platform::ScreenCell{}.attribute);
   }
-  lastCheck_ = clock_() - kUpdateInterval;
 }
 
 std::uint8_t Console::attribute() const { return attribute_; }
 
 platform::ScreenCell Console::cell(int row, int column) const {
-  if (row < 1 || row > kRows || column < 1 || column > kColumns) refuse();
+  if (row < 1 || row > kRows || column < 1 || column > kColumns) errors::refuseArgument();
   return platform::ScreenCell{rowCodesAt(row)[column - 1], rowAttributesAt(row)[column - 1]};
 }
 
 std::string Console::rowCodes(int row) const {
-  if (row < 1 || row > kRows) refuse();
+  if (row < 1 || row > kRows) errors::refuseArgument();
   return std::string(reinterpret_cast<const char*>(rowCodesAt(row)), kColumns);
 }
 
@@ -91,7 +79,8 @@ void Console::clearTextWindow() {
 }
 
 void Console::setColour(int foreground, int background) {
-  if (foreground < 0 || foreground > 31 || background < 0 || background > 15) refuse();
+  if (foreground < 0 || foreground > 31 || background < 0 || background > 15)
+    errors::refuseArgument();
   foreground_ = foreground;
   background_ = background;
   const int blink = foreground >= 16 ? 0x80 : 0;
@@ -99,17 +88,17 @@ void Console::setColour(int foreground, int background) {
 }
 
 void Console::moveCursor(int row, int column) {
-  if (column < 1 || column > kColumns) refuse();
+  if (column < 1 || column > kColumns) errors::refuseArgument();
   bool inWindow = row >= window_.top && row <= window_.bottom;
   bool belowWindowOnLastRow = row == kRows && window_.bottom < kRows;
-  if (!inWindow && !belowWindowOnLastRow) refuse();
+  if (!inWindow && !belowWindowOnLastRow) errors::refuseArgument();
   row_ = row;
   column_ = column;
   changed();
 }
 
 void Console::setTextWindow(int top, int bottom) {
-  if (top < 1 || top > bottom || bottom > kRows) refuse();
+  if (top < 1 || top > bottom || bottom > kRows) errors::refuseArgument();
   window_ = TextWindow{top, bottom};
   row_ = top;
   column_ = 1;
@@ -136,7 +125,7 @@ void Console::writeChars(std::string_view bytes) {
   const auto* codes = reinterpret_cast<const std::uint8_t*>(bytes.data());
   std::size_t count = bytes.size();
   // Every control code is below 32: a run without such bytes is glyphs only.
-  if (!byte_scan::holdsByteBelow(bytes, 32)) {
+  if (!base::byte_scan::holdsByteBelow(bytes, 32)) {
     writeGlyphs(codes, count);
     if (count > 0) changed();
     return;
@@ -179,13 +168,7 @@ void Console::hideCursorMark() {
   changed();
 }
 
-void Console::present() {
-  // What follows a present (keys, a command's output) comes at its own pace.
-  busy_ = false;
-  changesCounted_ = 0;
-  lastCheck_ = clock_();
-  terminal_.present(image());
-}
+void Console::present() { terminal_.present(image()); }
 
 // Glyphs go into the row a block at a time: as many as the row has room for,
 // then the owed line advance, and so on. The result is that of writing them one
@@ -285,27 +268,10 @@ void Console::blankRows(int first, int last) {
   }
 }
 
+// The image is built only when the terminal takes it.
 void Console::changed() {
   imageStale_ = true;
-  if (heldUpdates_ == 0) tellTerminal();
-}
-
-// A change reaches the terminal at once, unless it is part of a burst: then the
-// terminal hears of the model once per update interval (it presents no more
-// often than that anyway), and present() hands it the last state before any
-// wait. The image is built only when the terminal is told.
-void Console::tellTerminal() {
-  if (++changesCounted_ == kChangesPerCheck) {
-    changesCounted_ = 0;
-    const Clock::time_point now = clock_();
-    busy_ = now - lastCheck_ < kUpdateInterval;
-    lastCheck_ = now;
-    if (busy_ && now - lastUpdate_ < kUpdateInterval) return;
-    lastUpdate_ = now;
-  } else if (busy_) {
-    return;
-  }
-  terminal_.update(image());
+  if (heldUpdates_ == 0) terminal_.changed(*this);
 }
 
 }  // namespace console

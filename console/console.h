@@ -1,9 +1,7 @@
 #pragma once
 
 #include <array>
-#include <chrono>
 #include <cstdint>
-#include <functional>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -22,18 +20,14 @@ struct TextWindow {
 // The 80x25 colour text screen: cells, colour, cursor with its pending wrap, and
 // the text window inside which lines advance and scroll. Every visible effect of
 // the program is an operation on this model; the terminal only presents it.
-// Every refused argument raises ErrorCode 5 and leaves the console as it was.
+// Every refused argument raises illegalFunctionCall and leaves the console as
+// it was.
 //
-// The terminal hears of each change at once, except in a burst of changes (a
-// pass echoing every record): then at most once every few milliseconds, and
-// present() hands it the last state.
-class Console final : public PrintTarget {
+// The terminal hears that the model changed at every change, and takes the
+// image from it when it presents a frame; present() hands it the last state.
+class Console final : public PrintTarget, public platform::ScreenSource {
  public:
-  using Clock = std::chrono::steady_clock;
-
   explicit Console(platform::Terminal& terminal);
-  // With the clock that paces the terminal's updates (tests).
-  Console(platform::Terminal& terminal, std::function<Clock::time_point()> clock);
 
   void clearScreen();
   void clearTextWindow();
@@ -73,7 +67,9 @@ class Console final : public PrintTarget {
   // The whole screen as a front end is handed it; look again after a change
   // (the image is brought in step when asked for).
   const platform::ScreenImage& screen() const { return image(); }
-  // A position outside the screen raises ErrorCode 5.
+  // The same, as the front end takes it: cursor mark included.
+  const platform::ScreenImage& image() const override;
+  // A position outside the screen raises illegalFunctionCall.
   platform::ScreenCell cell(int row, int column) const;
   // The 80 character codes of a row, as bytes.
   std::string rowCodes(int row) const;
@@ -96,7 +92,6 @@ class Console final : public PrintTarget {
   using RowBytes = std::array<std::uint8_t, platform::ScreenImage::kColumns>;
 
   platform::Terminal& terminal_;
-  std::function<Clock::time_point()> clock_;
   // The rows' codes and attributes, each kept apart so that a run of glyphs is
   // one copy and one fill, reached through `rowOrder_` (screen row - 1 -> slot)
   // so that a scroll moves slot numbers instead of cells.
@@ -114,11 +109,6 @@ class Console final : public PrintTarget {
   std::uint8_t attribute_ = 0x07;
   std::uint64_t promptsAnswered_ = 0;
   int heldUpdates_ = 0;
-  // Pacing of the terminal's updates (see tellTerminal).
-  std::uint32_t changesCounted_ = 0;
-  bool busy_ = false;
-  Clock::time_point lastCheck_{};
-  Clock::time_point lastUpdate_{};
 
   std::uint8_t* rowCodesAt(int row) { return codes_[rowOrder_[row - 1]].data(); }
   const std::uint8_t* rowCodesAt(int row) const { return codes_[rowOrder_[row - 1]].data(); }
@@ -131,11 +121,8 @@ class Console final : public PrintTarget {
   void advanceLine();
   void scrollWindow();
   void blankRows(int first, int last);
-  // The image in step with the model, cursor mark included.
-  const platform::ScreenImage& image() const;
   // The model changed: tells the terminal unless an item is being written.
   void changed();
-  void tellTerminal();
 };
 
 }  // namespace console

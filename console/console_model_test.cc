@@ -133,13 +133,13 @@ bool sameImage(const ScreenImage& a, const ScreenImage& b) {
          a.cursorVisible == b.cursorVisible && a.cursorShape == b.cursorShape;
 }
 
-// A terminal that keeps the last image it was handed.
+// A terminal that takes the image at every change and every present.
 class KeepingTerminal final : public platform::Terminal {
  public:
   bool interactive() const override { return false; }
-  void update(const ScreenImage& screen) override {
+  void changed(const platform::ScreenSource& source) override {
     ++updates;
-    last = screen;
+    last = source.image();
   }
   void present(const ScreenImage& screen) override {
     ++presents;
@@ -290,64 +290,6 @@ TEST(ConsoleModelTest, AgreesWithThePlainModelOverRandomOperations) {
     console.present();
     ASSERT_TRUE(sameImage(*terminal.last, model.expected())) << "round " << round;
   }
-}
-
-// A clock the test moves by hand; each reading may also move it on by `step`,
-// as time passes while the console works.
-struct HandClock {
-  Console::Clock::time_point now{std::chrono::hours(1)};
-  Console::Clock::duration step{0};
-  Console::Clock::time_point read() {
-    now += step;
-    return now;
-  }
-};
-
-class ConsolePacingTest : public ::testing::Test {
- protected:
-  KeepingTerminal terminal;
-  HandClock clock;
-  Console console{terminal, [this] { return clock.read(); }};
-};
-
-TEST_F(ConsolePacingTest, ABurstReachesTheTerminalAFewTimesAndPresentHandsOverTheLastState) {
-  for (int i = 0; i < 10000; ++i) console.writeChars("line\r");
-  EXPECT_LT(terminal.updates, 200);
-  EXPECT_EQ(terminal.presents, 0);
-  console.present();
-  ASSERT_TRUE(terminal.last);
-  EXPECT_TRUE(sameImage(*terminal.last, console.screen()));
-  // After a present the next change is told at once.
-  const int before = terminal.updates;
-  console.writeChars("x");
-  EXPECT_EQ(terminal.updates, before + 1);
-  EXPECT_TRUE(sameImage(*terminal.last, console.screen()));
-}
-
-TEST_F(ConsolePacingTest, ALongBurstStillReachesTheTerminalOncePerInterval) {
-  // Each look at the clock finds 10 microseconds gone: 64 changes that quickly
-  // are a burst, and 400 looks make up one 4-millisecond interval.
-  clock.step = std::chrono::microseconds(10);
-  for (int i = 0; i < 10000; ++i) console.lineAdvance();
-  const int before = terminal.updates;
-  for (int i = 0; i < 256000; ++i) console.writeChars("ab\r");  // 4,000 looks, 40 ms
-  EXPECT_GE(terminal.updates - before, 8);
-  EXPECT_LE(terminal.updates - before, 12);
-  EXPECT_EQ(terminal.last->at(23, 1).code, 'a');  // an image of the burst, not of before it
-}
-
-TEST_F(ConsolePacingTest, ChangesAtAHumanPaceEachReachTheTerminal) {
-  for (int i = 0; i < 500; ++i) console.lineAdvance();  // a burst first
-  clock.now += std::chrono::seconds(1);
-  const int before = terminal.updates;
-  for (int i = 0; i < 300; ++i) {
-    clock.now += std::chrono::milliseconds(50);
-    console.writeChar('k');
-  }
-  // The change that ends the burst's pacing may be held back until the next
-  // look at the clock; every one after it is told at once.
-  EXPECT_GE(terminal.updates - before, 300 - 64);
-  EXPECT_TRUE(sameImage(*terminal.last, console.screen()));
 }
 
 }  // namespace

@@ -7,8 +7,10 @@
 #include <string>
 #include <vector>
 
+#include "console/console_test_support.h"
 #include "errors/raise.h"
 #include "platform/fake_terminal.h"
+#include "test_support/error_codes.h"
 
 namespace console {
 namespace {
@@ -42,25 +44,13 @@ struct Snapshot {
 template <typename Operation>
 void expectRefused(Console& console, Operation operation) {
   Snapshot before(console);
-  try {
-    operation();
-    ADD_FAILURE() << "not refused";
-  } catch (const errors::RaisedError& raised) {
-    EXPECT_EQ(raised.code, errors::ErrorCode::illegalFunctionCall);
-  }
+  EXPECT_EQ(test_support::raisedCode(operation), base::ErrorCode::illegalFunctionCall);
   EXPECT_TRUE(Snapshot(console) == before) << "a refused operation changed the console";
 }
 
 class ConsoleTest : public ::testing::Test {
  protected:
-  // Writes a distinct letter over every row, so that moved rows can be told apart.
-  void markEveryRow() {
-    console.resetTextWindow();
-    for (int row = 1; row <= 25; ++row) {
-      console.moveCursor(row, 1);
-      console.writeChars(std::string(80, static_cast<char>('A' + row - 1)));
-    }
-  }
+  void markEveryRow() { console::markEveryRow(console); }
   std::string rowOf(char letter) { return std::string(80, letter); }
   std::string blankRow() { return std::string(80, ' '); }
 
@@ -335,13 +325,13 @@ TEST_F(ConsoleTest, WritingARunEqualsWritingItCharacterByCharacter) {
 }
 
 TEST_F(ConsoleTest, TellsTheTerminalOncePerOperation) {
-  int before = terminal.updates;
+  int before = terminal.changes;
   console.writeChars(std::string(1000, 'x'));
-  EXPECT_EQ(terminal.updates, before + 1);
+  EXPECT_EQ(terminal.changes, before + 1);
   console.lineAdvance();
-  EXPECT_EQ(terminal.updates, before + 2);
+  EXPECT_EQ(terminal.changes, before + 2);
   console.writeChars("");
-  EXPECT_EQ(terminal.updates, before + 2);
+  EXPECT_EQ(terminal.changes, before + 2);
   console.writeChars("\a\a");
   EXPECT_EQ(terminal.bells, 2);
 }

@@ -251,7 +251,7 @@ class FuzzTerminal final : public platform::Terminal {
       : keys_(std::move(keys)), states_(states), layout_(layout) {}
 
   bool interactive() const override { return false; }
-  void update(const platform::ScreenImage&) override {}
+  void changed(const platform::ScreenSource&) override {}
   void present(const platform::ScreenImage& screen) override {
     require(presents_ < states_.size());
     checkScreen(screen, states_[presents_], false);
@@ -365,9 +365,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   }
 
   FuzzTerminal terminal(std::move(keys), states, layout);
-  // A clock that stands still: the console's updates come in one burst and
-  // the terminal hears only of the presents, which the checks need.
-  console::Console console(terminal, [] { return console::Console::Clock::time_point{}; });
+  // The terminal takes the image only at the presents, which the checks need.
+  console::Console console(terminal);
   console.setTextWindow(layout.top, layout.bottom);
   console.moveCursor(layout.startRow, layout.startColumn);
   try {

@@ -1,10 +1,10 @@
+#include "console/number_format.h"
+
 #include <algorithm>
 #include <array>
 #include <charconv>
 #include <cmath>
 #include <limits>
-
-#include "console/print_items.h"
 
 namespace console {
 

@@ -14,7 +14,7 @@
 #include <string>
 #include <vector>
 
-#include "console/print_items.h"
+#include "console/number_format.h"
 
 namespace {
 

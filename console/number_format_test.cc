@@ -1,9 +1,9 @@
+#include "console/number_format.h"
+
 #include <gtest/gtest.h>
 
 #include <cmath>
 #include <limits>
-
-#include "console/print_items.h"
 
 namespace console {
 namespace {

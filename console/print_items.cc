@@ -1,4 +1,5 @@
 #include "console/print_items.h"
+#include "console/number_format.h"
 
 #include <string_view>
 

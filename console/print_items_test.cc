@@ -6,28 +6,10 @@
 #include <string>
 
 #include "console/console.h"
-#include "console/file_column.h"
 #include "platform/fake_terminal.h"
 
 namespace console {
 namespace {
-
-// A print target with the column, width and line end of a text file, kept in memory.
-class FileLikeTarget final : public PrintTarget {
- public:
-  int currentColumn() const override { return static_cast<int>(column_); }
-  std::optional<int> width() const override { return std::nullopt; }
-  void writeItemBytes(std::string_view bytes) override {
-    column_ = fileColumnAfter(column_, bytes);
-    written.append(bytes);
-  }
-  void writeLineEnd() override { writeItemBytes("\r\n"); }
-
-  std::string written;
-
- private:
-  std::int64_t column_ = 0;
-};
 
 class PrintItemsTest : public ::testing::Test {
  protected:
@@ -132,38 +114,6 @@ TEST_F(PrintItemsTest, NextZoneOnTheScreen) {
   }
 }
 
-TEST_F(PrintItemsTest, NextZoneOnAFileNeverEndsTheLine) {
-  struct Case {
-    std::string before;
-    std::size_t blanks;
-  };
-  const Case cases[] = {
-      {"", 14},
-      {std::string(36, 'x'), 6},
-      {std::string(70, 'x'), 14},
-      {std::string(200, 'x'), 10},
-      {"\x01\x02" + std::string(13, 'x'), 1},    // codes below 32 do not count
-      {std::string(20, 'x') + "\rab", 12},       // a carriage return starts the count again
-      {std::string(20, 'x') + "\r\n\x1a!", 13},  // nor do the LF and Ctrl-Z after it
-  };
-  for (const Case& c : cases) {
-    FileLikeTarget file;
-    file.writeItemBytes(c.before);
-    printText(file, "", PrintSeparator::nextZone);
-    EXPECT_EQ(file.written, c.before + std::string(c.blanks, ' '));
-  }
-}
-
-TEST_F(PrintItemsTest, FileTargetHasNoFitRule) {
-  FileLikeTarget file;
-  printText(file, std::string(70, 'a'), PrintSeparator::noSeparator);
-  printText(file, std::string(70, 'b'), PrintSeparator::endOfLine);
-  printNumber(file, 17, PrintSeparator::nextZone);
-  printNumber(file, -5, PrintSeparator::endOfLine);
-  EXPECT_EQ(file.written,
-            std::string(70, 'a') + std::string(70, 'b') + "\r\n 17           -5 \r\n");
-}
-
 TEST_F(PrintItemsTest, NumberItemsCountTheirSignPlaceAndTrailingBlank) {
   struct Case {
     float value;
@@ -188,11 +138,11 @@ TEST_F(PrintItemsTest, NumberItemsCountTheirSignPlaceAndTrailingBlank) {
 
 TEST_F(PrintItemsTest, AnItemTellsTheTerminalOnce) {
   console.moveCursor(3, 70);
-  int before = terminal.updates;
+  int before = terminal.changes;
   printText(console, std::string(30, 'x'), PrintSeparator::nextZone);
-  EXPECT_EQ(terminal.updates, before + 1);
+  EXPECT_EQ(terminal.changes, before + 1);
   printNumber(console, 12345, PrintSeparator::endOfLine);
-  EXPECT_EQ(terminal.updates, before + 2);
+  EXPECT_EQ(terminal.changes, before + 2);
 }
 
 }  // namespace

@@ -45,9 +45,9 @@ TEST(StandardOutput, WritesAtTheCursorAndTellsTheTerminalOnce) {
   Console console(terminal);
   console.moveCursor(5, 10);
   StandardOutput output(console);
-  int before = terminal.updates;
+  int before = terminal.changes;
   output.write("one\r\ntwo\a\r\n");
-  EXPECT_EQ(terminal.updates, before + 1);
+  EXPECT_EQ(terminal.changes, before + 1);
   EXPECT_EQ(terminal.bells, 1);
   EXPECT_EQ(console.rowCodes(5).substr(9, 3), "one");
   EXPECT_EQ(console.rowCodes(6).substr(0, 3), "two");

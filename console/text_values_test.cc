@@ -1,22 +1,19 @@
+#include "console/text_values.h"
+
 #include <gtest/gtest.h>
 
 #include <climits>
 #include <string>
 
-#include "console/print_items.h"
 #include "errors/raise.h"
+#include "test_support/error_codes.h"
 
 namespace console {
 namespace {
 
 template <typename Operation>
 void expectRefused(Operation operation) {
-  try {
-    operation();
-    ADD_FAILURE() << "not refused";
-  } catch (const errors::RaisedError& raised) {
-    EXPECT_EQ(raised.code, errors::ErrorCode::illegalFunctionCall);
-  }
+  EXPECT_EQ(test_support::raisedCode(operation), base::ErrorCode::illegalFunctionCall);
 }
 
 TEST(TextValues, CharFromCodeCoversAllCodes) {

@@ -1,6 +1,7 @@
 #include "console/work_frame.h"
 
 #include "console/print_items.h"
+#include "console/text_values.h"
 
 namespace console {
 

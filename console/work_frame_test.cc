@@ -4,22 +4,18 @@
 
 #include <string>
 
+#include "console/console_test_support.h"
 #include "console/print_items.h"
 #include "errors/raise.h"
 #include "platform/fake_terminal.h"
+#include "test_support/error_codes.h"
 
 namespace console {
 namespace {
 
 class WorkFrameTest : public ::testing::Test {
  protected:
-  void markEveryRow() {
-    console.resetTextWindow();
-    for (int row = 1; row <= 25; ++row) {
-      console.moveCursor(row, 1);
-      console.writeChars(std::string(80, static_cast<char>('A' + row - 1)));
-    }
-  }
+  void markEveryRow() { console::markEveryRow(console); }
 
   platform::FakeTerminal terminal;
   Console console{terminal};
@@ -66,12 +62,8 @@ TEST_F(WorkFrameTest, RefusedWhileTheWindowIsTheWorkArea) {
   markEveryRow();
   console.setTextWindow(14, 23);
   platform::ScreenImage before = console.screen();
-  try {
-    drawWorkFrame(console);
-    ADD_FAILURE() << "not refused";
-  } catch (const errors::RaisedError& raised) {
-    EXPECT_EQ(raised.code, errors::ErrorCode::illegalFunctionCall);
-  }
+  EXPECT_EQ(test_support::raisedCode([&] { drawWorkFrame(console); }),
+            base::ErrorCode::illegalFunctionCall);
   EXPECT_TRUE(console.screen().cells == before.cells);
   EXPECT_EQ(console.textWindow().top, 14);
 }

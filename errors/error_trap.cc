@@ -2,6 +2,8 @@
 
 namespace errors {
 
+using base::ErrorCode;
+
 TrapDecision decideTrap(const RaisedError& error) {
   switch (error.code) {
     case ErrorCode::badFileName:

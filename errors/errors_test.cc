@@ -1,35 +1,71 @@
 #include <gtest/gtest.h>
 
+#include <set>
 #include <string>
+#include <string_view>
 #include <vector>
 
+#include "base/error_code.h"
 #include "errors/end_actions.h"
-#include "errors/error_code.h"
 #include "errors/error_trap.h"
 #include "errors/fatal_report.h"
 #include "errors/raise.h"
 #include "errors/trap_state.h"
 
 namespace errors {
+
+using base::ErrorCode;
 namespace {
 
-TEST(ErrorText, KnownCodesAndUnprintable) {
+// The texts the fatal report shows, each code's own and no two alike.
+TEST(ErrorText, EachNamedCodeHasItsOwnText) {
   struct Case {
-    int code;
+    ErrorCode code;
     const char* text;
   } cases[] = {
-      {5, "Illegal function call"},    {7, "Out of memory"},       {14, "Out of string space"},
-      {24, "Device timeout"},          {25, "Device fault"},       {27, "Out of paper"},
-      {52, "Bad file name or number"}, {53, "File not found"},     {54, "Bad file mode"},
-      {55, "File already open"},       {57, "Device I/O error"},   {61, "Disk full"},
-      {62, "Input past end of file"},  {63, "Bad record number"},  {64, "Bad file name"},
-      {67, "Too many files"},          {68, "Device unavailable"}, {70, "Permission denied"},
-      {71, "Disk not ready"},          {72, "Disk-media error"},   {75, "Path/File access error"},
-      {76, "Path not found"},          {1, "Unprintable error"},   {200, "Unprintable error"},
-      {255, "Unprintable error"},
+      {ErrorCode::illegalFunctionCall, "Illegal function call"},
+      {ErrorCode::outOfMemory, "Out of memory"},
+      {ErrorCode::outOfStringSpace, "Out of string space"},
+      {ErrorCode::deviceTimeout, "Device timeout"},
+      {ErrorCode::deviceFault, "Device fault"},
+      {ErrorCode::outOfPaper, "Out of paper"},
+      {ErrorCode::badFileNameOrNumber, "Bad file name or number"},
+      {ErrorCode::fileNotFound, "File not found"},
+      {ErrorCode::badFileMode, "Bad file mode"},
+      {ErrorCode::fileAlreadyOpen, "File already open"},
+      {ErrorCode::deviceIoError, "Device I/O error"},
+      {ErrorCode::diskFull, "Disk full"},
+      {ErrorCode::inputPastEndOfFile, "Input past end of file"},
+      {ErrorCode::badRecordNumber, "Bad record number"},
+      {ErrorCode::badFileName, "Bad file name"},
+      {ErrorCode::tooManyFiles, "Too many files"},
+      {ErrorCode::deviceUnavailable, "Device unavailable"},
+      {ErrorCode::permissionDenied, "Permission denied"},
+      {ErrorCode::diskNotReady, "Disk not ready"},
+      {ErrorCode::diskMediaError, "Disk-media error"},
+      {ErrorCode::pathFileAccessError, "Path/File access error"},
+      {ErrorCode::pathNotFound, "Path not found"},
   };
+  std::set<std::string_view> seen;
   for (const auto& c : cases) {
-    EXPECT_EQ(errorText(static_cast<ErrorCode>(c.code)), c.text) << c.code;
+    EXPECT_EQ(base::errorText(c.code), c.text) << base::codeNumber(c.code);
+    EXPECT_TRUE(seen.insert(c.text).second) << c.text;
+  }
+  // The program's own codes have texts of their own too.
+  for (ErrorCode code :
+       {ErrorCode::unsortableRecord, ErrorCode::backupMissing, ErrorCode::sortIncomplete,
+        ErrorCode::sortFailed, ErrorCode::listChanged, ErrorCode::directoryInUse,
+        ErrorCode::backupDoesNotMatchMarker, ErrorCode::notRegularFile}) {
+    EXPECT_NE(base::errorText(code), "Unprintable error") << base::codeNumber(code);
+    EXPECT_TRUE(seen.insert(base::errorText(code)).second) << base::codeNumber(code);
+  }
+}
+
+TEST(ErrorText, ACodeWithoutATextIsUnprintable) {
+  for (ErrorCode code :
+       {ErrorCode::internalError, ErrorCode::badRecordLength, static_cast<ErrorCode>(1),
+        static_cast<ErrorCode>(200), static_cast<ErrorCode>(255)}) {
+    EXPECT_EQ(base::errorText(code), "Unprintable error") << base::codeNumber(code);
   }
 }
 
@@ -85,32 +121,36 @@ TEST(TrapState, OnlyAnAnswerStartsTheCountAgain) {
   EXPECT_FALSE(trap.resumeAt(2));
 }
 
-TEST(DecideTrap, TheMessageTable) {
-  struct Case {
-    int code;
-    int row, column;
-    std::string message;
-    bool ends;
-    ResumePoint point;
-  } cases[] = {
-      {64, 23, 10, "* * Error - invalid file name", false, ResumePoint::printOffer},
-      {71, 23, 10, "* * ERROR * * Disk Drive not ready", false, ResumePoint::printOffer},
-      {53, 23, 10, "* * ERROR * * File or pathname not found", true, ResumePoint::printListing},
-      {76, 23, 10, "* * ERROR * * File or pathname not found", true, ResumePoint::printListing},
-      {62, 23, 15, "* * * ERROR  - File not found - check file name", false,
-       ResumePoint::titleScreen},
-      {61, 23, 5, " dont know the error", false, ResumePoint::printListing},
-      {200, 23, 5, " dont know the error", false, ResumePoint::printListing},
-  };
-  for (const auto& c : cases) {
-    TrapDecision d = decideTrap(RaisedError{static_cast<ErrorCode>(c.code)});
-    EXPECT_EQ(d.row, c.row) << c.code;
-    EXPECT_EQ(d.column, c.column) << c.code;
-    EXPECT_EQ(d.message, c.message) << c.code;
-    EXPECT_EQ(d.endsProgram, c.ends) << c.code;
-    if (!c.ends) {
-      EXPECT_EQ(d.resumeAt, c.point) << c.code;
-    }
+// What the trap does is told by the code alone; the exact messages show in the
+// runs of the flow and of the whole program.
+TEST(DecideTrap, OnlyAMissingFileEndsTheProgram) {
+  for (int number = 1; number <= 255; ++number) {
+    const auto code = static_cast<ErrorCode>(number);
+    const bool missing = code == ErrorCode::fileNotFound || code == ErrorCode::pathNotFound;
+    EXPECT_EQ(decideTrap(RaisedError{code}).endsProgram, missing) << number;
+  }
+}
+
+// With counts of up to seven digits (lists of up to a gigabyte).
+TEST(DecideTrap, EveryMessageFitsRow23) {
+  for (int number = 1; number <= 255; ++number) {
+    const TrapDecision d =
+        decideTrap(RaisedError{static_cast<ErrorCode>(number), 9999999, 0, 9999999, "BOOKS.LST"});
+    EXPECT_EQ(d.row, 23) << number;
+    EXPECT_LE(d.column - 1 + static_cast<int>(d.message.size()), 80) << number;
+  }
+}
+
+TEST(DecideTrap, ACodeWithoutAMessageOfItsOwnIsNotKnownAndTheListingGoesOn) {
+  const TrapDecision unknown = decideTrap(RaisedError{static_cast<ErrorCode>(200)});
+  EXPECT_EQ(unknown.message, " dont know the error");
+  EXPECT_EQ(unknown.resumeAt, ResumePoint::printListing);
+  for (ErrorCode code : {ErrorCode::diskFull, ErrorCode::internalError, ErrorCode::outOfMemory,
+                         ErrorCode::pathFileAccessError}) {
+    const TrapDecision d = decideTrap(RaisedError{code});
+    EXPECT_EQ(d.message, unknown.message) << base::codeNumber(code);
+    EXPECT_EQ(d.column, unknown.column) << base::codeNumber(code);
+    EXPECT_EQ(d.resumeAt, unknown.resumeAt) << base::codeNumber(code);
   }
 }
 

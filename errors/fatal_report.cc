@@ -4,11 +4,13 @@
 
 namespace errors {
 
+using base::ErrorCode;
+
 std::string fatalReportLine(ErrorCode code, std::uint16_t step, std::uint16_t sourceLine) {
   char location[16];
   std::snprintf(location, sizeof location, "%04X:%04X", static_cast<unsigned>(step),
                 static_cast<unsigned>(sourceLine));
-  std::string line(errorText(code));
+  std::string line(base::errorText(code));
   line += " in ";
   line += "line ";
   line += "No line number in ";

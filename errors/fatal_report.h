@@ -3,13 +3,13 @@
 #include <cstdint>
 #include <string>
 
-#include "errors/error_code.h"
+#include "base/error_code.h"
 
 namespace errors {
 
 // The line of the fatal report, between its two line breaks: the code's text,
 // where it happened, and the location as step:line in hexadecimal (the step of
 // the program's road that was running and the source line that raised it).
-std::string fatalReportLine(ErrorCode code, std::uint16_t step, std::uint16_t sourceLine);
+std::string fatalReportLine(base::ErrorCode code, std::uint16_t step, std::uint16_t sourceLine);
 
 }  // namespace errors

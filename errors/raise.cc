@@ -4,6 +4,8 @@
 
 namespace errors {
 
+using base::ErrorCode;
+
 void raiseError(ErrorCode code, std::int64_t detail, std::source_location where) {
   throw RaisedError{code, detail, static_cast<std::uint32_t>(where.line())};
 }
@@ -11,6 +13,10 @@ void raiseError(ErrorCode code, std::int64_t detail, std::source_location where)
 void raiseError(ErrorCode code, ErrorContext context, std::source_location where) {
   throw RaisedError{code, context.detail, static_cast<std::uint32_t>(where.line()),
                     context.secondDetail, std::move(context.subject)};
+}
+
+void refuseArgument(std::source_location where) {
+  raiseError(ErrorCode::illegalFunctionCall, 0, where);
 }
 
 }  // namespace errors

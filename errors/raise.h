@@ -4,7 +4,7 @@
 #include <source_location>
 #include <string>
 
-#include "errors/error_code.h"
+#include "base/error_code.h"
 
 namespace errors {
 
@@ -15,7 +15,7 @@ namespace errors {
 // program it was raised; `secondDetail` and `subject` (a file name) complete
 // the messages of the program's own codes.
 struct RaisedError {
-  ErrorCode code = ErrorCode::none;
+  base::ErrorCode code = base::ErrorCode::none;
   std::int64_t detail = 0;
   std::uint32_t sourceLine = 0;
   std::int64_t secondDetail = 0;
@@ -29,9 +29,13 @@ struct ErrorContext {
   std::string subject{};
 };
 
-[[noreturn]] void raiseError(ErrorCode code, std::int64_t detail = 0,
+[[noreturn]] void raiseError(base::ErrorCode code, std::int64_t detail = 0,
                              std::source_location where = std::source_location::current());
-[[noreturn]] void raiseError(ErrorCode code, ErrorContext context,
+[[noreturn]] void raiseError(base::ErrorCode code, ErrorContext context,
                              std::source_location where = std::source_location::current());
+
+// An argument outside what the operation takes: it is refused with
+// illegalFunctionCall, before anything is changed.
+[[noreturn]] void refuseArgument(std::source_location where = std::source_location::current());
 
 }  // namespace errors

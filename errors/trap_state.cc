@@ -2,6 +2,8 @@
 
 namespace errors {
 
+using base::ErrorCode;
+
 namespace {
 constexpr int kResumesBeforeGivingUp = 2;
 }

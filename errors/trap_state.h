@@ -2,7 +2,7 @@
 
 #include <cstdint>
 
-#include "errors/error_code.h"
+#include "base/error_code.h"
 
 namespace errors {
 
@@ -18,10 +18,10 @@ class TrapState {
   void armTrap() { armed_ = true; }
   bool armed() const { return armed_; }
   bool running() const { return running_; }
-  ErrorCode pendingError() const { return pending_; }
+  base::ErrorCode pendingError() const { return pending_; }
 
   // A raised code is handed to the trap: it becomes the pending code.
-  void enter(ErrorCode code);
+  void enter(base::ErrorCode code);
 
   // Clears the pending code and the trap-running state so the program can go on
   // at one of its resume points. Returns false instead when this would be the
@@ -36,7 +36,7 @@ class TrapState {
  private:
   bool armed_ = false;
   bool running_ = false;
-  ErrorCode pending_ = ErrorCode::none;
+  base::ErrorCode pending_ = base::ErrorCode::none;
   bool resumedBefore_ = false;
   std::uint64_t promptsAtLastResume_ = 0;
   int resumesInARow_ = 0;

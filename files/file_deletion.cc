@@ -3,7 +3,6 @@
 #include "errors/raise.h"
 #include "files/host_error.h"
 #include "files/host_name.h"
-#include "platform/errno_codes.h"
 #include "platform/host_files.h"
 
 namespace files {
@@ -13,15 +12,15 @@ bool existsAsOrdinaryFile(OpenFileTable& table, const FullPath& fullPath) {
   HostPath hostPath = resolveHostPath(table.host(), fullPath);
   if (hostPath.directoryMissing) return false;
   platform::FileInfo info;
-  return table.host().linkInfo(hostPath.path, info) == 0 &&
+  return table.host().linkInfo(hostPath.path, info).ok() &&
          info.kind == platform::FileKind::regular;
 }
 
 void deleteFile(OpenFileTable& table, const FullPath& fullPath) {
-  if (table.isPathOpen(fullPath.dosPath)) errors::raiseError(errors::ErrorCode::fileAlreadyOpen);
+  if (table.isPathOpen(fullPath.dosPath)) errors::raiseError(base::ErrorCode::fileAlreadyOpen);
   HostPath hostPath = resolveHostPath(table.host(), fullPath);
-  int result = table.host().unlink(hostPath.path);
-  if (result < 0) raiseHostError(platform::FileAction::remove, result);
+  const platform::HostStatus removed = table.host().unlink(hostPath.path);
+  if (!removed.ok()) raiseHostError(FileAction::remove, removed.failure());
 }
 
 }  // namespace files

@@ -14,9 +14,10 @@ namespace files {
 bool existsAsOrdinaryFile(OpenFileTable& table, const FullPath& fullPath);
 
 // Deletes the file (a link is removed, never what it leads to). A file open
-// under any number raises 55 and is kept; a refused deletion raises 75 when
-// access is denied and 53 otherwise (device failures give their own codes: 57,
-// 70 write-protected, 71, 72).
+// under any number raises fileAlreadyOpen and is kept; a refused deletion
+// raises pathFileAccessError when access is denied and fileNotFound otherwise
+// (device failures give their own codes: deviceIoError, permissionDenied when
+// write-protected, diskNotReady, diskMediaError).
 void deleteFile(OpenFileTable& table, const FullPath& fullPath);
 
 }  // namespace files

@@ -2,7 +2,6 @@
 
 #include <gtest/gtest.h>
 
-#include <cerrno>
 #include <filesystem>
 
 #include "files/files_test_support.h"
@@ -34,12 +33,17 @@ TEST_F(FileDeletionTest, OnlyOrdinaryFilesCountAndAreDeleted) {
 TEST_F(FileDeletionTest, Refusals) {
   writeFile("sortdir", "x");
   openTextInput(table, "SORTDIR", 4);
-  EXPECT_EQ(codeRaisedBy([&] { deleteFile(table, path("sortdir")); }), 55);
+  EXPECT_EQ(raisedCode([&] { deleteFile(table, path("sortdir")); }), ErrorCode::fileAlreadyOpen);
   table.closeAllFiles();
-  for (auto [errnoValue, code] :
-       {std::pair{EACCES, 75}, {EPERM, 75}, {EBUSY, 53}, {ENOENT, 53}, {EIO, 57}, {EROFS, 70}}) {
-    host.failCall(HostCall::unlink, errnoValue);
-    EXPECT_EQ(codeRaisedBy([&] { deleteFile(table, path("sortdir")); }), code) << errnoValue;
+  for (auto [failure, code] :
+       {std::pair{HostFailure::accessRefused, ErrorCode::pathFileAccessError},
+        {HostFailure::accessRefused, ErrorCode::pathFileAccessError},
+        {HostFailure::other, ErrorCode::fileNotFound},
+        {HostFailure::notFound, ErrorCode::fileNotFound},
+        {HostFailure::deviceError, ErrorCode::deviceIoError},
+        {HostFailure::writeProtected, ErrorCode::permissionDenied}}) {
+    host.failCall(HostCall::unlink, failure);
+    EXPECT_EQ(raisedCode([&] { deleteFile(table, path("sortdir")); }), code) << failure;
   }
   EXPECT_TRUE(exists("sortdir"));
 }

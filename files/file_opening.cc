@@ -1,8 +1,6 @@
 #include "files/file_opening.h"
 
-#include <memory>
 #include <string>
-#include <utility>
 
 #include "errors/raise.h"
 #include "files/host_error.h"
@@ -10,7 +8,7 @@
 
 namespace files {
 
-using errors::ErrorCode;
+using base::ErrorCode;
 using errors::raiseError;
 
 FullPath checkOpen(OpenFileTable& table, std::string_view name, FileNumber number) {
@@ -23,7 +21,7 @@ FullPath checkOpen(OpenFileTable& table, std::string_view name, FileNumber numbe
 
 void requireRegularFile(OpenFileTable& table, int handle, std::string_view name) {
   platform::FileInfo info;
-  if (table.host().handleInfo(handle, info) == 0 && info.kind != platform::FileKind::regular) {
+  if (table.host().handleInfo(handle, info).ok() && info.kind != platform::FileKind::regular) {
     table.host().close(handle);
     raiseError(ErrorCode::notRegularFile, {.subject = std::string(name)});
   }
@@ -33,9 +31,9 @@ void refuseSpecialFile(platform::HostFiles& host, const std::string& hostPath,
                        std::string_view name, platform::LinkRule links) {
   platform::FileInfo info;
   if (links == platform::LinkRule::follow) {
-    if (host.pathInfo(hostPath, info) != 0) return;  // the open will tell
-    if (info.kind == platform::FileKind::missing && host.linkInfo(hostPath, info) != 0) return;
-  } else if (host.linkInfo(hostPath, info) != 0) {
+    if (!host.pathInfo(hostPath, info).ok()) return;  // the open will tell
+    if (info.kind == platform::FileKind::missing && !host.linkInfo(hostPath, info).ok()) return;
+  } else if (!host.linkInfo(hostPath, info).ok()) {
     return;
   }
   if (info.kind == platform::FileKind::device || info.kind == platform::FileKind::link) {
@@ -44,21 +42,9 @@ void refuseSpecialFile(platform::HostFiles& host, const std::string& hostPath,
 }
 
 void raiseOpenFailure(OpenFileTable& table, const std::string& hostPath, std::string_view name,
-                      platform::LinkRule links, platform::FileAction action, int result) {
+                      platform::LinkRule links, FileAction action, platform::HostFailure failure) {
   refuseSpecialFile(table.host(), hostPath, name, links);
-  raiseHostError(action, result);
-}
-
-void addOpenedFile(OpenFileTable& table, FileNumber number, FileMode mode, const FullPath& fullPath,
-                   int handle, int recordLength, bool stillToEmpty, platform::FileAccess access) {
-  auto file = std::make_unique<OpenFile>();
-  file->mode = mode;
-  file->fullPath = fullPath.dosPath;
-  file->handle = handle;
-  file->access = access;
-  file->recordLength = recordLength;
-  file->stillToEmpty = stillToEmpty;
-  table.add(number, std::move(file));
+  raiseHostError(action, failure);
 }
 
 }  // namespace files

@@ -4,15 +4,16 @@
 #include <string_view>
 
 #include "files/full_path.h"
+#include "files/host_error.h"
 #include "files/open_file_table.h"
-#include "platform/errno_codes.h"
 #include "platform/host_files.h"
 
 namespace files {
 
 // The checks every open makes before it touches the file, in their order: an
-// empty name 52, the name rules of makeFullPath, a wildcard 64, a number outside
-// 1 to 255 52, a number in use 55. Returns the full path.
+// empty name badFileNameOrNumber, the name rules of makeFullPath, a wildcard
+// badFileName, a number outside 1 to 255 badFileNameOrNumber, a number in use
+// fileAlreadyOpen. Returns the full path.
 FullPath checkOpen(OpenFileTable& table, std::string_view name, FileNumber number);
 
 // Only regular files are opened: a handle to anything else (a pipe, a socket, a
@@ -32,11 +33,6 @@ void refuseSpecialFile(platform::HostFiles& host, const std::string& hostPath,
 // link where `links` refuses one), else the code of the host's reason.
 [[noreturn]] void raiseOpenFailure(OpenFileTable& table, const std::string& hostPath,
                                    std::string_view name, platform::LinkRule links,
-                                   platform::FileAction action, int result);
-
-// Enters a file that the host has opened as `handle` under `number`.
-void addOpenedFile(OpenFileTable& table, FileNumber number, FileMode mode, const FullPath& fullPath,
-                   int handle, int recordLength = 0, bool stillToEmpty = false,
-                   platform::FileAccess access = platform::FileAccess::readWrite);
+                                   FileAction action, platform::HostFailure failure);
 
 }  // namespace files

@@ -5,14 +5,13 @@
 
 #include <gtest/gtest.h>
 
-#include <sys/stat.h>
-
 #include <filesystem>
 #include <functional>
 
 #include "files/files_test_support.h"
 #include "files/record_file.h"
 #include "files/text_file.h"
+#include "platform/background_program.h"
 
 namespace files {
 namespace {
@@ -21,8 +20,8 @@ enum class Open { record, textOutput, textInput };
 
 class FileOpeningTest : public FilesTest {
  protected:
-  int open(Open how, const char* name) {
-    return codeRaisedBy([&] {
+  ErrorCode open(Open how, const char* name) {
+    return raisedCode([&] {
       switch (how) {
         case Open::record:
           openRecordFile(table, name, 1);
@@ -38,16 +37,17 @@ class FileOpeningTest : public FilesTest {
   }
 };
 
-constexpr int kOpens = 0;
-constexpr int kNotRegular = 97;
+constexpr ErrorCode kOpens = ErrorCode::none;
+constexpr ErrorCode kNotRegular = ErrorCode::notRegularFile;
+constexpr ErrorCode kRefused = ErrorCode::pathFileAccessError;
 
 TEST_F(FileOpeningTest, WhatEachKindOfFileGivesEachOpen) {
   struct Case {
     const char* what;
     std::function<void()> make;  // makes "name" (and "target" where it leads)
-    int record;                  // the list: a link to a regular file is fine
-    int textOutput;              // a work file or "dir": written only as itself
-    int textInput;
+    ErrorCode record;            // the list: a link to a regular file is fine
+    ErrorCode textOutput;        // a work file or "dir": written only as itself
+    ErrorCode textInput;
   } cases[] = {
       {"regular file", [this] { writeFile("name", "x"); }, kOpens, kOpens, kOpens},
       {"link to a regular file",
@@ -60,8 +60,10 @@ TEST_F(FileOpeningTest, WhatEachKindOfFileGivesEachOpen) {
        kNotRegular, kNotRegular},
       {"link to a device", [] { std::filesystem::create_symlink("/dev/null", "name"); },
        kNotRegular, kNotRegular, kNotRegular},
-      {"pipe", [] { ASSERT_EQ(::mkfifo("name", 0600), 0); }, kNotRegular, kNotRegular, kNotRegular},
-      {"directory", [] { std::filesystem::create_directory("name"); }, 75, 75, 75},
+      {"pipe", [] { ASSERT_TRUE(platform::makeNamedPipe("name")); }, kNotRegular, kNotRegular,
+       kNotRegular},
+      {"directory", [] { std::filesystem::create_directory("name"); }, kRefused, kRefused,
+       kRefused},
   };
   for (const Case& c : cases) {
     for (auto [how, expected] : {std::pair{Open::record, c.record},
@@ -102,7 +104,7 @@ TEST_F(FileOpeningTest, ADeviceNamedFromTheRootIsRefusedAndNamed) {
       }
       ADD_FAILURE() << "opened";
     } catch (const errors::RaisedError& error) {
-      EXPECT_EQ(error.code, errors::ErrorCode::notRegularFile);
+      EXPECT_EQ(error.code, base::ErrorCode::notRegularFile);
       EXPECT_EQ(error.subject, "\\dev\\null");
     }
     EXPECT_FALSE(table.isOpen(1));

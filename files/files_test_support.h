@@ -5,42 +5,35 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
-#include <fstream>
-#include <functional>
-#include <iterator>
 #include <string>
 
 #include "errors/raise.h"
 #include "files/open_file_table.h"
 #include "platform/fake_host_files.h"
+#include "test_support/error_codes.h"
+#include "test_support/file_bytes.h"
+#include "test_support/temporary_directory.h"
 
 namespace files {
 
-// The code a call raised, or 0 when it returned.
-inline int codeRaisedBy(const std::function<void()>& call) {
-  try {
-    call();
-  } catch (const errors::RaisedError& error) {
-    return errors::codeNumber(error.code);
-  }
-  return 0;
-}
+using base::ErrorCode;
+using platform::HostCall;
+using platform::HostFailure;
+using test_support::raisedCode;
 
 class FilesTest : public ::testing::Test {
  protected:
   FilesTest() { directory.enter(); }
 
   void writeFile(const std::string& name, const std::string& bytes) {
-    std::ofstream out(directory.file(name), std::ios::binary | std::ios::trunc);
-    out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+    test_support::writeFile(directory.file(name), bytes);
   }
   std::string readFile(const std::string& name) {
-    std::ifstream in(directory.file(name), std::ios::binary);
-    return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+    return test_support::readFile(directory.file(name));
   }
   bool exists(const std::string& name) { return std::filesystem::exists(directory.file(name)); }
 
-  platform::TemporaryDirectory directory;
+  test_support::TemporaryDirectory directory;
   platform::FakeHostFiles host;
   OpenFileTable table{host};
 };

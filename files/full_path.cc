@@ -1,22 +1,18 @@
 #include "files/full_path.h"
 
-#include <cerrno>
 #include <cstring>
 
 #include "errors/raise.h"
+#include "files/name_letters.h"
 #include "platform/host_files.h"
 
 namespace files {
 namespace {
 
-using errors::ErrorCode;
+using base::ErrorCode;
 using errors::raiseError;
 
 constexpr char kDrive = 'C';
-
-bool isSeparator(char c) { return c == '\\' || c == '/'; }
-
-char foldLetter(char c) { return (c >= 'a' && c <= 'z') ? static_cast<char>(c - 'a' + 'A') : c; }
 
 bool isRefused(char c) {
   unsigned char code = static_cast<unsigned char>(c);
@@ -85,7 +81,7 @@ FullPath makeFullPath(platform::HostFiles& host, std::string_view name) {
   bool fromRoot = !rest.empty() && isSeparator(rest.front());
   if (!fromRoot) {
     std::string current;
-    if (host.currentDirectory(current) < 0 || current.empty() || current.front() != '/') {
+    if (!host.currentDirectory(current).ok() || current.empty() || current.front() != '/') {
       raiseError(ErrorCode::deviceUnavailable);
     }
     std::size_t start = 1;

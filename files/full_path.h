@@ -33,9 +33,9 @@ struct FullPath {
 // name adds.
 constexpr int kMaxFullPathLength = 129;
 
-// The name check and completion that every open applies. Raises ErrorCode 64
-// (refused character, dot arrangement, climb above the root, length) or 68
-// (another drive, current directory unavailable).
+// The name check and completion that every open applies. Raises badFileName
+// (refused character, dot arrangement, climb above the root, length) or
+// deviceUnavailable (another drive, current directory unavailable).
 FullPath makeFullPath(platform::HostFiles& host, std::string_view name);
 
 }  // namespace files

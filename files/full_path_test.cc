@@ -2,7 +2,6 @@
 
 #include <gtest/gtest.h>
 
-#include <cerrno>
 #include <string>
 
 #include "files/files_test_support.h"
@@ -47,7 +46,7 @@ TEST_F(FullPathTest, AcceptedNamesAndTheirFullPaths) {
   };
   for (const auto& c : cases) {
     FullPath path;
-    EXPECT_EQ(codeRaisedBy([&] { path = makeFullPath(host, c.name); }), 0) << c.name;
+    EXPECT_EQ(raisedCode([&] { path = makeFullPath(host, c.name); }), ErrorCode::none) << c.name;
     EXPECT_EQ(path.dosPath, c.dosPath) << c.name;
     EXPECT_FALSE(path.hasWildcard) << c.name;
   }
@@ -66,11 +65,11 @@ TEST_F(FullPathTest, EveryRefusedCharacterGives64) {
   for (int code = 0; code < 32; ++code) refused += static_cast<char>(code);
   for (char c : refused) {
     std::string name = std::string("ab") + c + "d";
-    EXPECT_EQ(codeRaisedBy([&] { makeFullPath(host, name); }), 64) << int(c);
+    EXPECT_EQ(raisedCode([&] { makeFullPath(host, name); }), ErrorCode::badFileName) << int(c);
   }
   // Also in a component that ".." removes, and in the dropped extension part.
-  EXPECT_EQ(codeRaisedBy([&] { makeFullPath(host, "a<\\..\\b"); }), 64);
-  EXPECT_EQ(codeRaisedBy([&] { makeFullPath(host, "abc.defg|"); }), 64);
+  EXPECT_EQ(raisedCode([&] { makeFullPath(host, "a<\\..\\b"); }), ErrorCode::badFileName);
+  EXPECT_EQ(raisedCode([&] { makeFullPath(host, "abc.defg|"); }), ErrorCode::badFileName);
 }
 
 TEST_F(FullPathTest, RefusedArrangementsGive64) {
@@ -82,7 +81,7 @@ TEST_F(FullPathTest, RefusedArrangementsGive64) {
   for (const std::string& name : std::initializer_list<std::string>{
            "..\\..\\..\\x", "\\..\\x", "c:\\..", "/a/../../b", ".x", "..x", "...", "a\\.hidden",
            "a.b.c", "abcdefghi.lst", "dir..lst", "list.x.lst", "abcdefghijkl.lst", tooLong}) {
-    EXPECT_EQ(codeRaisedBy([&] { makeFullPath(host, name); }), 64) << name;
+    EXPECT_EQ(raisedCode([&] { makeFullPath(host, name); }), ErrorCode::badFileName) << name;
   }
 }
 
@@ -92,12 +91,13 @@ TEST_F(FullPathTest, LengthLimitCountsDriveAndWhatTheNameAdds) {
   // 2 + 13 * 9 + 10 = 129 characters.
   FullPath path = makeFullPath(host, thirteenDirectories + "\\abcde.xyz");
   EXPECT_EQ(path.dosPath.size(), 129u);
-  EXPECT_EQ(codeRaisedBy([&] { makeFullPath(host, thirteenDirectories + "\\abcdef.xyz"); }), 64);
+  EXPECT_EQ(raisedCode([&] { makeFullPath(host, thirteenDirectories + "\\abcdef.xyz"); }),
+            ErrorCode::badFileName);
   // Relative names: the current directory does not count.
   host.setCurrentDirectory("/" + std::string(300, 'd') + "/" + std::string(300, 'e'));
   // "C:", the 602 characters of the current directory, and 127 the name adds.
   EXPECT_EQ(makeFullPath(host, thirteenDirectories.substr(1) + "\\abcde.xyz").dosPath.size(), 731u);
-  EXPECT_EQ(codeRaisedBy([&] { makeFullPath(host, "dir.lst"); }), 0);
+  EXPECT_EQ(raisedCode([&] { makeFullPath(host, "dir.lst"); }), ErrorCode::none);
 }
 
 TEST_F(FullPathTest, UnusualCurrentDirectoryIsTakenAsItIs) {
@@ -106,15 +106,15 @@ TEST_F(FullPathTest, UnusualCurrentDirectoryIsTakenAsItIs) {
   EXPECT_EQ(makeFullPath(host, "..\\dir.lst").dosPath, "C:\\WE IRD\\.HID\\A.B.C.D\\DIR.LST");
   host.setCurrentDirectory("/");
   EXPECT_EQ(makeFullPath(host, "dir.lst").dosPath, "C:\\DIR.LST");
-  EXPECT_EQ(codeRaisedBy([&] { makeFullPath(host, "..\\dir.lst"); }), 64);
+  EXPECT_EQ(raisedCode([&] { makeFullPath(host, "..\\dir.lst"); }), ErrorCode::badFileName);
 }
 
 TEST_F(FullPathTest, OtherDrivesAndAMissingCurrentDirectoryGive68) {
   for (const char* name : {"d:dir.lst", "A:\\x", "z:", "1:x"}) {
-    EXPECT_EQ(codeRaisedBy([&] { makeFullPath(host, name); }), 68) << name;
+    EXPECT_EQ(raisedCode([&] { makeFullPath(host, name); }), ErrorCode::deviceUnavailable) << name;
   }
-  host.failCall(HostCall::currentDirectory, ENOENT, 0, 0);
-  EXPECT_EQ(codeRaisedBy([&] { makeFullPath(host, "dir.lst"); }), 68);
+  host.failCall(HostCall::currentDirectory, HostFailure::notFound, 0, 0);
+  EXPECT_EQ(raisedCode([&] { makeFullPath(host, "dir.lst"); }), ErrorCode::deviceUnavailable);
   // A name from the root does not need the current directory.
   EXPECT_EQ(makeFullPath(host, "\\dir.lst").dosPath, "C:\\DIR.LST");
 }

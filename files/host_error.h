@@ -1,17 +1,44 @@
 #pragma once
 
-#include <cstdint>
 #include <source_location>
 
-#include "errors/error_code.h"
-#include "platform/errno_codes.h"
+#include "base/error_code.h"
+#include "platform/host_status.h"
 
 namespace files {
 
-// The code a failed host call stands for; the host calls give a negative errno.
-errors::ErrorCode hostErrorCode(platform::FileAction action, std::int64_t negativeErrno);
+// The file operations whose failures the system's error codes tell apart.
+enum class FileAction {
+  openForReading,   // a text input file: it must exist
+  openForWriting,   // an existing text output file
+  openRecord,       // an existing record file, in any of its accesses
+  create,           // creating a missing file (record file or text output)
+  positionedRead,   // a record read
+  positionedWrite,  // a record write
+  read,             // a text input transfer
+  write,            // a text output transfer or the truncation before it
+  close,
+  remove,  // deleting a file
+};
 
-[[noreturn]] void raiseHostError(platform::FileAction action, std::int64_t negativeErrno,
+// The code a failed host call stands for in the action it failed in.
+//
+// For every action: nameTooLong badFileName; deviceError deviceIoError;
+// notReady diskNotReady; unknownMedium diskMediaError; noSuchDevice
+// deviceUnavailable; writeProtected, sharingRefused and heldByAnother
+// permissionDenied;
+// noFreeHandle tooManyFiles; accessRefused and isDirectory pathFileAccessError.
+// Then by action: notFound fileNotFound opening for reading or deleting;
+// notFound and notADirectory pathNotFound for the opens and creation (the
+// directory part is missing); diskFull tooManyFiles for opens and creation
+// (no free directory entry), diskFull for writes, truncation and closing;
+// fileTooLarge diskFull for writes; badPosition badRecordNumber for positioned
+// transfers; anything else gives fileNotFound opening for reading or deleting,
+// tooManyFiles opening for writing, deviceIoError closing, and
+// pathFileAccessError otherwise.
+base::ErrorCode hostErrorCode(FileAction action, platform::HostFailure failure);
+
+[[noreturn]] void raiseHostError(FileAction action, platform::HostFailure failure,
                                  std::source_location where = std::source_location::current());
 
 }  // namespace files

@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "errors/raise.h"
+#include "files/name_letters.h"
 #include "platform/host_files.h"
 
 namespace files {
@@ -23,13 +24,13 @@ enum class Lookup { found, missing, unknown };
 Lookup findEntry(platform::HostFiles& host, const std::string& directory, std::string_view name,
                  std::string& found) {
   platform::FileInfo info;
-  if (host.pathInfo(joined(directory, name), info) == 0 &&
+  if (host.pathInfo(joined(directory, name), info).ok() &&
       info.kind != platform::FileKind::missing) {
     found = name;
     return Lookup::found;
   }
   std::vector<std::string> names;
-  if (host.listDirectory(directory, names) < 0) return Lookup::unknown;
+  if (!host.listDirectory(directory, names).ok()) return Lookup::unknown;
   const std::string wanted = foldedName(name);
   const std::string* best = nullptr;
   for (const std::string& entry : names) {
@@ -48,7 +49,7 @@ Lookup findEntry(platform::HostFiles& host, const std::string& directory, std::s
 std::string foldedName(std::string_view name) {
   std::string folded(name);
   for (char& c : folded) {
-    if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
+    c = foldLetter(c);
   }
   return folded;
 }
@@ -77,13 +78,13 @@ HostPath resolveHostPath(platform::HostFiles& host, const FullPath& fullPath) {
 
 FullPath fullPathToOpen(platform::HostFiles& host, std::string_view name) {
   FullPath fullPath = makeFullPath(host, name);
-  if (fullPath.hasWildcard) errors::raiseError(errors::ErrorCode::badFileName);
+  if (fullPath.hasWildcard) errors::raiseError(base::ErrorCode::badFileName);
   return fullPath;
 }
 
 std::string hostPathToOpen(platform::HostFiles& host, const FullPath& fullPath) {
   HostPath hostPath = resolveHostPath(host, fullPath);
-  if (hostPath.directoryMissing) errors::raiseError(errors::ErrorCode::pathNotFound);
+  if (hostPath.directoryMissing) errors::raiseError(base::ErrorCode::pathNotFound);
   return std::move(hostPath.path);
 }
 

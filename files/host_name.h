@@ -33,9 +33,10 @@ struct ResolvedName {
 // names written into the commands, so that each of them means the very file
 // the opens mean. The two halves are the checks of an open, in their order:
 
-// The name rules of makeFullPath (64, 68) and the refusal of a wildcard (64).
+// The name rules of makeFullPath (badFileName, deviceUnavailable) and the
+// refusal of a wildcard (badFileName).
 FullPath fullPathToOpen(platform::HostFiles& host, std::string_view name);
-// Where the file is; raises pathNotFound (76) when a directory on the way is missing.
+// Where the file is; raises pathNotFound when a directory on the way is missing.
 std::string hostPathToOpen(platform::HostFiles& host, const FullPath& fullPath);
 // Both.
 ResolvedName resolveName(platform::HostFiles& host, std::string_view name);

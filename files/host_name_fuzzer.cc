@@ -52,7 +52,7 @@ enum class Found { exact, folded, missing, unknown };
 Found lookUp(platform::MemoryHostFiles& host, const std::string& directory, const std::string& name,
              std::string& found) {
   std::vector<std::string> names;
-  if (host.listDirectory(directory, names) != 0) return Found::unknown;
+  if (!host.listDirectory(directory, names).ok()) return Found::unknown;
   std::string best;
   bool any = false;
   for (const std::string& entry : names) {
@@ -90,7 +90,7 @@ void checkName(platform::MemoryHostFiles& host, std::string_view name) {
   try {
     full = files::makeFullPath(host, name);
   } catch (const errors::RaisedError& error) {
-    const int code = errors::codeNumber(error.code);
+    const int code = base::codeNumber(error.code);
     require(code == 64 || code == 68);
     return;
   }
@@ -134,7 +134,7 @@ void checkName(platform::MemoryHostFiles& host, std::string_view name) {
   try {
     resolved = files::resolveName(host, name);
   } catch (const errors::RaisedError& error) {
-    code = errors::codeNumber(error.code);
+    code = base::codeNumber(error.code);
   }
   checkLookedBelow(host, full.hostBase);
   if (full.hasWildcard) {

@@ -41,17 +41,17 @@ TEST_F(HostNameTest, ResolveNameAppliesTheNameRulesThenFindsEachComponent) {
 TEST_F(HostNameTest, ResolveNameRefusesWhatTheOpensRefuse) {
   struct Case {
     const char* name;
-    int code;
+    ErrorCode code;
   } cases[] = {
-      {"d:x.lst", 68},
-      {"a+b.lst", 64},
-      {"x*.lst", 64},
-      {"my.list.lst", 64},
-      {"..\\..\\..\\..\\..\\..\\..\\..\\..\\..\\..\\x", 64},
-      {"nodir\\x.lst", 76},
+      {"d:x.lst", ErrorCode::deviceUnavailable},
+      {"a+b.lst", ErrorCode::badFileName},
+      {"x*.lst", ErrorCode::badFileName},
+      {"my.list.lst", ErrorCode::badFileName},
+      {"..\\..\\..\\..\\..\\..\\..\\..\\..\\..\\..\\x", ErrorCode::badFileName},
+      {"nodir\\x.lst", ErrorCode::pathNotFound},
   };
   for (const auto& c : cases) {
-    EXPECT_EQ(codeRaisedBy([&] { resolveName(host, c.name); }), c.code) << c.name;
+    EXPECT_EQ(raisedCode([&] { resolveName(host, c.name); }), c.code) << c.name;
   }
 }
 

@@ -1,14 +1,11 @@
 #include "files/open_file_table.h"
 
-#include "errors/end_actions.h"
 #include "errors/raise.h"
 #include "files/host_error.h"
-#include "platform/errno_codes.h"
-#include "platform/host_files.h"
 
 namespace files {
 
-using errors::ErrorCode;
+using base::ErrorCode;
 
 OpenFileTable::OpenFileTable(platform::HostFiles& host) : host_(host) {}
 
@@ -20,57 +17,70 @@ OpenFileTable::~OpenFileTable() {
   }
 }
 
-void OpenFileTable::registerEndAction(errors::EndActions& endActions) {
-  endActions.registerEndAction([this] { closeAllFiles(); });
-}
-
 bool OpenFileTable::isOpen(FileNumber number) const {
   return isValidFileNumber(number) && files_[number] != nullptr;
 }
 
 bool OpenFileTable::isPathOpen(std::string_view fullPath) const {
   for (const auto& file : files_) {
-    if (file && file->fullPath == fullPath) return true;
+    if (file && file->fullPath() == fullPath) return true;
   }
   return false;
-}
-
-OpenFile* OpenFileTable::entry(FileNumber number) {
-  return isValidFileNumber(number) ? files_[number].get() : nullptr;
 }
 
 const OpenFile* OpenFileTable::entry(FileNumber number) const {
   return isValidFileNumber(number) ? files_[number].get() : nullptr;
 }
 
+template <typename Kind>
+Kind* OpenFileTable::entryOf(FileNumber number, FileMode mode) {
+  if (!isValidFileNumber(number) || !files_[number] || files_[number]->mode() != mode) {
+    return nullptr;
+  }
+  return static_cast<Kind*>(files_[number].get());
+}
+
+OpenRecordFile* OpenFileTable::recordFile(FileNumber number) {
+  return entryOf<OpenRecordFile>(number, FileMode::record);
+}
+
+TextWriter* OpenFileTable::textWriter(FileNumber number) {
+  return entryOf<TextWriter>(number, FileMode::textOutput);
+}
+
+TextReader* OpenFileTable::textReader(FileNumber number) {
+  return entryOf<TextReader>(number, FileMode::textInput);
+}
+
 void OpenFileTable::add(FileNumber number, std::unique_ptr<OpenFile> file) {
   files_[number] = std::move(file);
 }
 
-int OpenFileTable::closeAndFree(FileNumber number) {
+platform::HostStatus OpenFileTable::closeAndFree(FileNumber number) {
   std::unique_ptr<OpenFile> file = std::move(files_[number]);
-  return file ? host_.close(file->handle) : 0;
+  return file ? host_.close(file->handle()) : platform::HostStatus();
 }
 
 void OpenFileTable::writeOut(FileNumber number) {
-  OpenFile& file = *files_[number];
-  if (file.stillToEmpty) {
-    int result = host_.truncate(file.handle, 0);
-    if (result < 0) raiseHostError(platform::FileAction::write, result);
-    file.stillToEmpty = false;
+  TextWriter& file = *textWriter(number);
+  if (file.oldContentsToCut()) {
+    const platform::HostStatus emptied = host_.truncate(file.handle(), 0);
+    if (!emptied.ok()) raiseHostError(FileAction::write, emptied.failure());
+    file.oldContentsCut();
   }
-  if (file.fill == 0) return;
-  std::int64_t taken = host_.write(file.handle, file.buffer.data(), file.fill);
-  if (taken == file.fill) {
-    file.fill = 0;
+  const std::string_view bytes = file.buffered();
+  if (bytes.empty()) return;
+  const platform::CountResult taken = host_.write(file.handle(), bytes.data(), bytes.size());
+  if (taken.ok() && taken.value() == static_cast<std::int64_t>(bytes.size())) {
+    file.writtenOut();
     return;
   }
   ErrorCode code;
   bool cameShort = true;
-  if (taken >= 0) {
+  if (taken.ok()) {
     code = ErrorCode::diskFull;
   } else {
-    code = hostErrorCode(platform::FileAction::write, taken);
+    code = hostErrorCode(FileAction::write, taken.failure());
     // The disk took nothing because it is full: that too is a write come short.
     cameShort = code == ErrorCode::diskFull;
   }
@@ -78,31 +88,41 @@ void OpenFileTable::writeOut(FileNumber number) {
   errors::raiseError(code);
 }
 
-int OpenFileTable::closeOne(FileNumber number) {
-  int code = 0;
-  if (files_[number]->mode == FileMode::textOutput) {
+void OpenFileTable::put(FileNumber number, std::string_view bytes) {
+  while (!bytes.empty()) {
+    TextWriter& file = *textWriter(number);
+    // A write-out that failed earlier left the buffer full.
+    if (file.full()) writeOut(number);
+    bytes.remove_prefix(file.take(bytes));
+    if (file.full()) writeOut(number);
+  }
+}
+
+ErrorCode OpenFileTable::closeOne(FileNumber number) {
+  ErrorCode code = ErrorCode::none;
+  if (textWriter(number) != nullptr) {
     try {
       writeOut(number);
     } catch (const errors::RaisedError& error) {
-      code = errors::codeNumber(error.code);
+      code = error.code;
     }
   }
   if (!files_[number]) return code;  // a short write-out closed it already
-  int result = closeAndFree(number);
-  if (result < 0 && code == 0) {
-    code = platform::systemCodeFor(platform::FileAction::close, -result);
+  const platform::HostStatus closed = closeAndFree(number);
+  if (!closed.ok() && code == ErrorCode::none) {
+    code = hostErrorCode(FileAction::close, closed.failure());
   }
   return code;
 }
 
 void OpenFileTable::closeAllFiles() {
-  int firstCode = 0;
+  ErrorCode firstCode = ErrorCode::none;
   for (FileNumber number = kLowestFileNumber; number <= kHighestFileNumber; ++number) {
     if (!files_[number]) continue;
-    int code = closeOne(number);
-    if (firstCode == 0) firstCode = code;
+    const ErrorCode code = closeOne(number);
+    if (firstCode == ErrorCode::none) firstCode = code;
   }
-  if (firstCode != 0) errors::raiseError(static_cast<ErrorCode>(firstCode));
+  if (firstCode != ErrorCode::none) errors::raiseError(firstCode);
 }
 
 }  // namespace files

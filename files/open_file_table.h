@@ -1,15 +1,14 @@
 #pragma once
 
 #include <array>
-#include <cstdint>
 #include <memory>
-#include <string>
 #include <string_view>
 
-namespace errors {
-class EndActions;
-}
-
+#include "base/error_code.h"
+#include "files/open_file.h"
+#include "files/open_record_file.h"
+#include "files/text_reader.h"
+#include "files/text_writer.h"
 #include "platform/host_files.h"
 
 namespace files {
@@ -18,36 +17,9 @@ using FileNumber = int;
 
 constexpr FileNumber kLowestFileNumber = 1;
 constexpr FileNumber kHighestFileNumber = 255;
-constexpr int kTextBufferSize = 512;
 
-enum class FileMode { record, textOutput, textInput };
-
-// One open file. The record and text operations keep their state here.
-struct OpenFile {
-  FileMode mode = FileMode::record;
-  std::string fullPath;  // the DOS form, as makeFullPath gives it
-  int handle = -1;
-  // What the host let the file be opened for (record files fall back to less).
-  platform::FileAccess access = platform::FileAccess::readWrite;
-  int recordLength = 0;  // 96 for record files
-  bool atEndFlag = false;
-  // Text files: the transfer buffer, how much of it holds data, and (input)
-  // where the next byte is read.
-  std::array<char, kTextBufferSize> buffer{};
-  int fill = 0;
-  int readPosition = 0;
-  // Text input: whether the data in the buffer holds a NUL or a Ctrl-Z (the
-  // scan of a quoted value then looks at every byte, else only for quotes).
-  bool bufferHoldsNulOrCtrlZ = false;
-  // Text output: the old contents are still to be cut away at the first write-out.
-  bool stillToEmpty = false;
-  // Text output: characters of code 32 or more written since the last CR.
-  std::int64_t column = 0;
-  // Text input: the CR LF pairs that ended a value so far.
-  std::int64_t linesEnded = 0;
-};
-
-// The open files, addressed by numbers 1 to 255, one entry each.
+// The open files, addressed by numbers 1 to 255, one entry each: an open
+// record file, text writer or text reader, which the table owns.
 class OpenFileTable {
  public:
   explicit OpenFileTable(platform::HostFiles& host);
@@ -60,8 +32,6 @@ class OpenFileTable {
   // the file if no write-out has done so yet). Every file is closed and its
   // number freed even when one fails; the first failure is then raised.
   void closeAllFiles();
-  // Registers closeAllFiles as an end action, so every ending writes buffered output.
-  void registerEndAction(errors::EndActions& endActions);
 
   bool isOpen(FileNumber number) const;
   // Whether a file of this full path (as makeFullPath gives it) is open under any number.
@@ -71,21 +41,31 @@ class OpenFileTable {
 
   // For the file operations: the entry of an open number, or null. Raises
   // nothing; the callers raise the codes their rules give.
-  OpenFile* entry(FileNumber number);
   const OpenFile* entry(FileNumber number) const;
+  // The entry of an open number when it is of that kind, else null.
+  OpenRecordFile* recordFile(FileNumber number);
+  TextWriter* textWriter(FileNumber number);
+  TextReader* textReader(FileNumber number);
+
   // Enters a file under a free number (the callers checked it).
   void add(FileNumber number, std::unique_ptr<OpenFile> file);
   // Closes the handle and frees the number, without writing anything out.
-  // Returns the close result (0 or -errno).
-  int closeAndFree(FileNumber number);
-  // Writes out the text output buffer of an open entry: the first write-out
-  // empties the file. A short write closes the file and frees the number before
-  // raising 61; other failures leave it open with its buffer.
+  // Returns what the close reported.
+  platform::HostStatus closeAndFree(FileNumber number);
+  // Writes out the buffer of an open text writer: the first write-out empties
+  // the file. A short write closes the file and frees the number before
+  // raising diskFull; other failures leave it open with its buffer.
   void writeOut(FileNumber number);
+  // Puts bytes into the buffer of an open text writer, writing it out
+  // whenever it holds 512 (and raising as writeOut does).
+  void put(FileNumber number, std::string_view bytes);
 
  private:
-  // Writes out (for text output) and closes one file; returns its error code or 0.
-  int closeOne(FileNumber number);
+  // Writes out (for text output) and closes one file; returns its error code
+  // or none.
+  base::ErrorCode closeOne(FileNumber number);
+  template <typename Kind>
+  Kind* entryOf(FileNumber number, FileMode mode);
 
   platform::HostFiles& host_;
   std::array<std::unique_ptr<OpenFile>, kHighestFileNumber + 1> files_;

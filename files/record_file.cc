@@ -1,32 +1,29 @@
 #include "files/record_file.h"
 
-#include <cerrno>
 #include <cmath>
 #include <cstdint>
-#include <cstring>
+#include <memory>
 #include <string>
 
 #include "errors/raise.h"
+#include "files/end_of_file.h"
 #include "files/file_opening.h"
 #include "files/host_error.h"
 #include "files/host_name.h"
-#include "files/text_file.h"
-#include "platform/errno_codes.h"
 #include "platform/host_files.h"
 
 namespace files {
 namespace {
 
-using errors::ErrorCode;
+using base::ErrorCode;
 using errors::raiseError;
 using platform::FileAccess;
-using platform::FileAction;
+using platform::HandleResult;
+using platform::HostFailure;
 
-// "Bad record length": a record longer than the file's record length.
-constexpr ErrorCode kBadRecordLength = static_cast<ErrorCode>(59);
-
-bool isAccessRefusal(int result) {
-  return result == -EACCES || result == -EPERM || result == -EROFS;
+bool isAccessRefusal(const HandleResult& opened) {
+  return opened.failure() == HostFailure::accessRefused ||
+         opened.failure() == HostFailure::writeProtected;
 }
 
 // The record number, rounded half to even and checked.
@@ -43,16 +40,16 @@ std::int64_t checkedRecordNumber(double recordNumber) {
 }
 
 // The open record file of a number, after the mode checks.
-OpenFile& recordEntry(OpenFileTable& table, FileNumber number) {
-  OpenFile* file = table.entry(number);
-  if (file == nullptr) raiseError(ErrorCode::badFileNameOrNumber);
-  if (file->mode != FileMode::record) raiseError(ErrorCode::badFileMode);
-  if (kRecordLength > file->recordLength) raiseError(kBadRecordLength);
+OpenRecordFile& recordEntry(OpenFileTable& table, FileNumber number) {
+  if (table.entry(number) == nullptr) raiseError(ErrorCode::badFileNameOrNumber);
+  OpenRecordFile* file = table.recordFile(number);
+  if (file == nullptr) raiseError(ErrorCode::badFileMode);
+  if (kRecordLength > file->recordLength()) raiseError(ErrorCode::badRecordLength);
   return *file;
 }
 
-std::int64_t recordPosition(std::int64_t n, const OpenFile& file) {
-  std::int64_t position = (n - 1) * file.recordLength;
+std::int64_t recordPosition(std::int64_t n, const OpenRecordFile& file) {
+  std::int64_t position = (n - 1) * file.recordLength();
   if (position > 0xFFFFFFFFll) raiseError(ErrorCode::badRecordNumber);
   return position;
 }
@@ -65,18 +62,20 @@ void openRecordFile(OpenFileTable& table, std::string_view name, FileNumber numb
   platform::HostFiles& host = table.host();
 
   FileAccess access = FileAccess::readWrite;
-  int handle = host.openExisting(hostPath, access);
-  if (handle == -ENOENT) {
+  HandleResult handle = host.openExisting(hostPath, access);
+  if (handle.failure() == HostFailure::notFound) {
     handle = host.createNew(hostPath, access);
     // Made meanwhile by someone else: open it as it is. A symbolic link that
     // leads nowhere is refused rather than created through.
-    if (handle == -EEXIST) {
+    if (handle.failure() == HostFailure::exists) {
       handle = host.openExisting(hostPath, access);
-      if (handle == -ENOENT) raiseError(ErrorCode::notRegularFile, {.subject = std::string(name)});
+      if (handle.failure() == HostFailure::notFound) {
+        raiseError(ErrorCode::notRegularFile, {.subject = std::string(name)});
+      }
     }
-    if (handle < 0) {
+    if (!handle.ok()) {
       raiseOpenFailure(table, hostPath, name, platform::LinkRule::follow, FileAction::create,
-                       handle);
+                       handle.failure());
     }
   } else if (isAccessRefusal(handle)) {
     access = FileAccess::writeOnly;
@@ -86,74 +85,51 @@ void openRecordFile(OpenFileTable& table, std::string_view name, FileNumber numb
       handle = host.openExisting(hostPath, access);
     }
   }
-  if (handle < 0) {
+  if (!handle.ok()) {
     raiseOpenFailure(table, hostPath, name, platform::LinkRule::follow, FileAction::openRecord,
-                     handle);
+                     handle.failure());
   }
-  requireRegularFile(table, handle, name);
+  requireRegularFile(table, handle.value(), name);
 
-  addOpenedFile(table, number, FileMode::record, fullPath, handle, kRecordLength, false, access);
+  table.add(number, std::make_unique<OpenRecordFile>(fullPath.dosPath, handle.value(), access,
+                                                     kRecordLength));
 }
 
 void readRecord(OpenFileTable& table, FileNumber number, double recordNumber, ListRecord& record) {
   std::int64_t n = checkedRecordNumber(recordNumber);
-  OpenFile& file = recordEntry(table, number);
-  std::int64_t position = recordPosition(n, file);
-  std::int64_t got = table.host().readAt(file.handle, &record, kRecordLength, position);
-  if (got < 0) raiseHostError(FileAction::positionedRead, got);
-  if (got < kRecordLength) {
-    std::memset(reinterpret_cast<char*>(&record) + got, 0, kRecordLength - got);
-    file.atEndFlag = true;
-  } else {
-    file.atEndFlag = false;
-  }
+  OpenRecordFile& file = recordEntry(table, number);
+  file.read(table.host(), recordPosition(n, file), record);
 }
 
 void writeRecord(OpenFileTable& table, FileNumber number, double recordNumber,
                  const ListRecord& record) {
   std::int64_t n = checkedRecordNumber(recordNumber);
-  OpenFile& file = recordEntry(table, number);
-  std::int64_t position = recordPosition(n, file);
-  std::int64_t put = table.host().writeAt(file.handle, &record, kRecordLength, position);
-  if (put == kRecordLength) {
-    file.atEndFlag = false;
-    return;
-  }
-  ErrorCode code = ErrorCode::diskFull;
-  if (put < 0) {
-    code = hostErrorCode(FileAction::positionedWrite, put);
-  }
-  if (code == ErrorCode::diskFull) {
-    // A write that came short closes the file before the code is raised.
-    table.closeAndFree(number);
-  }
+  OpenRecordFile& file = recordEntry(table, number);
+  const ErrorCode code = file.write(table.host(), recordPosition(n, file), record);
+  if (code == ErrorCode::none) return;
+  // A write that came short closes the file before the code is raised.
+  if (code == ErrorCode::diskFull) table.closeAndFree(number);
   raiseError(code);
 }
 
 platform::FileInfo recordFileInfo(OpenFileTable& table, FileNumber number) {
-  OpenFile& file = recordEntry(table, number);
+  OpenRecordFile& file = recordEntry(table, number);
   platform::FileInfo info;
-  const int result = table.host().handleInfo(file.handle, info);
-  if (result < 0) raiseHostError(FileAction::positionedRead, result);
+  const platform::HostStatus looked = table.host().handleInfo(file.handle(), info);
+  if (!looked.ok()) raiseHostError(FileAction::positionedRead, looked.failure());
   return info;
 }
 
 bool recordFileWritable(OpenFileTable& table, FileNumber number) {
-  return recordEntry(table, number).access != FileAccess::readOnly;
+  return recordEntry(table, number).access() != FileAccess::readOnly;
 }
 
 void syncRecordFile(OpenFileTable& table, FileNumber number) {
-  OpenFile& file = recordEntry(table, number);
-  const int result = table.host().sync(file.handle);
-  if (result < 0) raiseHostError(FileAction::positionedWrite, result);
+  OpenRecordFile& file = recordEntry(table, number);
+  const platform::HostStatus synced = table.host().sync(file.handle());
+  if (!synced.ok()) raiseHostError(FileAction::positionedWrite, synced.failure());
 }
 
-bool recordFileAtEnd(OpenFileTable& table, FileNumber number) {
-  OpenFile* file = table.entry(number);
-  if (file == nullptr) raiseError(ErrorCode::badFileNameOrNumber);
-  if (file->mode == FileMode::textOutput) raiseError(ErrorCode::badFileMode);
-  if (file->mode == FileMode::textInput) return textInputAtEnd(table, number);
-  return file->atEndFlag;
-}
+bool recordFileAtEnd(OpenFileTable& table, FileNumber number) { return fileAtEnd(table, number); }
 
 }  // namespace files

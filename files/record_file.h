@@ -13,7 +13,8 @@ namespace files {
 // Each read or write is one positioned transfer of exactly 96 bytes between the
 // file and the caller's record: nothing is buffered, the file size is never asked.
 // Record numbers are rounded to the nearest whole number (a half to the even
-// one) and must lie in 1 to 2147483647 with their position in 32 bits (63).
+// one) and must lie in 1 to 2147483647 with their position in 32 bits
+// (badRecordNumber).
 
 // Opens read-write, else write-only, else read-only; creates a missing file;
 // never empties one.

@@ -2,10 +2,10 @@
 
 #include <gtest/gtest.h>
 
-#include <cerrno>
 #include <cmath>
 #include <cstring>
 #include <filesystem>
+#include <fstream>
 #include <limits>
 #include <string>
 
@@ -123,7 +123,7 @@ TEST_F(RecordFileTest, RecordNumbersAreRoundedHalfToEvenAndChecked) {
   openRecordFile(table, "dir.lst", 1);
   struct Case {
     double number;
-    int read;  // the record read, or 0 for ErrorCode 63
+    int read;  // the record read, or 0 where badRecordNumber is raised
   } cases[] = {
       {1, 1},
       {1.4, 1},
@@ -143,12 +143,14 @@ TEST_F(RecordFileTest, RecordNumbersAreRoundedHalfToEvenAndChecked) {
       {44739244, 0},
   };
   for (const auto& c : cases) {
-    int code = codeRaisedBy([&] { readRecord(table, 1, c.number, record); });
+    ErrorCode code = raisedCode([&] { readRecord(table, 1, c.number, record); });
     if (c.read == 0) {
-      EXPECT_EQ(code, 63) << c.number;
-      EXPECT_EQ(codeRaisedBy([&] { writeRecord(table, 1, c.number, record); }), 63) << c.number;
+      EXPECT_EQ(code, ErrorCode::badRecordNumber) << c.number;
+      EXPECT_EQ(raisedCode([&] { writeRecord(table, 1, c.number, record); }),
+                ErrorCode::badRecordNumber)
+          << c.number;
     } else {
-      EXPECT_EQ(code, 0) << c.number;
+      EXPECT_EQ(code, ErrorCode::none) << c.number;
       EXPECT_EQ(asBytes(record), recordBytes(c.read)) << c.number;
     }
   }
@@ -156,17 +158,18 @@ TEST_F(RecordFileTest, RecordNumbersAreRoundedHalfToEvenAndChecked) {
   readRecord(table, 1, 44739243, record);
   EXPECT_TRUE(recordFileAtEnd(table, 1));
   // The record number is checked before the file number.
-  EXPECT_EQ(codeRaisedBy([&] { readRecord(table, 9, 0, record); }), 63);
+  EXPECT_EQ(raisedCode([&] { readRecord(table, 9, 0, record); }), ErrorCode::badRecordNumber);
 }
 
 TEST_F(RecordFileTest, OpenChecksInTheirOrder) {
   openRecordFile(table, "dir.lst", 1);
-  EXPECT_EQ(codeRaisedBy([&] { openRecordFile(table, "", 2); }), 52);
-  EXPECT_EQ(codeRaisedBy([&] { openRecordFile(table, "*.lst", 2); }), 64);
-  EXPECT_EQ(codeRaisedBy([&] { openRecordFile(table, "a.b.c", 0); }), 64);
-  EXPECT_EQ(codeRaisedBy([&] { openRecordFile(table, "other", 0); }), 52);
-  EXPECT_EQ(codeRaisedBy([&] { openRecordFile(table, "other", 256); }), 52);
-  EXPECT_EQ(codeRaisedBy([&] { openRecordFile(table, "other", 1); }), 55);
+  EXPECT_EQ(raisedCode([&] { openRecordFile(table, "", 2); }), ErrorCode::badFileNameOrNumber);
+  EXPECT_EQ(raisedCode([&] { openRecordFile(table, "*.lst", 2); }), ErrorCode::badFileName);
+  EXPECT_EQ(raisedCode([&] { openRecordFile(table, "a.b.c", 0); }), ErrorCode::badFileName);
+  EXPECT_EQ(raisedCode([&] { openRecordFile(table, "other", 0); }), ErrorCode::badFileNameOrNumber);
+  EXPECT_EQ(raisedCode([&] { openRecordFile(table, "other", 256); }),
+            ErrorCode::badFileNameOrNumber);
+  EXPECT_EQ(raisedCode([&] { openRecordFile(table, "other", 1); }), ErrorCode::fileAlreadyOpen);
   EXPECT_FALSE(exists("other"));
   // The earlier file stays open and usable.
   writeRecord(table, 1, 1, fromBytes(recordBytes(1)));
@@ -181,15 +184,15 @@ TEST_F(RecordFileTest, ModeAndNumberErrors) {
   writeFile("sortdir", "\"a\"\r\n");
   openTextOutput(table, "out", 1);
   openTextInput(table, "sortdir", 2);
-  EXPECT_EQ(codeRaisedBy([&] { readRecord(table, 3, 1, record); }), 52);
-  EXPECT_EQ(codeRaisedBy([&] { writeRecord(table, 3, 1, record); }), 52);
-  EXPECT_EQ(codeRaisedBy([&] { recordFileAtEnd(table, 3); }), 52);
-  EXPECT_EQ(codeRaisedBy([&] { recordFileAtEnd(table, 0); }), 52);
+  EXPECT_EQ(raisedCode([&] { readRecord(table, 3, 1, record); }), ErrorCode::badFileNameOrNumber);
+  EXPECT_EQ(raisedCode([&] { writeRecord(table, 3, 1, record); }), ErrorCode::badFileNameOrNumber);
+  EXPECT_EQ(raisedCode([&] { recordFileAtEnd(table, 3); }), ErrorCode::badFileNameOrNumber);
+  EXPECT_EQ(raisedCode([&] { recordFileAtEnd(table, 0); }), ErrorCode::badFileNameOrNumber);
   for (FileNumber number : {1, 2}) {
-    EXPECT_EQ(codeRaisedBy([&] { readRecord(table, number, 1, record); }), 54);
-    EXPECT_EQ(codeRaisedBy([&] { writeRecord(table, number, 1, record); }), 54);
+    EXPECT_EQ(raisedCode([&] { readRecord(table, number, 1, record); }), ErrorCode::badFileMode);
+    EXPECT_EQ(raisedCode([&] { writeRecord(table, number, 1, record); }), ErrorCode::badFileMode);
   }
-  EXPECT_EQ(codeRaisedBy([&] { recordFileAtEnd(table, 1); }), 54);
+  EXPECT_EQ(raisedCode([&] { recordFileAtEnd(table, 1); }), ErrorCode::badFileMode);
   // A text input file answers by its own rule.
   EXPECT_FALSE(recordFileAtEnd(table, 2));
 }
@@ -251,11 +254,11 @@ TEST_F(RecordFileTest, ClosingWithNothingOpenDoesNothing) {
 TEST_F(RecordFileTest, AFileThatMayOnlyBeReadOpensAndFailsWriting) {
   writeFile("dir.lst", recordBytes(1));
   // The file system refuses read-write and write-only access.
-  host.failCall(HostCall::openExisting, EACCES, 0, 2);
+  host.failCall(HostCall::openExisting, HostFailure::accessRefused, 0, 2);
   openRecordFile(table, "dir.lst", 1);
   readRecord(table, 1, 1, record);
   EXPECT_EQ(asBytes(record), recordBytes(1));
-  EXPECT_EQ(codeRaisedBy([&] { writeRecord(table, 1, 1, record); }), 75);
+  EXPECT_EQ(raisedCode([&] { writeRecord(table, 1, 1, record); }), ErrorCode::pathFileAccessError);
   EXPECT_TRUE(table.isOpen(1));
   EXPECT_EQ(readFile("dir.lst"), recordBytes(1));
 }
@@ -268,7 +271,7 @@ TEST_F(RecordFileTest, AReadOnlyFileOnDisk) {
   }
   openRecordFile(table, "dir.lst", 1);
   readRecord(table, 1, 1, record);
-  EXPECT_EQ(codeRaisedBy([&] { writeRecord(table, 1, 1, record); }), 75);
+  EXPECT_EQ(raisedCode([&] { writeRecord(table, 1, 1, record); }), ErrorCode::pathFileAccessError);
 }
 
 // Failure rows of the open: the code, and no entry left behind.
@@ -276,48 +279,47 @@ TEST_F(RecordFileTest, OpenFailures) {
   writeFile("afile", "x");
   struct Case {
     HostCall call;
-    int errnoValue;
-    int code;
+    HostFailure failure;
+    ErrorCode code;
   } cases[] = {
-      {HostCall::openExisting, EAGAIN, 70},
-      {HostCall::openExisting, ETXTBSY, 70},
-      {HostCall::openExisting, EIO, 57},
-      {HostCall::openExisting, ENOMEDIUM, 71},
-      {HostCall::openExisting, EMEDIUMTYPE, 72},
-      {HostCall::openExisting, ENXIO, 68},
-      {HostCall::openExisting, ENODEV, 68},
-      {HostCall::openExisting, EMFILE, 67},
-      {HostCall::openExisting, ENFILE, 67},
-      {HostCall::openExisting, EISDIR, 75},
-      {HostCall::openExisting, EINVAL, 75},
-      {HostCall::openExisting, ENAMETOOLONG, 64},
-      {HostCall::openExisting, ENOTDIR, 76},
+      {HostCall::openExisting, HostFailure::sharingRefused, ErrorCode::permissionDenied},
+      {HostCall::openExisting, HostFailure::deviceError, ErrorCode::deviceIoError},
+      {HostCall::openExisting, HostFailure::notReady, ErrorCode::diskNotReady},
+      {HostCall::openExisting, HostFailure::unknownMedium, ErrorCode::diskMediaError},
+      {HostCall::openExisting, HostFailure::noSuchDevice, ErrorCode::deviceUnavailable},
+      {HostCall::openExisting, HostFailure::noFreeHandle, ErrorCode::tooManyFiles},
+      {HostCall::openExisting, HostFailure::isDirectory, ErrorCode::pathFileAccessError},
+      {HostCall::openExisting, HostFailure::badPosition, ErrorCode::pathFileAccessError},
+      {HostCall::openExisting, HostFailure::nameTooLong, ErrorCode::badFileName},
+      {HostCall::openExisting, HostFailure::notADirectory, ErrorCode::pathNotFound},
       // The file had to be created.
-      {HostCall::createNew, ENOSPC, 67},
-      {HostCall::createNew, EDQUOT, 67},
-      {HostCall::createNew, EACCES, 75},
-      {HostCall::createNew, EROFS, 70},
-      {HostCall::createNew, ENOENT, 76},
-      {HostCall::createNew, EINVAL, 75},
+      {HostCall::createNew, HostFailure::diskFull, ErrorCode::tooManyFiles},
+      {HostCall::createNew, HostFailure::accessRefused, ErrorCode::pathFileAccessError},
+      {HostCall::createNew, HostFailure::writeProtected, ErrorCode::permissionDenied},
+      {HostCall::createNew, HostFailure::notFound, ErrorCode::pathNotFound},
+      {HostCall::createNew, HostFailure::badPosition, ErrorCode::pathFileAccessError},
   };
   for (const auto& c : cases) {
-    if (c.call == HostCall::createNew) host.failCall(HostCall::openExisting, ENOENT);
-    host.failCall(c.call, c.errnoValue);
-    EXPECT_EQ(codeRaisedBy([&] { openRecordFile(table, "dir.lst", 1); }), c.code) << c.errnoValue;
+    if (c.call == HostCall::createNew) host.failCall(HostCall::openExisting, HostFailure::notFound);
+    host.failCall(c.call, c.failure);
+    EXPECT_EQ(raisedCode([&] { openRecordFile(table, "dir.lst", 1); }), c.code) << c.failure;
     EXPECT_FALSE(table.isOpen(1));
   }
   // Every access refused: read-write, write-only, read-only.
-  host.failCall(HostCall::openExisting, EACCES, 0, 3);
-  EXPECT_EQ(codeRaisedBy([&] { openRecordFile(table, "afile", 1); }), 75);
-  host.failCall(HostCall::openExisting, EROFS, 0, 2);
-  host.failCall(HostCall::openExisting, EACCES);
-  EXPECT_EQ(codeRaisedBy([&] { openRecordFile(table, "afile", 1); }), 75);
+  host.failCall(HostCall::openExisting, HostFailure::accessRefused, 0, 3);
+  EXPECT_EQ(raisedCode([&] { openRecordFile(table, "afile", 1); }), ErrorCode::pathFileAccessError);
+  host.failCall(HostCall::openExisting, HostFailure::writeProtected, 0, 2);
+  host.failCall(HostCall::openExisting, HostFailure::accessRefused);
+  EXPECT_EQ(raisedCode([&] { openRecordFile(table, "afile", 1); }), ErrorCode::pathFileAccessError);
   // Real refusals: the directory part is missing, or is a file; a directory.
-  EXPECT_EQ(codeRaisedBy([&] { openRecordFile(table, "nodir\\dir.lst", 1); }), 76);
-  EXPECT_EQ(codeRaisedBy([&] { openRecordFile(table, "afile\\dir.lst", 1); }), 76);
+  EXPECT_EQ(raisedCode([&] { openRecordFile(table, "nodir\\dir.lst", 1); }),
+            ErrorCode::pathNotFound);
+  EXPECT_EQ(raisedCode([&] { openRecordFile(table, "afile\\dir.lst", 1); }),
+            ErrorCode::pathNotFound);
   std::filesystem::create_directory(directory.file("adir"));
-  EXPECT_EQ(codeRaisedBy([&] { openRecordFile(table, "adir", 1); }), 75);
-  EXPECT_EQ(codeRaisedBy([&] { openRecordFile(table, "adir\\", 1); }), 75);
+  EXPECT_EQ(raisedCode([&] { openRecordFile(table, "adir", 1); }), ErrorCode::pathFileAccessError);
+  EXPECT_EQ(raisedCode([&] { openRecordFile(table, "adir\\", 1); }),
+            ErrorCode::pathFileAccessError);
   EXPECT_FALSE(table.isOpen(1));
 }
 
@@ -326,21 +328,28 @@ TEST_F(RecordFileTest, TransferFailures) {
   openRecordFile(table, "dir.lst", 1);
   struct Case {
     HostCall call;
-    int errnoValue;
-    int code;
+    HostFailure failure;
+    ErrorCode code;
   } cases[] = {
-      {HostCall::readAt, EIO, 57},     {HostCall::readAt, EACCES, 75},
-      {HostCall::readAt, EAGAIN, 70},  {HostCall::readAt, ESPIPE, 63},
-      {HostCall::readAt, EBADF, 75},   {HostCall::readAt, ENOMEDIUM, 71},
-      {HostCall::writeAt, EIO, 57},    {HostCall::writeAt, EAGAIN, 70},
-      {HostCall::writeAt, EROFS, 70},  {HostCall::writeAt, EBADF, 75},
-      {HostCall::writeAt, ESPIPE, 63}, {HostCall::writeAt, EMEDIUMTYPE, 72},
+      {HostCall::readAt, HostFailure::deviceError, ErrorCode::deviceIoError},
+      {HostCall::readAt, HostFailure::accessRefused, ErrorCode::pathFileAccessError},
+      {HostCall::readAt, HostFailure::sharingRefused, ErrorCode::permissionDenied},
+      {HostCall::readAt, HostFailure::badPosition, ErrorCode::badRecordNumber},
+      {HostCall::readAt, HostFailure::other, ErrorCode::pathFileAccessError},
+      {HostCall::readAt, HostFailure::notReady, ErrorCode::diskNotReady},
+      {HostCall::writeAt, HostFailure::deviceError, ErrorCode::deviceIoError},
+      {HostCall::writeAt, HostFailure::sharingRefused, ErrorCode::permissionDenied},
+      {HostCall::writeAt, HostFailure::writeProtected, ErrorCode::permissionDenied},
+      {HostCall::writeAt, HostFailure::other, ErrorCode::pathFileAccessError},
+      {HostCall::writeAt, HostFailure::badPosition, ErrorCode::badRecordNumber},
+      {HostCall::writeAt, HostFailure::unknownMedium, ErrorCode::diskMediaError},
   };
   for (const auto& c : cases) {
-    host.failCall(c.call, c.errnoValue);
-    int code = c.call == HostCall::readAt ? codeRaisedBy([&] { readRecord(table, 1, 1, record); })
-                                          : codeRaisedBy([&] { writeRecord(table, 1, 1, record); });
-    EXPECT_EQ(code, c.code) << c.errnoValue;
+    host.failCall(c.call, c.failure);
+    ErrorCode code = c.call == HostCall::readAt
+                         ? raisedCode([&] { readRecord(table, 1, 1, record); })
+                         : raisedCode([&] { writeRecord(table, 1, 1, record); });
+    EXPECT_EQ(code, c.code) << c.failure;
     EXPECT_TRUE(table.isOpen(1)) << "a failed transfer leaves the file open";
   }
   EXPECT_EQ(readFile("dir.lst"), recordBytes(1) + recordBytes(2));
@@ -350,23 +359,23 @@ TEST_F(RecordFileTest, AWriteThatComesShortClosesTheFileFirst) {
   openRecordFile(table, "dir.lst", 1);
   openRecordFile(table, "other.lst", 2);
   host.shortenTransfer(HostCall::writeAt, 40);
-  EXPECT_EQ(codeRaisedBy([&] { writeRecord(table, 1, 1, record); }), 61);
+  EXPECT_EQ(raisedCode([&] { writeRecord(table, 1, 1, record); }), ErrorCode::diskFull);
   EXPECT_FALSE(table.isOpen(1));
   EXPECT_TRUE(table.isOpen(2));
-  host.failCall(HostCall::writeAt, ENOSPC);
-  EXPECT_EQ(codeRaisedBy([&] { writeRecord(table, 2, 1, record); }), 61);
+  host.failCall(HostCall::writeAt, HostFailure::diskFull);
+  EXPECT_EQ(raisedCode([&] { writeRecord(table, 2, 1, record); }), ErrorCode::diskFull);
   EXPECT_FALSE(table.isOpen(2));
   openRecordFile(table, "other.lst", 2);
-  host.failCall(HostCall::writeAt, EDQUOT);
-  EXPECT_EQ(codeRaisedBy([&] { writeRecord(table, 2, 1, record); }), 61);
+  host.failCall(HostCall::writeAt, HostFailure::diskFull);
+  EXPECT_EQ(raisedCode([&] { writeRecord(table, 2, 1, record); }), ErrorCode::diskFull);
   EXPECT_FALSE(table.isOpen(2));
 }
 
 TEST_F(RecordFileTest, AFailedCloseStillFreesEveryNumber) {
   openRecordFile(table, "a.lst", 1);
   openRecordFile(table, "b.lst", 2);
-  host.failCall(HostCall::close, EIO);
-  EXPECT_EQ(codeRaisedBy([&] { table.closeAllFiles(); }), 57);
+  host.failCall(HostCall::close, HostFailure::deviceError);
+  EXPECT_EQ(raisedCode([&] { table.closeAllFiles(); }), ErrorCode::deviceIoError);
   EXPECT_FALSE(table.isOpen(1));
   EXPECT_FALSE(table.isOpen(2));
   EXPECT_EQ(host.countOf(HostCall::close), 2);

@@ -11,7 +11,8 @@
 namespace files {
 
 // The reading rules of a value, written plainly over a whole string: the model
-// the buffered reader must agree with. nullopt: the file is at its end (62).
+// the buffered reader must agree with. nullopt: the file is at its end
+// (inputPastEndOfFile).
 class ReferenceReader {
  public:
   explicit ReferenceReader(std::string data) : data_(std::move(data)) {}

@@ -1,204 +1,48 @@
 #include "files/text_file.h"
 
 #include <algorithm>
-#include <array>
-#include <cerrno>
 #include <cstring>
 
-#include "console/file_column.h"
 #include "errors/raise.h"
+#include "files/end_of_file.h"
+#include "files/file_column.h"
 #include "files/file_opening.h"
 #include "files/host_error.h"
 #include "files/host_name.h"
-#include "platform/errno_codes.h"
+#include "files/quoted_line.h"
 #include "platform/host_files.h"
 
 namespace files {
 namespace {
 
-using errors::ErrorCode;
+using base::ErrorCode;
 using errors::raiseError;
 using platform::FileAccess;
-using platform::FileAction;
+using platform::HandleResult;
+using platform::HostFailure;
+using Reader = quoted_line::ValueReader<TextReader>;
 
-constexpr char kQuote = '"';
-constexpr char kComma = ',';
-constexpr char kCr = '\r';
-constexpr char kLf = '\n';
-constexpr char kTab = '\t';
-constexpr char kBlank = ' ';
-constexpr char kNul = '\0';
-constexpr char kCtrlZ = '\x1a';
-
-OpenFile& openEntry(OpenFileTable& table, FileNumber number) {
-  OpenFile* file = table.entry(number);
-  if (file == nullptr) raiseError(ErrorCode::badFileNameOrNumber);
+TextWriter& outputEntry(OpenFileTable& table, FileNumber number) {
+  if (table.entry(number) == nullptr) raiseError(ErrorCode::badFileNameOrNumber);
+  TextWriter* file = table.textWriter(number);
+  if (file == nullptr) raiseError(ErrorCode::badFileMode);
   return *file;
 }
 
-OpenFile& outputEntry(OpenFileTable& table, FileNumber number) {
-  OpenFile& file = openEntry(table, number);
-  if (file.mode != FileMode::textOutput) raiseError(ErrorCode::badFileMode);
-  return file;
+TextReader& inputEntry(OpenFileTable& table, FileNumber number) {
+  const OpenFile* entry = table.entry(number);
+  if (entry == nullptr) raiseError(ErrorCode::badFileNameOrNumber);
+  if (entry->mode() == FileMode::textOutput) raiseError(ErrorCode::inputPastEndOfFile);
+  TextReader* file = table.textReader(number);
+  if (file == nullptr) raiseError(ErrorCode::badFileMode);
+  return *file;
 }
-
-OpenFile& inputEntry(OpenFileTable& table, FileNumber number) {
-  OpenFile& file = openEntry(table, number);
-  if (file.mode == FileMode::textOutput) raiseError(ErrorCode::inputPastEndOfFile);
-  if (file.mode != FileMode::textInput) raiseError(ErrorCode::badFileMode);
-  return file;
-}
-
-// Puts bytes into the output buffer, writing it out whenever it holds 512.
-void put(OpenFileTable& table, FileNumber number, OpenFile& file, const char* bytes,
-         std::size_t count) {
-  while (count > 0) {
-    // A write-out that failed earlier left the buffer full.
-    if (file.fill == kTextBufferSize) table.writeOut(number);
-    std::size_t room = static_cast<std::size_t>(kTextBufferSize - file.fill);
-    std::size_t part = std::min(count, room);
-    std::memcpy(file.buffer.data() + file.fill, bytes, part);
-    file.fill += static_cast<int>(part);
-    bytes += part;
-    count -= part;
-    if (file.fill == kTextBufferSize) table.writeOut(number);
-  }
-}
-
-void put(OpenFileTable& table, FileNumber number, OpenFile& file, std::string_view bytes) {
-  put(table, number, file, bytes.data(), bytes.size());
-}
-
-// The bytes that stop the scan of a quoted value: the quote, NUL and Ctrl-Z.
-constexpr std::array<bool, 256> kQuotedStops = [] {
-  std::array<bool, 256> stops{};
-  stops[static_cast<unsigned char>(kQuote)] = true;
-  stops[static_cast<unsigned char>(kNul)] = true;
-  stops[static_cast<unsigned char>(kCtrlZ)] = true;
-  return stops;
-}();
-
-// The first quote, NUL or Ctrl-Z in [begin, end), or end; `mayHoldStops` false
-// says the range holds no NUL and no Ctrl-Z, which is nearly always so: then
-// memchr finds the quote.
-inline const char* firstStop(const char* begin, const char* end, bool mayHoldStops) {
-  if (!mayHoldStops) {
-    const void* quote = std::memchr(begin, kQuote, static_cast<std::size_t>(end - begin));
-    return quote != nullptr ? static_cast<const char*>(quote) : end;
-  }
-  while (begin < end && !kQuotedStops[static_cast<unsigned char>(*begin)]) ++begin;
-  return begin;
-}
-
-// The input side of a text file: one forward sweep through the 512-byte buffer.
-class Reader {
- public:
-  static constexpr int kEnd = -1;
-
-  Reader(OpenFileTable& table, OpenFile& file) : table_(table), file_(file) {}
-
-  // The next byte, or kEnd when none is left or it is a Ctrl-Z (which stays).
-  int peek() {
-    if (file_.atEndFlag) return kEnd;
-    if (file_.readPosition == file_.fill && !refill()) return kEnd;
-    char c = file_.buffer[file_.readPosition];
-    if (c == kCtrlZ) {
-      file_.atEndFlag = true;
-      return kEnd;
-    }
-    return static_cast<unsigned char>(c);
-  }
-  void advance() { ++file_.readPosition; }
-  // As peek, dropping the NUL bytes that stand before the next byte.
-  int peekPastNuls() {
-    int c = peek();
-    while (c == kNul) {
-      advance();
-      c = peek();
-    }
-    return c;
-  }
-  // A read has consumed the CR LF that ends a line.
-  void lineEnded() { ++file_.linesEnded; }
-
-  // The common case of a whole quoted value, taken in one step: the buffer
-  // holds no NUL and no Ctrl-Z, and from the read position on it holds the
-  // opening quote, the closing one and right after that a comma or CR LF. The
-  // value's bytes go to the sink and the read position moves past the comma or
-  // the LF, as the byte-wise reading would; false (nothing done) otherwise.
-  template <typename Sink>
-  bool takeWholeQuotedValue(Sink& sink) {
-    if (file_.atEndFlag || file_.bufferHoldsNulOrCtrlZ) return false;
-    const char* buffer = file_.buffer.data();
-    const char* begin = buffer + file_.readPosition;
-    const char* end = buffer + file_.fill;
-    if (begin == end || *begin != kQuote) return false;
-    ++begin;
-    const auto* close =
-        static_cast<const char*>(std::memchr(begin, kQuote, static_cast<std::size_t>(end - begin)));
-    if (close == nullptr || end - close < 2) return false;
-    const char* next;
-    if (close[1] == kComma) {
-      next = close + 2;
-    } else if (close[1] == kCr && end - close >= 3 && close[2] == kLf) {
-      next = close + 3;
-      lineEnded();
-    } else {
-      return false;
-    }
-    sink.append(begin, static_cast<std::size_t>(close - begin));
-    file_.readPosition = static_cast<int>(next - buffer);
-    return true;
-  }
-
-  // The bytes of a quoted value, after its opening quote, up to and including the
-  // closing quote (or up to the end); NUL bytes dropped.
-  template <typename Sink>
-  void readQuotedRun(Sink& sink) {
-    for (;;) {
-      if (file_.atEndFlag) return;
-      if (file_.readPosition == file_.fill && !refill()) return;
-      const char* buffer = file_.buffer.data();
-      const char* begin = buffer + file_.readPosition;
-      const char* end = buffer + file_.fill;
-      const char* p = firstStop(begin, end, file_.bufferHoldsNulOrCtrlZ);
-      sink.append(begin, static_cast<std::size_t>(p - begin));
-      file_.readPosition = static_cast<int>(p - buffer);
-      if (p == end) continue;
-      if (*p == kCtrlZ) {
-        file_.atEndFlag = true;
-        return;
-      }
-      ++file_.readPosition;  // the closing quote, or a NUL dropped
-      if (*p == kQuote) return;
-    }
-  }
-
- private:
-  bool refill() {
-    std::int64_t got = table_.host().read(file_.handle, file_.buffer.data(), kTextBufferSize);
-    if (got < 0) raiseHostError(FileAction::read, got);
-    file_.readPosition = 0;
-    file_.fill = static_cast<int>(got);
-    const std::size_t size = static_cast<std::size_t>(got);
-    file_.bufferHoldsNulOrCtrlZ = std::memchr(file_.buffer.data(), kNul, size) != nullptr ||
-                                  std::memchr(file_.buffer.data(), kCtrlZ, size) != nullptr;
-    if (got == 0) {
-      file_.atEndFlag = true;
-      return false;
-    }
-    return true;
-  }
-
-  OpenFileTable& table_;
-  OpenFile& file_;
-};
 
 // Collects a value into a string.
 struct StringSink {
   std::string value;
   void append(const char* bytes, std::size_t count) { value.append(bytes, count); }
-  void appendBlanks(std::size_t count) { value.append(count, kBlank); }
+  void appendBlanks(std::size_t count) { value.append(count, ' '); }
   void push(char c) { value.push_back(c); }
 };
 
@@ -215,111 +59,18 @@ struct FieldSink {
   }
   void appendBlanks(std::size_t count) {
     std::size_t part = std::min(count, field.size() - length);
-    std::memset(field.data() + length, kBlank, part);
+    std::memset(field.data() + length, ' ', part);
     length += part;
   }
   void push(char c) {
     if (length < field.size()) field[length++] = c;
   }
-  void finish() { std::memset(field.data() + length, kBlank, field.size() - length); }
+  void finish() { std::memset(field.data() + length, ' ', field.size() - length); }
 };
-
-// After a closing quote: blanks skipped, then a comma or a CR (with the LF right
-// after it) consumed; anything else is left for the next read. NUL bytes drop
-// out here too, wherever they stand.
-void finishQuotedValue(Reader& reader) {
-  int c = reader.peekPastNuls();
-  while (c == kBlank) {
-    reader.advance();
-    c = reader.peekPastNuls();
-  }
-  if (c == kComma) {
-    reader.advance();
-  } else if (c == kCr) {
-    reader.advance();
-    if (reader.peekPastNuls() == kLf) {
-      reader.advance();
-      reader.lineEnded();
-    }
-  }
-}
-
-// An unquoted value: up to a comma or a CR (with the LF after it) or the end.
-// LFs are skipped, and so is a CR right after a skipped LF. Leading blanks and
-// tabs and trailing blanks are taken off; a value that then starts with a quote
-// is the text between it and the next quote. Trailing blanks are held back as
-// a count, so a long run of them costs no memory unless text follows.
-template <typename Sink>
-void readUnquotedValue(Reader& reader, Sink& sink) {
-  bool leading = true;
-  bool inQuotes = false;
-  bool quotesClosed = false;
-  bool afterSkippedLf = false;
-  std::size_t pendingBlanks = 0;
-  for (;;) {
-    int c = reader.peek();
-    if (c == Reader::kEnd) break;
-    reader.advance();
-    if (c == kComma) break;
-    if (c == kCr) {
-      if (afterSkippedLf) {
-        afterSkippedLf = false;
-        continue;
-      }
-      if (reader.peekPastNuls() == kLf) {
-        reader.advance();
-        reader.lineEnded();
-      }
-      break;
-    }
-    if (c == kLf) {
-      afterSkippedLf = true;
-      continue;
-    }
-    if (c == kNul) continue;
-    afterSkippedLf = false;
-    if (leading) {
-      if (c == kBlank || c == kTab) continue;
-      leading = false;
-      if (c == kQuote) {
-        inQuotes = true;
-        continue;
-      }
-    }
-    if (quotesClosed) continue;
-    if (inQuotes && c == kQuote) {
-      quotesClosed = true;
-      sink.appendBlanks(pendingBlanks);
-      pendingBlanks = 0;
-      continue;
-    }
-    if (c == kBlank) {
-      ++pendingBlanks;
-      continue;
-    }
-    if (pendingBlanks > 0) {
-      sink.appendBlanks(pendingBlanks);
-      pendingBlanks = 0;
-    }
-    sink.push(static_cast<char>(c));
-  }
-}
 
 template <typename Sink>
 void readValue(Reader& reader, Sink& sink) {
-  int c = reader.peekPastNuls();
-  while (c == kBlank) {
-    reader.advance();
-    c = reader.peekPastNuls();
-  }
-  if (c == Reader::kEnd) raiseError(ErrorCode::inputPastEndOfFile);
-  if (c == kQuote) {
-    reader.advance();
-    reader.readQuotedRun(sink);
-    finishQuotedValue(reader);
-  } else {
-    readUnquotedValue(reader, sink);
-  }
+  if (!reader.readValue(sink)) raiseError(ErrorCode::inputPastEndOfFile);
 }
 
 }  // namespace
@@ -335,19 +86,20 @@ void openTextOutput(OpenFileTable& table, std::string_view name, FileNumber numb
   constexpr platform::LinkRule kLinks = platform::LinkRule::refuse;
   bool created = false;
   FileAction action = FileAction::openForWriting;
-  int handle = host.openExisting(hostPath, FileAccess::writeOnly, kLinks);
-  if (handle == -ENOENT) {
+  HandleResult handle = host.openExisting(hostPath, FileAccess::writeOnly, kLinks);
+  if (handle.failure() == HostFailure::notFound) {
     action = FileAction::create;
     handle = host.createNew(hostPath, FileAccess::writeOnly);
-    created = handle >= 0;
+    created = handle.ok();
     // Made meanwhile by someone else: open it as it is.
-    if (handle == -EEXIST) handle = host.openExisting(hostPath, FileAccess::writeOnly, kLinks);
+    if (handle.failure() == HostFailure::exists) {
+      handle = host.openExisting(hostPath, FileAccess::writeOnly, kLinks);
+    }
   }
-  if (handle < 0) raiseOpenFailure(table, hostPath, name, kLinks, action, handle);
-  requireRegularFile(table, handle, name);
+  if (!handle.ok()) raiseOpenFailure(table, hostPath, name, kLinks, action, handle.failure());
+  requireRegularFile(table, handle.value(), name);
 
-  addOpenedFile(table, number, FileMode::textOutput, fullPath, handle, 0, !created,
-                FileAccess::writeOnly);
+  table.add(number, std::make_unique<TextWriter>(fullPath.dosPath, handle.value(), !created));
 }
 
 void openTextInput(OpenFileTable& table, std::string_view name, FileNumber number) {
@@ -355,57 +107,41 @@ void openTextInput(OpenFileTable& table, std::string_view name, FileNumber numbe
   const std::string hostPath = hostPathToOpen(table.host(), fullPath);
 
   constexpr platform::LinkRule kLinks = platform::LinkRule::refuse;
-  int handle = table.host().openExisting(hostPath, FileAccess::readOnly, kLinks);
-  if (handle < 0) {
-    raiseOpenFailure(table, hostPath, name, kLinks, FileAction::openForReading, handle);
+  const HandleResult handle = table.host().openExisting(hostPath, FileAccess::readOnly, kLinks);
+  if (!handle.ok()) {
+    raiseOpenFailure(table, hostPath, name, kLinks, FileAction::openForReading, handle.failure());
   }
-  requireRegularFile(table, handle, name);
+  requireRegularFile(table, handle.value(), name);
 
-  addOpenedFile(table, number, FileMode::textInput, fullPath, handle, 0, false,
-                FileAccess::readOnly);
+  table.add(number, std::make_unique<TextReader>(table.host(), fullPath.dosPath, handle.value()));
 }
 
 void writeQuotedLine(OpenFileTable& table, FileNumber number, std::string_view value1,
                      std::string_view value2, std::string_view value3) {
-  OpenFile& file = outputEntry(table, number);
-  file.column = 0;  // the line ends with CR LF
-  const std::size_t length = value1.size() + value2.size() + value3.size() + 10;
-  if (file.fill + length < static_cast<std::size_t>(kTextBufferSize)) {
+  TextWriter& file = outputEntry(table, number);
+  file.setColumn(0);  // the line ends with CR LF
+  const auto pieces = quoted_line::linePieces(value1, value2, value3);
+  if (char* out = file.reserve(quoted_line::lineLength(value1, value2, value3))) {
     // The whole line fits in the buffer without filling it: copy it in one go.
-    char* out = file.buffer.data() + file.fill;
-    auto append = [&out](std::string_view bytes) {
-      std::memcpy(out, bytes.data(), bytes.size());
-      out += bytes.size();
-    };
-    append("\"");
-    append(value1);
-    append("\",\"");
-    append(value2);
-    append("\",\"");
-    append(value3);
-    append("\"\r\n");
-    file.fill += static_cast<int>(length);
+    for (std::string_view piece : pieces) {
+      std::memcpy(out, piece.data(), piece.size());
+      out += piece.size();
+    }
     return;
   }
-  put(table, number, file, "\"");
-  put(table, number, file, value1);
-  put(table, number, file, "\",\"");
-  put(table, number, file, value2);
-  put(table, number, file, "\",\"");
-  put(table, number, file, value3);
-  put(table, number, file, "\"\r\n");
+  for (std::string_view piece : pieces) table.put(number, piece);
 }
 
 void writeTextBytes(OpenFileTable& table, FileNumber number, std::string_view bytes) {
-  OpenFile& file = outputEntry(table, number);
-  std::int64_t column = console::fileColumnAfter(file.column, bytes);
-  put(table, number, file, bytes);
+  TextWriter& file = outputEntry(table, number);
+  const std::int64_t column = fileColumnAfter(file.column(), bytes);
+  table.put(number, bytes);
   // A short write-out closed the file and raised; otherwise the entry is still there.
-  file.column = column;
+  file.setColumn(column);
 }
 
 std::string readFieldValue(OpenFileTable& table, FileNumber number) {
-  Reader reader(table, inputEntry(table, number));
+  Reader reader(inputEntry(table, number));
   StringSink sink;
   readValue(reader, sink);
   return std::move(sink.value);
@@ -413,7 +149,7 @@ std::string readFieldValue(OpenFileTable& table, FileNumber number) {
 
 void readQuotedFields(OpenFileTable& table, FileNumber number, std::span<char> field1,
                       std::span<char> field2, std::span<char> field3) {
-  Reader reader(table, inputEntry(table, number));
+  Reader reader(inputEntry(table, number));
   for (std::span<char> field : {field1, field2, field3}) {
     FieldSink sink{field};
     if (!reader.takeWholeQuotedValue(sink)) readValue(reader, sink);
@@ -422,15 +158,9 @@ void readQuotedFields(OpenFileTable& table, FileNumber number, std::span<char> f
 }
 
 std::int64_t completeLinesRead(OpenFileTable& table, FileNumber number) {
-  return inputEntry(table, number).linesEnded;
+  return inputEntry(table, number).linesEnded();
 }
 
-bool textInputAtEnd(OpenFileTable& table, FileNumber number) {
-  OpenFile& file = openEntry(table, number);
-  if (file.mode == FileMode::textOutput) raiseError(ErrorCode::badFileMode);
-  if (file.mode == FileMode::record) return file.atEndFlag;
-  Reader reader(table, file);
-  return reader.peek() == Reader::kEnd;
-}
+bool textInputAtEnd(OpenFileTable& table, FileNumber number) { return fileAtEnd(table, number); }
 
 }  // namespace files

@@ -15,7 +15,7 @@ namespace files {
 // Text output opens (or creates) the file without emptying it; its old contents
 // are cut away at the first write-out of the buffer, or at closing, so a file
 // opened and closed without a write ends up empty. Opening for output a path
-// that is open under another number is refused (55).
+// that is open under another number is refused (fileAlreadyOpen).
 void openTextOutput(OpenFileTable& table, std::string_view name, FileNumber number);
 // The file must exist. The same file may be open for input under several numbers.
 void openTextInput(OpenFileTable& table, std::string_view name, FileNumber number);
@@ -25,7 +25,8 @@ void writeQuotedLine(OpenFileTable& table, FileNumber number, std::string_view v
 // Writes bytes as they are (the file print target); the column follows them.
 void writeTextBytes(OpenFileTable& table, FileNumber number, std::string_view bytes);
 // Reads one value, quoted or not (blanks skipped before it, NUL bytes dropped,
-// a Ctrl-Z ends the file and is never consumed); 62 when the file is at its end.
+// a Ctrl-Z ends the file and is never consumed); inputPastEndOfFile
+// when the file is at its end.
 std::string readFieldValue(OpenFileTable& table, FileNumber number);
 // Reads three values into fixed-width fields: left-aligned, blank-filled, cut at the width.
 // Exactly as readFieldValue followed by the store, without building the values.

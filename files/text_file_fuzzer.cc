@@ -30,7 +30,7 @@ int codeRaisedBy(Call call) {
   try {
     call();
   } catch (const errors::RaisedError& error) {
-    return errors::codeNumber(error.code);
+    return base::codeNumber(error.code);
   }
   return 0;
 }

@@ -11,9 +11,9 @@ TextFileTarget::TextFileTarget(OpenFileTable& table, FileNumber number)
     : table_(table), number_(number) {}
 
 int TextFileTarget::currentColumn() const {
-  const OpenFile* file = table_.entry(number_);
-  if (file == nullptr || file->mode != FileMode::textOutput) return 0;
-  return file->column > INT_MAX ? INT_MAX : static_cast<int>(file->column);
+  const TextWriter* file = table_.textWriter(number_);
+  if (file == nullptr) return 0;
+  return file->column() > INT_MAX ? INT_MAX : static_cast<int>(file->column());
 }
 
 void TextFileTarget::writeItemBytes(std::string_view bytes) {

@@ -2,14 +2,12 @@
 
 #include <gtest/gtest.h>
 
-#include <cerrno>
 #include <filesystem>
 #include <optional>
 #include <random>
 #include <string>
 #include <vector>
 
-#include "errors/end_actions.h"
 #include "files/files_test_support.h"
 #include "files/record_file.h"
 #include "files/reference_text_reader.h"
@@ -73,7 +71,7 @@ TEST_F(TextFileTest, FieldsAreCutAndBlankFilled) {
 TEST_F(TextFileTest, ByteRulesOfValues) {
   struct Case {
     std::string file;
-    std::vector<std::string> values;  // read in turn until the end (62)
+    std::vector<std::string> values;  // read in turn until the end (inputPastEndOfFile)
   } cases[] = {
       // A quoted value holds commas, CR and LF.
       {"\"a,b\r\nc\",\"d\"\r\n", {"a,b\r\nc", "d"}},
@@ -112,10 +110,11 @@ TEST_F(TextFileTest, ByteRulesOfValues) {
     openTextInput(table, "in", 1);
     for (const std::string& expected : c.values) {
       std::string value;
-      EXPECT_EQ(codeRaisedBy([&] { value = readFieldValue(table, 1); }), 0) << c.file;
+      EXPECT_EQ(raisedCode([&] { value = readFieldValue(table, 1); }), ErrorCode::none) << c.file;
       EXPECT_EQ(value, expected) << c.file;
     }
-    EXPECT_EQ(codeRaisedBy([&] { readFieldValue(table, 1); }), 62) << c.file;
+    EXPECT_EQ(raisedCode([&] { readFieldValue(table, 1); }), ErrorCode::inputPastEndOfFile)
+        << c.file;
     EXPECT_TRUE(textInputAtEnd(table, 1)) << c.file;
     table.closeAllFiles();
   }
@@ -131,9 +130,9 @@ TEST_F(TextFileTest, EndTestOnlyCrLfAndEmpty) {
   EXPECT_FALSE(textInputAtEnd(table, 1));
   EXPECT_EQ(readFieldValue(table, 1), "");
   EXPECT_TRUE(textInputAtEnd(table, 1));
-  EXPECT_EQ(codeRaisedBy([&] { readFieldValue(table, 1); }), 62);
+  EXPECT_EQ(raisedCode([&] { readFieldValue(table, 1); }), ErrorCode::inputPastEndOfFile);
   EXPECT_TRUE(textInputAtEnd(table, 2));
-  EXPECT_EQ(codeRaisedBy([&] { readFieldValue(table, 2); }), 62);
+  EXPECT_EQ(raisedCode([&] { readFieldValue(table, 2); }), ErrorCode::inputPastEndOfFile);
   EXPECT_TRUE(textInputAtEnd(table, 3));
   EXPECT_TRUE(textInputAtEnd(table, 3));
 }
@@ -147,7 +146,7 @@ TEST_F(TextFileTest, ReadingGoesOnAcrossLines) {
   readThree(1, a, b, c);
   EXPECT_EQ(a + b + c, "def");
   a = b = c = "?";
-  EXPECT_EQ(codeRaisedBy([&] { readThree(1, a, b, c); }), 62);
+  EXPECT_EQ(raisedCode([&] { readThree(1, a, b, c); }), ErrorCode::inputPastEndOfFile);
   EXPECT_EQ(a + b + c, "g??");  // the field stored before the failure stays
 }
 
@@ -179,19 +178,19 @@ TEST_F(TextFileTest, AnyContentReadsLikeTheModel) {
       ASSERT_EQ(textInputAtEnd(table, 1), end) << round;
       std::optional<std::string> expected = model.value();
       std::string value;
-      int code = codeRaisedBy([&] { value = readFieldValue(table, 1); });
+      ErrorCode code = raisedCode([&] { value = readFieldValue(table, 1); });
       if (!expected) {
-        ASSERT_EQ(code, 62) << round;
+        ASSERT_EQ(code, ErrorCode::inputPastEndOfFile) << round;
         break;
       }
-      ASSERT_EQ(code, 0) << round;
+      ASSERT_EQ(code, ErrorCode::none) << round;
       ASSERT_EQ(value, *expected) << round;
       values.push_back(value);
     }
     const std::size_t widths[3] = {3, 1, 5};
     for (std::size_t i = 0;; i += 3) {
       std::string f[3] = {field(widths[0]), field(widths[1]), field(widths[2])};
-      int code = codeRaisedBy([&] { readThree(2, f[0], f[1], f[2]); });
+      ErrorCode code = raisedCode([&] { readThree(2, f[0], f[1], f[2]); });
       for (std::size_t k = 0; k < 3; ++k) {
         if (i + k < values.size()) {
           ASSERT_EQ(f[k], stored(values[i + k], widths[k])) << round;
@@ -200,10 +199,10 @@ TEST_F(TextFileTest, AnyContentReadsLikeTheModel) {
         }
       }
       if (i + 3 > values.size()) {
-        ASSERT_EQ(code, 62) << round;
+        ASSERT_EQ(code, ErrorCode::inputPastEndOfFile) << round;
         break;
       }
-      ASSERT_EQ(code, 0) << round;
+      ASSERT_EQ(code, ErrorCode::none) << round;
     }
     table.closeAllFiles();
     host = platform::FakeHostFiles();
@@ -221,7 +220,7 @@ TEST_F(TextFileTest, LongValuesAndLongLines) {
   std::string f = field(30);
   std::string g = field(30);
   std::string h = field(30);
-  EXPECT_EQ(codeRaisedBy([&] { readThree(1, f, g, h); }), 62);
+  EXPECT_EQ(raisedCode([&] { readThree(1, f, g, h); }), ErrorCode::inputPastEndOfFile);
   EXPECT_EQ(f, std::string(30, 'x'));
 }
 
@@ -258,16 +257,6 @@ TEST_F(TextFileTest, WriteAndReadManyLinesAcrossBuffers) {
   }
   EXPECT_EQ(host.countOf(HostCall::read),
             static_cast<int>(std::filesystem::file_size(directory.file("sortdir")) / 512 + 2));
-}
-
-TEST_F(TextFileTest, ClosingAllFilesIsAnEndAction) {
-  errors::EndActions endActions;
-  table.registerEndAction(endActions);
-  openTextOutput(table, "dir", 1);
-  writeQuotedLine(table, 1, "a", "b", "c");
-  endActions.runAll();
-  EXPECT_FALSE(table.isOpen(1));
-  EXPECT_EQ(readFile("dir"), "\"a\",\"b\",\"c\"\r\n");
 }
 
 TEST_F(TextFileTest, OutputIsEmptiedAtTheFirstWriteOutOrAtClosing) {
@@ -312,54 +301,56 @@ TEST_F(TextFileTest, ModeAndNumberErrors) {
   openTextInput(table, "in", 2);
   openRecordFile(table, "rec", 3);
   std::string a = field(1), b = field(1), c = field(1);
-  EXPECT_EQ(codeRaisedBy([&] { writeQuotedLine(table, 2, "a", "b", "c"); }), 54);
-  EXPECT_EQ(codeRaisedBy([&] { writeQuotedLine(table, 3, "a", "b", "c"); }), 54);
-  EXPECT_EQ(codeRaisedBy([&] { textInputAtEnd(table, 1); }), 54);
-  EXPECT_EQ(codeRaisedBy([&] { readFieldValue(table, 1); }), 62);
-  EXPECT_EQ(codeRaisedBy([&] { readThree(1, a, b, c); }), 62);
-  EXPECT_EQ(codeRaisedBy([&] { readFieldValue(table, 3); }), 54);
+  EXPECT_EQ(raisedCode([&] { writeQuotedLine(table, 2, "a", "b", "c"); }), ErrorCode::badFileMode);
+  EXPECT_EQ(raisedCode([&] { writeQuotedLine(table, 3, "a", "b", "c"); }), ErrorCode::badFileMode);
+  EXPECT_EQ(raisedCode([&] { textInputAtEnd(table, 1); }), ErrorCode::badFileMode);
+  EXPECT_EQ(raisedCode([&] { readFieldValue(table, 1); }), ErrorCode::inputPastEndOfFile);
+  EXPECT_EQ(raisedCode([&] { readThree(1, a, b, c); }), ErrorCode::inputPastEndOfFile);
+  EXPECT_EQ(raisedCode([&] { readFieldValue(table, 3); }), ErrorCode::badFileMode);
   EXPECT_FALSE(textInputAtEnd(table, 3));  // a record file answers by its own rule
   for (FileNumber number : {0, 4, 256}) {
-    EXPECT_EQ(codeRaisedBy([&] { writeQuotedLine(table, number, "a", "b", "c"); }), 52);
-    EXPECT_EQ(codeRaisedBy([&] { readFieldValue(table, number); }), 52);
-    EXPECT_EQ(codeRaisedBy([&] { readThree(number, a, b, c); }), 52);
-    EXPECT_EQ(codeRaisedBy([&] { textInputAtEnd(table, number); }), 52);
+    EXPECT_EQ(raisedCode([&] { writeQuotedLine(table, number, "a", "b", "c"); }),
+              ErrorCode::badFileNameOrNumber);
+    EXPECT_EQ(raisedCode([&] { readFieldValue(table, number); }), ErrorCode::badFileNameOrNumber);
+    EXPECT_EQ(raisedCode([&] { readThree(number, a, b, c); }), ErrorCode::badFileNameOrNumber);
+    EXPECT_EQ(raisedCode([&] { textInputAtEnd(table, number); }), ErrorCode::badFileNameOrNumber);
   }
-  EXPECT_EQ(codeRaisedBy([&] { openTextOutput(table, "", 5); }), 52);
-  EXPECT_EQ(codeRaisedBy([&] { openTextInput(table, "", 5); }), 52);
-  EXPECT_EQ(codeRaisedBy([&] { openTextOutput(table, "x", 0); }), 52);
-  EXPECT_EQ(codeRaisedBy([&] { openTextInput(table, "in", 256); }), 52);
-  EXPECT_EQ(codeRaisedBy([&] { openTextOutput(table, "sort*", 5); }), 64);
-  EXPECT_EQ(codeRaisedBy([&] { openTextInput(table, "i?", 5); }), 64);
-  EXPECT_EQ(codeRaisedBy([&] { openTextOutput(table, "x", 2); }), 55);
-  EXPECT_EQ(codeRaisedBy([&] { openTextInput(table, "in", 1); }), 55);
+  EXPECT_EQ(raisedCode([&] { openTextOutput(table, "", 5); }), ErrorCode::badFileNameOrNumber);
+  EXPECT_EQ(raisedCode([&] { openTextInput(table, "", 5); }), ErrorCode::badFileNameOrNumber);
+  EXPECT_EQ(raisedCode([&] { openTextOutput(table, "x", 0); }), ErrorCode::badFileNameOrNumber);
+  EXPECT_EQ(raisedCode([&] { openTextInput(table, "in", 256); }), ErrorCode::badFileNameOrNumber);
+  EXPECT_EQ(raisedCode([&] { openTextOutput(table, "sort*", 5); }), ErrorCode::badFileName);
+  EXPECT_EQ(raisedCode([&] { openTextInput(table, "i?", 5); }), ErrorCode::badFileName);
+  EXPECT_EQ(raisedCode([&] { openTextOutput(table, "x", 2); }), ErrorCode::fileAlreadyOpen);
+  EXPECT_EQ(raisedCode([&] { openTextInput(table, "in", 1); }), ErrorCode::fileAlreadyOpen);
   EXPECT_FALSE(exists("x"));
 }
 
 TEST_F(TextFileTest, SamePathUnderAnotherNumber) {
   writeFile("sortdir", "\"a\"\r\n");
   openTextOutput(table, "sortdir", 1);
-  EXPECT_EQ(codeRaisedBy([&] { openTextOutput(table, "SortDir", 2); }), 55);
+  EXPECT_EQ(raisedCode([&] { openTextOutput(table, "SortDir", 2); }), ErrorCode::fileAlreadyOpen);
   EXPECT_FALSE(table.isOpen(2));
   // Input may share a path with anything.
   openTextInput(table, "sortdir", 3);
   openTextInput(table, "sortdir", 4);
   table.closeAllFiles();
   openTextInput(table, "sortdir", 1);
-  EXPECT_EQ(codeRaisedBy([&] { openTextOutput(table, "sortdir", 2); }), 55);
+  EXPECT_EQ(raisedCode([&] { openTextOutput(table, "sortdir", 2); }), ErrorCode::fileAlreadyOpen);
   openRecordFile(table, "list.lst", 3);
-  EXPECT_EQ(codeRaisedBy([&] { openTextOutput(table, "LIST.LST", 2); }), 55);
+  EXPECT_EQ(raisedCode([&] { openTextOutput(table, "LIST.LST", 2); }), ErrorCode::fileAlreadyOpen);
 }
 
 TEST_F(TextFileTest, InputMustExist) {
-  EXPECT_EQ(codeRaisedBy([&] { openTextInput(table, "sortdir", 1); }), 53);
-  EXPECT_EQ(codeRaisedBy([&] { openTextInput(table, "nodir\\sortdir", 1); }), 76);
+  EXPECT_EQ(raisedCode([&] { openTextInput(table, "sortdir", 1); }), ErrorCode::fileNotFound);
+  EXPECT_EQ(raisedCode([&] { openTextInput(table, "nodir\\sortdir", 1); }),
+            ErrorCode::pathNotFound);
   writeFile("afile", "");
-  EXPECT_EQ(codeRaisedBy([&] { openTextInput(table, "afile\\x", 1); }), 76);
+  EXPECT_EQ(raisedCode([&] { openTextInput(table, "afile\\x", 1); }), ErrorCode::pathNotFound);
   std::filesystem::create_directory(directory.file("adir"));
-  EXPECT_EQ(codeRaisedBy([&] { openTextInput(table, "adir", 1); }), 75);
-  EXPECT_EQ(codeRaisedBy([&] { openTextOutput(table, "adir", 1); }), 75);
-  EXPECT_EQ(codeRaisedBy([&] { openTextOutput(table, "nodir\\x", 1); }), 76);
+  EXPECT_EQ(raisedCode([&] { openTextInput(table, "adir", 1); }), ErrorCode::pathFileAccessError);
+  EXPECT_EQ(raisedCode([&] { openTextOutput(table, "adir", 1); }), ErrorCode::pathFileAccessError);
+  EXPECT_EQ(raisedCode([&] { openTextOutput(table, "nodir\\x", 1); }), ErrorCode::pathNotFound);
   EXPECT_FALSE(table.isOpen(1));
   EXPECT_FALSE(exists("sortdir"));
 }
@@ -369,45 +360,41 @@ TEST_F(TextFileTest, OpenFailures) {
   struct Case {
     bool output;
     HostCall call;
-    int errnoValue;
-    int code;
+    HostFailure failure;
+    ErrorCode code;
   } cases[] = {
-      {false, HostCall::openExisting, EACCES, 75},
-      {false, HostCall::openExisting, EPERM, 75},
-      {false, HostCall::openExisting, EAGAIN, 70},
-      {false, HostCall::openExisting, ETXTBSY, 70},
-      {false, HostCall::openExisting, EROFS, 70},
-      {false, HostCall::openExisting, ENOENT, 53},
-      {false, HostCall::openExisting, ENOTDIR, 76},
-      {false, HostCall::openExisting, EIO, 57},
-      {false, HostCall::openExisting, ENOMEDIUM, 71},
-      {false, HostCall::openExisting, EMEDIUMTYPE, 72},
-      {false, HostCall::openExisting, ENXIO, 68},
-      {false, HostCall::openExisting, EMFILE, 67},
-      {false, HostCall::openExisting, ENAMETOOLONG, 64},
-      {false, HostCall::openExisting, EINVAL, 53},
-      {true, HostCall::openExisting, EACCES, 75},
-      {true, HostCall::openExisting, EROFS, 70},
-      {true, HostCall::openExisting, ETXTBSY, 70},
-      {true, HostCall::openExisting, EMFILE, 67},
-      {true, HostCall::openExisting, ENFILE, 67},
-      {true, HostCall::openExisting, EIO, 57},
-      {true, HostCall::openExisting, ENOTDIR, 76},
-      {true, HostCall::openExisting, EINVAL, 67},
-      {true, HostCall::createNew, ENOSPC, 67},
-      {true, HostCall::createNew, EDQUOT, 67},
-      {true, HostCall::createNew, EACCES, 75},
-      {true, HostCall::createNew, EROFS, 70},
-      {true, HostCall::createNew, ENOENT, 76},
-      {true, HostCall::createNew, EINVAL, 75},
-      {true, HostCall::createNew, EMFILE, 67},
+      {false, HostCall::openExisting, HostFailure::accessRefused, ErrorCode::pathFileAccessError},
+      {false, HostCall::openExisting, HostFailure::sharingRefused, ErrorCode::permissionDenied},
+      {false, HostCall::openExisting, HostFailure::writeProtected, ErrorCode::permissionDenied},
+      {false, HostCall::openExisting, HostFailure::notFound, ErrorCode::fileNotFound},
+      {false, HostCall::openExisting, HostFailure::notADirectory, ErrorCode::pathNotFound},
+      {false, HostCall::openExisting, HostFailure::deviceError, ErrorCode::deviceIoError},
+      {false, HostCall::openExisting, HostFailure::notReady, ErrorCode::diskNotReady},
+      {false, HostCall::openExisting, HostFailure::unknownMedium, ErrorCode::diskMediaError},
+      {false, HostCall::openExisting, HostFailure::noSuchDevice, ErrorCode::deviceUnavailable},
+      {false, HostCall::openExisting, HostFailure::noFreeHandle, ErrorCode::tooManyFiles},
+      {false, HostCall::openExisting, HostFailure::nameTooLong, ErrorCode::badFileName},
+      {false, HostCall::openExisting, HostFailure::badPosition, ErrorCode::fileNotFound},
+      {true, HostCall::openExisting, HostFailure::accessRefused, ErrorCode::pathFileAccessError},
+      {true, HostCall::openExisting, HostFailure::writeProtected, ErrorCode::permissionDenied},
+      {true, HostCall::openExisting, HostFailure::sharingRefused, ErrorCode::permissionDenied},
+      {true, HostCall::openExisting, HostFailure::noFreeHandle, ErrorCode::tooManyFiles},
+      {true, HostCall::openExisting, HostFailure::deviceError, ErrorCode::deviceIoError},
+      {true, HostCall::openExisting, HostFailure::notADirectory, ErrorCode::pathNotFound},
+      {true, HostCall::openExisting, HostFailure::badPosition, ErrorCode::tooManyFiles},
+      {true, HostCall::createNew, HostFailure::diskFull, ErrorCode::tooManyFiles},
+      {true, HostCall::createNew, HostFailure::accessRefused, ErrorCode::pathFileAccessError},
+      {true, HostCall::createNew, HostFailure::writeProtected, ErrorCode::permissionDenied},
+      {true, HostCall::createNew, HostFailure::notFound, ErrorCode::pathNotFound},
+      {true, HostCall::createNew, HostFailure::badPosition, ErrorCode::pathFileAccessError},
+      {true, HostCall::createNew, HostFailure::noFreeHandle, ErrorCode::tooManyFiles},
   };
   for (const auto& c : cases) {
-    if (c.call == HostCall::createNew) host.failCall(HostCall::openExisting, ENOENT);
-    host.failCall(c.call, c.errnoValue);
-    int code = c.output ? codeRaisedBy([&] { openTextOutput(table, "in", 1); })
-                        : codeRaisedBy([&] { openTextInput(table, "in", 1); });
-    EXPECT_EQ(code, c.code) << c.output << " " << c.errnoValue;
+    if (c.call == HostCall::createNew) host.failCall(HostCall::openExisting, HostFailure::notFound);
+    host.failCall(c.call, c.failure);
+    ErrorCode code = c.output ? raisedCode([&] { openTextOutput(table, "in", 1); })
+                              : raisedCode([&] { openTextInput(table, "in", 1); });
+    EXPECT_EQ(code, c.code) << c.output << " " << c.failure;
     EXPECT_FALSE(table.isOpen(1));
   }
 }
@@ -415,14 +402,17 @@ TEST_F(TextFileTest, OpenFailures) {
 TEST_F(TextFileTest, ReadFailuresLeaveTheFileOpen) {
   writeFile("in", "\"a\",\"b\"\r\n");
   openTextInput(table, "in", 1);
-  for (auto [errnoValue, code] :
-       {std::pair{EIO, 57}, {EACCES, 75}, {EAGAIN, 70}, {EISDIR, 75}, {ENOMEDIUM, 71}}) {
-    host.failCall(HostCall::read, errnoValue);
-    EXPECT_EQ(codeRaisedBy([&] { readFieldValue(table, 1); }), code) << errnoValue;
+  for (auto [failure, code] : {std::pair{HostFailure::deviceError, ErrorCode::deviceIoError},
+                               {HostFailure::accessRefused, ErrorCode::pathFileAccessError},
+                               {HostFailure::sharingRefused, ErrorCode::permissionDenied},
+                               {HostFailure::isDirectory, ErrorCode::pathFileAccessError},
+                               {HostFailure::notReady, ErrorCode::diskNotReady}}) {
+    host.failCall(HostCall::read, failure);
+    EXPECT_EQ(raisedCode([&] { readFieldValue(table, 1); }), code) << failure;
     EXPECT_TRUE(table.isOpen(1));
   }
-  host.failCall(HostCall::read, EIO);
-  EXPECT_EQ(codeRaisedBy([&] { textInputAtEnd(table, 1); }), 57);
+  host.failCall(HostCall::read, HostFailure::deviceError);
+  EXPECT_EQ(raisedCode([&] { textInputAtEnd(table, 1); }), ErrorCode::deviceIoError);
   EXPECT_EQ(readFieldValue(table, 1), "a");
   EXPECT_EQ(readFieldValue(table, 1), "b");
 }
@@ -434,30 +424,34 @@ TEST_F(TextFileTest, WriteOutFailures) {
     for (int i = 0; i < 5; ++i) writeQuotedLine(table, number, line.substr(0, 96), "", "");
   };
   // Failures that leave the file open, with what it held still to write.
-  for (auto [errnoValue, code] :
-       {std::pair{EIO, 57}, {EAGAIN, 70}, {EROFS, 70}, {EACCES, 75}, {EBADF, 75}}) {
+  for (auto [failure, code] : {std::pair{HostFailure::deviceError, ErrorCode::deviceIoError},
+                               {HostFailure::sharingRefused, ErrorCode::permissionDenied},
+                               {HostFailure::writeProtected, ErrorCode::permissionDenied},
+                               {HostFailure::accessRefused, ErrorCode::pathFileAccessError},
+                               {HostFailure::other, ErrorCode::pathFileAccessError}}) {
     openTextOutput(table, "out", 1);
-    host.failCall(HostCall::write, errnoValue);
-    EXPECT_EQ(codeRaisedBy([&] { fill(1); }), code) << errnoValue;
+    host.failCall(HostCall::write, failure);
+    EXPECT_EQ(raisedCode([&] { fill(1); }), code) << failure;
     EXPECT_TRUE(table.isOpen(1));
     table.closeAllFiles();
   }
   // Short write-outs close the file and free the number first.
-  for (int errnoValue : {0, ENOSPC, EDQUOT, EFBIG}) {
+  for (HostFailure failure :
+       {HostFailure::none, HostFailure::diskFull, HostFailure::fileTooLarge}) {
     openTextOutput(table, "out", 1);
-    if (errnoValue == 0) {
+    if (failure == HostFailure::none) {
       host.shortenTransfer(HostCall::write, 100);
     } else {
-      host.failCall(HostCall::write, errnoValue);
+      host.failCall(HostCall::write, failure);
     }
-    EXPECT_EQ(codeRaisedBy([&] { fill(1); }), 61) << errnoValue;
+    EXPECT_EQ(raisedCode([&] { fill(1); }), ErrorCode::diskFull) << failure;
     EXPECT_FALSE(table.isOpen(1));
   }
   // The cut before the first write-out.
   writeFile("old", "old contents");
   openTextOutput(table, "old", 1);
-  host.failCall(HostCall::truncate, EIO);
-  EXPECT_EQ(codeRaisedBy([&] { fill(1); }), 57);
+  host.failCall(HostCall::truncate, HostFailure::deviceError);
+  EXPECT_EQ(raisedCode([&] { fill(1); }), ErrorCode::deviceIoError);
   EXPECT_TRUE(table.isOpen(1));
   EXPECT_EQ(readFile("old"), "old contents");
   table.closeAllFiles();
@@ -471,19 +465,19 @@ TEST_F(TextFileTest, ClosingFailures) {
   openTextOutput(table, "c", 3);
   for (FileNumber number : {1, 2, 3}) writeQuotedLine(table, number, "x", "y", "z");
   host.shortenTransfer(HostCall::write, 3);
-  host.failCall(HostCall::close, EIO, 1);  // the close of b
-  EXPECT_EQ(codeRaisedBy([&] { table.closeAllFiles(); }), 61);
+  host.failCall(HostCall::close, HostFailure::deviceError, 1);  // the close of b
+  EXPECT_EQ(raisedCode([&] { table.closeAllFiles(); }), ErrorCode::diskFull);
   for (FileNumber number : {1, 2, 3}) EXPECT_FALSE(table.isOpen(number));
   EXPECT_EQ(readFile("b"), "\"x\",\"y\",\"z\"\r\n");
   EXPECT_EQ(readFile("c"), "\"x\",\"y\",\"z\"\r\n");
 
   openTextOutput(table, "a", 1);
-  host.failCall(HostCall::close, EIO);
-  EXPECT_EQ(codeRaisedBy([&] { table.closeAllFiles(); }), 57);
+  host.failCall(HostCall::close, HostFailure::deviceError);
+  EXPECT_EQ(raisedCode([&] { table.closeAllFiles(); }), ErrorCode::deviceIoError);
   EXPECT_FALSE(table.isOpen(1));
   openTextOutput(table, "a", 1);
-  host.failCall(HostCall::close, ENOSPC);
-  EXPECT_EQ(codeRaisedBy([&] { table.closeAllFiles(); }), 61);
+  host.failCall(HostCall::close, HostFailure::diskFull);
+  EXPECT_EQ(raisedCode([&] { table.closeAllFiles(); }), ErrorCode::diskFull);
 }
 
 }  // namespace

@@ -1,6 +1,7 @@
 #include "listing/dir_lines.h"
 
 #include "console/print_items.h"
+#include "console/text_values.h"
 
 namespace listing {
 namespace {

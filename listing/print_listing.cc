@@ -48,25 +48,23 @@ void echoRow(console::Console& console, std::int64_t row, std::int64_t rightRow,
 
 }  // namespace
 
-void printListing(console::Console& console, files::OpenFileTable& table,
-                  files::ProgramVariables& variables, ListingState& state) {
-  const std::int64_t listCount = variables.savedCount - 1;
+void printListing(console::Console& console, files::OpenFileTable& table, files::RunState& run) {
+  const std::int64_t listCount = run.savedCount - 1;
   console.setColour(15, 0);
   console::drawWorkFrame(console);
   console.clearTextWindow();
 
   const std::int64_t rightOffset = rightOffsetFor(listCount);
-  variables.recordIndex = 0;
-  state.listingStarted = true;
+  run.listingRow = 0;
 
   files::TextFileTarget dirFile(table, kDirFile);
   console::printText(dirFile, boxTopLine(), PrintSeparator::endOfLine);
 
   // Both reads go into the same record, so the left text is kept aside first.
   std::array<char, kLeftTextLength> leftText;
-  files::ListRecord& record = variables.workRecord;
+  files::ListRecord& record = run.workRecord;
   for (;;) {
-    const std::int64_t row = ++variables.recordIndex;
+    const std::int64_t row = ++run.listingRow;
     const std::int64_t rightRow = rightOffset + row;
 
     files::readRecord(table, kListFile, static_cast<double>(row), record);

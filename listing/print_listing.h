@@ -2,8 +2,7 @@
 
 #include "console/console.h"
 #include "files/open_file_table.h"
-#include "files/program_variables.h"
-#include "listing/listing_state.h"
+#include "files/run_state.h"
 
 namespace listing {
 
@@ -12,6 +11,6 @@ namespace listing {
 // program. Row r shows record r and record rightOffset + r; the rows stop after
 // the first one whose right-hand record cannot be read whole.
 [[noreturn]] void printListing(console::Console& console, files::OpenFileTable& table,
-                               files::ProgramVariables& variables, ListingState& state);
+                               files::RunState& run);
 
 }  // namespace listing

@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "errors/end_actions.h"
-#include "listing/fake_listing_world.h"
+#include "listing/listing_test_support.h"
 #include "listing/print_offer.h"
 
 namespace listing {
@@ -73,15 +73,15 @@ class ListingTest : public ::testing::Test {
     world.variables.listName = "dir";
     world.variables.listFileName = "dir.lst";
     world.variables.recordIndex = records + 1;
-    world.state.sortCompleted = true;
+    world.variables.sortCompleted = true;
     runOfferAndListing("y\r");
   }
 
   void runOfferAndListing(std::string_view answer) {
     world.terminal.typeText(answer);
-    printOffer(world.console, world.table, world.variables, world.interpreter, world.state);
+    printOffer(world.console, world.table, world.variables, world.interpreter);
     try {
-      printListing(world.console, world.table, world.variables, world.state);
+      printListing(world.console, world.table, world.variables);
     } catch (const errors::EndRequest& end) {
       EXPECT_EQ(end.kind, errors::EndKind::normal);
       return;
@@ -98,9 +98,9 @@ class DirFileTest : public ListingTest, public ::testing::WithParamInterface<int
 TEST_P(DirFileTest, HoldsTheBoxAndEveryRowByteForByte) {
   const int count = GetParam();
   const auto keys = keysFor(count);
-  ScratchDirectory::writeFile("dir.lst", ListingWorld::listBytes(keys));
+  test_support::writeFile("dir.lst", ListingWorld::listBytes(keys));
   listAfterSort(count);
-  EXPECT_EQ(ScratchDirectory::readFile("dir"), expectedDirFile(keys, count));
+  EXPECT_EQ(test_support::readFile("dir"), expectedDirFile(keys, count));
   EXPECT_FALSE(world.table.isOpen(1));
   EXPECT_FALSE(world.table.isOpen(2));
 }
@@ -122,13 +122,12 @@ TEST_F(ListingTest, RowsPairRecordsAsTheHalvesSay) {
       key += std::to_string(n);
       keys.push_back(key);
     }
-    ScratchDirectory::writeFile("dir.lst", ListingWorld::listBytes(keys));
+    test_support::writeFile("dir.lst", ListingWorld::listBytes(keys));
     fresh.variables.recordIndex = c.records + 1;
     fresh.terminal.typeText("y\r");
-    printOffer(fresh.console, fresh.table, fresh.variables, fresh.interpreter, fresh.state);
-    EXPECT_THROW(printListing(fresh.console, fresh.table, fresh.variables, fresh.state),
-                 errors::EndRequest);
-    const std::string dir = ScratchDirectory::readFile("dir");
+    printOffer(fresh.console, fresh.table, fresh.variables, fresh.interpreter);
+    EXPECT_THROW(printListing(fresh.console, fresh.table, fresh.variables), errors::EndRequest);
+    const std::string dir = test_support::readFile("dir");
     ASSERT_EQ(dir.size(), 2 * 82 + c.pairs.size() * 81) << c.records;
     for (std::size_t row = 0; row < c.pairs.size(); ++row) {
       const std::string line = dir.substr(82 + row * 81, 81);
@@ -146,10 +145,10 @@ TEST_F(ListingTest, WorkedExampleOfTwentyFourRecords) {
   for (int n = 1; n <= 24; ++n) keys.push_back("ENTRY NUMBER " + std::to_string(n));
   keys[4] = "ALPHA";
   keys[16] = "OMEGA";
-  ScratchDirectory::writeFile("dir.lst", ListingWorld::listBytes(keys));
+  test_support::writeFile("dir.lst", ListingWorld::listBytes(keys));
   listAfterSort(24);
 
-  const std::string dir = ScratchDirectory::readFile("dir");
+  const std::string dir = test_support::readFile("dir");
   ASSERT_EQ(dir.size(), 82u * 15);  // the box and 13 rows, every line 80 characters
   const std::string row5 = dir.substr(82 * 5, 82);
   EXPECT_EQ(row5, "\xBA 5   ALPHA" + std::string(29, ' ') + " 17  OMEGA" + std::string(28, ' ') +
@@ -167,18 +166,18 @@ TEST_F(ListingTest, WorkedExampleOfTwentyFourRecords) {
 TEST_F(ListingTest, EmptyListWithSavedCountOneGivesOneRowOfZeroBytes) {
   world.variables.recordIndex = 1;  // no "dir.lst": the offer creates it empty
   runOfferAndListing("y\r");
-  EXPECT_EQ(ScratchDirectory::readFile("dir"), kTop + "\xBA 1   " + std::string(34, '\0') + " 1  " +
-                                                   std::string(33, '\0') + " \xBA\r\n" + kBottom);
-  EXPECT_EQ(ScratchDirectory::readFile("dir.lst"), "");
+  EXPECT_EQ(test_support::readFile("dir"), kTop + "\xBA 1   " + std::string(34, '\0') + " 1  " +
+                                               std::string(33, '\0') + " \xBA\r\n" + kBottom);
+  EXPECT_EQ(test_support::readFile("dir.lst"), "");
 }
 
 TEST_F(ListingTest, StopsAtAPartialLastRecordAndShowsWhatItHolds) {
   // Four whole records and 80 bytes of a fifth: its key has 20 bytes, then zeros.
   std::string list = ListingWorld::listBytes({"K1", "K2", "K3", "K4", "PARTIAL FIFTH KEY"});
   list.resize(4 * 96 + 80);
-  ScratchDirectory::writeFile("dir.lst", list);
+  test_support::writeFile("dir.lst", list);
   listAfterSort(4);
-  const std::string dir = ScratchDirectory::readFile("dir");
+  const std::string dir = test_support::readFile("dir");
   ASSERT_EQ(dir.size(), 2 * 82 + 3 * 81u);
   const std::string lastRow = dir.substr(82 + 2 * 81, 81);
   EXPECT_EQ(lastRow.substr(0, 8), "\xBA 3   K3");
@@ -189,17 +188,16 @@ TEST_F(ListingTest, StopsAtAPartialLastRecordAndShowsWhatItHolds) {
 TEST_F(ListingTest, ListShownIsTheSortedOneOnlyWhenASortCompleted) {
   for (bool sorted : {true, false}) {
     ListingWorld fresh;
-    ScratchDirectory::writeFile("dir.lst", ListingWorld::listBytes({"FROM DIR.LST"}));
-    ScratchDirectory::writeFile("books.lst", ListingWorld::listBytes({"FROM BOOKS"}));
+    test_support::writeFile("dir.lst", ListingWorld::listBytes({"FROM DIR.LST"}));
+    test_support::writeFile("books.lst", ListingWorld::listBytes({"FROM BOOKS"}));
     fresh.variables.listName = "books";
     fresh.variables.listFileName = "books.lst";
     fresh.variables.recordIndex = 2;
-    fresh.state.sortCompleted = sorted;
+    fresh.variables.sortCompleted = sorted;
     fresh.terminal.typeText("y\r");
-    printOffer(fresh.console, fresh.table, fresh.variables, fresh.interpreter, fresh.state);
-    EXPECT_THROW(printListing(fresh.console, fresh.table, fresh.variables, fresh.state),
-                 errors::EndRequest);
-    const std::string dir = ScratchDirectory::readFile("dir");
+    printOffer(fresh.console, fresh.table, fresh.variables, fresh.interpreter);
+    EXPECT_THROW(printListing(fresh.console, fresh.table, fresh.variables), errors::EndRequest);
+    const std::string dir = test_support::readFile("dir");
     EXPECT_EQ(dir.substr(82 + 6, 12), sorted ? "FROM BOOKS  " : "FROM DIR.LST") << sorted;
   }
 }
@@ -207,7 +205,7 @@ TEST_F(ListingTest, ListShownIsTheSortedOneOnlyWhenASortCompleted) {
 TEST_F(ListingTest, EchoFillsTheWorkAreaAndClosingMessagesFollow) {
   std::vector<std::string> keys;
   for (int n = 1; n <= 24; ++n) keys.push_back("ENTRY " + std::to_string(n));
-  ScratchDirectory::writeFile("dir.lst", ListingWorld::listBytes(keys));
+  test_support::writeFile("dir.lst", ListingWorld::listBytes(keys));
   listAfterSort(24);
 
   // 13 echo rows and a row of blanks scrolled through rows 14 to 23: rows 6 to
@@ -241,10 +239,10 @@ TEST_F(ListingTest, EchoFillsTheWorkAreaAndClosingMessagesFollow) {
 
 TEST_F(ListingTest, ThreeDigitRightNumbersBreakTheEchoOntoASecondRow) {
   const auto keys = keysFor(150);
-  ScratchDirectory::writeFile("dir.lst", ListingWorld::listBytes(keys));
+  test_support::writeFile("dir.lst", ListingWorld::listBytes(keys));
   listAfterSort(150);
 
-  const std::string dir = ScratchDirectory::readFile("dir");
+  const std::string dir = test_support::readFile("dir");
   // Row 25 is the first with R = 100: its line is 81 characters, written whole.
   const std::size_t row25 = 82 * 25;
   EXPECT_EQ(dir.substr(row25, 11), "\xBA 25  " + ListingWorld::keyOf(keys[24]).substr(0, 5));

@@ -27,42 +27,41 @@ void refuseSpecialDirFile(files::OpenFileTable& table, std::string_view name) {
 
 }  // namespace
 
-bool listingCanResume(const files::OpenFileTable& table, const ListingState& state) {
+bool listingCanResume(const files::OpenFileTable& table, const files::RunState& run) {
   const files::OpenFile* dirFile = table.entry(kDirFile);
-  return dirFile != nullptr && dirFile->mode == files::FileMode::textOutput &&
-         !state.dirFullPath.empty() && dirFile->fullPath == state.dirFullPath;
+  return dirFile != nullptr && dirFile->mode() == files::FileMode::textOutput &&
+         !run.dirFullPath.empty() && dirFile->fullPath() == run.dirFullPath;
 }
 
-std::string listingSourceName(const files::ProgramVariables& variables, const ListingState& state) {
-  if (state.sortCompleted) return variables.listFileName;
+std::string listingSourceName(const files::RunState& run) {
+  if (run.sortCompleted) return run.listFileName;
   return std::string(kDefaultList);
 }
 
-void printOffer(console::Console& console, files::OpenFileTable& table,
-                files::ProgramVariables& variables, sorting::CommandInterpreter& interpreter,
-                ListingState& state) {
-  if (!state.listingStarted) variables.savedCount = variables.recordIndex;
+void printOffer(console::Console& console, files::OpenFileTable& table, files::RunState& run,
+                shell::CommandInterpreter& interpreter) {
+  run.savedCount = run.recordIndex;
 
   // The outcome of the copy is not looked at: without a "dir" there is nothing
   // to keep. Only the first entry copies; a later one (a resume) would copy a
   // half-written "dir" over the good backup.
-  if (!state.dirBackedUp) {
+  if (!run.dirBackedUp) {
     refuseSpecialDirFile(table, kDirFileName);
     refuseSpecialDirFile(table, kDirBackupName);
     interpreter.run(kBackupCommand);
-    state.dirBackedUp = true;
+    run.dirBackedUp = true;
   }
 
   console.setColour(15, 0);
   table.closeAllFiles();
-  files::openRecordFile(table, listingSourceName(variables, state), kListFile);
+  files::openRecordFile(table, listingSourceName(run), kListFile);
 
   for (;;) {
     console.moveCursor(12, 17);
     const std::string answer = console::promptLine(console, kQuestion, true, true);
     if (answer == "y" || answer == "Y") {
       files::openTextOutput(table, kDirFileName, kDirFile);
-      state.dirFullPath = table.entry(kDirFile)->fullPath;
+      run.dirFullPath = table.entry(kDirFile)->fullPath();
       return;
     }
     if (answer == "n" || answer == "N") errors::endProgram();

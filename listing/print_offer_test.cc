@@ -7,7 +7,8 @@
 #include "console/print_items.h"
 #include "errors/end_actions.h"
 #include "files/text_file_target.h"
-#include "listing/fake_listing_world.h"
+#include "listing/listing_test_support.h"
+#include "listing/print_listing.h"
 
 namespace listing {
 namespace {
@@ -19,15 +20,15 @@ enum class Outcome { returned, ended, brokenOff };
 class PrintOfferTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    ScratchDirectory::writeFile("dir", "THE EARLIER LISTING\r\n");
-    ScratchDirectory::writeFile("dir.lst", ListingWorld::listBytes({"ONE", "TWO"}));
+    test_support::writeFile("dir", "THE EARLIER LISTING\r\n");
+    test_support::writeFile("dir.lst", ListingWorld::listBytes({"ONE", "TWO"}));
     world.variables.recordIndex = 3;
   }
 
   Outcome offer(std::string_view typed) {
     world.terminal.typeText(typed);
     try {
-      printOffer(world.console, world.table, world.variables, world.interpreter, world.state);
+      printOffer(world.console, world.table, world.variables, world.interpreter);
     } catch (const errors::EndRequest& end) {
       return end.kind == errors::EndKind::normal ? Outcome::ended : Outcome::brokenOff;
     }
@@ -49,13 +50,13 @@ TEST_P(AnswerTest, OnlyTheFourOneLetterAnswersAreTaken) {
   EXPECT_EQ(offer(c.typed), c.outcome);
 
   // The backup is made before the question, whatever the answer.
-  EXPECT_EQ(ScratchDirectory::readFile("dir.old"), "THE EARLIER LISTING\r\n");
+  EXPECT_EQ(test_support::readFile("dir.old"), "THE EARLIER LISTING\r\n");
   EXPECT_TRUE(world.table.isOpen(kListFile));
   EXPECT_EQ(world.table.isOpen(kDirFile), c.outcome == Outcome::returned);
   if (c.outcome == Outcome::returned) {
     EXPECT_FALSE(world.terminal.peekKey().has_value()) << "every answer was read";
   } else {
-    EXPECT_EQ(ScratchDirectory::readFile("dir"), "THE EARLIER LISTING\r\n");
+    EXPECT_EQ(test_support::readFile("dir"), "THE EARLIER LISTING\r\n");
   }
 
   // Every asking happens at (12,17), over the earlier one: nothing else shows.
@@ -86,19 +87,19 @@ TEST_F(PrintOfferTest, KeepsTheRecordIndexAsTheSavedCount) {
 }
 
 TEST_F(PrintOfferTest, AResumeAfterTheListingBeganKeepsTheCountItTookBefore) {
-  world.variables.recordIndex = 25;
+  world.variables.recordIndex = 3;
   ASSERT_EQ(offer("y\r"), Outcome::returned);
-  // The listing broke off at row 5: recordIndex now counts listing rows.
-  world.state.listingStarted = true;
-  world.variables.recordIndex = 5;
+  // The listing counts its own rows and leaves the count of the sort alone.
+  EXPECT_THROW(printListing(world.console, world.table, world.variables), errors::EndRequest);
+  EXPECT_EQ(world.variables.listingRow, 2);
   ASSERT_EQ(offer("y\r"), Outcome::returned);
-  EXPECT_EQ(world.variables.savedCount, 25);
+  EXPECT_EQ(world.variables.savedCount, 3);
 }
 
 TEST_F(PrintOfferTest, BacksTheDirFileUpOnlyOnTheFirstEntryOfARun) {
   ASSERT_EQ(offer("y\r"), Outcome::returned);
   EXPECT_EQ(world.interpreter.commands, std::vector<std::string>{"copy dir dir.old >nul"});
-  EXPECT_TRUE(world.state.dirBackedUp);
+  EXPECT_TRUE(world.variables.dirBackedUp);
 
   // A listing that broke off halfway, then a resume at the offer: the broken
   // "dir" is closed as it stands, but the earlier one stays in "dir.old".
@@ -106,8 +107,8 @@ TEST_F(PrintOfferTest, BacksTheDirFileUpOnlyOnTheFirstEntryOfARun) {
   console::printText(dirFile, "HALF A LISTING", console::PrintSeparator::endOfLine);
   ASSERT_EQ(offer("n\r"), Outcome::ended);
   EXPECT_EQ(world.interpreter.commands.size(), 1u);
-  EXPECT_EQ(ScratchDirectory::readFile("dir"), "HALF A LISTING\r\n");
-  EXPECT_EQ(ScratchDirectory::readFile("dir.old"), "THE EARLIER LISTING\r\n");
+  EXPECT_EQ(test_support::readFile("dir"), "HALF A LISTING\r\n");
+  EXPECT_EQ(test_support::readFile("dir.old"), "THE EARLIER LISTING\r\n");
 }
 
 TEST_F(PrintOfferTest, GoesOnWithoutAnEarlierDirFile) {

@@ -16,7 +16,7 @@ class BatchTerminal final : public Terminal {
   explicit BatchTerminal(int inputFd = 0, int outputFd = 1);
 
   bool interactive() const override { return false; }
-  void update(const ScreenImage&) override {}
+  void changed(const ScreenSource&) override {}
   void present(const ScreenImage&) override {}
   void bell() override {}
   Key waitKey() override;

@@ -1,36 +1,25 @@
 #include "platform/curses_colours.h"
 
+#include "platform/terminfo_strings.h"
+#include "platform/text_palette.h"
+
 namespace platform {
 namespace {
-
-// The text palette numbers 0 to 7 (black, blue, green, cyan, red, magenta,
-// brown, grey) in curses' order (black, red, green, yellow, blue...).
-constexpr short kCursesColour[8] = {COLOR_BLACK, COLOR_BLUE,    COLOR_GREEN,  COLOR_CYAN,
-                                    COLOR_RED,   COLOR_MAGENTA, COLOR_YELLOW, COLOR_WHITE};
 
 bool blinks(std::uint8_t attribute) { return (attribute & 0x80) != 0; }
 int foregroundNumber(std::uint8_t attribute) { return attribute & 0x0F; }
 int backgroundNumber(std::uint8_t attribute) { return (attribute >> 4) & 0x07; }
 
-const char* capability(const char* name) {
-  const char* value = tigetstr(name);
-  return value == reinterpret_cast<const char*>(-1) ? nullptr : value;
-}
-
-void appendCapability(std::string& out, const char* text) {
-  if (text != nullptr) out += text;
-}
-
 }  // namespace
 
 int CursesColours::foregroundColour(std::uint8_t attribute) const {
   int number = foregroundNumber(attribute);
-  int colour = kCursesColour[number & 7];
+  int colour = terminalColour(number & 7);
   return sixteen_ && number >= 8 ? colour + 8 : colour;
 }
 
 int CursesColours::backgroundColour(std::uint8_t attribute) const {
-  return kCursesColour[backgroundNumber(attribute)];
+  return terminalColour(backgroundNumber(attribute));
 }
 
 void CursesColours::start() {
@@ -62,16 +51,16 @@ void CursesColours::start() {
 
 std::string CursesColours::printedStyle(std::uint8_t attribute) const {
   std::string out;
-  appendCapability(out, capability("sgr0"));
+  appendTerminfo(out, terminfoString("sgr0"));
   const Style& style = styles_[attribute];
-  if (style.attributes & A_BOLD) appendCapability(out, capability("bold"));
-  if (style.attributes & A_BLINK) appendCapability(out, capability("blink"));
-  if (style.attributes & A_REVERSE) appendCapability(out, capability("rev"));
-  const char* foreground = capability("setaf");
-  const char* background = capability("setab");
+  if (style.attributes & A_BOLD) appendTerminfo(out, terminfoString("bold"));
+  if (style.attributes & A_BLINK) appendTerminfo(out, terminfoString("blink"));
+  if (style.attributes & A_REVERSE) appendTerminfo(out, terminfoString("rev"));
+  const char* foreground = terminfoString("setaf");
+  const char* background = terminfoString("setab");
   if (colours_ && foreground != nullptr && background != nullptr) {
-    appendCapability(out, tiparm(foreground, foregroundColour(attribute)));
-    appendCapability(out, tiparm(background, backgroundColour(attribute)));
+    appendTerminfo(out, tiparm(foreground, foregroundColour(attribute)));
+    appendTerminfo(out, tiparm(background, backgroundColour(attribute)));
   }
   return out;
 }

@@ -23,34 +23,20 @@
 #include "platform/cp437_glyphs.h"
 #include "platform/curses_colours.h"
 #include "platform/curses_keys.h"
+#include "platform/frame_pacer.h"
 #include "platform/glyph_fallbacks.h"
 #include "platform/key_reader.h"
 #include "platform/resize_signal.h"
 #include "platform/terminal_signals.h"
+#include "platform/terminfo_strings.h"
 
 namespace platform {
 namespace {
 
-using Clock = std::chrono::steady_clock;
-
-// Presenting more often than this is not worth the terminal's time.
-constexpr auto kFrameInterval = std::chrono::milliseconds(33);
 // The DECSCUSR shapes: a blinking underline and a blinking block, as a text
 // console's cursor blinks.
 constexpr int kUnderlineCursorStyle = 3;
 constexpr int kBlockCursorStyle = 1;
-
-const char* capability(const char* name) {
-  const char* value = tigetstr(name);
-  if (value == nullptr || value == reinterpret_cast<const char*>(-1) || *value == '\0') {
-    return nullptr;
-  }
-  return value;
-}
-
-void append(std::string& out, const char* text) {
-  if (text != nullptr) out += text;
-}
 
 // The bytes of `glyph` in the locale's character set, if it has the glyph.
 std::optional<std::string> localeBytes(char32_t glyph) {
@@ -88,7 +74,7 @@ class CursesTerminal final : public Terminal {
   ~CursesTerminal() override;
 
   bool interactive() const override { return true; }
-  void update(const ScreenImage& screen) override;
+  void changed(const ScreenSource& source) override;
   void present(const ScreenImage& screen) override;
   void bell() override { beep(); }
   Key waitKey() override;
@@ -119,17 +105,17 @@ class CursesTerminal final : public Terminal {
   std::array<CursesGlyph, 256> glyphs_;
   std::array<std::string, 256> printedGlyphs_;
   std::array<std::string, 256> printedStyles_;
-  const char* cursorStyle_ = capability("Ss");
-  const char* cursorStyleReset_ = capability("Se");
-  const char* moveCursor_ = capability("cup");
-  const char* plainStyle_ = capability("sgr0");
-  const char* clearScreen_ = capability("clear");
-  bool alternateScreen_ = capability("smcup") != nullptr;
+  const char* cursorStyle_ = terminfoString("Ss");
+  const char* cursorStyleReset_ = terminfoString("Se");
+  const char* moveCursor_ = terminfoString("cup");
+  const char* plainStyle_ = terminfoString("sgr0");
+  const char* clearScreen_ = terminfoString("clear");
+  bool alternateScreen_ = terminfoString("smcup") != nullptr;
   std::unique_ptr<TerminalSignalGuard> signals_;
   std::optional<KeyReader> keys_;  // made once the terminal description is known
 
   ScreenImage last_;
-  Clock::time_point lastPresent_{};
+  FramePacer pacer_;
   bool tooSmall_ = false;
   int cursorMode_ = -1;
   int cursorStyleShown_ = -1;
@@ -190,11 +176,11 @@ CursesTerminal::CursesTerminal(SCREEN* screen, const termios& original,
   }
 
   std::string restore;
-  append(restore, cursorStyleReset_);
-  append(restore, plainStyle_);
-  append(restore, capability("cnorm"));
-  append(restore, capability("rmkx"));
-  append(restore, capability("rmcup"));
+  appendTerminfo(restore, cursorStyleReset_);
+  appendTerminfo(restore, plainStyle_);
+  appendTerminfo(restore, terminfoString("cnorm"));
+  appendTerminfo(restore, terminfoString("rmkx"));
+  appendTerminfo(restore, terminfoString("rmcup"));
   signals_ = std::make_unique<TerminalSignalGuard>(STDOUT_FILENO, STDIN_FILENO, original_, restore);
 }
 
@@ -217,14 +203,14 @@ bool CursesTerminal::fitsScreen() const {
   return LINES >= ScreenImage::kRows && COLS >= ScreenImage::kColumns;
 }
 
-void CursesTerminal::update(const ScreenImage& screen) {
-  if (Clock::now() - lastPresent_ >= kFrameInterval) present(screen);
+void CursesTerminal::changed(const ScreenSource& source) {
+  if (pacer_.frameDue()) present(source.image());
 }
 
 void CursesTerminal::present(const ScreenImage& screen) {
   if (!active_) return;
   if (&screen != &last_) last_ = screen;
-  lastPresent_ = Clock::now();
+  pacer_.presented();
   if (resize_ && resize_->takeResize()) applyResize();
   if (!fitsScreen()) {
     drawTooSmall();
@@ -382,7 +368,7 @@ std::string CursesTerminal::printedRow(const ScreenImage& screen, int row) const
     }
     out += printedGlyphs_[cell.code];
   }
-  append(out, plainStyle_);
+  appendTerminfo(out, plainStyle_);
   return out;
 }
 
@@ -410,7 +396,7 @@ std::string CursesTerminal::endingBytes(const ScreenImage& screen) const {
     out += tiparm(move, cursorRow - 1, 0);
     out += "\r\n";
   } else {
-    if (!alternateScreen_) append(out, clearScreen_);
+    if (!alternateScreen_) appendTerminfo(out, clearScreen_);
     for (int row = 1; row <= cursorRow; ++row) {
       out += printedRow(screen, row);
       out += "\r\n";

@@ -9,19 +9,14 @@
 #include <string>
 
 #include "platform/cp437_glyphs.h"
-#include "platform/fake_vterm_session.h"
 #include "platform/terminal_probe_test_support.h"
+#include "platform/text_palette.h"
+#include "platform/vterm_session.h"
 
 namespace platform {
 namespace {
 
-using Special = FakeVtermSession::SpecialKey;
-
-// The palette index a terminal shows for a text palette colour number.
-int paletteIndex(int number) {
-  constexpr int kIndex[8] = {0, 4, 2, 6, 1, 5, 3, 7};  // black, blue, green, cyan, red...
-  return kIndex[number & 7] + (number >= 8 ? 8 : 0);
-}
+using Special = VtermSession::SpecialKey;
 
 std::string glyphText(int code) {
   std::string text;
@@ -33,7 +28,7 @@ class CursesTerminalTest : public ::testing::Test {
  protected:
   void start(VtermSessionOptions options = {}) {
     session_ =
-        std::make_unique<FakeVtermSession>(std::vector<std::string>{TERMINAL_PROBE_PATH}, options);
+        std::make_unique<VtermSession>(std::vector<std::string>{TERMINAL_PROBE_PATH}, options);
   }
   void startAndWait(VtermSessionOptions options = {}) {
     start(options);
@@ -42,7 +37,7 @@ class CursesTerminalTest : public ::testing::Test {
   // Starts the probe the way a shell does, after lines of its own, with the
   // shell's cursor below them.
   void startAfterShellLines(VtermSessionOptions options = {}) {
-    session_ = std::make_unique<FakeVtermSession>(
+    session_ = std::make_unique<VtermSession>(
         std::vector<std::string>{"/bin/sh", "-c",
                                  "printf '%s\\r\\n' '$ ls' 'list' '$ probe'; exec \"$0\"",
                                  TERMINAL_PROBE_PATH},
@@ -56,20 +51,20 @@ class CursesTerminalTest : public ::testing::Test {
   // Waits for the probe's report of its next key and returns it.
   std::string nextReport() { return testing::probeReport(*session_, ++reports_); }
 
-  std::unique_ptr<FakeVtermSession> session_;
+  std::unique_ptr<VtermSession> session_;
   int reports_ = 0;
 };
 
 TEST_F(CursesTerminalTest, ShowsGlyphsAndColoursCellByCell) {
   startAndWait();
-  FakeVtermSession& s = *session_;
+  VtermSession& s = *session_;
   EXPECT_EQ(s.rowText(1), "probe ready ╔═╗ ☺♥ é         interactive");
   // 14 on 1: yellow on blue.
-  EXPECT_EQ(s.cell(1, 1).foreground, paletteIndex(14));
-  EXPECT_EQ(s.cell(1, 1).background, paletteIndex(1));
+  EXPECT_EQ(s.cell(1, 1).foreground, terminalColour(14));
+  EXPECT_EQ(s.cell(1, 1).background, terminalColour(1));
   EXPECT_FALSE(s.cell(1, 1).blink);
-  EXPECT_EQ(s.cell(1, 13).foreground, paletteIndex(7));
-  EXPECT_EQ(s.cell(1, 13).background, paletteIndex(0));
+  EXPECT_EQ(s.cell(1, 13).foreground, terminalColour(7));
+  EXPECT_EQ(s.cell(1, 13).background, terminalColour(0));
 
   for (int code = 0; code < 256; ++code) {
     int row = 3 + code / 64, column = 1 + code % 64;
@@ -78,14 +73,14 @@ TEST_F(CursesTerminalTest, ShowsGlyphsAndColoursCellByCell) {
   for (int background = 0; background < 8; ++background) {
     for (int foreground = 0; foreground < 16; ++foreground) {
       int index = background * 16 + foreground;
-      FakeVtermSession::Cell cell = s.cell(8 + index / 80, 1 + index % 80);
+      VtermSession::Cell cell = s.cell(8 + index / 80, 1 + index % 80);
       EXPECT_EQ(cell.text, "X");
-      EXPECT_EQ(cell.foreground, paletteIndex(foreground)) << foreground << " on " << background;
-      EXPECT_EQ(cell.background, paletteIndex(background)) << foreground << " on " << background;
+      EXPECT_EQ(cell.foreground, terminalColour(foreground)) << foreground << " on " << background;
+      EXPECT_EQ(cell.background, terminalColour(background)) << foreground << " on " << background;
     }
   }
   EXPECT_TRUE(s.cell(10, 1).blink);
-  EXPECT_EQ(s.cell(10, 1).foreground, paletteIndex(12));
+  EXPECT_EQ(s.cell(10, 1).foreground, terminalColour(12));
   EXPECT_EQ(s.cellText(25, 80), "Z");
 
   EXPECT_TRUE(s.onAlternateScreen());
@@ -103,18 +98,18 @@ TEST_F(CursesTerminalTest, EightColourTerminalShowsBrightForegroundsBold) {
   for (int background = 0; background < 8; ++background) {
     for (int foreground = 0; foreground < 16; ++foreground) {
       int index = background * 16 + foreground;
-      FakeVtermSession::Cell cell = session_->cell(8 + index / 80, 1 + index % 80);
-      EXPECT_EQ(cell.foreground, paletteIndex(foreground & 7))
+      VtermSession::Cell cell = session_->cell(8 + index / 80, 1 + index % 80);
+      EXPECT_EQ(cell.foreground, terminalColour(foreground & 7))
           << foreground << " on " << background;
       EXPECT_EQ(cell.bold, foreground >= 8) << foreground << " on " << background;
-      EXPECT_EQ(cell.background, paletteIndex(background)) << foreground << " on " << background;
+      EXPECT_EQ(cell.background, terminalColour(background)) << foreground << " on " << background;
     }
   }
 }
 
 TEST_F(CursesTerminalTest, DecodesKeys) {
   startAndWait();
-  FakeVtermSession& s = *session_;
+  VtermSession& s = *session_;
   struct Case {
     std::function<void()> press;
     const char* report;
@@ -252,17 +247,17 @@ TEST_F(CursesTerminalTest, FinalScreenStaysInViewWhereItShowed) {
     startAfterShellLines(options);
     session_->send("q");
     EXPECT_EQ(session_->waitForExit(), 0);
-    FakeVtermSession& s = *session_;
+    VtermSession& s = *session_;
     EXPECT_FALSE(s.onAlternateScreen());
     // The shell's lines went up and out of view; the screen is at the top,
     // colours and all.
     EXPECT_FALSE(s.screenContains("$ ls")) << s.screenText();
     EXPECT_EQ(s.rowText(1), "probe ready ╔═╗ ☺♥ é         interactive");
     // The Linux console's 8 colours show the bright ones bold.
-    FakeVtermSession::Cell brand = s.cell(1, 1);
-    EXPECT_EQ(brand.foreground + (brand.bold && brand.foreground < 8 ? 8 : 0), paletteIndex(14));
-    EXPECT_EQ(brand.background, paletteIndex(1));
-    EXPECT_EQ(s.cell(8, 17).background, paletteIndex(1));
+    VtermSession::Cell brand = s.cell(1, 1);
+    EXPECT_EQ(brand.foreground + (brand.bold && brand.foreground < 8 ? 8 : 0), terminalColour(14));
+    EXPECT_EQ(brand.background, terminalColour(1));
+    EXPECT_EQ(s.cell(8, 17).background, terminalColour(1));
     EXPECT_TRUE(s.cell(10, 1).blink);
     EXPECT_EQ(s.rowText(24), "key 1: character 113");
     EXPECT_EQ(s.cellText(25, 80), "Z");
@@ -315,15 +310,15 @@ TEST_F(CursesTerminalTest, WithoutATerminalDescriptionTheBasicOneDraws) {
     options.term = c.term;
     options.environment = {"TMUX=", "STY="};  // not inside a multiplexer
     startAfterShellLines(options);
-    FakeVtermSession& s = *session_;
+    VtermSession& s = *session_;
     EXPECT_EQ(s.rowText(1), "probe ready ╔═╗ ☺♥ é         interactive");
     for (int background = 0; background < 8; ++background) {
       for (int foreground : {1, 9, 14}) {
-        FakeVtermSession::Cell cell = s.cell(8 + (background * 16 + foreground) / 80,
-                                             1 + (background * 16 + foreground) % 80);
-        EXPECT_EQ(cell.foreground, paletteIndex(foreground & 7));
+        VtermSession::Cell cell = s.cell(8 + (background * 16 + foreground) / 80,
+                                         1 + (background * 16 + foreground) % 80);
+        EXPECT_EQ(cell.foreground, terminalColour(foreground & 7));
         EXPECT_EQ(cell.bold, foreground >= 8);
-        EXPECT_EQ(cell.background, paletteIndex(background));
+        EXPECT_EQ(cell.background, terminalColour(background));
       }
     }
     EXPECT_TRUE(s.cell(10, 1).blink);
@@ -361,7 +356,7 @@ TEST_F(CursesTerminalTest, SmallTerminalGetsAMessageUntilResized) {
 // again, cell for cell as before.
 TEST_F(CursesTerminalTest, ResizesWhileWaitingAndWorking) {
   startAndWait();
-  FakeVtermSession& s = *session_;
+  VtermSession& s = *session_;
   const std::string shown = s.screenText();
   s.resize(20, 70);
   ASSERT_TRUE(s.waitForText("This one has 70 by 20.")) << s.screenText();
@@ -376,7 +371,7 @@ TEST_F(CursesTerminalTest, ResizesWhileWaitingAndWorking) {
   s.resize(25, 80);
   s.settle();
   EXPECT_EQ(s.screenText(), shown);
-  EXPECT_EQ(s.cell(1, 1).background, paletteIndex(1));
+  EXPECT_EQ(s.cell(1, 1).background, terminalColour(1));
 
   // 'u' counts to 20000 with an update for each step: resized meanwhile, to
   // too small and back.
@@ -399,7 +394,7 @@ TEST_F(CursesTerminalTest, WithoutUtf8TheBoxesUseLineDrawing) {
   VtermSessionOptions options;
   options.locale = "C";
   startAndWait(options);
-  FakeVtermSession& s = *session_;
+  VtermSession& s = *session_;
   // ╔═╗ become the terminal's single-line corners and line; é has no stand-in.
   EXPECT_EQ(s.cellText(1, 13), "┌");
   EXPECT_EQ(s.cellText(1, 14), "─");

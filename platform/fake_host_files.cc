@@ -1,23 +1,27 @@
 #include "platform/fake_host_files.h"
 
-#include <stdlib.h>
-#include <unistd.h>
-
 #include <algorithm>
-#include <cerrno>
-#include <filesystem>
-#include <stdexcept>
 
 namespace platform {
 
-void FakeHostFiles::failCall(HostCall call, int errnoValue, int skip, int times,
+std::ostream& operator<<(std::ostream& out, HostFailure failure) {
+  static constexpr const char* kNames[] = {
+      "none",         "notFound",      "notADirectory",  "exists",         "isDirectory",
+      "linkRefused",  "accessRefused", "sharingRefused", "writeProtected", "diskFull",
+      "fileTooLarge", "noFreeHandle",  "notReady",       "unknownMedium",  "deviceError",
+      "noSuchDevice", "nameTooLong",   "badPosition",    "heldByAnother",  "other",
+  };
+  return out << kNames[static_cast<int>(failure)];
+}
+
+void FakeHostFiles::failCall(HostCall call, HostFailure failure, int skip, int times,
                              std::string pathPart) {
-  rules_.push_back(Rule{call, errnoValue, 0, skip, times, std::move(pathPart)});
+  rules_.push_back(Rule{call, failure, 0, skip, times, std::move(pathPart)});
 }
 
 void FakeHostFiles::shortenTransfer(HostCall call, std::size_t count, int skip, int times,
                                     std::string pathPart) {
-  rules_.push_back(Rule{call, 0, count, skip, times, std::move(pathPart)});
+  rules_.push_back(Rule{call, HostFailure::none, count, skip, times, std::move(pathPart)});
 }
 
 int FakeHostFiles::countOf(HostCall call) const {
@@ -48,151 +52,126 @@ const std::string& FakeHostFiles::pathOf(int handle) const {
   return it == handlePaths_.end() ? kUnknown : it->second;
 }
 
-int FakeHostFiles::opened(int handle, const std::string& path) {
-  if (handle >= 0) handlePaths_[handle] = path;
+HandleResult FakeHostFiles::opened(HandleResult handle, const std::string& path) {
+  if (handle.ok()) handlePaths_[handle.value()] = path;
   return handle;
 }
 
-int FakeHostFiles::openExisting(const std::string& path, FileAccess access, LinkRule links) {
-  if (const Rule* rule = match(HostCall::openExisting, path, 0)) return -rule->errnoValue;
+HandleResult FakeHostFiles::openExisting(const std::string& path, FileAccess access,
+                                         LinkRule links) {
+  if (const Rule* rule = match(HostCall::openExisting, path, 0)) return rule->failure;
   return opened(real_.openExisting(path, access, links), path);
 }
 
-int FakeHostFiles::createNew(const std::string& path, FileAccess access) {
-  if (const Rule* rule = match(HostCall::createNew, path, 0)) return -rule->errnoValue;
+HandleResult FakeHostFiles::createNew(const std::string& path, FileAccess access) {
+  if (const Rule* rule = match(HostCall::createNew, path, 0)) return rule->failure;
   return opened(real_.createNew(path, access), path);
 }
 
-std::int64_t FakeHostFiles::readAt(int handle, void* bytes, std::size_t count,
-                                   std::int64_t position) {
+CountResult FakeHostFiles::readAt(int handle, void* bytes, std::size_t count,
+                                  std::int64_t position) {
   if (const Rule* rule = match(HostCall::readAt, pathOf(handle), count)) {
-    if (rule->errnoValue != 0) return -rule->errnoValue;
+    if (rule->failure != HostFailure::none) return rule->failure;
     count = std::min(count, rule->shortCount);
   }
   return real_.readAt(handle, bytes, count, position);
 }
 
-std::int64_t FakeHostFiles::writeAt(int handle, const void* bytes, std::size_t count,
-                                    std::int64_t position) {
+CountResult FakeHostFiles::writeAt(int handle, const void* bytes, std::size_t count,
+                                   std::int64_t position) {
   if (const Rule* rule = match(HostCall::writeAt, pathOf(handle), count)) {
-    if (rule->errnoValue != 0) return -rule->errnoValue;
+    if (rule->failure != HostFailure::none) return rule->failure;
     count = std::min(count, rule->shortCount);
   }
   return real_.writeAt(handle, bytes, count, position);
 }
 
-std::int64_t FakeHostFiles::read(int handle, void* bytes, std::size_t count) {
+CountResult FakeHostFiles::read(int handle, void* bytes, std::size_t count) {
   if (const Rule* rule = match(HostCall::read, pathOf(handle), count)) {
-    if (rule->errnoValue != 0) return -rule->errnoValue;
+    if (rule->failure != HostFailure::none) return rule->failure;
     count = std::min(count, rule->shortCount);
   }
   return real_.read(handle, bytes, count);
 }
 
-std::int64_t FakeHostFiles::write(int handle, const void* bytes, std::size_t count) {
+CountResult FakeHostFiles::write(int handle, const void* bytes, std::size_t count) {
   if (const Rule* rule = match(HostCall::write, pathOf(handle), count)) {
-    if (rule->errnoValue != 0) return -rule->errnoValue;
+    if (rule->failure != HostFailure::none) return rule->failure;
     count = std::min(count, rule->shortCount);
   }
   return real_.write(handle, bytes, count);
 }
 
-int FakeHostFiles::truncate(int handle, std::int64_t length) {
-  if (const Rule* rule = match(HostCall::truncate, pathOf(handle), 0)) return -rule->errnoValue;
+HostStatus FakeHostFiles::truncate(int handle, std::int64_t length) {
+  if (const Rule* rule = match(HostCall::truncate, pathOf(handle), 0)) return rule->failure;
   return real_.truncate(handle, length);
 }
 
-int FakeHostFiles::sync(int handle) {
-  if (const Rule* rule = match(HostCall::sync, pathOf(handle), 0)) return -rule->errnoValue;
+HostStatus FakeHostFiles::sync(int handle) {
+  if (const Rule* rule = match(HostCall::sync, pathOf(handle), 0)) return rule->failure;
   return real_.sync(handle);
 }
 
-int FakeHostFiles::close(int handle) {
+HostStatus FakeHostFiles::close(int handle) {
   const Rule* rule = match(HostCall::close, pathOf(handle), 0);
   handlePaths_.erase(handle);
-  const int result = real_.close(handle);
-  return rule != nullptr ? -rule->errnoValue : result;
+  const HostStatus result = real_.close(handle);
+  return rule != nullptr ? HostStatus(rule->failure) : result;
 }
 
-int FakeHostFiles::handleInfo(int handle, FileInfo& info) {
-  if (const Rule* rule = match(HostCall::handleInfo, pathOf(handle), 0)) return -rule->errnoValue;
+HostStatus FakeHostFiles::handleInfo(int handle, FileInfo& info) {
+  if (const Rule* rule = match(HostCall::handleInfo, pathOf(handle), 0)) return rule->failure;
   return real_.handleInfo(handle, info);
 }
 
-int FakeHostFiles::pathInfo(const std::string& path, FileInfo& info) {
-  if (const Rule* rule = match(HostCall::pathInfo, path, 0)) return -rule->errnoValue;
+HostStatus FakeHostFiles::pathInfo(const std::string& path, FileInfo& info) {
+  if (const Rule* rule = match(HostCall::pathInfo, path, 0)) return rule->failure;
   return real_.pathInfo(path, info);
 }
 
-int FakeHostFiles::linkInfo(const std::string& path, FileInfo& info) {
-  if (const Rule* rule = match(HostCall::linkInfo, path, 0)) return -rule->errnoValue;
+HostStatus FakeHostFiles::linkInfo(const std::string& path, FileInfo& info) {
+  if (const Rule* rule = match(HostCall::linkInfo, path, 0)) return rule->failure;
   return real_.linkInfo(path, info);
 }
 
-int FakeHostFiles::unlink(const std::string& path) {
-  if (const Rule* rule = match(HostCall::unlink, path, 0)) return -rule->errnoValue;
+HostStatus FakeHostFiles::unlink(const std::string& path) {
+  if (const Rule* rule = match(HostCall::unlink, path, 0)) return rule->failure;
   return real_.unlink(path);
 }
 
-int FakeHostFiles::rename(const std::string& from, const std::string& to) {
-  if (const Rule* rule = match(HostCall::rename, from, 0)) return -rule->errnoValue;
+HostStatus FakeHostFiles::rename(const std::string& from, const std::string& to) {
+  if (const Rule* rule = match(HostCall::rename, from, 0)) return rule->failure;
   return real_.rename(from, to);
 }
 
-int FakeHostFiles::syncDirectory(const std::string& path) {
-  if (const Rule* rule = match(HostCall::syncDirectory, path, 0)) return -rule->errnoValue;
+HostStatus FakeHostFiles::syncDirectory(const std::string& path) {
+  if (const Rule* rule = match(HostCall::syncDirectory, path, 0)) return rule->failure;
   return real_.syncDirectory(path);
 }
 
-int FakeHostFiles::copyFile(const std::string& from, const std::string& to, CopyOutcome* outcome) {
-  if (const Rule* rule = match(HostCall::copyFile, from, 0)) return -rule->errnoValue;
+HostStatus FakeHostFiles::copyFile(const std::string& from, const std::string& to,
+                                   CopyOutcome* outcome) {
+  if (const Rule* rule = match(HostCall::copyFile, from, 0)) return rule->failure;
   return real_.copyFile(from, to, outcome);
 }
 
-int FakeHostFiles::lockDirectory(const std::string& path) {
-  if (const Rule* rule = match(HostCall::lockDirectory, path, 0)) return -rule->errnoValue;
+HandleResult FakeHostFiles::lockDirectory(const std::string& path) {
+  if (const Rule* rule = match(HostCall::lockDirectory, path, 0)) return rule->failure;
   return opened(real_.lockDirectory(path), path);
 }
 
-int FakeHostFiles::currentDirectory(std::string& path) {
-  if (const Rule* rule = match(HostCall::currentDirectory, {}, 0)) return -rule->errnoValue;
+HostStatus FakeHostFiles::currentDirectory(std::string& path) {
+  if (const Rule* rule = match(HostCall::currentDirectory, {}, 0)) return rule->failure;
   if (!currentDirectory_.empty()) {
     path = currentDirectory_;
-    return 0;
+    return {};
   }
   return real_.currentDirectory(path);
 }
 
-int FakeHostFiles::listDirectory(const std::string& path, std::vector<std::string>& names) {
-  if (const Rule* rule = match(HostCall::listDirectory, path, 0)) return -rule->errnoValue;
+HostStatus FakeHostFiles::listDirectory(const std::string& path, std::vector<std::string>& names) {
+  if (const Rule* rule = match(HostCall::listDirectory, path, 0)) return rule->failure;
   return real_.listDirectory(path, names);
-}
-
-TemporaryDirectory::TemporaryDirectory() {
-  const char* base = std::getenv("TMPDIR");
-  std::string pattern = std::string(base && *base ? base : "/tmp") + "/readfil5-test-XXXXXX";
-  if (::mkdtemp(pattern.data()) == nullptr) throw std::runtime_error("mkdtemp failed");
-  path_ = pattern;
-}
-
-TemporaryDirectory::~TemporaryDirectory() {
-  std::error_code ignored;
-  if (!previous_.empty()) std::filesystem::current_path(previous_, ignored);
-  // A test may have taken permissions away; give them back so all can go.
-  for (auto it = std::filesystem::recursive_directory_iterator(
-           path_, std::filesystem::directory_options::skip_permission_denied, ignored);
-       it != std::filesystem::recursive_directory_iterator(); it.increment(ignored)) {
-    if (it->is_directory(ignored)) {
-      std::filesystem::permissions(it->path(), std::filesystem::perms::owner_all,
-                                   std::filesystem::perm_options::add, ignored);
-    }
-  }
-  std::filesystem::remove_all(path_, ignored);
-}
-
-void TemporaryDirectory::enter() {
-  if (previous_.empty()) previous_ = std::filesystem::current_path().string();
-  std::filesystem::current_path(path_);
 }
 
 }  // namespace platform

@@ -2,6 +2,7 @@
 
 #include <cstddef>
 #include <map>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -9,6 +10,9 @@
 #include "platform/posix_host_files.h"
 
 namespace platform {
+
+// The name of a kind of failure, as tests show it.
+std::ostream& operator<<(std::ostream& out, HostFailure failure);
 
 // The calls of HostFiles, for injecting failures and for counting.
 enum class HostCall {
@@ -34,8 +38,8 @@ enum class HostCall {
 };
 
 // The real host files with failures injected on request: a test makes any call
-// fail with any errno, or makes a transfer move fewer bytes than asked, without
-// root and without filling a disk. Every call is logged.
+// fail with any kind of failure, or makes a transfer move fewer bytes than
+// asked, without root and without filling a disk. Every call is logged.
 class FakeHostFiles final : public HostFiles {
  public:
   struct LoggedCall {
@@ -44,12 +48,12 @@ class FakeHostFiles final : public HostFiles {
     std::size_t count = 0;  // bytes asked for, for transfers
   };
 
-  // The next matching call (after `skip` matching calls pass) returns -errnoValue
-  // instead of running, `times` times in a row (0: for ever). A failing close
+  // The next matching call (after `skip` matching calls pass) fails with
+  // `failure` instead of running, `times` times in a row (0: for ever). A failing close
   // still closes the real handle, as close does. `pathPart`, when not empty,
   // limits the rule to calls whose path (for copyFile and rename: the source)
   // contains it.
-  void failCall(HostCall call, int errnoValue, int skip = 0, int times = 1,
+  void failCall(HostCall call, HostFailure failure, int skip = 0, int times = 1,
                 std::string pathPart = {});
   // The next matching transfer moves at most `count` bytes.
   void shortenTransfer(HostCall call, std::size_t count, int skip = 0, int times = 1,
@@ -61,33 +65,33 @@ class FakeHostFiles final : public HostFiles {
   int countOf(HostCall call) const;
   void clearLog() { log_.clear(); }
 
-  int openExisting(const std::string& path, FileAccess access,
-                   LinkRule links = LinkRule::follow) override;
-  int createNew(const std::string& path, FileAccess access) override;
-  std::int64_t readAt(int handle, void* bytes, std::size_t count, std::int64_t position) override;
-  std::int64_t writeAt(int handle, const void* bytes, std::size_t count,
-                       std::int64_t position) override;
-  std::int64_t read(int handle, void* bytes, std::size_t count) override;
-  std::int64_t write(int handle, const void* bytes, std::size_t count) override;
-  int truncate(int handle, std::int64_t length) override;
-  int sync(int handle) override;
-  int close(int handle) override;
-  int handleInfo(int handle, FileInfo& info) override;
-  int pathInfo(const std::string& path, FileInfo& info) override;
-  int linkInfo(const std::string& path, FileInfo& info) override;
-  int unlink(const std::string& path) override;
-  int rename(const std::string& from, const std::string& to) override;
-  int syncDirectory(const std::string& path) override;
-  int copyFile(const std::string& from, const std::string& to,
-               CopyOutcome* outcome = nullptr) override;
-  int lockDirectory(const std::string& path) override;
-  int currentDirectory(std::string& path) override;
-  int listDirectory(const std::string& path, std::vector<std::string>& names) override;
+  HandleResult openExisting(const std::string& path, FileAccess access,
+                            LinkRule links = LinkRule::follow) override;
+  HandleResult createNew(const std::string& path, FileAccess access) override;
+  CountResult readAt(int handle, void* bytes, std::size_t count, std::int64_t position) override;
+  CountResult writeAt(int handle, const void* bytes, std::size_t count,
+                      std::int64_t position) override;
+  CountResult read(int handle, void* bytes, std::size_t count) override;
+  CountResult write(int handle, const void* bytes, std::size_t count) override;
+  HostStatus truncate(int handle, std::int64_t length) override;
+  HostStatus sync(int handle) override;
+  HostStatus close(int handle) override;
+  HostStatus handleInfo(int handle, FileInfo& info) override;
+  HostStatus pathInfo(const std::string& path, FileInfo& info) override;
+  HostStatus linkInfo(const std::string& path, FileInfo& info) override;
+  HostStatus unlink(const std::string& path) override;
+  HostStatus rename(const std::string& from, const std::string& to) override;
+  HostStatus syncDirectory(const std::string& path) override;
+  HostStatus copyFile(const std::string& from, const std::string& to,
+                      CopyOutcome* outcome = nullptr) override;
+  HandleResult lockDirectory(const std::string& path) override;
+  HostStatus currentDirectory(std::string& path) override;
+  HostStatus listDirectory(const std::string& path, std::vector<std::string>& names) override;
 
  private:
   struct Rule {
     HostCall call;
-    int errnoValue = 0;  // 0: a shortened transfer
+    HostFailure failure = HostFailure::none;  // none: a shortened transfer
     std::size_t shortCount = 0;
     int skip = 0;
     int times = 1;
@@ -98,7 +102,7 @@ class FakeHostFiles final : public HostFiles {
 
   // The path each open handle was opened by, for the log and the rules.
   const std::string& pathOf(int handle) const;
-  int opened(int handle, const std::string& path);
+  HandleResult opened(HandleResult handle, const std::string& path);
 
   PosixHostFiles real_;
   std::map<int, std::string> handlePaths_;
@@ -106,26 +110,6 @@ class FakeHostFiles final : public HostFiles {
   std::vector<LoggedCall> log_;
   Rule fired_;
   std::string currentDirectory_;
-};
-
-// A fresh directory under $TMPDIR (or /tmp) for a test, made with mkdtemp and
-// removed with everything in it when the object goes. While `enter` is in
-// force it is the process's current directory; the old one comes back at the end.
-class TemporaryDirectory {
- public:
-  TemporaryDirectory();
-  ~TemporaryDirectory();
-  TemporaryDirectory(const TemporaryDirectory&) = delete;
-  TemporaryDirectory& operator=(const TemporaryDirectory&) = delete;
-
-  const std::string& path() const { return path_; }
-  std::string file(const std::string& name) const { return path_ + "/" + name; }
-  // Makes it the current directory until destruction.
-  void enter();
-
- private:
-  std::string path_;
-  std::string previous_;
 };
 
 }  // namespace platform

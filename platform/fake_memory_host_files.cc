@@ -1,7 +1,6 @@
 #include "platform/fake_memory_host_files.h"
 
 #include <algorithm>
-#include <cerrno>
 #include <cstring>
 
 namespace platform {
@@ -38,17 +37,17 @@ MemoryHostFiles::Node* MemoryHostFiles::newNode(bool directory) {
   return node.release();
 }
 
-MemoryHostFiles::Node* MemoryHostFiles::find(const std::string& path, int& error, Node** parent,
-                                             std::string* last) {
-  error = 0;
+MemoryHostFiles::Node* MemoryHostFiles::find(const std::string& path, HostFailure& error,
+                                             Node** parent, std::string* last) {
+  error = HostFailure::none;
   if (path.empty()) {
-    error = -ENOENT;
+    error = HostFailure::notFound;
     return nullptr;
   }
   std::string full = path;
   if (path.front() != '/') {
     if (currentDirectory_.empty() || currentDirectory_.front() != '/') {
-      error = -ENOENT;
+      error = HostFailure::notFound;
       return nullptr;
     }
     full = currentDirectory_ + "/" + path;
@@ -60,7 +59,7 @@ MemoryHostFiles::Node* MemoryHostFiles::find(const std::string& path, int& error
     const std::string& name = components[i];
     Node* here = chain.back();
     if (!here->directory) {
-      error = -ENOTDIR;
+      error = HostFailure::notADirectory;
       return nullptr;
     }
     if (name == "..") {
@@ -73,14 +72,14 @@ MemoryHostFiles::Node* MemoryHostFiles::find(const std::string& path, int& error
     }
     auto it = here->entries.find(name);
     if (it == here->entries.end()) {
-      error = -ENOENT;
+      error = HostFailure::notFound;
       return nullptr;
     }
     chain.push_back(it->second.get());
   }
   Node* node = chain.back();
   if (trailingSlash && !node->directory) {
-    error = -ENOTDIR;
+    error = HostFailure::notADirectory;
     return nullptr;
   }
   return node;
@@ -129,7 +128,7 @@ MemoryHostFiles::Handle* MemoryHostFiles::handle(int number) {
   return it == handles_.end() ? nullptr : &it->second;
 }
 
-int MemoryHostFiles::openNode(Node* node, FileAccess access) {
+HandleResult MemoryHostFiles::openNode(Node* node, FileAccess access) {
   const int number = nextHandle_++;
   handles_[number] = Handle{node, access, 0};
   return number;
@@ -144,48 +143,48 @@ FileInfo MemoryHostFiles::infoOf(const Node& node) {
   return info;
 }
 
-int MemoryHostFiles::openExisting(const std::string& path, FileAccess access, LinkRule) {
+HandleResult MemoryHostFiles::openExisting(const std::string& path, FileAccess access, LinkRule) {
   looked_.push_back(path);
-  int error = 0;
+  HostFailure error = HostFailure::none;
   Node* node = find(path, error);
   if (node == nullptr) return error;
-  if (node->directory) return -EISDIR;
+  if (node->directory) return HostFailure::isDirectory;
   return openNode(node, access);
 }
 
-int MemoryHostFiles::createNew(const std::string& path, FileAccess access) {
+HandleResult MemoryHostFiles::createNew(const std::string& path, FileAccess access) {
   looked_.push_back(path);
-  int error = 0;
+  HostFailure error = HostFailure::none;
   Node* parent = nullptr;
   std::string name;
-  if (find(path, error, &parent, &name) != nullptr) return -EEXIST;
-  if (parent == nullptr || error != -ENOENT || path.back() == '/') {
-    return error != 0 ? error : -ENOENT;
+  if (find(path, error, &parent, &name) != nullptr) return HostFailure::exists;
+  if (parent == nullptr || error != HostFailure::notFound || path.back() == '/') {
+    return error != HostFailure::none ? error : HostFailure::notFound;
   }
   Node* node = newNode(false);
   parent->entries[name].reset(node);
   return openNode(node, access);
 }
 
-std::int64_t MemoryHostFiles::readAt(int number, void* bytes, std::size_t count,
-                                     std::int64_t position) {
+CountResult MemoryHostFiles::readAt(int number, void* bytes, std::size_t count,
+                                    std::int64_t position) {
   Handle* h = handle(number);
-  if (h == nullptr) return -EBADF;
-  if (h->access == FileAccess::writeOnly) return -EBADF;
+  if (h == nullptr) return HostFailure::other;
+  if (h->access == FileAccess::writeOnly) return HostFailure::other;
   const std::string& data = h->node->data;
-  if (position < 0) return -EINVAL;
+  if (position < 0) return HostFailure::badPosition;
   if (static_cast<std::size_t>(position) >= data.size()) return 0;
   const std::size_t part = std::min(count, data.size() - static_cast<std::size_t>(position));
   std::memcpy(bytes, data.data() + position, part);
   return static_cast<std::int64_t>(part);
 }
 
-std::int64_t MemoryHostFiles::writeAt(int number, const void* bytes, std::size_t count,
-                                      std::int64_t position) {
+CountResult MemoryHostFiles::writeAt(int number, const void* bytes, std::size_t count,
+                                     std::int64_t position) {
   Handle* h = handle(number);
-  if (h == nullptr) return -EBADF;
-  if (h->access == FileAccess::readOnly) return -EBADF;
-  if (position < 0) return -EINVAL;
+  if (h == nullptr) return HostFailure::other;
+  if (h->access == FileAccess::readOnly) return HostFailure::other;
+  if (position < 0) return HostFailure::badPosition;
   std::string& data = h->node->data;
   const std::size_t end = static_cast<std::size_t>(position) + count;
   if (data.size() < end) data.resize(end, '\0');
@@ -193,112 +192,119 @@ std::int64_t MemoryHostFiles::writeAt(int number, const void* bytes, std::size_t
   return static_cast<std::int64_t>(count);
 }
 
-std::int64_t MemoryHostFiles::read(int number, void* bytes, std::size_t count) {
+CountResult MemoryHostFiles::read(int number, void* bytes, std::size_t count) {
   Handle* h = handle(number);
-  if (h == nullptr) return -EBADF;
+  if (h == nullptr) return HostFailure::other;
   if (!readSizes_.empty()) {
     const std::size_t limit = readSizes_[nextReadSize_];
     nextReadSize_ = (nextReadSize_ + 1) % readSizes_.size();
     if (limit > 0) count = std::min(count, limit);
   }
-  std::int64_t got = readAt(number, bytes, count, h->position);
-  if (got > 0) h->position += got;
+  const CountResult got = readAt(number, bytes, count, h->position);
+  if (got.ok()) h->position += got.value();
   return got;
 }
 
-std::int64_t MemoryHostFiles::write(int number, const void* bytes, std::size_t count) {
+CountResult MemoryHostFiles::write(int number, const void* bytes, std::size_t count) {
   Handle* h = handle(number);
-  if (h == nullptr) return -EBADF;
-  std::int64_t put = writeAt(number, bytes, count, h->position);
-  if (put > 0) h->position += put;
+  if (h == nullptr) return HostFailure::other;
+  const CountResult put = writeAt(number, bytes, count, h->position);
+  if (put.ok()) h->position += put.value();
   return put;
 }
 
-int MemoryHostFiles::truncate(int number, std::int64_t length) {
+HostStatus MemoryHostFiles::truncate(int number, std::int64_t length) {
   Handle* h = handle(number);
-  if (h == nullptr || h->access == FileAccess::readOnly) return -EBADF;
-  if (length < 0) return -EINVAL;
+  if (h == nullptr || h->access == FileAccess::readOnly) return HostFailure::other;
+  if (length < 0) return HostFailure::badPosition;
   h->node->data.resize(static_cast<std::size_t>(length), '\0');
-  return 0;
+  return {};
 }
 
-int MemoryHostFiles::sync(int number) { return handle(number) == nullptr ? -EBADF : 0; }
+HostStatus MemoryHostFiles::sync(int number) {
+  return handle(number) == nullptr ? HostStatus(HostFailure::other) : HostStatus();
+}
 
-int MemoryHostFiles::close(int number) { return handles_.erase(number) == 1 ? 0 : -EBADF; }
+HostStatus MemoryHostFiles::close(int number) {
+  return handles_.erase(number) == 1 ? HostStatus() : HostStatus(HostFailure::other);
+}
 
-int MemoryHostFiles::handleInfo(int number, FileInfo& info) {
+HostStatus MemoryHostFiles::handleInfo(int number, FileInfo& info) {
   Handle* h = handle(number);
-  if (h == nullptr) return -EBADF;
+  if (h == nullptr) return HostFailure::other;
   info = infoOf(*h->node);
-  return 0;
+  return {};
 }
 
-int MemoryHostFiles::pathInfo(const std::string& path, FileInfo& info) {
+HostStatus MemoryHostFiles::pathInfo(const std::string& path, FileInfo& info) {
   looked_.push_back(path);
-  int error = 0;
+  HostFailure error = HostFailure::none;
   Node* node = find(path, error);
   if (node != nullptr) {
     info = infoOf(*node);
-    return 0;
+    return {};
   }
-  if (error == -ENOENT) {
+  if (error == HostFailure::notFound) {
     info = FileInfo{};
-    return 0;
+    return {};
   }
   return error;
 }
 
-int MemoryHostFiles::linkInfo(const std::string& path, FileInfo& info) {
+HostStatus MemoryHostFiles::linkInfo(const std::string& path, FileInfo& info) {
   // The tree holds no links.
   return pathInfo(path, info);
 }
 
-int MemoryHostFiles::unlink(const std::string& path) {
-  int error = 0;
+HostStatus MemoryHostFiles::unlink(const std::string& path) {
+  HostFailure error = HostFailure::none;
   Node* parent = nullptr;
   std::string name;
   Node* node = find(path, error, &parent, &name);
   if (node == nullptr) return error;
-  if (node->directory) return -EISDIR;
-  if (parent == nullptr) return -ENOENT;
+  if (node->directory) return HostFailure::isDirectory;
+  if (parent == nullptr) return HostFailure::notFound;
   // Kept simple: an open file is not removed.
   for (const auto& [number, open] : handles_) {
-    if (open.node == node) return -EBUSY;
+    if (open.node == node) return HostFailure::other;
   }
   parent->entries.erase(name);
-  return 0;
+  return {};
 }
 
-int MemoryHostFiles::rename(const std::string&, const std::string&) { return -ENOSYS; }
+HostStatus MemoryHostFiles::rename(const std::string&, const std::string&) {
+  return HostFailure::other;
+}
 
-int MemoryHostFiles::syncDirectory(const std::string& path) {
-  int error = 0;
+HostStatus MemoryHostFiles::syncDirectory(const std::string& path) {
+  HostFailure error = HostFailure::none;
   Node* node = find(path, error);
   if (node == nullptr) return error;
-  return node->directory ? 0 : -ENOTDIR;
+  return node->directory ? HostStatus() : HostStatus(HostFailure::notADirectory);
 }
 
-int MemoryHostFiles::copyFile(const std::string&, const std::string&, CopyOutcome*) {
-  return -ENOSYS;
+HostStatus MemoryHostFiles::copyFile(const std::string&, const std::string&, CopyOutcome*) {
+  return HostFailure::other;
 }
 
-int MemoryHostFiles::lockDirectory(const std::string&) { return -ENOSYS; }
+HandleResult MemoryHostFiles::lockDirectory(const std::string&) { return HostFailure::other; }
 
-int MemoryHostFiles::currentDirectory(std::string& path) {
-  if (currentDirectory_.empty()) return -ENOENT;
+HostStatus MemoryHostFiles::currentDirectory(std::string& path) {
+  if (currentDirectory_.empty()) return HostFailure::notFound;
   path = currentDirectory_;
-  return 0;
+  return {};
 }
 
-int MemoryHostFiles::listDirectory(const std::string& path, std::vector<std::string>& names) {
+HostStatus MemoryHostFiles::listDirectory(const std::string& path,
+                                          std::vector<std::string>& names) {
   looked_.push_back(path);
-  int error = 0;
+  HostFailure error = HostFailure::none;
   Node* node = find(path, error);
   if (node == nullptr) return error;
-  if (!node->directory) return -ENOTDIR;
+  if (!node->directory) return HostFailure::notADirectory;
   names.clear();
   for (const auto& [name, entry] : node->entries) names.push_back(name);
-  return 0;
+  return {};
 }
 
 }  // namespace platform

@@ -14,7 +14,7 @@ namespace platform {
 // "/", with a current directory, for tests and fuzzers that need many small
 // file systems quickly and need to see every path the program looks at. Reads
 // can be cut into transfers of chosen sizes. Calls a program of this kind
-// never makes on such a tree (copies, renames, locks) answer -ENOSYS.
+// never makes on such a tree (copies, renames, locks) fail as other.
 class MemoryHostFiles final : public HostFiles {
  public:
   MemoryHostFiles();
@@ -36,28 +36,28 @@ class MemoryHostFiles final : public HostFiles {
   const std::vector<std::string>& pathsLookedAt() const { return looked_; }
   void clearLookedAt() { looked_.clear(); }
 
-  int openExisting(const std::string& path, FileAccess access,
-                   LinkRule links = LinkRule::follow) override;
-  int createNew(const std::string& path, FileAccess access) override;
-  std::int64_t readAt(int handle, void* bytes, std::size_t count, std::int64_t position) override;
-  std::int64_t writeAt(int handle, const void* bytes, std::size_t count,
-                       std::int64_t position) override;
-  std::int64_t read(int handle, void* bytes, std::size_t count) override;
-  std::int64_t write(int handle, const void* bytes, std::size_t count) override;
-  int truncate(int handle, std::int64_t length) override;
-  int sync(int handle) override;
-  int close(int handle) override;
-  int handleInfo(int handle, FileInfo& info) override;
-  int pathInfo(const std::string& path, FileInfo& info) override;
-  int linkInfo(const std::string& path, FileInfo& info) override;
-  int unlink(const std::string& path) override;
-  int rename(const std::string& from, const std::string& to) override;
-  int syncDirectory(const std::string& path) override;
-  int copyFile(const std::string& from, const std::string& to,
-               CopyOutcome* outcome = nullptr) override;
-  int lockDirectory(const std::string& path) override;
-  int currentDirectory(std::string& path) override;
-  int listDirectory(const std::string& path, std::vector<std::string>& names) override;
+  HandleResult openExisting(const std::string& path, FileAccess access,
+                            LinkRule links = LinkRule::follow) override;
+  HandleResult createNew(const std::string& path, FileAccess access) override;
+  CountResult readAt(int handle, void* bytes, std::size_t count, std::int64_t position) override;
+  CountResult writeAt(int handle, const void* bytes, std::size_t count,
+                      std::int64_t position) override;
+  CountResult read(int handle, void* bytes, std::size_t count) override;
+  CountResult write(int handle, const void* bytes, std::size_t count) override;
+  HostStatus truncate(int handle, std::int64_t length) override;
+  HostStatus sync(int handle) override;
+  HostStatus close(int handle) override;
+  HostStatus handleInfo(int handle, FileInfo& info) override;
+  HostStatus pathInfo(const std::string& path, FileInfo& info) override;
+  HostStatus linkInfo(const std::string& path, FileInfo& info) override;
+  HostStatus unlink(const std::string& path) override;
+  HostStatus rename(const std::string& from, const std::string& to) override;
+  HostStatus syncDirectory(const std::string& path) override;
+  HostStatus copyFile(const std::string& from, const std::string& to,
+                      CopyOutcome* outcome = nullptr) override;
+  HandleResult lockDirectory(const std::string& path) override;
+  HostStatus currentDirectory(std::string& path) override;
+  HostStatus listDirectory(const std::string& path, std::vector<std::string>& names) override;
 
  private:
   struct Node {
@@ -71,14 +71,14 @@ class MemoryHostFiles final : public HostFiles {
     FileAccess access = FileAccess::readOnly;
     std::int64_t position = 0;
   };
-  // The node a path names, or null with -errno in `error`; `parent` and
+  // The node a path names, or null with the failure in `error`; `parent` and
   // `last`, when given, get the directory that holds the last component and
   // its name even when that entry is missing.
-  Node* find(const std::string& path, int& error, Node** parent = nullptr,
+  Node* find(const std::string& path, HostFailure& error, Node** parent = nullptr,
              std::string* last = nullptr);
   Node* newNode(bool directory);
   Handle* handle(int number);
-  int openNode(Node* node, FileAccess access);
+  HandleResult openNode(Node* node, FileAccess access);
   static FileInfo infoOf(const Node& node);
 
   std::unique_ptr<Node> root_;

@@ -106,59 +106,58 @@ void FakePowerCutDisk::cutInto(const std::string& target, Unsynced unsynced, uns
   }
 }
 
-int FakePowerCutDisk::openExisting(const std::string& path, FileAccess access, LinkRule links) {
+HandleResult FakePowerCutDisk::openExisting(const std::string& path, FileAccess access,
+                                            LinkRule links) {
   return real_.openExisting(path, access, links);
 }
 
-int FakePowerCutDisk::createNew(const std::string& path, FileAccess access) {
-  const int handle = real_.createNew(path, access);
-  if (handle >= 0) {
-    if (const std::optional<InodeKey> key = keyOf(handle)) freshInode(*key);
+HandleResult FakePowerCutDisk::createNew(const std::string& path, FileAccess access) {
+  const HandleResult handle = real_.createNew(path, access);
+  if (handle.ok()) {
+    if (const std::optional<InodeKey> key = keyOf(handle.value())) freshInode(*key);
     changed();
   }
   return handle;
 }
 
-std::int64_t FakePowerCutDisk::readAt(int handle, void* bytes, std::size_t count,
-                                      std::int64_t position) {
+CountResult FakePowerCutDisk::readAt(int handle, void* bytes, std::size_t count,
+                                     std::int64_t position) {
   return real_.readAt(handle, bytes, count, position);
 }
 
-std::int64_t FakePowerCutDisk::writeAt(int handle, const void* bytes, std::size_t count,
-                                       std::int64_t position) {
-  const std::int64_t put = real_.writeAt(handle, bytes, count, position);
-  if (put > 0) {
-    if (const std::optional<InodeKey> key = keyOf(handle)) {
-      inodes_[*key].pending.push_back(
-          {position, std::string(static_cast<const char*>(bytes), static_cast<std::size_t>(put)),
-           std::nullopt});
-    }
-    changed(true);
+void FakePowerCutDisk::wrote(int handle, std::int64_t position, const void* bytes,
+                             const CountResult& put) {
+  if (!put.ok() || put.value() == 0) return;
+  if (const std::optional<InodeKey> key = keyOf(handle)) {
+    inodes_[*key].pending.push_back(
+        {position,
+         std::string(static_cast<const char*>(bytes), static_cast<std::size_t>(put.value())),
+         std::nullopt});
   }
+  changed(true);
+}
+
+CountResult FakePowerCutDisk::writeAt(int handle, const void* bytes, std::size_t count,
+                                      std::int64_t position) {
+  const CountResult put = real_.writeAt(handle, bytes, count, position);
+  wrote(handle, position, bytes, put);
   return put;
 }
 
-std::int64_t FakePowerCutDisk::read(int handle, void* bytes, std::size_t count) {
+CountResult FakePowerCutDisk::read(int handle, void* bytes, std::size_t count) {
   return real_.read(handle, bytes, count);
 }
 
-std::int64_t FakePowerCutDisk::write(int handle, const void* bytes, std::size_t count) {
+CountResult FakePowerCutDisk::write(int handle, const void* bytes, std::size_t count) {
   const off_t position = ::lseek(handle, 0, SEEK_CUR);
-  const std::int64_t put = real_.write(handle, bytes, count);
-  if (put > 0) {
-    if (const std::optional<InodeKey> key = keyOf(handle)) {
-      inodes_[*key].pending.push_back(
-          {position, std::string(static_cast<const char*>(bytes), static_cast<std::size_t>(put)),
-           std::nullopt});
-    }
-    changed(true);
-  }
+  const CountResult put = real_.write(handle, bytes, count);
+  wrote(handle, position, bytes, put);
   return put;
 }
 
-int FakePowerCutDisk::truncate(int handle, std::int64_t length) {
-  const int result = real_.truncate(handle, length);
-  if (result == 0) {
+HostStatus FakePowerCutDisk::truncate(int handle, std::int64_t length) {
+  const HostStatus result = real_.truncate(handle, length);
+  if (result.ok()) {
     if (const std::optional<InodeKey> key = keyOf(handle)) {
       inodes_[*key].pending.push_back({0, {}, length});
     }
@@ -167,10 +166,10 @@ int FakePowerCutDisk::truncate(int handle, std::int64_t length) {
   return result;
 }
 
-int FakePowerCutDisk::sync(int handle) {
-  const int result = real_.sync(handle);
+HostStatus FakePowerCutDisk::sync(int handle) {
+  const HostStatus result = real_.sync(handle);
   const std::optional<InodeKey> key = keyOf(handle);
-  if (result == 0 && key) {
+  if (result.ok() && key) {
     // What the file holds now: every write that reached it. Read anew, as the
     // handle may be open for writing only.
     Inode& inode = inodes_[*key];
@@ -181,46 +180,46 @@ int FakePowerCutDisk::sync(int handle) {
   return result;
 }
 
-int FakePowerCutDisk::close(int handle) { return real_.close(handle); }
+HostStatus FakePowerCutDisk::close(int handle) { return real_.close(handle); }
 
-int FakePowerCutDisk::handleInfo(int handle, FileInfo& info) {
+HostStatus FakePowerCutDisk::handleInfo(int handle, FileInfo& info) {
   return real_.handleInfo(handle, info);
 }
 
-int FakePowerCutDisk::pathInfo(const std::string& path, FileInfo& info) {
+HostStatus FakePowerCutDisk::pathInfo(const std::string& path, FileInfo& info) {
   return real_.pathInfo(path, info);
 }
 
-int FakePowerCutDisk::linkInfo(const std::string& path, FileInfo& info) {
+HostStatus FakePowerCutDisk::linkInfo(const std::string& path, FileInfo& info) {
   return real_.linkInfo(path, info);
 }
 
-int FakePowerCutDisk::unlink(const std::string& path) {
-  const int result = real_.unlink(path);
-  if (result == 0) changed();
+HostStatus FakePowerCutDisk::unlink(const std::string& path) {
+  const HostStatus result = real_.unlink(path);
+  if (result.ok()) changed();
   return result;
 }
 
-int FakePowerCutDisk::rename(const std::string& from, const std::string& to) {
-  const int result = real_.rename(from, to);
-  if (result == 0) changed();
+HostStatus FakePowerCutDisk::rename(const std::string& from, const std::string& to) {
+  const HostStatus result = real_.rename(from, to);
+  if (result.ok()) changed();
   return result;
 }
 
-int FakePowerCutDisk::syncDirectory(const std::string& path) {
-  const int result = real_.syncDirectory(path);
-  if (result == 0 && (path == "." || path == "./")) {
+HostStatus FakePowerCutDisk::syncDirectory(const std::string& path) {
+  const HostStatus result = real_.syncDirectory(path);
+  if (result.ok() && (path == "." || path == "./")) {
     makeNamesDurable();
     changed();
   }
   return result;
 }
 
-int FakePowerCutDisk::copyFile(const std::string& from, const std::string& to,
-                               CopyOutcome* outcome) {
-  const int result = real_.copyFile(from, to, outcome);
+HostStatus FakePowerCutDisk::copyFile(const std::string& from, const std::string& to,
+                                      CopyOutcome* outcome) {
+  const HostStatus result = real_.copyFile(from, to, outcome);
   const std::optional<std::string> name = nameIn(to);
-  if (result == 0 && name) {
+  if (result.ok() && name) {
     // The copy is synced, renamed into place and its directory synced.
     if (const std::optional<InodeKey> key = keyOfName(*name)) {
       freshInode(*key);
@@ -232,11 +231,16 @@ int FakePowerCutDisk::copyFile(const std::string& from, const std::string& to,
   return result;
 }
 
-int FakePowerCutDisk::lockDirectory(const std::string& path) { return real_.lockDirectory(path); }
+HandleResult FakePowerCutDisk::lockDirectory(const std::string& path) {
+  return real_.lockDirectory(path);
+}
 
-int FakePowerCutDisk::currentDirectory(std::string& path) { return real_.currentDirectory(path); }
+HostStatus FakePowerCutDisk::currentDirectory(std::string& path) {
+  return real_.currentDirectory(path);
+}
 
-int FakePowerCutDisk::listDirectory(const std::string& path, std::vector<std::string>& names) {
+HostStatus FakePowerCutDisk::listDirectory(const std::string& path,
+                                           std::vector<std::string>& names) {
   return real_.listDirectory(path, names);
 }
 

@@ -38,28 +38,28 @@ class FakePowerCutDisk final : public HostFiles {
   // power cut now. `seed` picks the unsynced writes that survive under someKept.
   void cutInto(const std::string& target, Unsynced unsynced, unsigned seed) const;
 
-  int openExisting(const std::string& path, FileAccess access,
-                   LinkRule links = LinkRule::follow) override;
-  int createNew(const std::string& path, FileAccess access) override;
-  std::int64_t readAt(int handle, void* bytes, std::size_t count, std::int64_t position) override;
-  std::int64_t writeAt(int handle, const void* bytes, std::size_t count,
-                       std::int64_t position) override;
-  std::int64_t read(int handle, void* bytes, std::size_t count) override;
-  std::int64_t write(int handle, const void* bytes, std::size_t count) override;
-  int truncate(int handle, std::int64_t length) override;
-  int sync(int handle) override;
-  int close(int handle) override;
-  int handleInfo(int handle, FileInfo& info) override;
-  int pathInfo(const std::string& path, FileInfo& info) override;
-  int linkInfo(const std::string& path, FileInfo& info) override;
-  int unlink(const std::string& path) override;
-  int rename(const std::string& from, const std::string& to) override;
-  int syncDirectory(const std::string& path) override;
-  int copyFile(const std::string& from, const std::string& to,
-               CopyOutcome* outcome = nullptr) override;
-  int lockDirectory(const std::string& path) override;
-  int currentDirectory(std::string& path) override;
-  int listDirectory(const std::string& path, std::vector<std::string>& names) override;
+  HandleResult openExisting(const std::string& path, FileAccess access,
+                            LinkRule links = LinkRule::follow) override;
+  HandleResult createNew(const std::string& path, FileAccess access) override;
+  CountResult readAt(int handle, void* bytes, std::size_t count, std::int64_t position) override;
+  CountResult writeAt(int handle, const void* bytes, std::size_t count,
+                      std::int64_t position) override;
+  CountResult read(int handle, void* bytes, std::size_t count) override;
+  CountResult write(int handle, const void* bytes, std::size_t count) override;
+  HostStatus truncate(int handle, std::int64_t length) override;
+  HostStatus sync(int handle) override;
+  HostStatus close(int handle) override;
+  HostStatus handleInfo(int handle, FileInfo& info) override;
+  HostStatus pathInfo(const std::string& path, FileInfo& info) override;
+  HostStatus linkInfo(const std::string& path, FileInfo& info) override;
+  HostStatus unlink(const std::string& path) override;
+  HostStatus rename(const std::string& from, const std::string& to) override;
+  HostStatus syncDirectory(const std::string& path) override;
+  HostStatus copyFile(const std::string& from, const std::string& to,
+                      CopyOutcome* outcome = nullptr) override;
+  HandleResult lockDirectory(const std::string& path) override;
+  HostStatus currentDirectory(std::string& path) override;
+  HostStatus listDirectory(const std::string& path, std::vector<std::string>& names) override;
 
  private:
   using InodeKey = std::pair<std::uint64_t, std::uint64_t>;
@@ -82,6 +82,9 @@ class FakePowerCutDisk final : public HostFiles {
   void makeNamesDurable();
   void makeDataDurable(const InodeKey& key, const std::string& name);
   void changed(bool transfer = false);
+  // A write through `handle` at `position` took what `put` says: it is kept
+  // aside until a sync.
+  void wrote(int handle, std::int64_t position, const void* bytes, const CountResult& put);
 
   PosixHostFiles real_;
   std::map<InodeKey, Inode> inodes_;

@@ -23,7 +23,7 @@ class FakeTerminal final : public Terminal {
   void typeKey(Key key) { keys_.push_back(key); }
 
   bool interactive() const override { return interactive_; }
-  void update(const ScreenImage&) override { ++updates; }
+  void changed(const ScreenSource&) override { ++changes; }
   void present(const ScreenImage& screen) override;
   void bell() override { ++bells; }
   Key waitKey() override;
@@ -33,7 +33,7 @@ class FakeTerminal final : public Terminal {
   void finish(const ScreenImage& screen) override;
 
   int bells = 0;
-  int updates = 0;
+  int changes = 0;
   int presents = 0;
   int keysDiscarded = 0;
   int finishes = 0;

@@ -8,12 +8,13 @@
 #include <system_error>
 
 #include "platform/fake_host_files.h"
+#include "test_support/temporary_directory.h"
 
 namespace platform {
 namespace {
 
 TEST(InputFile, ReadsAFileInPiecesAndKnowsItsSize) {
-  TemporaryDirectory directory;
+  test_support::TemporaryDirectory directory;
   std::ofstream(directory.file("in"), std::ios::binary) << "0123456789";
   InputFile file(directory.file("in"));
   EXPECT_EQ(file.size(), 10);
@@ -24,7 +25,7 @@ TEST(InputFile, ReadsAFileInPiecesAndKnowsItsSize) {
 }
 
 TEST(InputFile, RefusalsNameTheFile) {
-  TemporaryDirectory directory;
+  test_support::TemporaryDirectory directory;
   std::filesystem::create_directory(directory.file("folder"));
   struct Case {
     std::string path;
@@ -42,7 +43,7 @@ TEST(InputFile, RefusalsNameTheFile) {
 }
 
 TEST(SameFile, FollowsLinksAndNeedsBothToExist) {
-  TemporaryDirectory directory;
+  test_support::TemporaryDirectory directory;
   std::ofstream(directory.file("a")) << "a";
   std::ofstream(directory.file("b")) << "b";
   std::filesystem::create_symlink("a", directory.file("link"));

@@ -5,13 +5,15 @@
 #include <string>
 #include <vector>
 
+#include "platform/host_status.h"
+
 namespace platform {
 
 // How an existing file is opened.
 enum class FileAccess { readWrite, writeOnly, readOnly };
 
 // Whether a symbolic link standing in the last component of a path is followed
-// or refused (-ELOOP). Links on the way to it are always followed.
+// or refused (linkRefused). Links on the way to it are always followed.
 enum class LinkRule { follow, refuse };
 
 // What a path or an open handle names. Only regular files hold data the program
@@ -42,76 +44,75 @@ struct CopyOutcome {
 };
 
 // The host's file system as the program sees it. Every call returns its result
-// as a value: a handle or a byte count (>= 0), or a negative errno value. Nothing
-// throws. Paths are host paths (files::resolveName gives one for a typed name);
-// a relative path is taken from the process's current directory.
+// as a value: a handle or a byte count, or the kind of failure. Nothing throws. Paths are host
+// paths (files::resolveName gives one for a typed name); a relative path is taken from the
+// process's current directory.
 class HostFiles {
  public:
   virtual ~HostFiles() = default;
 
   // Opens an existing file; never creates, never empties. A directory is refused
-  // with -EISDIR whatever the access, and opening never waits for a device.
-  virtual int openExisting(const std::string& path, FileAccess access,
-                           LinkRule links = LinkRule::follow) = 0;
+  // as isDirectory whatever the access, and opening never waits for a device.
+  virtual HandleResult openExisting(const std::string& path, FileAccess access,
+                                    LinkRule links = LinkRule::follow) = 0;
   // Creates a new, empty file and opens it. Anything already there, a symbolic
-  // link too (dangling or not), is left alone and refused with -EEXIST.
-  virtual int createNew(const std::string& path, FileAccess access) = 0;
+  // link too (dangling or not), is left alone and refused as exists.
+  virtual HandleResult createNew(const std::string& path, FileAccess access) = 0;
 
   // Positioned transfers. readAt is one read: fewer bytes than asked at the end
   // of the file. writeAt keeps going until all is taken and returns the count
-  // taken (short only when the file system refused the rest), or -errno when it
-  // took nothing.
-  virtual std::int64_t readAt(int handle, void* bytes, std::size_t count,
+  // taken (short only when the file system refused the rest), or the failure
+  // when it took nothing.
+  virtual CountResult readAt(int handle, void* bytes, std::size_t count, std::int64_t position) = 0;
+  virtual CountResult writeAt(int handle, const void* bytes, std::size_t count,
                               std::int64_t position) = 0;
-  virtual std::int64_t writeAt(int handle, const void* bytes, std::size_t count,
-                               std::int64_t position) = 0;
 
   // Sequential transfers at the handle's own position. read returns 0 at the end.
   // write keeps going until all is taken and returns the count taken (short only
-  // when the file system refused the rest), or -errno when it took nothing.
-  virtual std::int64_t read(int handle, void* bytes, std::size_t count) = 0;
-  virtual std::int64_t write(int handle, const void* bytes, std::size_t count) = 0;
+  // when the file system refused the rest), or the failure when it took nothing.
+  virtual CountResult read(int handle, void* bytes, std::size_t count) = 0;
+  virtual CountResult write(int handle, const void* bytes, std::size_t count) = 0;
 
   // Cuts (or extends) the file to `length` bytes; the handle's position stays.
-  virtual int truncate(int handle, std::int64_t length) = 0;
+  virtual HostStatus truncate(int handle, std::int64_t length) = 0;
   // Makes what was written through the handle durable: on the disk, not only in
   // the host's cache.
-  virtual int sync(int handle) = 0;
+  virtual HostStatus sync(int handle) = 0;
   // Closes the handle; it is gone even when the result is an error.
-  virtual int close(int handle) = 0;
+  virtual HostStatus close(int handle) = 0;
 
-  virtual int handleInfo(int handle, FileInfo& info) = 0;
+  virtual HostStatus handleInfo(int handle, FileInfo& info) = 0;
   // What the path names, following symbolic links; a missing path (a dangling
-  // link too) gives kind missing and the result 0. Other errors give -errno.
-  virtual int pathInfo(const std::string& path, FileInfo& info) = 0;
+  // link too) gives kind missing and succeeds. Other failures are reported.
+  virtual HostStatus pathInfo(const std::string& path, FileInfo& info) = 0;
   // The same without following a link in the last component: a link is kind link.
-  virtual int linkInfo(const std::string& path, FileInfo& info) = 0;
+  virtual HostStatus linkInfo(const std::string& path, FileInfo& info) = 0;
 
   // Removes a directory entry (not a directory); a link is removed, not its target.
-  virtual int unlink(const std::string& path) = 0;
+  virtual HostStatus unlink(const std::string& path) = 0;
   // Gives the entry `from` the name `to`, replacing what `to` named (a link is
   // replaced, never followed).
-  virtual int rename(const std::string& from, const std::string& to) = 0;
+  virtual HostStatus rename(const std::string& from, const std::string& to) = 0;
   // Makes the entries of the directory durable: a new, renamed or removed name
-  // survives a power cut once this has returned 0.
-  virtual int syncDirectory(const std::string& path) = 0;
+  // survives a power cut once this has succeeded.
+  virtual HostStatus syncDirectory(const std::string& path) = 0;
 
   // A plain byte-for-byte copy that replaces `to`. The copy is written beside
   // the target, made durable, renamed over it and the directory made durable,
   // so a failed copy leaves any earlier target as it was and a copy that
-  // returned 0 survives a power cut. `outcome`, when given, tells what was copied.
-  virtual int copyFile(const std::string& from, const std::string& to,
-                       CopyOutcome* outcome = nullptr) = 0;
+  // succeeded survives a power cut. `outcome`, when given, tells what was copied.
+  virtual HostStatus copyFile(const std::string& from, const std::string& to,
+                              CopyOutcome* outcome = nullptr) = 0;
 
   // Takes the advisory lock of a directory for as long as the returned handle
   // stays open; the host drops it when the process ends, however it ends.
-  // Another holder, in this process or another, gives -EWOULDBLOCK at once.
-  virtual int lockDirectory(const std::string& path) = 0;
+  // Another holder, in this process or another, gives heldByAnother at once.
+  virtual HandleResult lockDirectory(const std::string& path) = 0;
 
   // The process's current directory, as an absolute host path.
-  virtual int currentDirectory(std::string& path) = 0;
+  virtual HostStatus currentDirectory(std::string& path) = 0;
   // The names in a directory, without "." and "..", in no particular order.
-  virtual int listDirectory(const std::string& path, std::vector<std::string>& names) = 0;
+  virtual HostStatus listDirectory(const std::string& path, std::vector<std::string>& names) = 0;
 };
 
 }  // namespace platform

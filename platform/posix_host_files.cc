@@ -12,8 +12,13 @@
 #include <cstring>
 #include <memory>
 
+#include "platform/errno_failures.h"
+
 namespace platform {
 namespace {
+
+// What the last failed call's errno stands for.
+HostFailure lastFailure() { return failureOfErrno(errno); }
 
 int accessFlags(FileAccess access) {
   switch (access) {
@@ -45,19 +50,19 @@ FileInfo infoOf(const struct stat& status) {
   return info;
 }
 
-// stat or lstat; a missing entry is kind missing, not an error.
-int statusOf(const std::string& path, FileInfo& info, bool followLinks) {
+// stat or lstat; a missing entry is kind missing, not a failure.
+HostStatus statusOf(const std::string& path, FileInfo& info, bool followLinks) {
   struct stat status;
   int result = followLinks ? ::stat(path.c_str(), &status) : ::lstat(path.c_str(), &status);
   if (result != 0) {
     if (errno == ENOENT) {
       info = FileInfo{};
-      return 0;
+      return {};
     }
-    return -errno;
+    return lastFailure();
   }
   info = infoOf(status);
-  return 0;
+  return {};
 }
 
 // The directory that holds a path's last entry.
@@ -68,16 +73,16 @@ std::string directoryOf(const std::string& path) {
   return path.substr(0, slash);
 }
 
-int syncDirectoryAt(const std::string& directory) {
+HostStatus syncDirectoryAt(const std::string& directory) {
   int handle;
   do {
     handle = ::open(directory.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
   } while (handle < 0 && errno == EINTR);
-  if (handle < 0) return -errno;
-  int result = ::fsync(handle) == 0 ? 0 : -errno;
+  if (handle < 0) return lastFailure();
+  HostStatus result;
   // Some file systems cannot sync a directory; their entries are then as
   // durable as the host makes them.
-  if (result == -EINVAL || result == -EOPNOTSUPP) result = 0;
+  if (::fsync(handle) != 0 && errno != EINVAL && errno != EOPNOTSUPP) result = lastFailure();
   ::close(handle);
   return result;
 }
@@ -85,25 +90,44 @@ int syncDirectoryAt(const std::string& directory) {
 // Opens without waiting (a FIFO without a partner would block the open), then
 // makes the handle blocking again, and refuses directories, which the DOS file
 // calls never open.
-int openWith(const std::string& path, int flags) {
+HandleResult openWith(const std::string& path, int flags) {
   int handle;
   do {
     handle = ::open(path.c_str(), flags | O_CLOEXEC | O_NOCTTY | O_NONBLOCK, 0666);
   } while (handle < 0 && errno == EINTR);
-  if (handle < 0) return -errno;
+  if (handle < 0) return lastFailure();
   struct stat status;
   if (::fstat(handle, &status) != 0) {
-    int error = errno;
+    const HostFailure failure = lastFailure();
     ::close(handle);
-    return -error;
+    return failure;
   }
   if (S_ISDIR(status.st_mode)) {
     ::close(handle);
-    return -EISDIR;
+    return HostFailure::isDirectory;
   }
   int fileFlags = ::fcntl(handle, F_GETFL);
   if (fileFlags >= 0) ::fcntl(handle, F_SETFL, fileFlags & ~O_NONBLOCK);
   return handle;
+}
+
+// Keeps calling `put(from, left, done)` (one write of the host) until all of
+// `bytes` is taken: the count taken, short only when the file system refused
+// the rest, or the failure when it took nothing.
+template <typename Put>
+CountResult writeAll(const void* bytes, std::size_t count, Put put) {
+  std::size_t done = 0;
+  while (done < count) {
+    const ssize_t taken = put(static_cast<const char*>(bytes) + done, count - done, done);
+    if (taken < 0) {
+      if (errno == EINTR) continue;
+      if (done > 0) break;
+      return lastFailure();
+    }
+    if (taken == 0) break;
+    done += static_cast<std::size_t>(taken);
+  }
+  return static_cast<std::int64_t>(done);
 }
 
 struct DirectoryCloser {
@@ -112,123 +136,109 @@ struct DirectoryCloser {
 
 }  // namespace
 
-int PosixHostFiles::openExisting(const std::string& path, FileAccess access, LinkRule links) {
+HandleResult PosixHostFiles::openExisting(const std::string& path, FileAccess access,
+                                          LinkRule links) {
   return openWith(path, accessFlags(access) | (links == LinkRule::refuse ? O_NOFOLLOW : 0));
 }
 
-int PosixHostFiles::createNew(const std::string& path, FileAccess access) {
+HandleResult PosixHostFiles::createNew(const std::string& path, FileAccess access) {
   // O_EXCL never follows a link: a dangling one is refused, not created through.
   return openWith(path, accessFlags(access) | O_CREAT | O_EXCL);
 }
 
-std::int64_t PosixHostFiles::readAt(int handle, void* bytes, std::size_t count,
-                                    std::int64_t position) {
+CountResult PosixHostFiles::readAt(int handle, void* bytes, std::size_t count,
+                                   std::int64_t position) {
   // One transfer: on a file, fewer bytes than asked means its end.
   for (;;) {
     ssize_t got = ::pread(handle, bytes, count, static_cast<off_t>(position));
     if (got >= 0) return got;
-    if (errno != EINTR) return -errno;
+    if (errno != EINTR) return lastFailure();
   }
 }
 
-std::int64_t PosixHostFiles::writeAt(int handle, const void* bytes, std::size_t count,
-                                     std::int64_t position) {
-  std::size_t done = 0;
-  while (done < count) {
-    ssize_t put = ::pwrite(handle, static_cast<const char*>(bytes) + done, count - done,
-                           static_cast<off_t>(position + static_cast<std::int64_t>(done)));
-    if (put < 0) {
-      if (errno == EINTR) continue;
-      if (done > 0) break;
-      return -errno;
-    }
-    if (put == 0) break;
-    done += static_cast<std::size_t>(put);
-  }
-  return static_cast<std::int64_t>(done);
+CountResult PosixHostFiles::writeAt(int handle, const void* bytes, std::size_t count,
+                                    std::int64_t position) {
+  return writeAll(bytes, count, [&](const char* from, std::size_t left, std::size_t done) {
+    return ::pwrite(handle, from, left,
+                    static_cast<off_t>(position + static_cast<std::int64_t>(done)));
+  });
 }
 
-std::int64_t PosixHostFiles::read(int handle, void* bytes, std::size_t count) {
+CountResult PosixHostFiles::read(int handle, void* bytes, std::size_t count) {
   for (;;) {
     ssize_t got = ::read(handle, bytes, count);
     if (got >= 0) return got;
-    if (errno != EINTR) return -errno;
+    if (errno != EINTR) return lastFailure();
   }
 }
 
-std::int64_t PosixHostFiles::write(int handle, const void* bytes, std::size_t count) {
-  std::size_t done = 0;
-  while (done < count) {
-    ssize_t put = ::write(handle, static_cast<const char*>(bytes) + done, count - done);
-    if (put < 0) {
-      if (errno == EINTR) continue;
-      if (done > 0) break;
-      return -errno;
-    }
-    if (put == 0) break;
-    done += static_cast<std::size_t>(put);
-  }
-  return static_cast<std::int64_t>(done);
+CountResult PosixHostFiles::write(int handle, const void* bytes, std::size_t count) {
+  return writeAll(bytes, count, [&](const char* from, std::size_t left, std::size_t) {
+    return ::write(handle, from, left);
+  });
 }
 
-int PosixHostFiles::truncate(int handle, std::int64_t length) {
+HostStatus PosixHostFiles::truncate(int handle, std::int64_t length) {
   for (;;) {
-    if (::ftruncate(handle, static_cast<off_t>(length)) == 0) return 0;
-    if (errno != EINTR) return -errno;
+    if (::ftruncate(handle, static_cast<off_t>(length)) == 0) return {};
+    if (errno != EINTR) return lastFailure();
   }
 }
 
-int PosixHostFiles::sync(int handle) {
+HostStatus PosixHostFiles::sync(int handle) {
   for (;;) {
-    if (::fsync(handle) == 0) return 0;
-    if (errno != EINTR) return -errno;
+    if (::fsync(handle) == 0) return {};
+    if (errno != EINTR) return lastFailure();
   }
 }
 
-int PosixHostFiles::close(int handle) {
+HostStatus PosixHostFiles::close(int handle) {
   // Linux frees the descriptor even when close reports an error: never retry.
-  return ::close(handle) == 0 ? 0 : -errno;
+  if (::close(handle) == 0) return {};
+  return lastFailure();
 }
 
-int PosixHostFiles::handleInfo(int handle, FileInfo& info) {
+HostStatus PosixHostFiles::handleInfo(int handle, FileInfo& info) {
   struct stat status;
-  if (::fstat(handle, &status) != 0) return -errno;
+  if (::fstat(handle, &status) != 0) return lastFailure();
   info = infoOf(status);
-  return 0;
+  return {};
 }
 
-int PosixHostFiles::pathInfo(const std::string& path, FileInfo& info) {
+HostStatus PosixHostFiles::pathInfo(const std::string& path, FileInfo& info) {
   return statusOf(path, info, true);
 }
 
-int PosixHostFiles::linkInfo(const std::string& path, FileInfo& info) {
+HostStatus PosixHostFiles::linkInfo(const std::string& path, FileInfo& info) {
   return statusOf(path, info, false);
 }
 
-int PosixHostFiles::unlink(const std::string& path) {
-  return ::unlink(path.c_str()) == 0 ? 0 : -errno;
+HostStatus PosixHostFiles::unlink(const std::string& path) {
+  if (::unlink(path.c_str()) == 0) return {};
+  return lastFailure();
 }
 
-int PosixHostFiles::rename(const std::string& from, const std::string& to) {
-  return ::rename(from.c_str(), to.c_str()) == 0 ? 0 : -errno;
+HostStatus PosixHostFiles::rename(const std::string& from, const std::string& to) {
+  if (::rename(from.c_str(), to.c_str()) == 0) return {};
+  return lastFailure();
 }
 
-int PosixHostFiles::syncDirectory(const std::string& path) { return syncDirectoryAt(path); }
+HostStatus PosixHostFiles::syncDirectory(const std::string& path) { return syncDirectoryAt(path); }
 
-int PosixHostFiles::lockDirectory(const std::string& path) {
+HandleResult PosixHostFiles::lockDirectory(const std::string& path) {
   int handle;
   do {
     handle = ::open(path.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
   } while (handle < 0 && errno == EINTR);
-  if (handle < 0) return -errno;
+  if (handle < 0) return lastFailure();
   // flock, not fcntl: a lock of the open handle, so a second handle of this
   // same process is refused too, and it goes when the handle is closed.
   for (;;) {
     if (::flock(handle, LOCK_EX | LOCK_NB) == 0) return handle;
     if (errno == EINTR) continue;
-    int error = errno == EAGAIN ? EWOULDBLOCK : errno;
+    const HostFailure failure = errno == EWOULDBLOCK ? HostFailure::heldByAnother : lastFailure();
     ::close(handle);
-    return -error;
+    return failure;
   }
 }
 
@@ -249,17 +259,19 @@ void startWriteback(int target, off_t copied, off_t& flushed) {
 
 }  // namespace
 
-int PosixHostFiles::copyFile(const std::string& from, const std::string& to, CopyOutcome* outcome) {
-  int source = openWith(from, O_RDONLY);
-  if (source < 0) return source;
+HostStatus PosixHostFiles::copyFile(const std::string& from, const std::string& to,
+                                    CopyOutcome* outcome) {
+  const HandleResult opened = openWith(from, O_RDONLY);
+  if (!opened.ok()) return opened.failure();
+  const int source = opened.value();
   std::string temporary = to + ".XXXXXX";
   int target = ::mkostemp(temporary.data(), O_CLOEXEC);
   if (target < 0) {
-    int error = errno;
+    const HostFailure failure = lastFailure();
     ::close(source);
-    return -error;
+    return failure;
   }
-  int result = 0;
+  HostStatus result;
   off_t copied = 0;
   off_t flushed = 0;
   // The kernel copies between the files itself where it can; what it cannot
@@ -275,27 +287,28 @@ int PosixHostFiles::copyFile(const std::string& from, const std::string& to, Cop
   constexpr std::size_t kBufferSize = 1 << 20;
   std::unique_ptr<char[]> buffer(new char[kBufferSize]);
   for (;;) {
-    std::int64_t got = read(source, buffer.get(), kBufferSize);
-    if (got < 0) {
-      result = static_cast<int>(got);
+    const CountResult got = read(source, buffer.get(), kBufferSize);
+    if (!got.ok()) {
+      result = got.failure();
       break;
     }
-    if (got == 0) break;
-    std::int64_t put = write(target, buffer.get(), static_cast<std::size_t>(got));
-    if (put < 0) {
-      result = static_cast<int>(put);
+    if (got.value() == 0) break;
+    const CountResult put = write(target, buffer.get(), static_cast<std::size_t>(got.value()));
+    if (!put.ok()) {
+      result = put.failure();
       break;
     }
-    if (put < got) {
-      result = -ENOSPC;
+    // The disk took only part: it is full.
+    if (put.value() < got.value()) {
+      result = HostFailure::diskFull;
       break;
     }
-    copied += put;
+    copied += put.value();
     startWriteback(target, copied, flushed);
   }
   struct stat sourceStatus;
-  if (result == 0 && ::fstat(source, &sourceStatus) != 0) result = -errno;
-  if (result == 0 && outcome != nullptr) {
+  if (result.ok() && ::fstat(source, &sourceStatus) != 0) result = lastFailure();
+  if (result.ok() && outcome != nullptr) {
     outcome->source = infoOf(sourceStatus);
     outcome->bytesCopied = copied;
   }
@@ -303,29 +316,29 @@ int PosixHostFiles::copyFile(const std::string& from, const std::string& to, Cop
   // The copy gets the permissions of a newly created file, not mkostemp's 0600.
   mode_t mask = ::umask(0);
   ::umask(mask);
-  if (result == 0 && ::fchmod(target, 0666 & ~mask) != 0) result = -errno;
-  if (result == 0 && ::fsync(target) != 0) result = -errno;
-  if (::close(target) != 0 && result == 0) result = -errno;
-  if (result == 0 && ::rename(temporary.c_str(), to.c_str()) != 0) result = -errno;
-  if (result != 0) {
+  if (result.ok() && ::fchmod(target, 0666 & ~mask) != 0) result = lastFailure();
+  if (result.ok() && ::fsync(target) != 0) result = lastFailure();
+  if (::close(target) != 0 && result.ok()) result = lastFailure();
+  if (result.ok() && ::rename(temporary.c_str(), to.c_str()) != 0) result = lastFailure();
+  if (!result.ok()) {
     ::unlink(temporary.c_str());
     return result;
   }
   return syncDirectoryAt(directoryOf(to));
 }
 
-int PosixHostFiles::currentDirectory(std::string& path) {
+HostStatus PosixHostFiles::currentDirectory(std::string& path) {
   // glibc allocates as much as the path needs, also beyond PATH_MAX.
   char* name = ::getcwd(nullptr, 0);
-  if (name == nullptr) return -errno;
+  if (name == nullptr) return lastFailure();
   path = name;
   std::free(name);
-  return 0;
+  return {};
 }
 
-int PosixHostFiles::listDirectory(const std::string& path, std::vector<std::string>& names) {
+HostStatus PosixHostFiles::listDirectory(const std::string& path, std::vector<std::string>& names) {
   std::unique_ptr<DIR, DirectoryCloser> directory(::opendir(path.c_str()));
-  if (!directory) return -errno;
+  if (!directory) return lastFailure();
   names.clear();
   errno = 0;
   while (struct dirent* entry = ::readdir(directory.get())) {
@@ -334,7 +347,7 @@ int PosixHostFiles::listDirectory(const std::string& path, std::vector<std::stri
     }
     errno = 0;
   }
-  return errno == 0 ? 0 : -errno;
+  return failureOfErrno(errno);
 }
 
 }  // namespace platform

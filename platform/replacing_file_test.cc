@@ -16,6 +16,7 @@
 #include <vector>
 
 #include "platform/fake_host_files.h"
+#include "test_support/temporary_directory.h"
 
 namespace platform {
 namespace {
@@ -31,7 +32,7 @@ void writeFile(const std::string& path, const std::string& bytes) {
   std::ofstream(path, std::ios::binary) << bytes;
 }
 
-std::vector<std::string> names(const TemporaryDirectory& directory) {
+std::vector<std::string> names(const test_support::TemporaryDirectory& directory) {
   std::vector<std::string> found;
   for (const auto& entry : fs::directory_iterator(directory.path())) {
     found.push_back(entry.path().filename().string());
@@ -47,7 +48,7 @@ mode_t permissions(const std::string& path) {
 }
 
 TEST(ReplacingFile, ANewTargetAppearsOnlyWhenCommitted) {
-  TemporaryDirectory directory;
+  test_support::TemporaryDirectory directory;
   const std::string target = directory.file("out.lst");
   {
     ReplacingFile file(target);
@@ -65,7 +66,7 @@ TEST(ReplacingFile, ANewTargetAppearsOnlyWhenCommitted) {
 }
 
 TEST(ReplacingFile, AnExistingTargetKeepsItsContentsUntilCommitAndItsPermissions) {
-  TemporaryDirectory directory;
+  test_support::TemporaryDirectory directory;
   const std::string target = directory.file("out.csv");
   writeFile(target, "old");
   ::chmod(target.c_str(), 0640);
@@ -78,7 +79,7 @@ TEST(ReplacingFile, AnExistingTargetKeepsItsContentsUntilCommitAndItsPermissions
 }
 
 TEST(ReplacingFile, WithoutCommitNothingChanges) {
-  TemporaryDirectory directory;
+  test_support::TemporaryDirectory directory;
   const std::string target = directory.file("out.lst");
   writeFile(target, "old");
   {
@@ -90,7 +91,7 @@ TEST(ReplacingFile, WithoutCommitNothingChanges) {
 }
 
 TEST(ReplacingFile, OnlyARegularFileIsReplaced) {
-  TemporaryDirectory directory;
+  test_support::TemporaryDirectory directory;
   writeFile(directory.file("real"), "kept");
   fs::create_symlink("real", directory.file("link"));
   fs::create_symlink("nowhere", directory.file("dangling"));
@@ -113,7 +114,7 @@ TEST(ReplacingFile, OnlyARegularFileIsReplaced) {
 }
 
 TEST(ReplacingFile, ALinkPutAtTheTargetMeanwhileIsNotReplaced) {
-  TemporaryDirectory directory;
+  test_support::TemporaryDirectory directory;
   writeFile(directory.file("real"), "kept");
   const std::string target = directory.file("out.lst");
   {
@@ -128,7 +129,7 @@ TEST(ReplacingFile, ALinkPutAtTheTargetMeanwhileIsNotReplaced) {
 }
 
 TEST(ReplacingFile, AMissingDirectoryIsASystemError) {
-  TemporaryDirectory directory;
+  test_support::TemporaryDirectory directory;
   const std::string target = directory.file("no/such/out.lst");
   try {
     ReplacingFile file(target);
@@ -142,7 +143,7 @@ TEST(ReplacingFile, AMissingDirectoryIsASystemError) {
 TEST(ReplacingFile, ASignalRemovesTheNewFile) {
   for (int signalNumber : {SIGINT, SIGTERM, SIGHUP}) {
     SCOPED_TRACE(signalNumber);
-    TemporaryDirectory directory;
+    test_support::TemporaryDirectory directory;
     const std::string target = directory.file("out.lst");
     writeFile(target, "old");
     const pid_t child = ::fork();
@@ -163,7 +164,7 @@ TEST(ReplacingFile, ASignalRemovesTheNewFile) {
 }
 
 TEST(ReplacingFile, AnIgnoredSignalStaysIgnored) {
-  TemporaryDirectory directory;
+  test_support::TemporaryDirectory directory;
   const std::string target = directory.file("out.lst");
   const pid_t child = ::fork();
   ASSERT_GE(child, 0);

@@ -8,6 +8,14 @@
 
 namespace platform {
 
+// What a front end presents from: the screen model, which builds its image only
+// when it is asked for one.
+class ScreenSource {
+ public:
+  virtual ~ScreenSource() = default;
+  virtual const ScreenImage& image() const = 0;
+};
+
 // A front end: it presents the console's screen model and delivers keys. The
 // program never touches the real terminal any other way.
 class Terminal {
@@ -18,9 +26,10 @@ class Terminal {
   // redirected): the endings after a break or a fatal report then wait for a key.
   virtual bool interactive() const = 0;
 
-  // The model changed. The front end presents it when a frame is due (a few
-  // dozen frames a second at most); a batch front end ignores it.
-  virtual void update(const ScreenImage& screen) = 0;
+  // The model changed: a signal, cheap to give on every change. The front end
+  // takes the image from `source` only when a frame is due (a few dozen frames
+  // a second at most); a batch front end ignores it.
+  virtual void changed(const ScreenSource& source) = 0;
 
   // Present the model now: before the program waits for a key, runs a command
   // or ends.

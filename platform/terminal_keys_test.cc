@@ -10,8 +10,8 @@
 #include <string>
 #include <vector>
 
-#include "platform/fake_vterm_session.h"
 #include "platform/terminal_probe_test_support.h"
+#include "platform/vterm_session.h"
 
 namespace platform {
 namespace {
@@ -236,7 +236,7 @@ TEST_P(TerminalKeysTest, EveryKeyOfTheKeyTableComesOutAsItself) {
   const TerminalSetup& setup = GetParam();
   VtermSessionOptions options;
   options.term = setup.term == nullptr ? std::nullopt : std::optional<std::string>(setup.term);
-  FakeVtermSession session({TERMINAL_PROBE_PATH}, options);
+  VtermSession session({TERMINAL_PROBE_PATH}, options);
   // The probe says "interactive" on its first row once that front end runs.
   ASSERT_TRUE(session.waitForText("interactive")) << session.screenText();
   session.settle();

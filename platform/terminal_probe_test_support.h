@@ -6,7 +6,7 @@
 
 #include <string>
 
-#include "platform/fake_vterm_session.h"
+#include "platform/vterm_session.h"
 
 namespace platform::testing {
 
@@ -14,7 +14,7 @@ namespace platform::testing {
 // it, as "NAME CODE" ("ctrlLeft 0", "character 13"...). The report is whole
 // once the cursor shows at (11, 5) again: the front end hides it while it
 // draws.
-inline std::string probeReport(FakeVtermSession& session, int number) {
+inline std::string probeReport(VtermSession& session, int number) {
   std::string prefix = "key " + std::to_string(number) + ": ";
   auto reportRow = [&] {
     for (int row = 24; row >= 13; --row) {

@@ -1,6 +1,6 @@
 #include "sorting/backup.h"
 
-#include "console/print_items.h"
+#include "console/text_values.h"
 #include "files/file_opening.h"
 #include "files/host_name.h"
 #include "platform/deferred_signals.h"
@@ -27,7 +27,7 @@ BackupCopy backUpListFile(platform::HostFiles& host, std::string_view listName,
   // The copy is written beside its name and renamed into place: a request to
   // end the program waits for it, so no half-made copy is left behind.
   const platform::DeferredSignals copying;
-  if (host.copyFile(listHostPath, target, &outcome) == 0 &&
+  if (host.copyFile(listHostPath, target, &outcome).ok() &&
       outcome.source.kind == platform::FileKind::regular &&
       outcome.bytesCopied == outcome.source.size) {
     backup.made = true;

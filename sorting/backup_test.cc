@@ -2,15 +2,16 @@
 
 #include <gtest/gtest.h>
 
-#include <sys/stat.h>
-
+#include "platform/background_program.h"
 #include "sorting/sort_test_support.h"
 
 namespace sorting {
 namespace {
 
-using testing::readFile;
-using testing::writeFile;
+using test_support::raisedError;
+
+using test_support::readFile;
+using test_support::writeFile;
 
 class BackupTest : public testing::TemporaryDirectoryTest {
  protected:
@@ -62,7 +63,7 @@ TEST_F(BackupTest, FailuresAreSilentAndLeaveAnOlderBackupAlone) {
   writeFile("other.lst", "list");
   std::filesystem::create_directory("other-lst.old");
   EXPECT_FALSE(backUpListFile(host, "other", "./other.lst").made);  // no room for it
-  host.failCall(platform::HostCall::copyFile, ENOSPC);
+  host.failCall(platform::HostCall::copyFile, platform::HostFailure::diskFull);
   EXPECT_FALSE(backUpListFile(host, "dir", "./other.lst").made);
   EXPECT_EQ(readFile("dir-lst.old"), "older");
 }
@@ -78,15 +79,15 @@ TEST_F(BackupTest, ALinkOrPipeUnderTheBackupsNameIsRefused) {
   } cases[] = {
       {"link", [] { std::filesystem::create_symlink("precious", "dir-lst.old"); }},
       {"dangling link", [] { std::filesystem::create_symlink("nowhere", "dir-lst.old"); }},
-      {"pipe", [] { ASSERT_EQ(::mkfifo("dir-lst.old", 0600), 0); }},
+      {"pipe", [] { ASSERT_TRUE(platform::makeNamedPipe("dir-lst.old")); }},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
     std::filesystem::remove("dir-lst.old");
     c.make();
     const errors::RaisedError error =
-        testing::raisedBy([&] { backUpListFile(host, "dir", "./dir.lst"); });
-    EXPECT_EQ(error.code, errors::ErrorCode::notRegularFile);
+        raisedError([&] { backUpListFile(host, "dir", "./dir.lst"); });
+    EXPECT_EQ(error.code, base::ErrorCode::notRegularFile);
     EXPECT_EQ(error.subject, "dir-lst.old");
     EXPECT_EQ(readFile("precious"), "keep");
     EXPECT_FALSE(std::filesystem::exists("nowhere"));

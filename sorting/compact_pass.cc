@@ -7,8 +7,8 @@
 namespace sorting {
 namespace {
 
-constexpr files::FileNumber kSortdir = 2;
-constexpr files::FileNumber kSortdir2 = 4;
+constexpr files::FileNumber kSortdir = files::file_numbers::kCompactSortdir;
+constexpr files::FileNumber kSortdir2 = files::file_numbers::kCompactSortdir2;
 
 bool isBlank(const std::array<char, 36>& field) {
   return std::all_of(field.begin(), field.end(), [](char byte) { return byte == ' '; });
@@ -16,8 +16,8 @@ bool isBlank(const std::array<char, 36>& field) {
 
 }  // namespace
 
-void compactPass(console::Console& console, files::OpenFileTable& table,
-                 files::ProgramVariables& variables, SortState& sort) {
+void compactPass(console::Console& console, files::OpenFileTable& table, files::RunState& variables,
+                 SortState& sort) {
   table.closeAllFiles();
   files::openTextInput(table, "sortdir", kSortdir);
   files::openTextOutput(table, "sortdir2", kSortdir2);

@@ -2,7 +2,7 @@
 
 #include "console/console.h"
 #include "files/open_file_table.h"
-#include "files/program_variables.h"
+#include "files/run_state.h"
 #include "sorting/sort_state.h"
 
 namespace sorting {
@@ -13,6 +13,6 @@ namespace sorting {
 // leaves colour 15 on 0; file 2 ("sortdir") and file 4 ("sortdir2") stay open.
 // Keeps in `sort` the number of lines written, which the sort must give back.
 void compactPass(console::Console& console, files::OpenFileTable& table,
-                 files::ProgramVariables& variables, SortState& sort);
+                 files::RunState& variables, SortState& sort);
 
 }  // namespace sorting

@@ -8,8 +8,8 @@
 namespace sorting {
 namespace {
 
-using testing::makeRecord;
-using testing::readFile;
+using test_support::listRecord;
+using test_support::readFile;
 
 std::string sortdirLine(const std::string& record) {
   std::string line = "\"";
@@ -23,7 +23,7 @@ class CompactPassTest : public testing::SortStateTest {
  protected:
   // Both passes over a list of these bytes; gives "sortdir2".
   std::string compact(const std::string& list) {
-    testing::writeFile("dir.lst", list);
+    test_support::writeFile("dir.lst", list);
     extractPass(console, table, variables, sortState);
     compactPass(console, table, variables, sortState);
     table.closeAllFiles();
@@ -32,37 +32,37 @@ class CompactPassTest : public testing::SortStateTest {
 };
 
 TEST_F(CompactPassTest, CopiesEveryRecordAndDropsThePastTheEndLine) {
-  const std::vector<std::string> records = {makeRecord("b", "1"), makeRecord("A", "2"),
-                                            makeRecord(std::string(35, ' ') + "x", "3")};
-  EXPECT_EQ(compact(testing::joinRecords(records)),
+  const std::vector<std::string> records = {listRecord("1", "", "b"), listRecord("2", "", "A"),
+                                            listRecord("3", "", std::string(35, ' ') + "x")};
+  EXPECT_EQ(compact(test_support::joinRecords(records)),
             sortdirLine(records[0]) + sortdirLine(records[1]) + sortdirLine(records[2]));
 }
 
 TEST_F(CompactPassTest, StopsAtTheFirstBlankKey) {
-  std::string nulAndBlankKey = makeRecord("", "nul key");
+  std::string nulAndBlankKey = listRecord("nul key", "", "");
   nulAndBlankKey.replace(60, 10, std::string(10, '\0'));
-  const std::vector<std::string> records = {makeRecord("one"), makeRecord("two"), nulAndBlankKey,
-                                            makeRecord("four")};
-  EXPECT_EQ(compact(testing::joinRecords(records)),
+  const std::vector<std::string> records = {listRecord("", "", "one"), listRecord("", "", "two"),
+                                            nulAndBlankKey, listRecord("", "", "four")};
+  EXPECT_EQ(compact(test_support::joinRecords(records)),
             sortdirLine(records[0]) + sortdirLine(records[1]));
   // "sortdir" keeps the lines after the blank key; they are only not read.
   EXPECT_EQ(readFile("sortdir").size(), 5u * 106);
 }
 
 TEST_F(CompactPassTest, FirstKeyBlankOrEmptyListGivesAnEmptySortdir2) {
-  EXPECT_EQ(compact(makeRecord("", "no key") + makeRecord("later")), "");
+  EXPECT_EQ(compact(listRecord("no key", "", "") + listRecord("", "", "later")), "");
   EXPECT_EQ(compact(""), "");
 }
 
 TEST_F(CompactPassTest, PartialLastRecordReachingIntoTheKeyEndsTheCopyAtTheEndOfTheFile) {
-  const std::string partial = makeRecord("Zed").substr(0, 61);
-  EXPECT_EQ(compact(makeRecord("one") + partial),
-            sortdirLine(makeRecord("one")) + "\"Z" + std::string(35, ' ') + "\",\"" +
+  const std::string partial = listRecord("", "", "Zed").substr(0, 61);
+  EXPECT_EQ(compact(listRecord("", "", "one") + partial),
+            sortdirLine(listRecord("", "", "one")) + "\"Z" + std::string(35, ' ') + "\",\"" +
                 std::string(30, ' ') + "\",\"" + std::string(30, ' ') + "\"\r\n");
 }
 
 TEST_F(CompactPassTest, LeavesTheWorkAreaBlankAndTheStatusLineStanding) {
-  compact(makeRecord("one", "first") + makeRecord("two", "second"));
+  compact(listRecord("first", "", "one") + listRecord("second", "", "two"));
   for (int row = 14; row <= 23; ++row) {
     EXPECT_EQ(testing::rowText(console, row), std::string(80, ' ')) << "row " << row;
   }

@@ -1,11 +1,12 @@
 #include "sorting/extract_pass.h"
 
-#include "console/byte_scan.h"
 #include "console/print_items.h"
+#include "console/text_values.h"
 #include "console/work_frame.h"
 #include "errors/raise.h"
 #include "files/file_opening.h"
 #include "files/host_name.h"
+#include "files/quoted_line.h"
 #include "files/record_file.h"
 #include "files/text_file.h"
 #include "sorting/backup.h"
@@ -14,31 +15,19 @@
 namespace sorting {
 namespace {
 
-constexpr char kQuote = '"';
-constexpr char kCarriageReturn = 13;
-constexpr char kLineFeed = 10;
-constexpr char kCtrlZ = 26;
-
 // A fixed text, so that it never runs past the end of its row.
 constexpr std::string_view kRestoredMessage =
     "* * The list was put back from its backup after a cut-off rewrite";
 
-constexpr files::FileNumber kListFile = 1;
-constexpr files::FileNumber kSortdir = 2;
+constexpr files::FileNumber kListFile = files::file_numbers::kExtractList;
+constexpr files::FileNumber kSortdir = files::file_numbers::kExtractSortdir;
 
-bool fieldCarries(std::string_view field) {
-  // Fields are nearly always text: without a quote and a code below 32 there is
-  // nothing to look for byte by byte.
-  if (!console::byte_scan::holdsByteBelow(field, 32) &&
-      !console::byte_scan::holdsByte(field, kQuote)) {
-    return true;
-  }
-  for (char byte : field) {
-    if (byte == kQuote || byte == kCarriageReturn || byte == kLineFeed || byte == kCtrlZ) {
-      return false;
-    }
-  }
-  return true;
+// Whether every byte of the record passes through a work file unchanged
+// (NULs drop out by design and are fine).
+bool workFilesCanCarry(const files::ListRecord& record) {
+  return files::quoted_line::carries(files::fieldText(record.fieldA)) &&
+         files::quoted_line::carries(files::fieldText(record.fieldB)) &&
+         files::quoted_line::carries(files::fieldText(record.keyField));
 }
 
 void showBackupStatus(console::Console& console, std::string_view listFileName) {
@@ -53,36 +42,17 @@ void showBackupStatus(console::Console& console, std::string_view listFileName) 
   console::printText(console, " file", PrintSeparator::endOfLine);
 }
 
-}  // namespace
-
-bool keyReadsBackBlank(std::string_view keyField) {
-  for (char byte : keyField) {
-    if (byte == kQuote || byte == kCtrlZ) return true;  // the value ends here
-    if (byte != ' ' && byte != '\0') return false;
-  }
-  return true;
-}
-
-bool workFilesCanCarry(const files::ListRecord& record) {
-  return fieldCarries(files::fieldText(record.fieldA)) &&
-         fieldCarries(files::fieldText(record.fieldB)) &&
-         fieldCarries(files::fieldText(record.keyField));
-}
-
-namespace {
-
 // The list file that every pass will open, made safe to work on: a name the
 // opens refuse is refused here, before anything is copied or created; one run
 // at a time; a rewrite cut off earlier is undone; then the backup.
 void prepareList(console::Console& console, files::OpenFileTable& table,
-                 const files::ProgramVariables& variables, SortState& sort) {
+                 const files::RunState& variables, SortState& sort) {
   platform::HostFiles& host = table.host();
   sort.listHostPath = files::resolveName(host, variables.listFileName).hostPath;
   sort.lock.acquire(sort.listHostPath);
   files::refuseSpecialFile(host, sort.listHostPath, variables.listFileName,
                            platform::LinkRule::follow);
-  if (undoInterruptedRewrite(host, variables.listName, variables.listFileName,
-                             sort.listHostPath)) {
+  if (undoInterruptedRewrite(host, variables.listName, variables.listFileName, sort.listHostPath)) {
     sort.listRestored = true;
     // Row 25 is never scrolled or cleared by the passes, so the notice stays
     // in view through the sort and after it.
@@ -96,13 +66,15 @@ void prepareList(console::Console& console, files::OpenFileTable& table,
 
 }  // namespace
 
-void extractPass(console::Console& console, files::OpenFileTable& table,
-                 files::ProgramVariables& variables, SortState& sort) {
+void extractPass(console::Console& console, files::OpenFileTable& table, files::RunState& variables,
+                 SortState& sort) {
   using console::PrintSeparator;
+  // Until this sort completes, the listing shows "dir.lst".
+  variables.sortCompleted = false;
   variables.listFileName = console::joinText(variables.listName, ".lst");
   sort.backup = BackupCopy{};
   sort.linesToSort = 0;
-  sort.sortOutcome = CommandOutcome{};
+  sort.sortOutcome = shell::CommandOutcome{};
   sort.listRestored = false;
   prepareList(console, table, variables, sort);
 
@@ -123,10 +95,10 @@ void extractPass(console::Console& console, files::OpenFileTable& table,
   for (std::int64_t recordNumber = 1;; ++recordNumber) {
     files::readRecord(table, kListFile, static_cast<double>(recordNumber), record);
     if (checking) {
-      if (keyReadsBackBlank(files::fieldText(record.keyField))) {
+      if (files::quoted_line::readsBackBlank(files::fieldText(record.keyField))) {
         checking = false;
       } else if (!workFilesCanCarry(record)) {
-        errors::raiseError(errors::ErrorCode::unsortableRecord, recordNumber);
+        errors::raiseError(base::ErrorCode::unsortableRecord, recordNumber);
       }
     }
     files::writeQuotedLine(table, kSortdir, files::fieldText(record.keyField),

@@ -1,18 +1,17 @@
 #pragma once
 
-#include <string_view>
-
 #include "console/console.h"
 #include "files/list_record.h"
 #include "files/open_file_table.h"
-#include "files/program_variables.h"
+#include "files/run_state.h"
 #include "sorting/sort_state.h"
 
 namespace sorting {
 
-// The first pass of a sort: sets listFileName, backs the list file up, and
-// writes every record of it, plus the all-NUL record read past its end, into
-// "sortdir" as one quoted line each, key first, echoing each in the work area.
+// The first pass of a sort: clears sortCompleted, sets listFileName, backs the
+// list file up, and writes every record of it, plus the all-NUL record read
+// past its end, into "sortdir" as one quoted line each, key first, echoing each
+// in the work area.
 // Leaves file 1 (the list) and file 2 ("sortdir") open.
 //
 // Before anything is copied or created, the list name goes through the checks
@@ -26,16 +25,7 @@ namespace sorting {
 // the first one whose key reads back blank) must pass through the work files
 // unchanged; one holding a double quote, CR, LF or Ctrl-Z raises
 // unsortableRecord with its record number, before anything is rewritten.
-void extractPass(console::Console& console, files::OpenFileTable& table,
-                 files::ProgramVariables& variables, SortState& sort);
-
-// Whether a key, written into a work file and read back, comes back as 36
-// blanks: the reader drops NULs and ends the quoted value at a double quote or
-// a Ctrl-Z, so only the bytes before those count.
-bool keyReadsBackBlank(std::string_view keyField);
-
-// Whether every byte of the record passes through a work file unchanged
-// (NULs drop out by design and are fine).
-bool workFilesCanCarry(const files::ListRecord& record);
+void extractPass(console::Console& console, files::OpenFileTable& table, files::RunState& variables,
+                 SortState& sort);
 
 }  // namespace sorting

@@ -8,9 +8,11 @@
 namespace sorting {
 namespace {
 
-using testing::makeRecord;
-using testing::readFile;
-using testing::writeFile;
+using test_support::raisedError;
+
+using test_support::listRecord;
+using test_support::readFile;
+using test_support::writeFile;
 
 // The line a record makes in "sortdir": key, fieldA, fieldB, each quoted.
 std::string sortdirLine(const std::string& record) {
@@ -23,10 +25,10 @@ const std::string kPastTheEndLine = sortdirLine(std::string(96, '\0'));
 class ExtractPassTest : public testing::SortStateTest {};
 
 TEST_F(ExtractPassTest, WritesEveryRecordKeyFirstThenThePastTheEndLine) {
-  const std::vector<std::string> records = {makeRecord("ABC", "first A", "first B"),
-                                            makeRecord("zeta", "second", ""),
-                                            makeRecord("", "blank key", "still written")};
-  writeFile("dir.lst", testing::joinRecords(records));
+  const std::vector<std::string> records = {listRecord("first A", "first B", "ABC"),
+                                            listRecord("second", "", "zeta"),
+                                            listRecord("blank key", "still written", "")};
+  writeFile("dir.lst", test_support::joinRecords(records));
 
   extractPass(console, table, variables, sortState);
   table.closeAllFiles();
@@ -37,15 +39,15 @@ TEST_F(ExtractPassTest, WritesEveryRecordKeyFirstThenThePastTheEndLine) {
   EXPECT_EQ(sortdir, sortdirLine(records[0]) + sortdirLine(records[1]) + sortdirLine(records[2]) +
                          kPastTheEndLine);
   EXPECT_EQ(sortdir.substr(0, 40), "\"ABC" + std::string(33, ' ') + "\",\"");
-  EXPECT_EQ(readFile("dir.lst"), testing::joinRecords(records));
+  EXPECT_EQ(readFile("dir.lst"), test_support::joinRecords(records));
 }
 
 TEST_F(ExtractPassTest, ShowsTheStatusLineAndEchoesEachRecordKeyThenFieldA) {
   std::vector<std::string> records;
   for (int i = 0; i < 12; ++i) {
-    records.push_back(makeRecord("key " + std::to_string(i), "A " + std::to_string(i), "B"));
+    records.push_back(listRecord("A " + std::to_string(i), "B", "key " + std::to_string(i)));
   }
-  writeFile("dir.lst", testing::joinRecords(records));
+  writeFile("dir.lst", test_support::joinRecords(records));
 
   extractPass(console, table, variables, sortState);
 
@@ -83,8 +85,8 @@ TEST_F(ExtractPassTest, MissingListIsCreatedEmptyWithoutBackupAndGivesOnlyThePas
 }
 
 TEST_F(ExtractPassTest, PartialLastRecordIsReadWithNulsAndEndsTheFile) {
-  const std::string whole = makeRecord("whole");
-  const std::string partial = makeRecord("partial").substr(0, 70);
+  const std::string whole = listRecord("", "", "whole");
+  const std::string partial = listRecord("", "", "partial").substr(0, 70);
   writeFile("dir.lst", whole + partial);
 
   extractPass(console, table, variables, sortState);
@@ -95,25 +97,25 @@ TEST_F(ExtractPassTest, PartialLastRecordIsReadWithNulsAndEndsTheFile) {
 
 TEST_F(ExtractPassTest, SecondRunReplacesSortdir) {
   writeFile("sortdir", std::string(5000, 'x'));
-  writeFile("dir.lst", makeRecord("only"));
+  writeFile("dir.lst", listRecord("", "", "only"));
   extractPass(console, table, variables, sortState);
   table.closeAllFiles();
-  EXPECT_EQ(readFile("sortdir"), sortdirLine(makeRecord("only")) + kPastTheEndLine);
+  EXPECT_EQ(readFile("sortdir"), sortdirLine(listRecord("", "", "only")) + kPastTheEndLine);
 }
 
 // A rewrite of the list was cut off: the list is put back from its backup
 // before it is backed up again or read, and row 25 says so for the rest of the run.
 TEST_F(ExtractPassTest, AListWhoseRewriteWasCutOffIsPutBackFirst) {
-  const std::string old = makeRecord("bravo") + makeRecord("alpha");
-  writeFile("dir.lst", makeRecord("alpha") + makeRecord("alpha"));
+  const std::string old = listRecord("", "", "bravo") + listRecord("", "", "alpha");
+  writeFile("dir.lst", listRecord("", "", "alpha") + listRecord("", "", "alpha"));
   writeFile("dir-lst.old", old);
   writeFile("dir-lst.mrk", "backup-size 0\nbackup-size 192\n");
   extractPass(console, table, variables, sortState);
   table.closeAllFiles();
   EXPECT_EQ(readFile("dir.lst"), old);
   EXPECT_EQ(readFile("dir-lst.old"), old);
-  EXPECT_EQ(readFile("sortdir"),
-            sortdirLine(makeRecord("bravo")) + sortdirLine(makeRecord("alpha")) + kPastTheEndLine);
+  EXPECT_EQ(readFile("sortdir"), sortdirLine(listRecord("", "", "bravo")) +
+                                     sortdirLine(listRecord("", "", "alpha")) + kPastTheEndLine);
   EXPECT_FALSE(std::filesystem::exists("dir-lst.mrk"));
   EXPECT_TRUE(sortState.listRestored);
   EXPECT_EQ(testing::rowText(console, 25),
@@ -125,11 +127,11 @@ TEST_F(ExtractPassTest, AListWhoseRewriteWasCutOffIsPutBackFirst) {
 
 // Another run sorts in this directory: nothing is read, copied or created.
 TEST_F(ExtractPassTest, AnotherRunInTheDirectoryStopsThisOneBeforeAnything) {
-  writeFile("dir.lst", makeRecord("bravo"));
+  writeFile("dir.lst", listRecord("", "", "bravo"));
   RunLock other(host);
   other.acquire("./other.lst");
-  EXPECT_EQ(testing::raisedBy([&] { extractPass(console, table, variables, sortState); }).code,
-            errors::ErrorCode::directoryInUse);
+  EXPECT_EQ(raisedError([&] { extractPass(console, table, variables, sortState); }).code,
+            base::ErrorCode::directoryInUse);
   EXPECT_EQ(directoryNames(), std::vector<std::string>{"dir.lst"});
 }
 
@@ -145,16 +147,16 @@ class UnsortableRecordTest : public ExtractPassTest,
                              public ::testing::WithParamInterface<UncarriedByte> {};
 
 TEST_P(UnsortableRecordTest, RaisesWithTheRecordNumberAndLeavesTheListAsItWas) {
-  std::string bad = makeRecord("KEY 2", "field A", "field B");
+  std::string bad = listRecord("field A", "field B", "KEY 2");
   bad[GetParam().offset] = GetParam().byte;
-  const std::string list = makeRecord("KEY 1") + bad + makeRecord("KEY 3");
+  const std::string list = listRecord("", "", "KEY 1") + bad + listRecord("", "", "KEY 3");
   writeFile("dir.lst", list);
 
   const errors::RaisedError error =
-      testing::raisedBy([&] { extractPass(console, table, variables, sortState); });
+      raisedError([&] { extractPass(console, table, variables, sortState); });
   table.closeAllFiles();
 
-  EXPECT_EQ(error.code, errors::ErrorCode::unsortableRecord);
+  EXPECT_EQ(error.code, base::ErrorCode::unsortableRecord);
   EXPECT_EQ(error.detail, 2);
   EXPECT_EQ(readFile("dir.lst"), list);
 }
@@ -169,54 +171,15 @@ INSTANTIATE_TEST_SUITE_P(EachByteInEachField, UnsortableRecordTest,
                                            UncarriedByte{"LfAtKeyStart", '\n', 60}),
                          [](const auto& info) { return std::string(info.param.name); });
 
-// Every byte value at every offset of a record: only a quote, CR, LF and Ctrl-Z
-// are refused (the quick test of a field must neither miss nor add any).
-TEST(WorkFilesCanCarryTest, EveryByteValueAtEveryOffset) {
-  for (int offset = 0; offset < 96; ++offset) {
-    for (int value = 0; value < 256; ++value) {
-      files::ListRecord record;
-      record.fieldA.fill(' ');
-      record.fieldB.fill('b');
-      record.keyField.fill('\0');
-      char* bytes = offset < 30   ? record.fieldA.data() + offset
-                    : offset < 60 ? record.fieldB.data() + (offset - 30)
-                                  : record.keyField.data() + (offset - 60);
-      *bytes = static_cast<char>(value);
-      const bool refused = value == '"' || value == 13 || value == 10 || value == 26;
-      ASSERT_EQ(workFilesCanCarry(record), !refused) << offset << " " << value;
-    }
-  }
-}
-
 TEST_F(ExtractPassTest, RecordsAfterTheFirstBlankKeyAreNotChecked) {
   // The sort stops at the blank key of record 2 and leaves record 3 where it
   // is, so its quote does no harm.
-  std::string after = makeRecord("AFTER", "with \" quote");
-  const std::string list = makeRecord("FIRST") + makeRecord("") + after;
+  std::string after = listRecord("with \" quote", "", "AFTER");
+  const std::string list = listRecord("", "", "FIRST") + listRecord("", "", "") + after;
   writeFile("dir.lst", list);
   extractPass(console, table, variables, sortState);
   table.closeAllFiles();
   EXPECT_EQ(readFile("sortdir").size(), 4u * 106);
-}
-
-TEST(KeyReadsBackBlankTest, OnlyBlanksAndNulsBeforeAQuoteOrCtrlZ) {
-  struct Case {
-    std::string key;
-    bool blank;
-  };
-  const Case cases[] = {
-      {std::string(36, ' '), true},
-      {std::string(36, '\0'), true},
-      {std::string(10, ' ') + std::string(26, '\0'), true},
-      {std::string(35, ' ') + "x", false},
-      {std::string("\0\0A", 3) + std::string(33, ' '), false},
-      {std::string(5, ' ') + "\"ABC" + std::string(27, ' '), true},
-      {std::string(1, 26) + "ABC" + std::string(32, ' '), true},
-      {"AB\"" + std::string(33, ' '), false},
-  };
-  for (const Case& c : cases) {
-    EXPECT_EQ(keyReadsBackBlank(c.key), c.blank) << '"' << c.key << '"';
-  }
 }
 
 }  // namespace

@@ -1,20 +1,20 @@
 #include "sorting/list_recovery.h"
 
-#include <cerrno>
 #include <cstdint>
 #include <memory>
 
 #include "errors/raise.h"
 #include "files/host_error.h"
-#include "platform/errno_codes.h"
 #include "sorting/backup.h"
 #include "sorting/rewrite_marker.h"
 
 namespace sorting {
 namespace {
 
+using files::FileAction;
 using platform::FileAccess;
-using platform::FileAction;
+using platform::HandleResult;
+using platform::HostFailure;
 
 constexpr std::size_t kPiece = 1 << 20;
 
@@ -30,19 +30,18 @@ struct Handles {
 };
 
 int openList(platform::HostFiles& host, const std::string& path, std::string_view listFileName) {
-  int handle = host.openExisting(path, FileAccess::readWrite);
-  if (handle == -ENOENT) {
+  HandleResult handle = host.openExisting(path, FileAccess::readWrite);
+  if (handle.failure() == HostFailure::notFound) {
     handle = host.createNew(path, FileAccess::readWrite);
-    if (handle == -EEXIST) {
+    if (handle.failure() == HostFailure::exists) {
       handle = host.openExisting(path, FileAccess::readWrite);
-      if (handle == -ENOENT) {
-        errors::raiseError(errors::ErrorCode::notRegularFile,
-                           {.subject = std::string(listFileName)});
+      if (handle.failure() == HostFailure::notFound) {
+        errors::raiseError(base::ErrorCode::notRegularFile, {.subject = std::string(listFileName)});
       }
     }
   }
-  if (handle < 0) files::raiseHostError(FileAction::openRecord, handle);
-  return handle;
+  if (!handle.ok()) files::raiseHostError(FileAction::openRecord, handle.failure());
+  return handle.value();
 }
 
 // The bytes of the backup over the list, the list cut to the backup's length.
@@ -50,30 +49,32 @@ int openList(platform::HostFiles& host, const std::string& path, std::string_vie
 bool putBack(platform::HostFiles& host, const std::string& backup, const std::string& list,
              std::string_view listFileName, std::int64_t size) {
   Handles handles{host};
-  handles.from = host.openExisting(backup, FileAccess::readOnly, platform::LinkRule::refuse);
-  if (handles.from < 0) files::raiseHostError(FileAction::openForReading, handles.from);
+  const HandleResult from =
+      host.openExisting(backup, FileAccess::readOnly, platform::LinkRule::refuse);
+  if (!from.ok()) files::raiseHostError(FileAction::openForReading, from.failure());
+  handles.from = from.value();
   handles.to = openList(host, list, listFileName);
   platform::FileInfo info;
-  if (host.handleInfo(handles.to, info) == 0 && info.kind != platform::FileKind::regular) {
-    errors::raiseError(errors::ErrorCode::notRegularFile, {.subject = std::string(listFileName)});
+  if (host.handleInfo(handles.to, info).ok() && info.kind != platform::FileKind::regular) {
+    errors::raiseError(base::ErrorCode::notRegularFile, {.subject = std::string(listFileName)});
   }
   std::unique_ptr<char[]> buffer(new char[kPiece]);
   std::int64_t position = 0;
   while (position < size) {
-    const std::int64_t got = host.read(handles.from, buffer.get(), kPiece);
-    if (got < 0) files::raiseHostError(FileAction::read, got);
-    if (got == 0) break;
-    const std::int64_t put =
-        host.writeAt(handles.to, buffer.get(), static_cast<std::size_t>(got), position);
-    if (put < 0) files::raiseHostError(FileAction::positionedWrite, put);
-    if (put < got) errors::raiseError(errors::ErrorCode::diskFull);
-    position += put;
+    const platform::CountResult got = host.read(handles.from, buffer.get(), kPiece);
+    if (!got.ok()) files::raiseHostError(FileAction::read, got.failure());
+    if (got.value() == 0) break;
+    const platform::CountResult put =
+        host.writeAt(handles.to, buffer.get(), static_cast<std::size_t>(got.value()), position);
+    if (!put.ok()) files::raiseHostError(FileAction::positionedWrite, put.failure());
+    if (put.value() < got.value()) errors::raiseError(base::ErrorCode::diskFull);
+    position += put.value();
   }
   if (position != size) return false;
-  int result = host.truncate(handles.to, size);
-  if (result < 0) files::raiseHostError(FileAction::write, result);
-  result = host.sync(handles.to);
-  if (result < 0) files::raiseHostError(FileAction::positionedWrite, result);
+  const platform::HostStatus cut = host.truncate(handles.to, size);
+  if (!cut.ok()) files::raiseHostError(FileAction::write, cut.failure());
+  const platform::HostStatus synced = host.sync(handles.to);
+  if (!synced.ok()) files::raiseHostError(FileAction::positionedWrite, synced.failure());
   return true;
 }
 
@@ -87,10 +88,10 @@ bool undoInterruptedRewrite(platform::HostFiles& host, std::string_view listName
 
   const std::string backup = backupPath(host, listName, listHostPath);
   platform::FileInfo info;
-  const bool trusted = found.backupSize && host.linkInfo(backup, info) == 0 &&
+  const bool trusted = found.backupSize && host.linkInfo(backup, info).ok() &&
                        info.kind == platform::FileKind::regular && info.size == *found.backupSize;
   if (!trusted || !putBack(host, backup, listHostPath, listFileName, *found.backupSize)) {
-    errors::raiseError(errors::ErrorCode::backupDoesNotMatchMarker,
+    errors::raiseError(base::ErrorCode::backupDoesNotMatchMarker,
                        {.subject = backupName(listName)});
   }
   removeMarker(host, marker);

@@ -4,12 +4,15 @@
 
 #include "sorting/rewrite_marker.h"
 #include "sorting/sort_test_support.h"
+#include "test_support/temporary_directory.h"
 
 namespace sorting {
 namespace {
 
-using testing::readFile;
-using testing::writeFile;
+using test_support::raisedError;
+
+using test_support::readFile;
+using test_support::writeFile;
 
 class ListRecoveryTest : public testing::TemporaryDirectoryTest {
  protected:
@@ -86,8 +89,8 @@ TEST_F(ListRecoveryTest, ABackupThatDoesNotMatchTheMarkerIsNotUsed) {
     writeFile("dir.lst", "half");
     c.make();
     const std::string marker = readFile("dir-lst.mrk");
-    const errors::RaisedError error = testing::raisedBy([&] { undo(); });
-    EXPECT_EQ(error.code, errors::ErrorCode::backupDoesNotMatchMarker);
+    const errors::RaisedError error = raisedError([&] { undo(); });
+    EXPECT_EQ(error.code, base::ErrorCode::backupDoesNotMatchMarker);
     EXPECT_EQ(error.subject, "dir-lst.old");
     EXPECT_EQ(readFile("dir.lst"), "half");
     EXPECT_EQ(readFile("dir-lst.mrk"), marker);
@@ -100,8 +103,8 @@ TEST_F(ListRecoveryTest, AFailureWhilePuttingBackLeavesTheMarker) {
   writeFile("dir.lst", "half");
   writeFile("dir-lst.old", "the old list");
   mark(12);
-  host.failCall(platform::HostCall::sync, EIO);
-  EXPECT_EQ(testing::raisedBy([&] { undo(); }).code, errors::ErrorCode::deviceIoError);
+  host.failCall(platform::HostCall::sync, platform::HostFailure::deviceError);
+  EXPECT_EQ(raisedError([&] { undo(); }).code, base::ErrorCode::deviceIoError);
   EXPECT_TRUE(std::filesystem::exists("dir-lst.mrk"));
   EXPECT_TRUE(undo());
   EXPECT_EQ(readFile("dir.lst"), "the old list");
@@ -114,7 +117,7 @@ TEST(RewriteMarker, TheTextRecordsTheBackupsSizeAndReadsBack) {
             "lists/music-lst.old.\nThe next sort of lists/music.lst puts that back first. "
             "Delete this file only if\nyou have put lists/music.lst right yourself.\n"
             "backup-size 9600\n");
-  platform::TemporaryDirectory directory;
+  test_support::TemporaryDirectory directory;
   directory.enter();
   platform::FakeHostFiles host;
   writeMarker(host, "./m", text);
@@ -129,14 +132,13 @@ TEST(RewriteMarker, TheTextRecordsTheBackupsSizeAndReadsBack) {
 // The marker is on the disk or not at all: a failing step leaves no marker
 // (nothing is rewritten then) and no half-written file.
 TEST(RewriteMarker, AFailedWriteLeavesNoMarker) {
-  platform::TemporaryDirectory directory;
+  test_support::TemporaryDirectory directory;
   directory.enter();
   for (platform::HostCall call : {platform::HostCall::createNew, platform::HostCall::write,
                                   platform::HostCall::sync, platform::HostCall::rename}) {
     platform::FakeHostFiles host;
-    host.failCall(call, ENOSPC);
-    EXPECT_NE(testing::raisedBy([&] { writeMarker(host, "./m", "text"); }).code,
-              errors::ErrorCode::none);
+    host.failCall(call, platform::HostFailure::diskFull);
+    EXPECT_NE(raisedError([&] { writeMarker(host, "./m", "text"); }).code, base::ErrorCode::none);
     EXPECT_FALSE(std::filesystem::exists("./m"));
     EXPECT_FALSE(std::filesystem::exists("./m.new"));
   }

@@ -7,9 +7,9 @@
 namespace sorting {
 
 void checkRewrite(const BackupCopy& backup, const platform::FileInfo& backupNow,
-                  const SortedLines& lines, const CommandOutcome& sortOutcome,
+                  const SortedLines& lines, const shell::CommandOutcome& sortOutcome,
                   const platform::FileInfo& listNow, std::string_view listFileName) {
-  using errors::ErrorCode;
+  using base::ErrorCode;
   if (!backup.made || backupNow.kind != platform::FileKind::regular ||
       backupNow.size != backup.source.size) {
     errors::raiseError(ErrorCode::backupMissing);

@@ -4,8 +4,8 @@
 #include <string_view>
 
 #include "platform/host_files.h"
+#include "shell/command_interpreter.h"
 #include "sorting/backup.h"
-#include "sorting/command_interpreter.h"
 
 namespace sorting {
 
@@ -28,7 +28,7 @@ struct SortedLines {
 //   backed up, with the same size and not written since (listChanged, naming
 //   `listFileName`).
 void checkRewrite(const BackupCopy& backup, const platform::FileInfo& backupNow,
-                  const SortedLines& lines, const CommandOutcome& sortOutcome,
+                  const SortedLines& lines, const shell::CommandOutcome& sortOutcome,
                   const platform::FileInfo& listNow, std::string_view listFileName);
 
 }  // namespace sorting

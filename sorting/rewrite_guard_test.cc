@@ -7,6 +7,8 @@
 namespace sorting {
 namespace {
 
+using test_support::raisedError;
+
 platform::FileInfo regular(std::int64_t size, std::uint64_t inode = 7, std::int64_t time = 100) {
   platform::FileInfo info;
   info.kind = platform::FileKind::regular;
@@ -25,40 +27,40 @@ TEST(RewriteGuard, EveryCheckMustHold) {
   backup.source = regular(960);
   const platform::FileInfo backupNow = regular(960, 8, 50);
   const SortedLines complete{10, 10, 10};
-  const CommandOutcome succeeded{true, true};
+  const shell::CommandOutcome succeeded{true, true};
 
   struct Case {
     const char* what;
     bool made;
     platform::FileInfo backupNow;
     SortedLines lines;
-    CommandOutcome outcome;
+    shell::CommandOutcome outcome;
     platform::FileInfo listNow;
-    errors::ErrorCode code;
+    base::ErrorCode code;
     std::int64_t givenBack;
   } cases[] = {
-      {"all hold", true, backupNow, complete, succeeded, regular(960), errors::ErrorCode::none, 0},
+      {"all hold", true, backupNow, complete, succeeded, regular(960), base::ErrorCode::none, 0},
       {"through COMSPEC",
        true,
        backupNow,
        complete,
        {false, false},
        regular(960),
-       errors::ErrorCode::none,
+       base::ErrorCode::none,
        0},
       {"no backup made", false, backupNow, complete, succeeded, regular(960),
-       errors::ErrorCode::backupMissing, 0},
+       base::ErrorCode::backupMissing, 0},
       {"backup gone", true, platform::FileInfo{}, complete, succeeded, regular(960),
-       errors::ErrorCode::backupMissing, 0},
+       base::ErrorCode::backupMissing, 0},
       {"backup cut short", true, regular(96, 8), complete, succeeded, regular(960),
-       errors::ErrorCode::backupMissing, 0},
+       base::ErrorCode::backupMissing, 0},
       {"a line lost",
        true,
        backupNow,
        {10, 9, 9},
        succeeded,
        regular(960),
-       errors::ErrorCode::sortIncomplete,
+       base::ErrorCode::sortIncomplete,
        9},
       {"the last line cut",
        true,
@@ -66,7 +68,7 @@ TEST(RewriteGuard, EveryCheckMustHold) {
        {10, 10, 9},
        succeeded,
        regular(960),
-       errors::ErrorCode::sortIncomplete,
+       base::ErrorCode::sortIncomplete,
        9},
       {"a line more",
        true,
@@ -74,7 +76,7 @@ TEST(RewriteGuard, EveryCheckMustHold) {
        {10, 11, 11},
        succeeded,
        regular(960),
-       errors::ErrorCode::sortIncomplete,
+       base::ErrorCode::sortIncomplete,
        11},
       {"a part of a line more",
        true,
@@ -82,7 +84,7 @@ TEST(RewriteGuard, EveryCheckMustHold) {
        {10, 11, 10},
        succeeded,
        regular(960),
-       errors::ErrorCode::sortIncomplete,
+       base::ErrorCode::sortIncomplete,
        11},
       {"sort failed",
        true,
@@ -90,27 +92,27 @@ TEST(RewriteGuard, EveryCheckMustHold) {
        complete,
        {true, false},
        regular(960),
-       errors::ErrorCode::sortFailed,
+       base::ErrorCode::sortFailed,
        0},
       {"list replaced", true, backupNow, complete, succeeded, regular(960, 9),
-       errors::ErrorCode::listChanged, 0},
+       base::ErrorCode::listChanged, 0},
       {"list written at the same size", true, backupNow, complete, succeeded, regular(960, 7, 101),
-       errors::ErrorCode::listChanged, 0},
+       base::ErrorCode::listChanged, 0},
       {"list grown", true, backupNow, complete, succeeded, regular(1056),
-       errors::ErrorCode::listChanged, 0},
+       base::ErrorCode::listChanged, 0},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
     BackupCopy thisBackup = backup;
     thisBackup.made = c.made;
-    const errors::RaisedError error = testing::raisedBy(
+    const errors::RaisedError error = raisedError(
         [&] { checkRewrite(thisBackup, c.backupNow, c.lines, c.outcome, c.listNow, "dir.lst"); });
     EXPECT_EQ(error.code, c.code);
-    if (c.code == errors::ErrorCode::sortIncomplete) {
+    if (c.code == base::ErrorCode::sortIncomplete) {
       EXPECT_EQ(error.detail, c.givenBack);
       EXPECT_EQ(error.secondDetail, 10);
     }
-    if (c.code == errors::ErrorCode::listChanged) {
+    if (c.code == base::ErrorCode::listChanged) {
       EXPECT_EQ(error.subject, "dir.lst");
     }
   }

@@ -2,16 +2,15 @@
 
 #include <charconv>
 
-#include "console/print_items.h"
+#include "console/text_values.h"
 #include "errors/raise.h"
 #include "files/host_error.h"
 #include "files/host_name.h"
-#include "platform/errno_codes.h"
 
 namespace sorting {
 namespace {
 
-using platform::FileAction;
+using files::FileAction;
 
 constexpr std::string_view kSizeKey = "backup-size ";
 // A marker is a few lines; anything longer is not one of ours.
@@ -53,23 +52,24 @@ std::string markerText(std::string_view listFileName, std::string_view backupNam
 MarkerFound readMarker(platform::HostFiles& host, const std::string& path) {
   MarkerFound found;
   platform::FileInfo info;
-  const int looked = host.linkInfo(path, info);
-  if (looked < 0) files::raiseHostError(FileAction::openForReading, looked);
+  const platform::HostStatus looked = host.linkInfo(path, info);
+  if (!looked.ok()) files::raiseHostError(FileAction::openForReading, looked.failure());
   if (info.kind == platform::FileKind::missing) return found;
   found.present = true;
   if (info.kind != platform::FileKind::regular) return found;
-  const int handle =
+  const platform::HandleResult handle =
       host.openExisting(path, platform::FileAccess::readOnly, platform::LinkRule::refuse);
-  if (handle < 0) return found;
+  if (!handle.ok()) return found;
   std::string text(kLongestMarker + 1, '\0');
   std::size_t length = 0;
   for (;;) {
-    const std::int64_t got = host.read(handle, text.data() + length, text.size() - length);
-    if (got <= 0) break;
-    length += static_cast<std::size_t>(got);
+    const platform::CountResult got =
+        host.read(handle.value(), text.data() + length, text.size() - length);
+    if (!got.ok() || got.value() == 0) break;
+    length += static_cast<std::size_t>(got.value());
     if (length == text.size()) break;
   }
-  host.close(handle);
+  host.close(handle.value());
   if (length <= kLongestMarker) found.backupSize = sizeIn(std::string_view(text).substr(0, length));
   return found;
 }
@@ -78,32 +78,32 @@ void writeMarker(platform::HostFiles& host, const std::string& path, std::string
   const std::string temporary = path + ".new";
   // One left by a run cut off while it wrote the marker.
   platform::FileInfo info;
-  if (host.linkInfo(temporary, info) == 0 && info.kind != platform::FileKind::missing) {
+  if (host.linkInfo(temporary, info).ok() && info.kind != platform::FileKind::missing) {
     host.unlink(temporary);
   }
-  const int handle = host.createNew(temporary, platform::FileAccess::writeOnly);
-  if (handle < 0) files::raiseHostError(FileAction::create, handle);
-  const std::int64_t written = host.write(handle, text.data(), text.size());
-  int result = written < 0 ? static_cast<int>(written) : 0;
-  const bool cameShort = written >= 0 && written < static_cast<std::int64_t>(text.size());
-  if (result == 0 && !cameShort) result = host.sync(handle);
-  const int closed = host.close(handle);
-  if (result == 0 && !cameShort) result = closed;
-  if (result == 0 && !cameShort) result = host.rename(temporary, path);
-  if (result != 0 || cameShort) {
+  const platform::HandleResult handle = host.createNew(temporary, platform::FileAccess::writeOnly);
+  if (!handle.ok()) files::raiseHostError(FileAction::create, handle.failure());
+  const platform::CountResult written = host.write(handle.value(), text.data(), text.size());
+  platform::HostStatus result = written.status();
+  const bool cameShort = written.ok() && written.value() < static_cast<std::int64_t>(text.size());
+  if (result.ok() && !cameShort) result = host.sync(handle.value());
+  const platform::HostStatus closed = host.close(handle.value());
+  if (result.ok() && !cameShort) result = closed;
+  if (result.ok() && !cameShort) result = host.rename(temporary, path);
+  if (!result.ok() || cameShort) {
     host.unlink(temporary);
-    if (cameShort) errors::raiseError(errors::ErrorCode::diskFull);
-    files::raiseHostError(FileAction::write, result);
+    if (cameShort) errors::raiseError(base::ErrorCode::diskFull);
+    files::raiseHostError(FileAction::write, result.failure());
   }
   result = host.syncDirectory(files::directoryOf(path));
-  if (result < 0) files::raiseHostError(FileAction::write, result);
+  if (!result.ok()) files::raiseHostError(FileAction::write, result.failure());
 }
 
 void removeMarker(platform::HostFiles& host, const std::string& path) {
-  int result = host.unlink(path);
-  if (result < 0) files::raiseHostError(FileAction::remove, result);
+  platform::HostStatus result = host.unlink(path);
+  if (!result.ok()) files::raiseHostError(FileAction::remove, result.failure());
   result = host.syncDirectory(files::directoryOf(path));
-  if (result < 0) files::raiseHostError(FileAction::remove, result);
+  if (!result.ok()) files::raiseHostError(FileAction::remove, result.failure());
 }
 
 }  // namespace sorting

@@ -1,7 +1,5 @@
 #include "sorting/run_lock.h"
 
-#include <cerrno>
-
 #include "errors/raise.h"
 #include "files/host_name.h"
 
@@ -13,7 +11,7 @@ namespace {
 bool isDirectoryOf(platform::HostFiles& host, int handle, const std::string& path) {
   platform::FileInfo held;
   platform::FileInfo other;
-  if (host.handleInfo(handle, held) != 0 || host.pathInfo(path, other) != 0) return true;
+  if (!host.handleInfo(handle, held).ok() || !host.pathInfo(path, other).ok()) return true;
   return held.device == other.device && held.inode == other.inode;
 }
 
@@ -21,19 +19,21 @@ bool isDirectoryOf(platform::HostFiles& host, int handle, const std::string& pat
 
 void RunLock::acquire(const std::string& listHostPath) {
   if (held()) return;
-  const int here = lock(".");
+  const platform::HandleResult here = lock(".");
   const std::string listDirectory = files::directoryOf(listHostPath);
-  if (listDirectory == "." || (here >= 0 && isDirectoryOf(host_, here, listDirectory))) return;
+  if (listDirectory == "." || (here.ok() && isDirectoryOf(host_, here.value(), listDirectory))) {
+    return;
+  }
   lock(listDirectory);
 }
 
-int RunLock::lock(const std::string& directory) {
-  const int handle = host_.lockDirectory(directory);
-  if (handle == -EWOULDBLOCK) {
+platform::HandleResult RunLock::lock(const std::string& directory) {
+  const platform::HandleResult handle = host_.lockDirectory(directory);
+  if (handle.failure() == platform::HostFailure::heldByAnother) {
     release();
-    errors::raiseError(errors::ErrorCode::directoryInUse);
+    errors::raiseError(base::ErrorCode::directoryInUse);
   }
-  if (handle >= 0) handles_.push_back(handle);
+  if (handle.ok()) handles_.push_back(handle.value());
   return handle;
 }
 

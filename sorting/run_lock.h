@@ -29,9 +29,9 @@ class RunLock {
 
  private:
   // Takes one directory's lock and keeps it. Raises directoryInUse, letting go
-  // of every lock, when another run holds it; gives -1 where the host cannot
-  // lock at all.
-  int lock(const std::string& directory);
+  // of every lock, when another run holds it; gives the failure where the host
+  // cannot lock at all.
+  platform::HandleResult lock(const std::string& directory);
 
   platform::HostFiles& host_;
   std::vector<int> handles_;

@@ -2,12 +2,13 @@
 
 #include <gtest/gtest.h>
 
-#include <cerrno>
-
 #include "sorting/sort_test_support.h"
+#include "test_support/temporary_directory.h"
 
 namespace sorting {
 namespace {
+
+using test_support::raisedError;
 
 class RunLockTest : public testing::TemporaryDirectoryTest {
  protected:
@@ -20,8 +21,8 @@ TEST_F(RunLockTest, ASecondRunInTheDirectoryIsRefusedUntilTheFirstLetsGo) {
   first.acquire("./dir.lst");
   first.acquire("./dir.lst");  // held already: nothing changes
   EXPECT_TRUE(first.held());
-  EXPECT_EQ(testing::raisedBy([&] { second.acquire("./other.lst"); }).code,
-            errors::ErrorCode::directoryInUse);
+  EXPECT_EQ(raisedError([&] { second.acquire("./other.lst"); }).code,
+            base::ErrorCode::directoryInUse);
   EXPECT_FALSE(second.held());
   first.release();
   second.acquire("./other.lst");
@@ -35,11 +36,10 @@ TEST_F(RunLockTest, TheListsOwnDirectoryIsLockedToo) {
   const std::string list = std::filesystem::absolute("lists/music.lst").string();
   RunLock here(host);
   here.acquire("./lists/music.lst");
-  platform::TemporaryDirectory elsewhere;
+  test_support::TemporaryDirectory elsewhere;
   elsewhere.enter();
   RunLock there(host);
-  EXPECT_EQ(testing::raisedBy([&] { there.acquire(list); }).code,
-            errors::ErrorCode::directoryInUse);
+  EXPECT_EQ(raisedError([&] { there.acquire(list); }).code, base::ErrorCode::directoryInUse);
   EXPECT_FALSE(there.held());
   RunLock another(host);
   another.acquire("./x.lst");  // the refused run let this directory go again
@@ -50,7 +50,7 @@ TEST_F(RunLockTest, TheListsOwnDirectoryIsLockedToo) {
 }
 
 TEST_F(RunLockTest, AHostThatCannotLockLetsTheRunGoOn) {
-  host.failCall(platform::HostCall::lockDirectory, ENOLCK, 0, 0);
+  host.failCall(platform::HostCall::lockDirectory, platform::HostFailure::other, 0, 0);
   RunLock lock(host);
   EXPECT_NO_THROW(lock.acquire("./dir.lst"));
 }

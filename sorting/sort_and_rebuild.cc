@@ -5,6 +5,7 @@
 #include <string>
 
 #include "console/print_items.h"
+#include "console/text_values.h"
 #include "console/work_frame.h"
 #include "files/record_file.h"
 #include "files/text_file.h"
@@ -21,9 +22,9 @@ namespace {
 using console::PrintSeparator;
 
 // File numbers of the reorder pass and the rebuild.
-constexpr files::FileNumber kSortdir3 = 1;
-constexpr files::FileNumber kSortdir4 = 2;
-constexpr files::FileNumber kListFile = 3;
+constexpr files::FileNumber kSortdir3 = files::file_numbers::kReorderSortdir3;
+constexpr files::FileNumber kSortdir4 = files::file_numbers::kReorderSortdir4;
+constexpr files::FileNumber kListFile = files::file_numbers::kRebuildList;
 
 void showSortingStatus(console::Console& console, std::string_view listFileName) {
   console.moveCursor(12, 29);
@@ -67,7 +68,7 @@ void reorderSortedLines(console::Console& console, files::OpenFileTable& table,
 // rewrite is cut off. Returns the marker's path, or nothing when the list could
 // not be opened for writing (its first write then fails, nothing written).
 std::optional<std::string> startRewrite(files::OpenFileTable& table,
-                                        const files::ProgramVariables& variables,
+                                        const files::RunState& variables,
                                         const SortState& sort, const SortedLines& lines) {
   platform::FileInfo backupNow;
   if (sort.backup.made) table.host().linkInfo(sort.backup.path, backupNow);
@@ -82,7 +83,7 @@ std::optional<std::string> startRewrite(files::OpenFileTable& table,
 }
 
 void rebuildList(console::Console& console, files::OpenFileTable& table,
-                 files::ProgramVariables& variables, std::int64_t sortedCount) {
+                 files::RunState& variables, std::int64_t sortedCount) {
   files::ListRecord& record = variables.rebuildRecord;
   for (variables.recordIndex = 1; variables.recordIndex <= sortedCount; ++variables.recordIndex) {
     files::readQuotedFields(table, kSortdir4, record.fieldA, record.fieldB, record.keyField);
@@ -97,7 +98,7 @@ void rebuildList(console::Console& console, files::OpenFileTable& table,
 // program (a closed terminal, a kill other than SIGKILL) waits until the list is
 // whole again; a failure puts the old order back.
 void rewriteList(console::Console& console, files::OpenFileTable& table,
-                 files::ProgramVariables& variables, const SortState& sort,
+                 files::RunState& variables, const SortState& sort,
                  const SortedLines& lines) {
   const platform::DeferredSignals rewriting;
   const std::optional<std::string> marker = startRewrite(table, variables, sort, lines);
@@ -117,7 +118,7 @@ void rewriteList(console::Console& console, files::OpenFileTable& table,
   if (marker) removeMarker(table.host(), *marker);
 }
 
-void showBackupSentence(console::Console& console, const files::ProgramVariables& variables) {
+void showBackupSentence(console::Console& console, const files::RunState& variables) {
   console.moveCursor(23, 9);
   console::printText(console, "Your ", PrintSeparator::endOfLine);
   console.moveCursor(23, 14);
@@ -131,8 +132,8 @@ void showBackupSentence(console::Console& console, const files::ProgramVariables
 }  // namespace
 
 void sortAndRebuild(console::Console& console, files::OpenFileTable& table,
-                    files::ProgramVariables& variables, SortState& sort,
-                    CommandInterpreter& interpreter) {
+                    files::RunState& variables, SortState& sort,
+                    shell::CommandInterpreter& interpreter) {
   table.closeAllFiles();
   console::printText(console, "", PrintSeparator::endOfLine);
   showSortingStatus(console, variables.listFileName);
@@ -161,6 +162,7 @@ void sortAndRebuild(console::Console& console, files::OpenFileTable& table,
 
   deleteWorkFiles(table);
   sort.lock.release();
+  variables.sortCompleted = true;
 }
 
 }  // namespace sorting

@@ -2,8 +2,8 @@
 
 #include "console/console.h"
 #include "files/open_file_table.h"
-#include "files/program_variables.h"
-#include "sorting/command_interpreter.h"
+#include "files/run_state.h"
+#include "shell/command_interpreter.h"
 #include "sorting/sort_state.h"
 
 namespace sorting {
@@ -15,7 +15,7 @@ inline constexpr std::string_view kSortCommand = "sort < sortdir2 >sortdir3";
 // "sortdir3", reorders each line into record field order in "sortdir4",
 // rewrites the list file from record 1 in that order, says where the backup
 // is, and deletes the four work files. Leaves recordIndex at the number of
-// records rewritten plus one and every file closed.
+// records rewritten plus one, every file closed and sortCompleted set.
 //
 // The rewrite is guarded: a "sortdir3" left by an earlier run is deleted before
 // the sort, so only this sort's output is read back; the list is rewritten only
@@ -25,7 +25,7 @@ inline constexpr std::string_view kSortCommand = "sort < sortdir2 >sortdir3";
 // and the rewritten list is synced before it goes. The run's lock is released
 // at the end.
 void sortAndRebuild(console::Console& console, files::OpenFileTable& table,
-                    files::ProgramVariables& variables, SortState& sort,
-                    CommandInterpreter& interpreter);
+                    files::RunState& variables, SortState& sort,
+                    shell::CommandInterpreter& interpreter);
 
 }  // namespace sorting

@@ -4,7 +4,6 @@
 
 #include <algorithm>
 #include <cctype>
-#include <cerrno>
 #include <cstdlib>
 #include <fstream>
 #include <functional>
@@ -14,19 +13,19 @@
 
 #include "platform/posix_child_process.h"
 #include "platform/terminal.h"
+#include "shell/fake_command_interpreter.h"
+#include "shell/host_command_interpreter.h"
 #include "sorting/compact_pass.h"
 #include "sorting/extract_pass.h"
-#include "sorting/fake_command_interpreter.h"
-#include "sorting/host_command_interpreter.h"
 #include "sorting/sort_test_support.h"
 
 namespace sorting {
 namespace {
 
-using testing::joinRecords;
-using testing::makeRecord;
-using testing::readFile;
-using testing::writeFile;
+using test_support::joinRecords;
+using test_support::listRecord;
+using test_support::readFile;
+using test_support::writeFile;
 
 // The order the sort filter gives: whole lines (key, fieldA, fieldB at full
 // width) compared with letter case folded, ties by their bytes.
@@ -51,7 +50,7 @@ class SortRunTest : public testing::SortStateTest {
   // The three passes, as the program runs them after the title screen; gives
   // what was raised, if anything.
   errors::RaisedError runSort() {
-    return testing::raisedBy([&] {
+    return test_support::raisedError([&] {
       extractPass(console, table, variables, sortState);
       compactPass(console, table, variables, sortState);
       sortAndRebuild(console, table, variables, sortState, interpreter);
@@ -60,8 +59,9 @@ class SortRunTest : public testing::SortStateTest {
 
   // The real shell and sort filter, with the commands handed to them kept.
   platform::PosixChildProcessRunner runner;
-  HostCommandInterpreter hostInterpreter{console, host, runner, {"PATH=" + searchPath()}};
-  FakeCommandInterpreter interpreter{[this](std::string_view text) { hostInterpreter.run(text); }};
+  shell::HostCommandInterpreter hostInterpreter{console, host, runner, {"PATH=" + searchPath()}};
+  shell::FakeCommandInterpreter interpreter{
+      [this](std::string_view text) { hostInterpreter.run(text); }};
 
  private:
   static std::string searchPath() {
@@ -78,11 +78,11 @@ TEST_F(SortRunTest, SortsTheRecordsByKeyThenTheOtherFieldsAndCleansUp) {
     std::string key, fieldA;
     for (int j = 0; j < 6; ++j) key += letters[random() % letters.size()];
     for (int j = 0; j < 3; ++j) fieldA += letters[random() % letters.size()];
-    records.push_back(makeRecord(key, fieldA, "record " + std::to_string(i)));
+    records.push_back(listRecord(fieldA, "record " + std::to_string(i), key));
   }
   writeFile("dir.lst", joinRecords(records));
 
-  EXPECT_EQ(runSort().code, errors::ErrorCode::none);
+  EXPECT_EQ(runSort().code, base::ErrorCode::none);
 
   EXPECT_EQ(readFile("dir.lst"), joinRecords(sortedLikeTheFilter(records)));
   EXPECT_EQ(readFile("dir-lst.old"), joinRecords(records));
@@ -93,19 +93,19 @@ TEST_F(SortRunTest, SortsTheRecordsByKeyThenTheOtherFieldsAndCleansUp) {
 }
 
 TEST_F(SortRunTest, OneRecordIsWrittenBackAsRecordOne) {
-  const std::string list = makeRecord("only", "a", "b");
+  const std::string list = listRecord("a", "b", "only");
   writeFile("dir.lst", list);
-  EXPECT_EQ(runSort().code, errors::ErrorCode::none);
+  EXPECT_EQ(runSort().code, base::ErrorCode::none);
   EXPECT_EQ(readFile("dir.lst"), list);
   EXPECT_EQ(variables.recordIndex, 2);
 }
 
 TEST_F(SortRunTest, BlankKeyAtRecordThreeOfFiveSortsOnlyTheFirstTwo) {
-  const std::vector<std::string> records = {makeRecord("bravo"), makeRecord("alpha"),
-                                            makeRecord("", "blank key"), makeRecord("delta"),
-                                            makeRecord("charlie")};
+  const std::vector<std::string> records = {
+      listRecord("", "", "bravo"), listRecord("", "", "alpha"), listRecord("blank key", "", ""),
+      listRecord("", "", "delta"), listRecord("", "", "charlie")};
   writeFile("dir.lst", joinRecords(records));
-  EXPECT_EQ(runSort().code, errors::ErrorCode::none);
+  EXPECT_EQ(runSort().code, base::ErrorCode::none);
   EXPECT_EQ(readFile("dir.lst"),
             joinRecords({records[1], records[0], records[2], records[3], records[4]}));
   EXPECT_EQ(variables.recordIndex, 3);
@@ -113,39 +113,40 @@ TEST_F(SortRunTest, BlankKeyAtRecordThreeOfFiveSortsOnlyTheFirstTwo) {
 
 TEST_F(SortRunTest, EqualKeysAreOrderedByFieldAThenFieldBAndDuplicatesStay) {
   const std::vector<std::string> records = {
-      makeRecord("same", "b", "2"), makeRecord("same", "b", "1"), makeRecord("same", "a", "9"),
-      makeRecord("same", "a", "9"), makeRecord("SAME", "A", "0")};
+      listRecord("b", "2", "same"), listRecord("b", "1", "same"), listRecord("a", "9", "same"),
+      listRecord("a", "9", "same"), listRecord("A", "0", "SAME")};
   writeFile("dir.lst", joinRecords(records));
-  EXPECT_EQ(runSort().code, errors::ErrorCode::none);
+  EXPECT_EQ(runSort().code, base::ErrorCode::none);
   EXPECT_EQ(readFile("dir.lst"),
             joinRecords({records[4], records[2], records[3], records[1], records[0]}));
 }
 
 TEST_F(SortRunTest, NulsCloseUpAndFieldsAreBlankFilled) {
-  std::string record = makeRecord("", "x");
+  std::string record = listRecord("x", "", "");
   record.replace(60, 36, std::string("AB\0CD", 5) + std::string(31, '\0'));
   record.replace(1, 29, std::string(29, '\0'));
   writeFile("dir.lst", record);
-  EXPECT_EQ(runSort().code, errors::ErrorCode::none);
-  EXPECT_EQ(readFile("dir.lst"), makeRecord("ABCD", "x"));
+  EXPECT_EQ(runSort().code, base::ErrorCode::none);
+  EXPECT_EQ(readFile("dir.lst"), listRecord("x", "", "ABCD"));
 }
 
 TEST_F(SortRunTest, PartialLastRecordWithAKeyIsSortedInAsAWholeRecord) {
-  const std::string partial = makeRecord("alpha", "part").substr(0, 70);
-  writeFile("dir.lst", makeRecord("bravo") + partial);
-  EXPECT_EQ(runSort().code, errors::ErrorCode::none);
-  EXPECT_EQ(readFile("dir.lst"), makeRecord("alpha", "part") + makeRecord("bravo"));
+  const std::string partial = listRecord("part", "", "alpha").substr(0, 70);
+  writeFile("dir.lst", listRecord("", "", "bravo") + partial);
+  EXPECT_EQ(runSort().code, base::ErrorCode::none);
+  EXPECT_EQ(readFile("dir.lst"), listRecord("part", "", "alpha") + listRecord("", "", "bravo"));
 }
 
 TEST_F(SortRunTest, PartialLastRecordWithoutAKeyStaysWhereItWas) {
-  const std::string partial = makeRecord("", "part only").substr(0, 40);
-  writeFile("dir.lst", makeRecord("bravo") + makeRecord("alpha") + partial);
-  EXPECT_EQ(runSort().code, errors::ErrorCode::none);
-  EXPECT_EQ(readFile("dir.lst"), makeRecord("alpha") + makeRecord("bravo") + partial);
+  const std::string partial = listRecord("part only", "", "").substr(0, 40);
+  writeFile("dir.lst", listRecord("", "", "bravo") + listRecord("", "", "alpha") + partial);
+  EXPECT_EQ(runSort().code, base::ErrorCode::none);
+  EXPECT_EQ(readFile("dir.lst"),
+            listRecord("", "", "alpha") + listRecord("", "", "bravo") + partial);
 }
 
 TEST_F(SortRunTest, MissingListEndsInInputPastEndAndIsLeftEmptyWithoutBackup) {
-  EXPECT_EQ(runSort().code, errors::ErrorCode::inputPastEndOfFile);
+  EXPECT_EQ(runSort().code, base::ErrorCode::inputPastEndOfFile);
   EXPECT_EQ(readFile("dir.lst"), "");
   EXPECT_TRUE(std::filesystem::exists("dir.lst"));
   EXPECT_FALSE(std::filesystem::exists("dir-lst.old"));
@@ -153,26 +154,28 @@ TEST_F(SortRunTest, MissingListEndsInInputPastEndAndIsLeftEmptyWithoutBackup) {
 
 TEST_F(SortRunTest, EmptyListEndsInInputPastEndWithAnEmptyBackup) {
   writeFile("dir.lst", "");
-  EXPECT_EQ(runSort().code, errors::ErrorCode::inputPastEndOfFile);
+  EXPECT_EQ(runSort().code, base::ErrorCode::inputPastEndOfFile);
   EXPECT_EQ(readFile("dir.lst"), "");
   EXPECT_TRUE(std::filesystem::exists("dir-lst.old"));
   EXPECT_EQ(readFile("dir-lst.old"), "");
 }
 
 TEST_F(SortRunTest, ListThatMayOnlyBeReadFailsAtTheFirstWriteAndStaysAsItWas) {
-  const std::string list = makeRecord("bravo") + makeRecord("alpha");
+  const std::string list = listRecord("", "", "bravo") + listRecord("", "", "alpha");
   writeFile("dir.lst", list);
   // Both opens of the list are refused reading and writing and writing only,
   // so it opens for reading only, as a read-only file does.
-  host.failCall(platform::HostCall::openExisting, EACCES, 0, 2, "dir.lst");
+  host.failCall(platform::HostCall::openExisting, platform::HostFailure::accessRefused, 0, 2,
+                "dir.lst");
   extractPass(console, table, variables, sortState);
   compactPass(console, table, variables, sortState);
-  host.failCall(platform::HostCall::openExisting, EACCES, 0, 2, "dir.lst");
+  host.failCall(platform::HostCall::openExisting, platform::HostFailure::accessRefused, 0, 2,
+                "dir.lst");
 
-  const errors::RaisedError error =
-      testing::raisedBy([&] { sortAndRebuild(console, table, variables, sortState, interpreter); });
+  const errors::RaisedError error = test_support::raisedError(
+      [&] { sortAndRebuild(console, table, variables, sortState, interpreter); });
 
-  EXPECT_EQ(error.code, errors::ErrorCode::pathFileAccessError);
+  EXPECT_EQ(error.code, base::ErrorCode::pathFileAccessError);
   EXPECT_EQ(variables.recordIndex, 1);
   table.closeAllFiles();
   EXPECT_EQ(readFile("dir.lst"), list);
@@ -186,12 +189,12 @@ TEST_F(SortRunTest, AListNamedSortdirSurvivesAndOtherSortdiFilesAreUntouched) {
   const std::vector<std::string> others = {"sortdi", "sortdir5", "sortdir.bak", "sortdirs"};
   for (const std::string& name : others) writeFile(name, name);
   std::filesystem::create_directory("sortdir4.d");
-  writeFile("sortdir.lst", makeRecord("b") + makeRecord("a"));
+  writeFile("sortdir.lst", listRecord("", "", "b") + listRecord("", "", "a"));
 
-  EXPECT_EQ(runSort().code, errors::ErrorCode::none);
+  EXPECT_EQ(runSort().code, base::ErrorCode::none);
 
-  EXPECT_EQ(readFile("sortdir.lst"), makeRecord("a") + makeRecord("b"));
-  EXPECT_EQ(readFile("sortdir-lst.old"), makeRecord("b") + makeRecord("a"));
+  EXPECT_EQ(readFile("sortdir.lst"), listRecord("", "", "a") + listRecord("", "", "b"));
+  EXPECT_EQ(readFile("sortdir-lst.old"), listRecord("", "", "b") + listRecord("", "", "a"));
   for (const std::string& name : others) EXPECT_EQ(readFile(name), name);
   EXPECT_EQ(directoryNames(),
             (std::vector<std::string>{"sortdi", "sortdir-lst.old", "sortdir.bak", "sortdir.lst",
@@ -199,15 +202,16 @@ TEST_F(SortRunTest, AListNamedSortdirSurvivesAndOtherSortdiFilesAreUntouched) {
 }
 
 TEST_F(SortRunTest, UnsortableRecordLeavesTheListByteForByteAsItWas) {
-  std::string bad = makeRecord("delta", "fine");
+  std::string bad = listRecord("fine", "", "delta");
   bad[40] = '"';
-  const std::string list = joinRecords(
-      {makeRecord("charlie"), makeRecord("bravo"), makeRecord("alpha"), bad, makeRecord("echo")});
+  const std::string list =
+      joinRecords({listRecord("", "", "charlie"), listRecord("", "", "bravo"),
+                   listRecord("", "", "alpha"), bad, listRecord("", "", "echo")});
   writeFile("dir.lst", list);
 
   const errors::RaisedError error = runSort();
 
-  EXPECT_EQ(error.code, errors::ErrorCode::unsortableRecord);
+  EXPECT_EQ(error.code, base::ErrorCode::unsortableRecord);
   EXPECT_EQ(error.detail, 4);
   EXPECT_TRUE(interpreter.commands.empty());
   table.closeAllFiles();
@@ -217,30 +221,30 @@ TEST_F(SortRunTest, UnsortableRecordLeavesTheListByteForByteAsItWas) {
 TEST_F(SortRunTest, ListWithoutABackupIsNotRewritten) {
   // A directory in the backup's place: the copy fails, silently.
   std::filesystem::create_directory("dir-lst.old");
-  const std::string list = makeRecord("bravo") + makeRecord("alpha");
+  const std::string list = listRecord("", "", "bravo") + listRecord("", "", "alpha");
   writeFile("dir.lst", list);
 
-  EXPECT_EQ(runSort().code, errors::ErrorCode::backupMissing);
+  EXPECT_EQ(runSort().code, base::ErrorCode::backupMissing);
   table.closeAllFiles();
   EXPECT_EQ(readFile("dir.lst"), list);
   EXPECT_TRUE(std::filesystem::is_directory("dir-lst.old"));
 }
 
 TEST_F(SortRunTest, ListWhoseBackupIsShortIsNotRewritten) {
-  const std::string list = makeRecord("bravo") + makeRecord("alpha");
+  const std::string list = listRecord("", "", "bravo") + listRecord("", "", "alpha");
   writeFile("dir.lst", list);
-  FakeCommandInterpreter sortThenLoseBackup([this](std::string_view command) {
+  shell::FakeCommandInterpreter sortThenLoseBackup([this](std::string_view command) {
     hostInterpreter.run(command);
     std::filesystem::resize_file("dir-lst.old", 96);
   });
 
-  const errors::RaisedError error = testing::raisedBy([&] {
+  const errors::RaisedError error = test_support::raisedError([&] {
     extractPass(console, table, variables, sortState);
     compactPass(console, table, variables, sortState);
     sortAndRebuild(console, table, variables, sortState, sortThenLoseBackup);
   });
 
-  EXPECT_EQ(error.code, errors::ErrorCode::backupMissing);
+  EXPECT_EQ(error.code, base::ErrorCode::backupMissing);
   table.closeAllFiles();
   EXPECT_EQ(readFile("dir.lst"), list);
 }
@@ -248,7 +252,8 @@ TEST_F(SortRunTest, ListWhoseBackupIsShortIsNotRewritten) {
 // Sorts that do not give back the list they were given, and lists that change
 // while they are sorted: the list is never rewritten from them.
 TEST_F(SortRunTest, TheListIsRewrittenOnlyFromACompleteSortOfItself) {
-  const std::string list = makeRecord("charlie") + makeRecord("bravo") + makeRecord("alpha");
+  const std::string list =
+      listRecord("", "", "charlie") + listRecord("", "", "bravo") + listRecord("", "", "alpha");
   auto sortThen = [this](std::function<void()> after) {
     return [this, after](std::string_view command) {
       hostInterpreter.run(command);
@@ -258,20 +263,20 @@ TEST_F(SortRunTest, TheListIsRewrittenOnlyFromACompleteSortOfItself) {
   auto keep = [](std::size_t bytes) { std::filesystem::resize_file("sortdir3", bytes); };
   struct Case {
     const char* what;
-    FakeCommandInterpreter::Action action;
-    CommandOutcome outcome;
-    errors::ErrorCode code;
+    shell::FakeCommandInterpreter::Action action;
+    shell::CommandOutcome outcome;
+    base::ErrorCode code;
     std::string message;  // what the trap will say, where the code has more to tell
   } cases[] = {
       {"a line lost",
        sortThen([&] { keep(2 * 106); }),
        {},
-       errors::ErrorCode::sortIncomplete,
+       base::ErrorCode::sortIncomplete,
        "2 of 3"},
       {"the last line cut inside its last field",
        sortThen([&] { keep(3 * 106 - 5); }),
        {},
-       errors::ErrorCode::sortIncomplete,
+       base::ErrorCode::sortIncomplete,
        "2 of 3"},
       {"a line more",
        sortThen([] {
@@ -280,16 +285,16 @@ TEST_F(SortRunTest, TheListIsRewrittenOnlyFromACompleteSortOfItself) {
              << std::string(30, ' ') << "\"\r\n";
        }),
        {},
-       errors::ErrorCode::sortIncomplete,
+       base::ErrorCode::sortIncomplete,
        "4 of 3"},
-      {"the filter failed", sortThen([] {}), {true, false}, errors::ErrorCode::sortFailed, ""},
+      {"the filter failed", sortThen([] {}), {true, false}, base::ErrorCode::sortFailed, ""},
       {"the list replaced by another program",
        sortThen([&] {
          writeFile("dir.new", list);
          std::filesystem::rename("dir.new", "dir.lst");
        }),
        {},
-       errors::ErrorCode::listChanged,
+       base::ErrorCode::listChanged,
        "dir.lst"},
       {"the list written at the same size",
        sortThen([&] {
@@ -300,30 +305,31 @@ TEST_F(SortRunTest, TheListIsRewrittenOnlyFromACompleteSortOfItself) {
          file << "edited";
        }),
        {},
-       errors::ErrorCode::listChanged,
+       base::ErrorCode::listChanged,
        "dir.lst"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
     writeFile("dir.lst", list);
     const std::string before = readFile("dir.lst");
-    FakeCommandInterpreter sortCommand(c.action);
+    shell::FakeCommandInterpreter sortCommand(c.action);
     sortCommand.outcome = c.outcome;
-    const errors::RaisedError error = testing::raisedBy([&] {
+    const errors::RaisedError error = test_support::raisedError([&] {
       extractPass(console, table, variables, sortState);
       compactPass(console, table, variables, sortState);
       sortAndRebuild(console, table, variables, sortState, sortCommand);
     });
     table.closeAllFiles();
     EXPECT_EQ(error.code, c.code);
-    if (c.code == errors::ErrorCode::sortIncomplete) {
+    if (c.code == base::ErrorCode::sortIncomplete) {
       EXPECT_EQ(std::to_string(error.detail) + " of " + std::to_string(error.secondDetail),
                 c.message);
     }
-    if (c.code == errors::ErrorCode::listChanged) {
+    if (c.code == base::ErrorCode::listChanged) {
       EXPECT_EQ(error.subject, c.message);
       EXPECT_NE(readFile("dir.lst"),
-                joinRecords({makeRecord("alpha"), makeRecord("bravo"), makeRecord("charlie")}));
+                joinRecords({listRecord("", "", "alpha"), listRecord("", "", "bravo"),
+                             listRecord("", "", "charlie")}));
     } else {
       EXPECT_EQ(readFile("dir.lst"), before);
     }
@@ -337,12 +343,12 @@ TEST_F(SortRunTest, TheListIsRewrittenOnlyFromACompleteSortOfItself) {
 // The rewrite fails part-way (the disk is full at the third record): the list
 // gets its old order back at once, and no marker is left behind for a later run.
 TEST_F(SortRunTest, ARewriteThatFailsPartWayPutsTheOldListBack) {
-  const std::string list =
-      joinRecords({makeRecord("echo"), makeRecord("delta"), makeRecord("charlie"),
-                   makeRecord("bravo"), makeRecord("alpha")});
+  const std::string list = joinRecords({listRecord("", "", "echo"), listRecord("", "", "delta"),
+                                        listRecord("", "", "charlie"), listRecord("", "", "bravo"),
+                                        listRecord("", "", "alpha")});
   writeFile("dir.lst", list);
-  host.failCall(platform::HostCall::writeAt, ENOSPC, 2, 1, "dir.lst");
-  EXPECT_EQ(runSort().code, errors::ErrorCode::diskFull);
+  host.failCall(platform::HostCall::writeAt, platform::HostFailure::diskFull, 2, 1, "dir.lst");
+  EXPECT_EQ(runSort().code, base::ErrorCode::diskFull);
   table.closeAllFiles();
   EXPECT_EQ(readFile("dir.lst"), list);
   EXPECT_FALSE(std::filesystem::exists("dir-lst.mrk"));
@@ -351,8 +357,8 @@ TEST_F(SortRunTest, ARewriteThatFailsPartWayPutsTheOldListBack) {
   // When even that fails, the marker stays for the next run.
   sortState.lock.release();
   console.resetTextWindow();
-  host.failCall(platform::HostCall::writeAt, EIO, 2, 0, "dir.lst");
-  EXPECT_EQ(runSort().code, errors::ErrorCode::deviceIoError);
+  host.failCall(platform::HostCall::writeAt, platform::HostFailure::deviceError, 2, 0, "dir.lst");
+  EXPECT_EQ(runSort().code, base::ErrorCode::deviceIoError);
   table.closeAllFiles();
   EXPECT_TRUE(std::filesystem::exists("dir-lst.mrk"));
 }
@@ -361,9 +367,9 @@ TEST_F(SortRunTest, ARewriteThatFailsPartWayPutsTheOldListBack) {
 // before anything else, the marker before the first record, the rewritten list
 // before the marker goes, and the work files go last.
 TEST_F(SortRunTest, TheRewriteIsDurableInTheRightOrder) {
-  writeFile("dir.lst", makeRecord("bravo") + makeRecord("alpha"));
+  writeFile("dir.lst", listRecord("", "", "bravo") + listRecord("", "", "alpha"));
   host.clearLog();
-  ASSERT_EQ(runSort().code, errors::ErrorCode::none);
+  ASSERT_EQ(runSort().code, base::ErrorCode::none);
   std::vector<std::string> steps;
   for (const auto& call : host.calls()) {
     using platform::HostCall;
@@ -385,14 +391,14 @@ TEST_F(SortRunTest, TheRewriteIsDurableInTheRightOrder) {
   EXPECT_EQ(directoryNames(), (std::vector<std::string>{"dir-lst.old", "dir.lst"}));
 }
 
-// A terminal that hands every screen image the console presents or updates
-// to a watcher, so a test can see what showed only for a moment.
+// A terminal that takes the image at every change and every present and hands
+// it to a watcher, so a test can see what showed only for a moment.
 class WatchingTerminal final : public platform::Terminal {
  public:
   explicit WatchingTerminal(std::function<void(const platform::ScreenImage&)> watcher)
       : watcher_(std::move(watcher)) {}
   bool interactive() const override { return false; }
-  void update(const platform::ScreenImage& screen) override { watcher_(screen); }
+  void changed(const platform::ScreenSource& source) override { watcher_(source.image()); }
   void present(const platform::ScreenImage& screen) override { watcher_(screen); }
   void bell() override {}
   platform::Key waitKey() override { return platform::Key::character(3); }
@@ -427,12 +433,13 @@ TEST_F(SortRunTest, WhileSortingRowTwelveSaysSoAndTheReorderEchoesKeyThenFieldA)
   watchedConsole.clearScreen();
   watchedConsole.setColour(15, 0);
   std::string rowTwelveWhileSorting;
-  HostCommandInterpreter watchedInterpreter{watchedConsole, host, runner, {"PATH=/usr/bin:/bin"}};
-  FakeCommandInterpreter sortCommand([&](std::string_view command) {
+  shell::HostCommandInterpreter watchedInterpreter{
+      watchedConsole, host, runner, {"PATH=/usr/bin:/bin"}};
+  shell::FakeCommandInterpreter sortCommand([&](std::string_view command) {
     rowTwelveWhileSorting = testing::rowText(watchedConsole, 12);
     watchedInterpreter.run(command);
   });
-  writeFile("dir.lst", makeRecord("bravo", "second") + makeRecord("alpha", "first"));
+  writeFile("dir.lst", listRecord("second", "", "bravo") + listRecord("first", "", "alpha"));
 
   extractPass(watchedConsole, table, variables, sortState);
   compactPass(watchedConsole, table, variables, sortState);
@@ -453,30 +460,30 @@ TEST_F(SortRunTest, WhileSortingRowTwelveSaysSoAndTheReorderEchoesKeyThenFieldA)
 TEST_F(SortRunTest, TheRunFollowsWhatTheSortCommandLeaves) {
   struct Case {
     const char* what;
-    FakeCommandInterpreter::Action action;
-    errors::ErrorCode code;
+    shell::FakeCommandInterpreter::Action action;
+    base::ErrorCode code;
     bool rewritten;
   };
   const Case cases[] = {
-      {"no sortdir3", [](std::string_view) {}, errors::ErrorCode::fileNotFound, false},
+      {"no sortdir3", [](std::string_view) {}, base::ErrorCode::fileNotFound, false},
       {"interpreter not started",
-       [](std::string_view) { errors::raiseError(errors::ErrorCode::illegalFunctionCall); },
-       errors::ErrorCode::illegalFunctionCall, false},
+       [](std::string_view) { errors::raiseError(base::ErrorCode::illegalFunctionCall); },
+       base::ErrorCode::illegalFunctionCall, false},
       {"Ctrl-Z after the last line",
        [this](std::string_view command) {
          hostInterpreter.run(command);
          std::ofstream("sortdir3", std::ios::binary | std::ios::app) << '\x1A';
        },
-       errors::ErrorCode::none, true},
+       base::ErrorCode::none, true},
   };
-  const std::string list = makeRecord("bravo") + makeRecord("alpha");
-  const std::string sorted = makeRecord("alpha") + makeRecord("bravo");
+  const std::string list = listRecord("", "", "bravo") + listRecord("", "", "alpha");
+  const std::string sorted = listRecord("", "", "alpha") + listRecord("", "", "bravo");
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
     writeFile("dir.lst", list);
     std::filesystem::remove("sortdir3");
-    FakeCommandInterpreter sortCommand(c.action);
-    const errors::RaisedError error = testing::raisedBy([&] {
+    shell::FakeCommandInterpreter sortCommand(c.action);
+    const errors::RaisedError error = test_support::raisedError([&] {
       extractPass(console, table, variables, sortState);
       compactPass(console, table, variables, sortState);
       sortAndRebuild(console, table, variables, sortState, sortCommand);
@@ -494,11 +501,11 @@ TEST_F(SortRunTest, TheRunFollowsWhatTheSortCommandLeaves) {
 TEST_F(SortRunTest, FinalScreenRowByRow) {
   std::vector<std::string> records;
   for (char letter = 'l'; letter >= 'a'; --letter) {
-    records.push_back(makeRecord(std::string("key ") + letter, std::string("field ") + letter));
+    records.push_back(listRecord(std::string("field ") + letter, "", std::string("key ") + letter));
   }
   writeFile("dir.lst", joinRecords(records));
 
-  ASSERT_EQ(runSort().code, errors::ErrorCode::none);
+  ASSERT_EQ(runSort().code, base::ErrorCode::none);
 
   const std::string blankRow(80, ' ');
   const std::string rule(80, '\xCD');
@@ -558,10 +565,10 @@ TEST_F(SortRunTest, LongerNamesLeaveStatusEndsAndPushTheSentenceOn) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.listName);
     variables.listName = c.listName;
-    writeFile(c.listName + ".lst", makeRecord("b") + makeRecord("a"));
+    writeFile(c.listName + ".lst", listRecord("", "", "b") + listRecord("", "", "a"));
     console.setColour(15, 0);
     console.clearScreen();
-    ASSERT_EQ(runSort().code, errors::ErrorCode::none);
+    ASSERT_EQ(runSort().code, base::ErrorCode::none);
     EXPECT_EQ(testing::rowText(console, 12),
               std::string(26, ' ') + c.row12 + std::string(54 - c.row12.size(), ' '));
     EXPECT_EQ(testing::rowText(console, 23).substr(8, c.row23.size()), c.row23);

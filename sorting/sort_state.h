@@ -4,8 +4,8 @@
 #include <string>
 
 #include "platform/host_files.h"
+#include "shell/command_interpreter.h"
 #include "sorting/backup.h"
-#include "sorting/command_interpreter.h"
 #include "sorting/run_lock.h"
 
 namespace sorting {
@@ -21,7 +21,7 @@ struct SortState {
   BackupCopy backup;
   // The lines the compaction handed to the sort.
   std::int64_t linesToSort = 0;
-  CommandOutcome sortOutcome;
+  shell::CommandOutcome sortOutcome;
   // The list was put back from its backup at the start of this sort, and row 25
   // says so.
   bool listRestored = false;

@@ -5,11 +5,7 @@
 
 #include <gtest/gtest.h>
 
-#include <algorithm>
 #include <filesystem>
-#include <fstream>
-#include <functional>
-#include <sstream>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -17,52 +13,16 @@
 #include "console/console.h"
 #include "errors/raise.h"
 #include "files/open_file_table.h"
-#include "files/program_variables.h"
+#include "files/run_state.h"
 #include "platform/fake_host_files.h"
 #include "platform/fake_terminal.h"
 #include "sorting/sort_state.h"
+#include "test_support/error_codes.h"
+#include "test_support/file_bytes.h"
+#include "test_support/list_records.h"
+#include "test_support/temporary_directory.h"
 
 namespace sorting::testing {
-
-// A 96-byte list record of three texts, each blank-filled to its width (or
-// cut at it).
-inline std::string makeRecord(std::string_view keyField, std::string_view fieldA = "",
-                              std::string_view fieldB = "") {
-  auto fit = [](std::string_view text, std::size_t width) {
-    std::string field(text.substr(0, width));
-    field.resize(width, ' ');
-    return field;
-  };
-  return fit(fieldA, 30) + fit(fieldB, 30) + fit(keyField, 36);
-}
-
-inline std::string joinRecords(const std::vector<std::string>& records) {
-  std::string bytes;
-  for (const std::string& record : records) bytes += record;
-  return bytes;
-}
-
-inline void writeFile(const std::filesystem::path& path, std::string_view bytes) {
-  std::ofstream out(path, std::ios::binary | std::ios::trunc);
-  out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
-}
-
-inline std::string readFile(const std::filesystem::path& path) {
-  std::ifstream in(path, std::ios::binary);
-  std::ostringstream bytes;
-  bytes << in.rdbuf();
-  return bytes.str();
-}
-
-// The code a call raises, or none when it returns.
-inline errors::RaisedError raisedBy(const std::function<void()>& call) {
-  try {
-    call();
-  } catch (const errors::RaisedError& error) {
-    return error;
-  }
-  return {};
-}
 
 // The characters of a screen row, blanks for NULs, as a person reads them.
 inline std::string rowText(const console::Console& console, int row) {
@@ -80,17 +40,10 @@ class TemporaryDirectoryTest : public ::testing::Test {
   TemporaryDirectoryTest() { directory_.enter(); }
 
   // The names in the directory, sorted.
-  std::vector<std::string> directoryNames() const {
-    std::vector<std::string> names;
-    for (const auto& entry : std::filesystem::directory_iterator(directory_.path())) {
-      names.push_back(entry.path().filename().string());
-    }
-    std::sort(names.begin(), names.end());
-    return names;
-  }
+  std::vector<std::string> directoryNames() const { return directory_.names(); }
 
  private:
-  platform::TemporaryDirectory directory_;
+  test_support::TemporaryDirectory directory_;
 };
 
 // The state the three passes share, as the title screen leaves it: the
@@ -107,7 +60,7 @@ class SortStateTest : public TemporaryDirectoryTest {
   console::Console console{terminal};
   platform::FakeHostFiles host;  // the real host files, unless a test injects a failure
   files::OpenFileTable table{host};
-  files::ProgramVariables variables;
+  files::RunState variables;
   SortState sortState{host};
 };
 

@@ -21,7 +21,7 @@ void deleteWorkFiles(files::OpenFileTable& table) {
     present[i] = files::existsAsOrdinaryFile(table, fullPaths[i]);
     anyPresent = anyPresent || present[i];
   }
-  if (!anyPresent) errors::raiseError(errors::ErrorCode::fileNotFound);
+  if (!anyPresent) errors::raiseError(base::ErrorCode::fileNotFound);
   for (std::size_t i = 0; i < kWorkFileNames.size(); ++i) {
     if (present[i]) files::deleteFile(table, fullPaths[i]);
   }
@@ -34,7 +34,7 @@ void removeStaleWorkFile(files::OpenFileTable& table, std::string_view name) {
   for (int attempt = 0; attempt < kMostSpellings; ++attempt) {
     const files::ResolvedName resolved = files::resolveName(table.host(), name);
     platform::FileInfo info;
-    if (table.host().linkInfo(resolved.hostPath, info) != 0 ||
+    if (!table.host().linkInfo(resolved.hostPath, info).ok() ||
         info.kind == platform::FileKind::missing) {
       return;
     }

@@ -14,10 +14,11 @@ inline constexpr std::array<std::string_view, 4> kWorkFileNames = {"sortdir", "s
 
 // Deletes those of the four work files that exist as ordinary files;
 // directories and other kinds of file of those names are passed over, and no
-// other file is touched. Raises 53 when none of them exists (nothing is
-// deleted), 55 when one is still open, 75 when a deletion is refused for
-// access and 53 when it is refused otherwise; the work stops at the first
-// failure and what was deleted before it stays deleted.
+// other file is touched. Raises fileNotFound when none of them exists (nothing
+// is deleted), fileAlreadyOpen when one is still open, pathFileAccessError when
+// a deletion is refused for access and fileNotFound when it is refused
+// otherwise; the work stops at the first failure and what was deleted before it
+// stays deleted.
 void deleteWorkFiles(files::OpenFileTable& table);
 
 // Deletes a work file that an earlier run left, in every spelling of its

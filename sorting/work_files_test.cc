@@ -2,15 +2,15 @@
 
 #include <gtest/gtest.h>
 
-#include <cerrno>
-
 #include "files/text_file.h"
 #include "sorting/sort_test_support.h"
 
 namespace sorting {
 namespace {
 
-using testing::writeFile;
+using test_support::raisedError;
+
+using test_support::writeFile;
 
 class WorkFilesTest : public testing::TemporaryDirectoryTest {
  protected:
@@ -45,11 +45,9 @@ TEST_F(WorkFilesTest, NamesAreFoundWhateverTheCaseOfTheirLetters) {
 
 TEST_F(WorkFilesTest, NoneExistingRaisesFileNotFoundAndDirectoriesDoNotCount) {
   writeFile("sortdir5", "other");
-  EXPECT_EQ(testing::raisedBy([&] { deleteWorkFiles(table); }).code,
-            errors::ErrorCode::fileNotFound);
+  EXPECT_EQ(raisedError([&] { deleteWorkFiles(table); }).code, base::ErrorCode::fileNotFound);
   std::filesystem::create_directory("sortdir");
-  EXPECT_EQ(testing::raisedBy([&] { deleteWorkFiles(table); }).code,
-            errors::ErrorCode::fileNotFound);
+  EXPECT_EQ(raisedError([&] { deleteWorkFiles(table); }).code, base::ErrorCode::fileNotFound);
   writeFile("sortdir3", "");
   deleteWorkFiles(table);
   EXPECT_EQ(directoryNames(), (std::vector<std::string>{"sortdir", "sortdir5"}));
@@ -58,22 +56,22 @@ TEST_F(WorkFilesTest, NoneExistingRaisesFileNotFoundAndDirectoriesDoNotCount) {
 TEST_F(WorkFilesTest, AnOpenWorkFileStopsTheWorkThereWithFileAlreadyOpen) {
   for (const char* name : {"sortdir", "sortdir2", "sortdir3", "sortdir4"}) writeFile(name, name);
   files::openTextInput(table, "sortdir3", 1);
-  EXPECT_EQ(testing::raisedBy([&] { deleteWorkFiles(table); }).code,
-            errors::ErrorCode::fileAlreadyOpen);
+  EXPECT_EQ(raisedError([&] { deleteWorkFiles(table); }).code, base::ErrorCode::fileAlreadyOpen);
   EXPECT_EQ(directoryNames(), (std::vector<std::string>{"sortdir3", "sortdir4"}));
 }
 
 TEST_F(WorkFilesTest, RefusedDeletionStopsTheWorkThere) {
   struct Case {
-    int errnoValue;
-    errors::ErrorCode code;
+    platform::HostFailure failure;
+    base::ErrorCode code;
   };
-  for (const Case& c : {Case{EACCES, errors::ErrorCode::pathFileAccessError},
-                        Case{EBUSY, errors::ErrorCode::fileNotFound}}) {
-    SCOPED_TRACE(c.errnoValue);
+  for (const Case& c :
+       {Case{platform::HostFailure::accessRefused, base::ErrorCode::pathFileAccessError},
+        Case{platform::HostFailure::other, base::ErrorCode::fileNotFound}}) {
+    SCOPED_TRACE(c.failure);
     for (const char* name : {"sortdir", "sortdir2", "sortdir3", "sortdir4"}) writeFile(name, name);
-    host.failCall(platform::HostCall::unlink, c.errnoValue, 1);
-    EXPECT_EQ(testing::raisedBy([&] { deleteWorkFiles(table); }).code, c.code);
+    host.failCall(platform::HostCall::unlink, c.failure, 1);
+    EXPECT_EQ(raisedError([&] { deleteWorkFiles(table); }).code, c.code);
     EXPECT_EQ(directoryNames(), (std::vector<std::string>{"sortdir2", "sortdir3", "sortdir4"}));
   }
 }

@@ -23,6 +23,13 @@
 
 namespace {
 
+// The probe's screen as the front end takes it.
+struct ImageSource final : platform::ScreenSource {
+  explicit ImageSource(const platform::ScreenImage& screen) : screen(screen) {}
+  const platform::ScreenImage& image() const override { return screen; }
+  const platform::ScreenImage& screen;
+};
+
 using platform::Key;
 using platform::KeyName;
 using platform::ScreenImage;
@@ -146,9 +153,10 @@ int main() {
     }
     if (key == Key::character('b')) terminal->bell();
     if (key == Key::character('u')) {
+      const ImageSource source{screen};
       for (int step = 1; step <= 20000; ++step) {
         put(screen, 12, 1, "count " + std::to_string(step));
-        terminal->update(screen);
+        terminal->changed(source);
       }
     }
     if (key == Key::character('p')) {

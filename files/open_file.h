@@ -1,0 +1,34 @@
+#pragma once
+
+#include <string>
+#include <utility>
+
+namespace files {
+
+enum class FileMode { record, textOutput, textInput };
+
+// The 512-byte transfers of the text files.
+constexpr int kTextBufferSize = 512;
+
+// What every open file has, whatever its kind: its mode, the full path it was
+// opened by (the DOS form, as makeFullPath gives it) and the host's handle.
+// The open-file table owns one object of a kind below per open number.
+class OpenFile {
+ public:
+  OpenFile(FileMode mode, std::string fullPath, int handle)
+      : mode_(mode), fullPath_(std::move(fullPath)), handle_(handle) {}
+  virtual ~OpenFile() = default;
+  OpenFile(const OpenFile&) = delete;
+  OpenFile& operator=(const OpenFile&) = delete;
+
+  FileMode mode() const { return mode_; }
+  const std::string& fullPath() const { return fullPath_; }
+  int handle() const { return handle_; }
+
+ private:
+  FileMode mode_;
+  std::string fullPath_;
+  int handle_;
+};
+
+}  // namespace files

@@ -1,0 +1,64 @@
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+#include "files/list_record.h"
+#include "files/open_file_table.h"
+
+namespace files {
+
+// The state of the run that the steps hand on to each other: every step
+// receives it and sets its own part; a resume after a failure finds it as the
+// failure left it.
+struct RunState {
+  // ---- The list (title screen, extraction) ----
+  std::string listName;      // the typed list name, or "dir"
+  std::string listFileName;  // listName + ".lst"
+
+  // ---- The passes' record buffers ----
+  ListRecord workRecord{};
+  ListRecord rebuildRecord{};
+
+  // ---- The sort (rebuild) ----
+  // Left by the rebuild at the records it wrote back + 1.
+  std::int64_t recordIndex = 0;
+  // A sort completed in this run (cleared when the extraction starts another):
+  // the listing shows the list just sorted (listFileName), so that its count
+  // and its records belong together. Without one (the offer was reached by a
+  // resume after a failure) it shows "dir.lst".
+  bool sortCompleted = false;
+
+  // ---- The print offer and the listing ----
+  // recordIndex as the print offer found it: the count the listing pairs.
+  std::int64_t savedCount = 0;
+  // "dir" has been copied to "dir.old" in this run. The copy is made only
+  // once, so that a resume after a half-written listing keeps the good backup.
+  bool dirBackedUp = false;
+  // The full path of the DIR file that the print offer opened as file 2 after
+  // a yes; empty until then. The listing writes only into that file.
+  std::string dirFullPath;
+  // The row of the listing being written.
+  std::int64_t listingRow = 0;
+};
+
+// The file numbers under which the steps open their files, in one table: each
+// pass closes all files before it opens its own.
+namespace file_numbers {
+// Extraction: the list read by record, "sortdir" written.
+constexpr FileNumber kExtractList = 1;
+constexpr FileNumber kExtractSortdir = 2;
+// Compaction: "sortdir" read, "sortdir2" written.
+constexpr FileNumber kCompactSortdir = 2;
+constexpr FileNumber kCompactSortdir2 = 4;
+// Reorder: "sortdir3" (the sort's output) read, "sortdir4" written; rebuild:
+// "sortdir4" read back, the list written by record.
+constexpr FileNumber kReorderSortdir3 = 1;
+constexpr FileNumber kReorderSortdir4 = 2;
+constexpr FileNumber kRebuildList = 3;
+// Print offer and listing: the list read by record, the DIR file written.
+constexpr FileNumber kListingList = 1;
+constexpr FileNumber kListingDir = 2;
+}  // namespace file_numbers
+
+}  // namespace files

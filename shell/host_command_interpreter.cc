@@ -1,0 +1,84 @@
+#include "shell/host_command_interpreter.h"
+
+#include <optional>
+
+#include "console/console.h"
+#include "console/standard_output.h"
+#include "errors/raise.h"
+#include "files/host_name.h"
+#include "platform/child_process.h"
+#include "shell/shell_command_text.h"
+
+namespace shell {
+namespace {
+
+constexpr std::string_view kComspecPrefix = "COMSPEC=";
+
+std::optional<std::string> comspecOf(const std::vector<std::string>& environment) {
+  for (const std::string& entry : environment) {
+    if (entry.starts_with(kComspecPrefix)) return entry.substr(kComspecPrefix.size());
+  }
+  return std::nullopt;
+}
+
+// The host path the opens would use for a name; a name they would refuse goes
+// to the shell as it is (inside quotes, so it stays plain text).
+std::string hostPathForCommand(platform::HostFiles& host, std::string_view name) {
+  try {
+    return files::resolveName(host, name).hostPath;
+  } catch (const errors::RaisedError&) {
+    return std::string(name);
+  }
+}
+
+}  // namespace
+
+HostCommandInterpreter::HostCommandInterpreter(console::Console& console,
+                                               platform::HostFiles& hostFiles,
+                                               platform::ChildProcessRunner& runner,
+                                               std::vector<std::string> environment)
+    : console_(console),
+      hostFiles_(hostFiles),
+      runner_(runner),
+      environment_(std::move(environment)) {}
+
+CommandOutcome HostCommandInterpreter::run(std::string_view commandText) {
+  if (commandText.size() > kLongestCommand) errors::refuseArgument();
+
+  std::string program;
+  std::vector<std::string> arguments;
+  const std::optional<std::string> comspec = comspecOf(environment_);
+  if (comspec) {
+    program = *comspec;
+    arguments = {"/C", std::string(commandText)};
+  } else {
+    program = "/bin/sh";
+    arguments = {"-c", shellScriptFor(commandText, [this](std::string_view name) {
+                   return hostPathForCommand(hostFiles_, name);
+                 })};
+  }
+
+  console_.showCursorMark(platform::CursorShape::underline);
+  console_.present();
+  console::StandardOutput standardOutput(console_);
+  platform::ChildOutcome outcome =
+      runner_.run(program, arguments, environment_,
+                  [&standardOutput](std::string_view bytes) { standardOutput.write(bytes); });
+  console_.hideCursorMark();
+
+  switch (outcome.startFailure) {
+    case platform::StartFailure::none:
+      break;
+    case platform::StartFailure::noMemory:
+      errors::raiseError(base::ErrorCode::outOfMemory);
+    case platform::StartFailure::other:
+      errors::refuseArgument();
+  }
+  if (console_.cursorRow() > console_.textWindow().bottom) console_.lineAdvance();
+  CommandOutcome result;
+  result.statusKnown = !comspec;
+  result.succeeded = outcome.exitStatus && *outcome.exitStatus == 0;
+  return result;
+}
+
+}  // namespace shell
