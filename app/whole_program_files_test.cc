@@ -243,6 +243,28 @@ TEST(WholeProgramFiles, AListThatIsALink) {
   EXPECT_EQ(run.names(), std::vector<std::string>{"dir.lst"});
 }
 
+// The earlier DIR file is emptied only once dir.old holds it: a copy cut off
+// by a file-size limit, or one kept from happening by a directory, leaves it
+// as it was, with a message that says so.
+TEST(WholeProgramFiles, AnEarlierDirFileThatWasNotCopiedIsNotEmptied) {
+  std::string earlier;
+  for (int i = 0; i < 4000; ++i)
+    earlier += "an earlier listing, line " + std::to_string(i) + "\r\n";
+  for (bool directoryInTheWay : {false, true}) {
+    SCOPED_TRACE(directoryInTheWay ? "dir.old is a directory" : "the copy is cut off");
+    BatchRun run;
+    run.write("dir.lst", unsortedList());
+    run.write("dir", earlier);  // about 130 KB
+    if (directoryInTheWay) fs::create_directory(run.path("dir.old"));
+    auto result = run.run("\ny\ny\n", "", directoryInTheWay ? "" : "ulimit -f 100;");
+    EXPECT_EQ(result.status, 0);
+    EXPECT_EQ(run.read("dir.lst"), sortedList());
+    EXPECT_EQ(run.read("dir"), earlier);
+    EXPECT_EQ(result.screen.at(23, 5, 67),
+              "* * ERROR * * dir could not be backed up as dir.old - left as it is");
+  }
+}
+
 // A file-size limit makes a write come short (disk full), not a signal that
 // ends the program; the backup's half-made copy does not stay behind.
 TEST(WholeProgramFiles, AFileSizeLimitIsADiskFull) {

@@ -131,8 +131,8 @@ TEST(WholeProgram, AThousandRecordsAreSortedEndToEnd) {
 // The DIR file of a 24-record list: 12 rows a column, and a thirteenth with
 // record 13 on the left and the end of the list on the right.
 std::string expectedDirFile(const std::vector<std::string>& keys) {
-  const std::string top = "\xC9" + std::string(78, '\xCD') + "\xBB\r\n";
-  const std::string bottom = "\xC8" + std::string(78, '\xCD') + "\xBC\r\n";
+  const std::string top = std::string(1, '\xC9') + std::string(78, '\xCD') + "\xBB\r\n";
+  const std::string bottom = std::string(1, '\xC8') + std::string(78, '\xCD') + "\xBC\r\n";
   std::string file = top;
   const int rightOffset = static_cast<int>(keys.size()) / 2;
   for (int r = 1; r <= rightOffset + 1; ++r) {

@@ -64,6 +64,8 @@ std::string_view errorText(ErrorCode code) {
       return "Backup does not match marker";
     case ErrorCode::notRegularFile:
       return "Not a regular file";
+    case ErrorCode::dirFileNotBackedUp:
+      return "DIR file not backed up";
     default:
       return "Unprintable error";
   }

@@ -61,6 +61,9 @@ enum class ErrorCode : int {
   // A file the program would write, empty or read as a work file is a
   // symbolic link, a pipe, a socket or a device.
   notRegularFile = 97,
+  // The copy of the earlier DIR file did not leave it in dir.old: the listing
+  // does not empty the only copy.
+  dirFileNotBackedUp = 98,
 };
 
 constexpr int codeNumber(ErrorCode code) { return static_cast<int>(code); }

@@ -46,6 +46,9 @@ TrapDecision decideTrap(const RaisedError& error) {
     case ErrorCode::notRegularFile:
       return {23, 5, "* * ERROR * * " + error.subject + " is not a regular file - left as it is",
               false, ResumePoint::printListing};
+    case ErrorCode::dirFileNotBackedUp:
+      return {23, 5, "* * ERROR * * dir could not be backed up as dir.old - left as it is", false,
+              ResumePoint::printListing};
     default:
       return {23, 5, " dont know the error", false, ResumePoint::printListing};
   }

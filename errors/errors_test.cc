@@ -52,10 +52,10 @@ TEST(ErrorText, EachNamedCodeHasItsOwnText) {
     EXPECT_TRUE(seen.insert(c.text).second) << c.text;
   }
   // The program's own codes have texts of their own too.
-  for (ErrorCode code :
-       {ErrorCode::unsortableRecord, ErrorCode::backupMissing, ErrorCode::sortIncomplete,
-        ErrorCode::sortFailed, ErrorCode::listChanged, ErrorCode::directoryInUse,
-        ErrorCode::backupDoesNotMatchMarker, ErrorCode::notRegularFile}) {
+  for (ErrorCode code : {ErrorCode::unsortableRecord, ErrorCode::backupMissing,
+                         ErrorCode::sortIncomplete, ErrorCode::sortFailed, ErrorCode::listChanged,
+                         ErrorCode::directoryInUse, ErrorCode::backupDoesNotMatchMarker,
+                         ErrorCode::notRegularFile, ErrorCode::dirFileNotBackedUp}) {
     EXPECT_NE(base::errorText(code), "Unprintable error") << base::codeNumber(code);
     EXPECT_TRUE(seen.insert(base::errorText(code)).second) << base::codeNumber(code);
   }

@@ -4,26 +4,16 @@
 
 #include "console/prompt_line.h"
 #include "errors/end_actions.h"
-#include "files/file_opening.h"
-#include "files/host_name.h"
 #include "files/record_file.h"
 #include "files/text_file.h"
+#include "listing/dir_backup.h"
 
 namespace listing {
 namespace {
 
-constexpr std::string_view kBackupCommand = "copy dir dir.old >nul";
 constexpr std::string_view kQuestion = "Do you want to print A new Directory (DIR) file";
 constexpr std::string_view kDefaultList = "dir.lst";
 constexpr std::string_view kDirFileName = "dir";
-constexpr std::string_view kDirBackupName = "dir.old";
-
-// The copy writes "dir.old" and reads "dir", and the listing empties "dir":
-// a link, pipe or device under either name is not theirs to touch.
-void refuseSpecialDirFile(files::OpenFileTable& table, std::string_view name) {
-  const files::ResolvedName resolved = files::resolveName(table.host(), name);
-  files::refuseSpecialFile(table.host(), resolved.hostPath, name, platform::LinkRule::refuse);
-}
 
 }  // namespace
 
@@ -42,13 +32,11 @@ void printOffer(console::Console& console, files::OpenFileTable& table, files::R
                 shell::CommandInterpreter& interpreter) {
   run.savedCount = run.recordIndex;
 
-  // The outcome of the copy is not looked at: without a "dir" there is nothing
-  // to keep. Only the first entry copies; a later one (a resume) would copy a
-  // half-written "dir" over the good backup.
+  // Only the first entry that got the earlier listing into "dir.old" copies;
+  // a later one (a resume) would copy a half-written "dir" over the good
+  // backup. A copy that failed leaves the flag clear, so a resume tries again.
   if (!run.dirBackedUp) {
-    refuseSpecialDirFile(table, kDirFileName);
-    refuseSpecialDirFile(table, kDirBackupName);
-    interpreter.run(kBackupCommand);
+    backUpDirFile(table, interpreter);
     run.dirBackedUp = true;
   }
 
