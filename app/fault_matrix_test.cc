@@ -162,6 +162,7 @@ const char* nameOf(HostCall call) {
       {HostCall::syncDirectory, "syncDirectory"},
       {HostCall::copyFile, "copyFile"},
       {HostCall::lockDirectory, "lockDirectory"},
+      {HostCall::lockFile, "lockFile"},
       {HostCall::currentDirectory, "currentDirectory"},
       {HostCall::listDirectory, "listDirectory"},
   };

@@ -38,6 +38,22 @@ std::string listOf(int records) {
   return list;
 }
 
+// The cut leaves its disk as copies in another directory; on a real disk the
+// list would still be the same file, so the marker is told it is.
+void keepTheListsIdentity(const fs::path& target) {
+  const fs::path marker = target / "dir-lst.mrk";
+  if (!fs::exists(marker) || !fs::exists(target / "dir.lst")) return;
+  platform::PosixHostFiles host;
+  platform::FileInfo list;
+  ASSERT_TRUE(host.pathInfo((target / "dir.lst").string(), list).ok());
+  std::string text = test_support::readFile(marker);
+  const std::size_t line = text.find("\nlist-file ");
+  if (line == std::string::npos) return;
+  text.replace(line + 1, text.find('\n', line + 1) - line - 1,
+               "list-file " + std::to_string(list.device) + " " + std::to_string(list.inode));
+  test_support::writeFile(marker, text);
+}
+
 // A whole run in the current directory: sort dir.lst, write the DIR file.
 void runProgram(platform::HostFiles& host, const std::string& answers) {
   platform::FakeTerminal terminal;
@@ -87,6 +103,7 @@ TEST(PowerCut, AfterEveryOperationTheNextRunFindsTheListWhole) {
   const fs::path home = fs::current_path();
   for (const fs::path& target : cutDirectories) {
     SCOPED_TRACE("power cut " + target.filename().string());
+    keepTheListsIdentity(target);
     fs::current_path(target);
     platform::PosixHostFiles host;
     runProgram(host, "\rn\r");

@@ -160,6 +160,11 @@ HandleResult FakeHostFiles::lockDirectory(const std::string& path) {
   return opened(real_.lockDirectory(path), path);
 }
 
+HandleResult FakeHostFiles::lockFile(const std::string& path) {
+  if (const Rule* rule = match(HostCall::lockFile, path, 0)) return rule->failure;
+  return opened(real_.lockFile(path), path);
+}
+
 HostStatus FakeHostFiles::currentDirectory(std::string& path) {
   if (const Rule* rule = match(HostCall::currentDirectory, {}, 0)) return rule->failure;
   if (!currentDirectory_.empty()) {

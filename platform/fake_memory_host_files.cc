@@ -289,6 +289,8 @@ HostStatus MemoryHostFiles::copyFile(const std::string&, const std::string&, Cop
 
 HandleResult MemoryHostFiles::lockDirectory(const std::string&) { return HostFailure::other; }
 
+HandleResult MemoryHostFiles::lockFile(const std::string&) { return HostFailure::other; }
+
 HostStatus MemoryHostFiles::currentDirectory(std::string& path) {
   if (currentDirectory_.empty()) return HostFailure::notFound;
   path = currentDirectory_;

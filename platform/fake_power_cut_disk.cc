@@ -235,6 +235,8 @@ HandleResult FakePowerCutDisk::lockDirectory(const std::string& path) {
   return real_.lockDirectory(path);
 }
 
+HandleResult FakePowerCutDisk::lockFile(const std::string& path) { return real_.lockFile(path); }
+
 HostStatus FakePowerCutDisk::currentDirectory(std::string& path) {
   return real_.currentDirectory(path);
 }

@@ -108,6 +108,10 @@ class HostFiles {
   // stays open; the host drops it when the process ends, however it ends.
   // Another holder, in this process or another, gives heldByAnother at once.
   virtual HandleResult lockDirectory(const std::string& path) = 0;
+  // The same for a regular file, following links: whatever name a run reached
+  // the file by, the lock is the file's. Anything but a regular file is refused
+  // as other, and opening it never waits for a device.
+  virtual HandleResult lockFile(const std::string& path) = 0;
 
   // The process's current directory, as an absolute host path.
   virtual HostStatus currentDirectory(std::string& path) = 0;

@@ -26,7 +26,7 @@ enum class HostFailure : std::uint8_t {
   noSuchDevice,    // the device is not there
   nameTooLong,     // the path or a part of it is longer than the host allows
   badPosition,     // a position the host cannot seek to
-  heldByAnother,   // the directory lock has another holder
+  heldByAnother,   // the lock of the directory or file has another holder
   other,           // any other reason
 };
 

@@ -225,14 +225,23 @@ HostStatus PosixHostFiles::rename(const std::string& from, const std::string& to
 
 HostStatus PosixHostFiles::syncDirectory(const std::string& path) { return syncDirectoryAt(path); }
 
-HandleResult PosixHostFiles::lockDirectory(const std::string& path) {
+namespace {
+
+// Opens `path` for a lock only: read-only, never waiting for a device, never
+// becoming the controlling terminal.
+HandleResult openForLock(const std::string& path, int extraFlags) {
   int handle;
   do {
-    handle = ::open(path.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    handle = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC | extraFlags);
   } while (handle < 0 && errno == EINTR);
   if (handle < 0) return lastFailure();
-  // flock, not fcntl: a lock of the open handle, so a second handle of this
-  // same process is refused too, and it goes when the handle is closed.
+  return handle;
+}
+
+// flock, not fcntl: a lock of the open handle, so a second handle of this same
+// process is refused too, and it goes when the handle is closed. The handle is
+// closed when the lock is not taken.
+HandleResult takeLock(int handle) {
   for (;;) {
     if (::flock(handle, LOCK_EX | LOCK_NB) == 0) return handle;
     if (errno == EINTR) continue;
@@ -240,6 +249,25 @@ HandleResult PosixHostFiles::lockDirectory(const std::string& path) {
     ::close(handle);
     return failure;
   }
+}
+
+}  // namespace
+
+HandleResult PosixHostFiles::lockDirectory(const std::string& path) {
+  const HandleResult opened = openForLock(path, O_DIRECTORY);
+  if (!opened.ok()) return opened;
+  return takeLock(opened.value());
+}
+
+HandleResult PosixHostFiles::lockFile(const std::string& path) {
+  const HandleResult opened = openForLock(path, 0);
+  if (!opened.ok()) return opened;
+  struct stat status;
+  if (::fstat(opened.value(), &status) != 0 || !S_ISREG(status.st_mode)) {
+    ::close(opened.value());
+    return HostFailure::other;
+  }
+  return takeLock(opened.value());
 }
 
 namespace {

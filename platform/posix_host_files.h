@@ -28,6 +28,7 @@ class PosixHostFiles final : public HostFiles {
   HostStatus copyFile(const std::string& from, const std::string& to,
                       CopyOutcome* outcome = nullptr) override;
   HandleResult lockDirectory(const std::string& path) override;
+  HandleResult lockFile(const std::string& path) override;
   HostStatus currentDirectory(std::string& path) override;
   HostStatus listDirectory(const std::string& path, std::vector<std::string>& names) override;
 };

@@ -49,9 +49,9 @@ void prepareList(console::Console& console, files::OpenFileTable& table,
                  const files::RunState& variables, SortState& sort) {
   platform::HostFiles& host = table.host();
   sort.listHostPath = files::resolveName(host, variables.listFileName).hostPath;
-  sort.lock.acquire(sort.listHostPath);
   files::refuseSpecialFile(host, sort.listHostPath, variables.listFileName,
                            platform::LinkRule::follow);
+  sort.lock.acquire(sort.listHostPath);
   if (undoInterruptedRewrite(host, variables.listName, variables.listFileName, sort.listHostPath)) {
     sort.listRestored = true;
     // Row 25 is never scrolled or cleared by the passes, so the notice stays

@@ -5,6 +5,7 @@
 
 #include "errors/raise.h"
 #include "files/host_error.h"
+#include "files/list_record.h"
 #include "sorting/backup.h"
 #include "sorting/rewrite_marker.h"
 
@@ -78,6 +79,22 @@ bool putBack(platform::HostFiles& host, const std::string& backup, const std::st
   return true;
 }
 
+// Whether the list at `listHostPath` can be the one the marker's rewrite left:
+// the same file (where the marker says which), no shorter than the backup and
+// grown at most by a partial last record made whole. A list that is gone can
+// only be put back.
+bool listFitsMarker(platform::HostFiles& host, const std::string& listHostPath,
+                    const MarkerFound& found) {
+  platform::FileInfo list;
+  if (!host.pathInfo(listHostPath, list).ok()) return false;
+  if (list.kind == platform::FileKind::missing) return true;
+  if (found.listFile && !(FileIdentity{list.device, list.inode} == *found.listFile)) return false;
+  const std::int64_t size = *found.backupSize;
+  const std::int64_t recordLength = files::kRecordLength;
+  const std::int64_t grown = (size + recordLength - 1) / recordLength * recordLength;
+  return list.size >= size && list.size <= grown;
+}
+
 }  // namespace
 
 bool undoInterruptedRewrite(platform::HostFiles& host, std::string_view listName,
@@ -90,7 +107,17 @@ bool undoInterruptedRewrite(platform::HostFiles& host, std::string_view listName
   platform::FileInfo info;
   const bool trusted = found.backupSize && host.linkInfo(backup, info).ok() &&
                        info.kind == platform::FileKind::regular && info.size == *found.backupSize;
-  if (!trusted || !putBack(host, backup, listHostPath, listFileName, *found.backupSize)) {
+  if (!trusted) {
+    errors::raiseError(base::ErrorCode::backupDoesNotMatchMarker,
+                       {.subject = backupName(listName)});
+  }
+  // A list replaced or written since the cut-off holds what its writer put
+  // there: the backup does not go over it.
+  if (!listFitsMarker(host, listHostPath, found)) {
+    errors::raiseError(base::ErrorCode::backupDoesNotMatchMarker,
+                       {.subject = std::string(listFileName)});
+  }
+  if (!putBack(host, backup, listHostPath, listFileName, *found.backupSize)) {
     errors::raiseError(base::ErrorCode::backupDoesNotMatchMarker,
                        {.subject = backupName(listName)});
   }

@@ -15,7 +15,9 @@ namespace sorting {
 //
 // Only a backup of the size the marker recorded is trusted: otherwise
 // backupDoesNotMatchMarker is raised, naming the backup, and the list, the
-// backup and the marker are left as they are. A failure while the list is
+// backup and the marker are left as they are. The same holds, naming the list,
+// when the list is not what the cut-off rewrite left: another file than the
+// marker names, or a size the rewrite cannot have given it. A failure while the list is
 // put back raises its code and leaves the marker, so the next run tries again.
 bool undoInterruptedRewrite(platform::HostFiles& host, std::string_view listName,
                             std::string_view listFileName, const std::string& listHostPath);

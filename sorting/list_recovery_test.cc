@@ -16,8 +16,12 @@ using test_support::writeFile;
 
 class ListRecoveryTest : public testing::TemporaryDirectoryTest {
  protected:
+  // The marker a rewrite of "dir.lst" as it is now leaves.
   void mark(std::int64_t backupSize) {
-    writeMarker(host, "./dir-lst.mrk", markerText("dir.lst", "dir-lst.old", backupSize));
+    platform::FileInfo list;
+    host.pathInfo("./dir.lst", list);
+    writeMarker(host, "./dir-lst.mrk",
+                markerText("dir.lst", "dir-lst.old", backupSize, {list.device, list.inode}));
   }
   bool undo() { return undoInterruptedRewrite(host, "dir", "dir.lst", "./dir.lst"); }
 
@@ -51,7 +55,7 @@ TEST_F(ListRecoveryTest, TheListGetsItsBackupBackAndTheMarkerGoes) {
 }
 
 TEST_F(ListRecoveryTest, ALinkedListIsPutBackWhereItLeads) {
-  writeFile("real", "half");
+  writeFile("real", "half rewrite");
   std::filesystem::create_symlink("real", "dir.lst");
   writeFile("dir-lst.old", "the old list");
   mark(12);
@@ -97,10 +101,43 @@ TEST_F(ListRecoveryTest, ABackupThatDoesNotMatchTheMarkerIsNotUsed) {
   }
 }
 
+// A list that the cut-off rewrite cannot have left (another file put in its
+// place, records added or taken away since) holds what its writer put there:
+// nothing is put back over it, and the marker stays for the user to look at.
+TEST_F(ListRecoveryTest, AListChangedSinceTheCutOffIsNotOverwritten) {
+  const std::string old = std::string(96 * 3, 'o');
+  struct Case {
+    const char* what;
+    std::function<void()> change;
+  } cases[] = {
+      {"replaced by another file",
+       [&] {
+         writeFile("new", std::string(96 * 3, 'e'));
+         std::filesystem::rename("new", "dir.lst");
+       }},
+      {"a record added", [&] { writeFile("dir.lst", std::string(96 * 4, 'e')); }},
+      {"a record taken away", [&] { writeFile("dir.lst", std::string(96 * 2, 'e')); }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    writeFile("dir-lst.old", old);
+    writeFile("dir.lst", std::string(96, 'n') + old.substr(96));
+    mark(static_cast<std::int64_t>(old.size()));
+    c.change();
+    const std::string changed = readFile("dir.lst");
+    const errors::RaisedError error = raisedError([&] { undo(); });
+    EXPECT_EQ(error.code, base::ErrorCode::backupDoesNotMatchMarker);
+    EXPECT_EQ(error.subject, "dir.lst");
+    EXPECT_EQ(readFile("dir.lst"), changed);
+    EXPECT_EQ(readFile("dir-lst.old"), old);
+    EXPECT_TRUE(std::filesystem::exists("dir-lst.mrk"));
+  }
+}
+
 // Putting the list back fails part-way: the marker stays, so the next run
 // tries again from the same backup.
 TEST_F(ListRecoveryTest, AFailureWhilePuttingBackLeavesTheMarker) {
-  writeFile("dir.lst", "half");
+  writeFile("dir.lst", "half rewrite");
   writeFile("dir-lst.old", "the old list");
   mark(12);
   host.failCall(platform::HostCall::sync, platform::HostFailure::deviceError);
@@ -111,12 +148,13 @@ TEST_F(ListRecoveryTest, AFailureWhilePuttingBackLeavesTheMarker) {
 }
 
 TEST(RewriteMarker, TheTextRecordsTheBackupsSizeAndReadsBack) {
-  const std::string text = markerText("lists/music.lst", "lists/music-lst.old", 9600);
+  const std::string text =
+      markerText("lists/music.lst", "lists/music-lst.old", 9600, {2049, 18446744073709551615u});
   EXPECT_EQ(text,
             "readfil5 is rewriting lists/music.lst in place; its old order is in "
             "lists/music-lst.old.\nThe next sort of lists/music.lst puts that back first. "
             "Delete this file only if\nyou have put lists/music.lst right yourself.\n"
-            "backup-size 9600\n");
+            "backup-size 9600\nlist-file 2049 18446744073709551615\n");
   test_support::TemporaryDirectory directory;
   directory.enter();
   platform::FakeHostFiles host;
@@ -124,6 +162,7 @@ TEST(RewriteMarker, TheTextRecordsTheBackupsSizeAndReadsBack) {
   const MarkerFound found = readMarker(host, "./m");
   EXPECT_TRUE(found.present);
   EXPECT_EQ(found.backupSize, 9600);
+  EXPECT_EQ(found.listFile, (FileIdentity{2049, 18446744073709551615u}));
   EXPECT_FALSE(std::filesystem::exists("./m.new"));
   removeMarker(host, "./m");
   EXPECT_FALSE(readMarker(host, "./m").present);

@@ -13,18 +13,46 @@ namespace {
 using files::FileAction;
 
 constexpr std::string_view kSizeKey = "backup-size ";
+constexpr std::string_view kListKey = "list-file ";
 // A marker is a few lines; anything longer is not one of ours.
 constexpr std::size_t kLongestMarker = 4096;
 
-std::optional<std::int64_t> sizeIn(std::string_view text) {
-  const std::size_t line = text.find(std::string("\n") + std::string(kSizeKey));
+// The text after "\n" + `key` on its line, or none.
+std::optional<std::string_view> valueOf(std::string_view text, std::string_view key) {
+  const std::size_t line = text.find(std::string("\n") + std::string(key));
   if (line == std::string_view::npos) return std::nullopt;
-  std::string_view digits = text.substr(line + 1 + kSizeKey.size());
-  std::int64_t size = 0;
-  const auto [end, error] = std::from_chars(digits.data(), digits.data() + digits.size(), size);
-  if (error != std::errc() || end == digits.data() || size < 0) return std::nullopt;
-  if (end != digits.data() + digits.size() && *end != '\n') return std::nullopt;
+  std::string_view value = text.substr(line + 1 + key.size());
+  return value.substr(0, value.find('\n'));
+}
+
+// A whole number at the start of `digits`; `rest` gets what follows it.
+template <typename Number>
+std::optional<Number> numberAt(std::string_view digits, std::string_view& rest) {
+  Number number = 0;
+  const auto [end, error] = std::from_chars(digits.data(), digits.data() + digits.size(), number);
+  if (error != std::errc() || end == digits.data() || number < 0) return std::nullopt;
+  rest = digits.substr(static_cast<std::size_t>(end - digits.data()));
+  return number;
+}
+
+std::optional<std::int64_t> sizeIn(std::string_view text) {
+  const std::optional<std::string_view> value = valueOf(text, kSizeKey);
+  std::string_view rest;
+  if (!value) return std::nullopt;
+  const std::optional<std::int64_t> size = numberAt<std::int64_t>(*value, rest);
+  if (!rest.empty()) return std::nullopt;
   return size;
+}
+
+std::optional<FileIdentity> listFileIn(std::string_view text) {
+  const std::optional<std::string_view> value = valueOf(text, kListKey);
+  if (!value) return std::nullopt;
+  std::string_view rest;
+  const std::optional<std::uint64_t> device = numberAt<std::uint64_t>(*value, rest);
+  if (!device || !rest.starts_with(' ')) return std::nullopt;
+  const std::optional<std::uint64_t> inode = numberAt<std::uint64_t>(rest.substr(1), rest);
+  if (!inode || !rest.empty()) return std::nullopt;
+  return FileIdentity{*device, *inode};
 }
 
 }  // namespace
@@ -39,13 +67,15 @@ std::string markerPath(platform::HostFiles& host, std::string_view listName,
 }
 
 std::string markerText(std::string_view listFileName, std::string_view backupName,
-                       std::int64_t backupSize) {
+                       std::int64_t backupSize, FileIdentity list) {
   std::string text = "readfil5 is rewriting ";
   text.append(listFileName).append(" in place; its old order is in ");
   text.append(backupName).append(".\nThe next sort of ").append(listFileName);
   text.append(" puts that back first. Delete this file only if\nyou have put ");
   text.append(listFileName).append(" right yourself.\n");
   text.append(kSizeKey).append(std::to_string(backupSize)).append("\n");
+  text.append(kListKey).append(std::to_string(list.device)).append(" ");
+  text.append(std::to_string(list.inode)).append("\n");
   return text;
 }
 
@@ -70,7 +100,11 @@ MarkerFound readMarker(platform::HostFiles& host, const std::string& path) {
     if (length == text.size()) break;
   }
   host.close(handle.value());
-  if (length <= kLongestMarker) found.backupSize = sizeIn(std::string_view(text).substr(0, length));
+  if (length <= kLongestMarker) {
+    const std::string_view read = std::string_view(text).substr(0, length);
+    found.backupSize = sizeIn(read);
+    found.listFile = listFileIn(read);
+  }
   return found;
 }
 

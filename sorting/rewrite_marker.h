@@ -11,12 +11,14 @@ namespace sorting {
 
 // While a list is rewritten in place, a small text file beside it, named after
 // the list with "-lst.mrk" (dir-lst.mrk for dir), says so and records the size
-// of the backup that holds the list's old order:
+// of the backup that holds the list's old order and which file the list is
+// (its device and inode numbers):
 //
 //   readfil5 is rewriting dir.lst in place; its old order is in dir-lst.old.
 //   The next sort of dir.lst puts that back first. Delete this file only if
 //   you have put dir.lst right yourself.
 //   backup-size 9600
+//   list-file 2049 1234567
 //
 // It is on the disk before the first record is rewritten and goes only after
 // the rewritten list is on the disk, so a marker found later means a rewrite
@@ -27,9 +29,16 @@ std::string markerName(std::string_view listName);
 std::string markerPath(platform::HostFiles& host, std::string_view listName,
                        const std::string& listHostPath);
 
-// The text of a marker.
+// Which file a list is, whatever name reaches it.
+struct FileIdentity {
+  std::uint64_t device = 0;
+  std::uint64_t inode = 0;
+  bool operator==(const FileIdentity&) const = default;
+};
+
+// The text of a marker, for the list file `list` as the rewrite has it open.
 std::string markerText(std::string_view listFileName, std::string_view backupName,
-                       std::int64_t backupSize);
+                       std::int64_t backupSize, FileIdentity list);
 
 // What a marker found on the disk says.
 struct MarkerFound {
@@ -37,6 +46,8 @@ struct MarkerFound {
   // The backup size it records; none when the marker cannot be read or makes
   // no sense (then it cannot be trusted to undo anything).
   std::optional<std::int64_t> backupSize;
+  // The list file it was written for; none in a marker that does not say.
+  std::optional<FileIdentity> listFile;
 };
 // Raises the code of the host's failure when it cannot tell whether a marker
 // is there.

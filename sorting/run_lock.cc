@@ -19,16 +19,18 @@ bool isDirectoryOf(platform::HostFiles& host, int handle, const std::string& pat
 
 void RunLock::acquire(const std::string& listHostPath) {
   if (held()) return;
-  const platform::HandleResult here = lock(".");
+  const platform::HandleResult here = lock(".", Target::directory);
   const std::string listDirectory = files::directoryOf(listHostPath);
-  if (listDirectory == "." || (here.ok() && isDirectoryOf(host_, here.value(), listDirectory))) {
-    return;
+  if (listDirectory != "." && !(here.ok() && isDirectoryOf(host_, here.value(), listDirectory))) {
+    lock(listDirectory, Target::directory);
   }
-  lock(listDirectory);
+  // The list may have other names (links) in other directories.
+  lock(listHostPath, Target::file);
 }
 
-platform::HandleResult RunLock::lock(const std::string& directory) {
-  const platform::HandleResult handle = host_.lockDirectory(directory);
+platform::HandleResult RunLock::lock(const std::string& path, Target target) {
+  const platform::HandleResult handle =
+      target == Target::directory ? host_.lockDirectory(path) : host_.lockFile(path);
   if (handle.failure() == platform::HostFailure::heldByAnother) {
     release();
     errors::raiseError(base::ErrorCode::directoryInUse);

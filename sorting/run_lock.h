@@ -7,11 +7,13 @@
 
 namespace sorting {
 
-// One sort at a time in a directory. While the passes use the work files of
-// the current directory, and the list, its backup and its marker in the list's
-// directory, the run holds the advisory lock of both directories. A second run
-// is refused at once instead of waiting; the host drops the locks of a run that
-// dies, however it dies, so nothing is left to clean up.
+// One sort at a time in a directory, and of a list. While the passes use the
+// work files of the current directory, and the list, its backup and its marker
+// in the list's directory, the run holds the advisory lock of both directories
+// and of the list file itself, which a run that reached it by another name (a
+// link elsewhere, a hard link) asks for too. A second run is refused at once
+// instead of waiting; the host drops the locks of a run that dies, however it
+// dies, so nothing is left to clean up.
 class RunLock {
  public:
   explicit RunLock(platform::HostFiles& host) : host_(host) {}
@@ -19,19 +21,21 @@ class RunLock {
   RunLock(const RunLock&) = delete;
   RunLock& operator=(const RunLock&) = delete;
 
-  // Takes the locks of the current directory and of the directory that holds
-  // `listHostPath`; holding them already changes nothing. Raises
-  // directoryInUse, holding none, when another run holds one of them. Where
-  // the host cannot lock a directory at all, the run goes on without.
+  // Takes the locks of the current directory, of the directory that holds
+  // `listHostPath` and of the list file there; holding them already changes
+  // nothing. Raises directoryInUse, holding none, when another run holds one
+  // of them. Where the host cannot lock one at all (a list not made yet, a
+  // file system without locks), the run goes on without that one.
   void acquire(const std::string& listHostPath);
   void release();
   bool held() const { return !handles_.empty(); }
 
  private:
-  // Takes one directory's lock and keeps it. Raises directoryInUse, letting go
-  // of every lock, when another run holds it; gives the failure where the host
-  // cannot lock at all.
-  platform::HandleResult lock(const std::string& directory);
+  enum class Target { directory, file };
+  // Takes one lock and keeps it. Raises directoryInUse, letting go of every
+  // lock, when another run holds it; gives the failure where the host cannot
+  // lock at all.
+  platform::HandleResult lock(const std::string& path, Target target);
 
   platform::HostFiles& host_;
   std::vector<int> handles_;

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "sorting/sort_test_support.h"
+#include "test_support/file_bytes.h"
 #include "test_support/temporary_directory.h"
 
 namespace sorting {
@@ -47,6 +48,29 @@ TEST_F(RunLockTest, TheListsOwnDirectoryIsLockedToo) {
   here.release();
   there.acquire(list);
   EXPECT_TRUE(there.held());
+}
+
+// The same list reached by other names in other directories: a link to it, a
+// hard link. Neither directory is the other's, but the file is one.
+TEST_F(RunLockTest, TheListFileIsLockedWhateverNameReachesIt) {
+  test_support::writeFile("dir.lst", "a list");
+  const std::filesystem::path list = std::filesystem::absolute("dir.lst");
+  RunLock here(host);
+  here.acquire("./dir.lst");
+  test_support::TemporaryDirectory elsewhere;
+  elsewhere.enter();
+  std::filesystem::create_symlink(list, "link.lst");
+  std::filesystem::create_hard_link(list, "hard.lst");
+  test_support::writeFile("own.lst", "another list");
+  for (const char* name : {"./link.lst", "./hard.lst"}) {
+    SCOPED_TRACE(name);
+    RunLock there(host);
+    EXPECT_EQ(raisedError([&] { there.acquire(name); }).code, base::ErrorCode::directoryInUse);
+    EXPECT_FALSE(there.held());
+  }
+  RunLock other(host);
+  other.acquire("./own.lst");  // another list in that directory goes ahead
+  EXPECT_TRUE(other.held());
 }
 
 TEST_F(RunLockTest, AHostThatCannotLockLetsTheRunGoOn) {

@@ -68,22 +68,22 @@ void reorderSortedLines(console::Console& console, files::OpenFileTable& table,
 // rewrite is cut off. Returns the marker's path, or nothing when the list could
 // not be opened for writing (its first write then fails, nothing written).
 std::optional<std::string> startRewrite(files::OpenFileTable& table,
-                                        const files::RunState& variables,
-                                        const SortState& sort, const SortedLines& lines) {
+                                        const files::RunState& variables, const SortState& sort,
+                                        const SortedLines& lines) {
   platform::FileInfo backupNow;
   if (sort.backup.made) table.host().linkInfo(sort.backup.path, backupNow);
-  checkRewrite(sort.backup, backupNow, lines, sort.sortOutcome,
-               files::recordFileInfo(table, kListFile), variables.listFileName);
+  const platform::FileInfo list = files::recordFileInfo(table, kListFile);
+  checkRewrite(sort.backup, backupNow, lines, sort.sortOutcome, list, variables.listFileName);
   if (!files::recordFileWritable(table, kListFile)) return std::nullopt;
   const std::string marker = markerPath(table.host(), variables.listName, sort.listHostPath);
-  writeMarker(
-      table.host(), marker,
-      markerText(variables.listFileName, backupName(variables.listName), sort.backup.source.size));
+  writeMarker(table.host(), marker,
+              markerText(variables.listFileName, backupName(variables.listName),
+                         sort.backup.source.size, FileIdentity{list.device, list.inode}));
   return marker;
 }
 
-void rebuildList(console::Console& console, files::OpenFileTable& table,
-                 files::RunState& variables, std::int64_t sortedCount) {
+void rebuildList(console::Console& console, files::OpenFileTable& table, files::RunState& variables,
+                 std::int64_t sortedCount) {
   files::ListRecord& record = variables.rebuildRecord;
   for (variables.recordIndex = 1; variables.recordIndex <= sortedCount; ++variables.recordIndex) {
     files::readQuotedFields(table, kSortdir4, record.fieldA, record.fieldB, record.keyField);
@@ -97,9 +97,8 @@ void rebuildList(console::Console& console, files::OpenFileTable& table,
 // 3, and leaves every file closed. While it works, a request to end the
 // program (a closed terminal, a kill other than SIGKILL) waits until the list is
 // whole again; a failure puts the old order back.
-void rewriteList(console::Console& console, files::OpenFileTable& table,
-                 files::RunState& variables, const SortState& sort,
-                 const SortedLines& lines) {
+void rewriteList(console::Console& console, files::OpenFileTable& table, files::RunState& variables,
+                 const SortState& sort, const SortedLines& lines) {
   const platform::DeferredSignals rewriting;
   const std::optional<std::string> marker = startRewrite(table, variables, sort, lines);
   try {
