@@ -121,8 +121,8 @@ TEST_P(CrashTest, AKilledRunAndTheNextRunLoseNoRecord) {
 INSTANTIATE_TEST_SUITE_P(Moments, CrashTest, ::testing::Range(0, 6));
 
 // A request to end the program that comes while the list is being rewritten
-// waits until the list is whole: the program then ends as the signal asks,
-// with the list sorted and no marker left.
+// waits until the list is whole and the work files are gone: the program then
+// ends as the signal asks, with the list sorted and no marker left.
 TEST(Signals, ARequestToEndDuringTheRewriteWaitsForTheListToBeWhole) {
   const std::string list = bigList();
   std::string sorted;
@@ -148,7 +148,34 @@ TEST(Signals, ARequestToEndDuringTheRewriteWaitsForTheListToBeWhole) {
     program.sendSignal(signalNumber);
     EXPECT_EQ(program.wait().signalNumber, signalNumber);
     EXPECT_TRUE(run.read("dir.lst") == sorted);
-    EXPECT_FALSE(run.exists("dir-lst.mrk"));
+    EXPECT_EQ(run.names(), (std::vector<std::string>{"dir-lst.old", "dir.lst"}));
+  }
+}
+
+// The same while the DIR file is being written: it is complete when the
+// program ends, so the next run's copy to dir.old keeps a whole listing.
+TEST(Signals, ARequestToEndDuringTheListingWaitsForAWholeDirFile) {
+  const std::string list = bigList();
+  std::string complete;
+  {
+    BatchRun run;
+    run.write("dir.lst", list);
+    run.write("../answers", "\ny\n");
+    ASSERT_TRUE(runToTheEnd(run.path(""), run.outside("answers")).exitedWith(0));
+    complete = run.read("dir");
+  }
+  for (int signalNumber : platform::kEndingSignals) {
+    SCOPED_TRACE(signalNumber);
+    BatchRun run;
+    run.write("dir.lst", list);
+    run.write("../answers", "\ny\n");
+    platform::BackgroundProgram program(READFIL5_BINARY, run.path(""), run.outside("answers"));
+    while (!(run.exists("dir") && fs::file_size(run.path("dir")) > 0) && program.running()) {
+      std::this_thread::sleep_for(std::chrono::microseconds(100));
+    }
+    program.sendSignal(signalNumber);
+    EXPECT_EQ(program.wait().signalNumber, signalNumber);
+    EXPECT_TRUE(run.read("dir") == complete) << run.read("dir").size() << " of " << complete.size();
   }
 }
 

@@ -181,6 +181,21 @@ TEST(WholeProgramTrap, ACommandInterpreterThatCannotStartLeavesTheListAlone) {
   EXPECT_FALSE(run.exists("dir"));
 }
 
+// A sort filter that gives back as many lines as it was given, but not the
+// same ones (one dropped, another twice), is not trusted with the list.
+TEST(WholeProgramTrap, ASortThatChangesTheLinesLeavesTheListAlone) {
+  BatchRun run;
+  run.write("dir.lst", unsortedList());
+  const std::filesystem::path filters = run.outside("filters");
+  std::filesystem::create_directory(filters);
+  test_support::writeFile(filters / "sort", "#!/bin/sh\n/usr/bin/sort \"$@\" | sed 2d | sed 1p\n");
+  std::filesystem::permissions(filters / "sort", std::filesystem::perms::owner_all);
+  auto result = run.run("\n", "PATH=" + filters.string() + ":/usr/bin:/bin");
+  EXPECT_EQ(result.status, 0);
+  EXPECT_EQ(result.screen.row(23), "    * * ERROR * * The sort filter failed - list unchanged");
+  EXPECT_EQ(run.read("dir.lst"), unsortedList());
+}
+
 // Without a sort filter the shell still creates the empty output file: the
 // sort reads no line, as for an empty list, and the title comes back.
 TEST(WholeProgramTrap, ASortFilterThatCannotBeFoundLeavesTheListAlone) {

@@ -13,6 +13,7 @@
 #include "files/text_file_target.h"
 #include "listing/dir_lines.h"
 #include "listing/print_offer.h"
+#include "platform/deferred_signals.h"
 
 namespace listing {
 namespace {
@@ -57,34 +58,39 @@ void printListing(console::Console& console, files::OpenFileTable& table, files:
   const std::int64_t rightOffset = rightOffsetFor(listCount);
   run.listingRow = 0;
 
-  files::TextFileTarget dirFile(table, kDirFile);
-  console::printText(dirFile, boxTopLine(), PrintSeparator::endOfLine);
+  // A DIR file cut off halfway would be copied over the good dir.old by the
+  // next run: a request to end the program waits until it is complete.
+  {
+    const platform::DeferredSignals listing;
+    files::TextFileTarget dirFile(table, kDirFile);
+    console::printText(dirFile, boxTopLine(), PrintSeparator::endOfLine);
 
-  // Both reads go into the same record, so the left text is kept aside first.
-  std::array<char, kLeftTextLength> leftText;
-  files::ListRecord& record = run.workRecord;
-  for (;;) {
-    const std::int64_t row = ++run.listingRow;
-    const std::int64_t rightRow = rightOffset + row;
+    // Both reads go into the same record, so the left text is kept aside first.
+    std::array<char, kLeftTextLength> leftText;
+    files::ListRecord& record = run.workRecord;
+    for (;;) {
+      const std::int64_t row = ++run.listingRow;
+      const std::int64_t rightRow = rightOffset + row;
 
-    files::readRecord(table, kListFile, static_cast<double>(row), record);
-    std::copy_n(record.keyField.begin(), kLeftTextLength, leftText.begin());
-    files::readRecord(table, kListFile, static_cast<double>(rightRow), record);
-    const std::string_view left(leftText.data(), kLeftTextLength);
-    const std::string_view right(record.keyField.data(), kRightTextLength);
+      files::readRecord(table, kListFile, static_cast<double>(row), record);
+      std::copy_n(record.keyField.begin(), kLeftTextLength, leftText.begin());
+      files::readRecord(table, kListFile, static_cast<double>(rightRow), record);
+      const std::string_view left(leftText.data(), kLeftTextLength);
+      const std::string_view right(record.keyField.data(), kRightTextLength);
 
-    writeRowLine(dirFile, row, rightRow, left, right);
-    echoRow(console, row, rightRow, left, right);
+      writeRowLine(dirFile, row, rightRow, left, right);
+      echoRow(console, row, rightRow, left, right);
 
-    // Only the right-hand read decides: the row after the last whole record on
-    // the right is still written, with what that read left in the record.
-    if (files::recordFileAtEnd(table, kListFile)) break;
+      // Only the right-hand read decides: the row after the last whole record on
+      // the right is still written, with what that read left in the record.
+      if (files::recordFileAtEnd(table, kListFile)) break;
+    }
+
+    console::printText(dirFile, boxBottomLine(), PrintSeparator::endOfLine);
+    console::printText(console, kTwentyBlanks, PrintSeparator::endOfLine);
+    console.resetTextWindow();
+    table.closeAllFiles();  // the DIR file is complete on disk from here on
   }
-
-  console::printText(dirFile, boxBottomLine(), PrintSeparator::endOfLine);
-  console::printText(console, kTwentyBlanks, PrintSeparator::endOfLine);
-  console.resetTextWindow();
-  table.closeAllFiles();  // the DIR file is complete on disk from here on
 
   console::printText(console, "", PrintSeparator::endOfLine);
   console.moveCursor(23, 20);

@@ -20,6 +20,7 @@ void checkRewrite(const BackupCopy& backup, const platform::FileInfo& backupNow,
     errors::raiseError(ErrorCode::sortIncomplete,
                        {.detail = givenBack, .secondDetail = lines.given});
   }
+  if (lines.readDigest != lines.givenDigest) errors::raiseError(ErrorCode::sortFailed);
   if (sortOutcome.statusKnown && !sortOutcome.succeeded) errors::raiseError(ErrorCode::sortFailed);
   if (!platform::sameUnchangedFile(backup.source, listNow)) {
     errors::raiseError(ErrorCode::listChanged, {.subject = std::string(listFileName)});

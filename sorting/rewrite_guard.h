@@ -14,6 +14,10 @@ struct SortedLines {
   std::int64_t given = 0;     // lines the compaction handed to the sort
   std::int64_t read = 0;      // values-triples the reorder pass read back
   std::int64_t complete = 0;  // of those, lines ended by CR LF
+  // The sums of lineDigest over the lines handed to the sort and over the
+  // triples read back.
+  std::uint64_t givenDigest = 0;
+  std::uint64_t readDigest = 0;
 };
 
 // The checks made right before the first record of the list is rewritten; the
@@ -23,7 +27,9 @@ struct SortedLines {
 //   file as it is now, still has the list's size (backupMissing);
 // - the sort gave back exactly as many complete lines as it was given
 //   (sortIncomplete, with the lines given back and the lines given);
-// - the sort filter of the built-in translation ended with success (sortFailed);
+// - the lines it gave back are the lines it was given, in another order
+//   (sortFailed, the digests differ), and the sort filter of the built-in
+//   translation ended with success (sortFailed);
 // - `listNow`, the list as the rewrite has it open, is the very file that was
 //   backed up, with the same size and not written since (listChanged, naming
 //   `listFileName`).

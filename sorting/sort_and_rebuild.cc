@@ -11,6 +11,7 @@
 #include "files/text_file.h"
 #include "platform/deferred_signals.h"
 #include "sorting/backup.h"
+#include "sorting/line_digest.h"
 #include "sorting/list_recovery.h"
 #include "sorting/rewrite_guard.h"
 #include "sorting/rewrite_marker.h"
@@ -53,10 +54,13 @@ void reorderSortedLines(console::Console& console, files::OpenFileTable& table,
   for (;;) {
     ++sortedCount;
     files::readQuotedFields(table, kSortdir3, record.keyField, record.fieldA, record.fieldB);
-    console::printText(console, files::fieldText(record.keyField), PrintSeparator::nextZone);
-    console::printText(console, files::fieldText(record.fieldA), PrintSeparator::endOfLine);
-    files::writeQuotedLine(table, kSortdir4, files::fieldText(record.fieldA),
-                           files::fieldText(record.fieldB), files::fieldText(record.keyField));
+    const std::string_view key = files::fieldText(record.keyField);
+    const std::string_view fieldA = files::fieldText(record.fieldA);
+    const std::string_view fieldB = files::fieldText(record.fieldB);
+    console::printText(console, key, PrintSeparator::nextZone);
+    console::printText(console, fieldA, PrintSeparator::endOfLine);
+    files::writeQuotedLine(table, kSortdir4, fieldA, fieldB, key);
+    lines.readDigest += lineDigest(key, fieldA, fieldB);
     if (files::textInputAtEnd(table, kSortdir3)) break;
   }
   lines.read = sortedCount;
@@ -143,6 +147,7 @@ void sortAndRebuild(console::Console& console, files::OpenFileTable& table,
   sort.sortOutcome = interpreter.run(kSortCommand);
   SortedLines lines;
   lines.given = sort.linesToSort;
+  lines.givenDigest = sort.digestToSort;
   reorderSortedLines(console, table, variables.workRecord, lines);
 
   table.closeAllFiles();
@@ -154,12 +159,16 @@ void sortAndRebuild(console::Console& console, files::OpenFileTable& table,
   console::drawWorkFrame(console);
   files::openRecordFile(table, variables.listFileName, kListFile);
   files::openTextInput(table, "sortdir4", kSortdir4);
-  rewriteList(console, table, variables, sort, lines);
-  console.resetTextWindow();
-  console.setColour(1, 7);
-  showBackupSentence(console, variables);
-
-  deleteWorkFiles(table);
+  {
+    // A request to end that comes during the rewrite waits for the work files
+    // to go too, so that a closed terminal leaves none behind.
+    const platform::DeferredSignals finishing;
+    rewriteList(console, table, variables, sort, lines);
+    console.resetTextWindow();
+    console.setColour(1, 7);
+    showBackupSentence(console, variables);
+    deleteWorkFiles(table);
+  }
   sort.lock.release();
   variables.sortCompleted = true;
 }

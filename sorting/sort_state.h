@@ -19,8 +19,9 @@ struct SortState {
   // The list file as the extraction found it: the file every pass opens.
   std::string listHostPath;
   BackupCopy backup;
-  // The lines the compaction handed to the sort.
+  // The lines the compaction handed to the sort, and the sum of their digests.
   std::int64_t linesToSort = 0;
+  std::uint64_t digestToSort = 0;
   shell::CommandOutcome sortOutcome;
   // The list was put back from its backup at the start of this sort, and row 25
   // says so.
