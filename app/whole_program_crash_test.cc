@@ -120,19 +120,22 @@ TEST_P(CrashTest, AKilledRunAndTheNextRunLoseNoRecord) {
 
 INSTANTIATE_TEST_SUITE_P(Moments, CrashTest, ::testing::Range(0, 6));
 
+// What `file` holds after a run on `list` that nothing cut off.
+std::string fileAfterAWholeRun(const std::string& list, std::string_view answers,
+                               std::string_view file) {
+  BatchRun run;
+  run.write("dir.lst", list);
+  run.write("../answers", answers);
+  EXPECT_TRUE(runToTheEnd(run.path(""), run.outside("answers")).exitedWith(0));
+  return run.read(file);
+}
+
 // A request to end the program that comes while the list is being rewritten
 // waits until the list is whole and the work files are gone: the program then
 // ends as the signal asks, with the list sorted and no marker left.
 TEST(Signals, ARequestToEndDuringTheRewriteWaitsForTheListToBeWhole) {
   const std::string list = bigList();
-  std::string sorted;
-  {
-    BatchRun run;
-    run.write("dir.lst", list);
-    run.write("../answers", "\nn\n");
-    ASSERT_TRUE(runToTheEnd(run.path(""), run.outside("answers")).exitedWith(0));
-    sorted = run.read("dir.lst");
-  }
+  const std::string sorted = fileAfterAWholeRun(list, "\nn\n", "dir.lst");
   for (int signalNumber : platform::kEndingSignals) {
     SCOPED_TRACE(signalNumber);
     BatchRun run;
@@ -156,14 +159,7 @@ TEST(Signals, ARequestToEndDuringTheRewriteWaitsForTheListToBeWhole) {
 // program ends, so the next run's copy to dir.old keeps a whole listing.
 TEST(Signals, ARequestToEndDuringTheListingWaitsForAWholeDirFile) {
   const std::string list = bigList();
-  std::string complete;
-  {
-    BatchRun run;
-    run.write("dir.lst", list);
-    run.write("../answers", "\ny\n");
-    ASSERT_TRUE(runToTheEnd(run.path(""), run.outside("answers")).exitedWith(0));
-    complete = run.read("dir");
-  }
+  const std::string complete = fileAfterAWholeRun(list, "\ny\n", "dir");
   for (int signalNumber : platform::kEndingSignals) {
     SCOPED_TRACE(signalNumber);
     BatchRun run;
