@@ -163,6 +163,9 @@ const char* nameOf(HostCall call) {
       {HostCall::copyFile, "copyFile"},
       {HostCall::lockDirectory, "lockDirectory"},
       {HostCall::lockFile, "lockFile"},
+      {HostCall::setFileNote, "setFileNote"},
+      {HostCall::fileNote, "fileNote"},
+      {HostCall::removeFileNote, "removeFileNote"},
       {HostCall::currentDirectory, "currentDirectory"},
       {HostCall::listDirectory, "listDirectory"},
   };

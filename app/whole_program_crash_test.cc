@@ -16,6 +16,8 @@
 #include "app/batch_run_test_support.h"
 #include "platform/background_program.h"
 #include "platform/ending_signals.h"
+#include "platform/posix_host_files.h"
+#include "test_support/file_bytes.h"
 
 namespace app {
 namespace {
@@ -263,6 +265,52 @@ TEST(TwoRuns, InOneDirectoryEachListIsSortedOrUntouched) {
 // A rewrite was cut off: the next run puts the list back from its backup and
 // sorts it. A backup that is not the marker's is not used: list, backup and
 // marker stay for the user.
+// A run killed while it rewrites dir.lst, then a run on the same file by
+// another name: a hard link beside it, a link from another directory. The
+// second run finds the first one's marker through the list file's note, puts
+// the list back and sorts it.
+TEST(CutOffRewrite, ARunByAnotherNameOfTheListPutsItBackFirst) {
+  const std::string list = bigList();
+  const std::string sorted = fileAfterAWholeRun(list, "\nn\n", "dir.lst");
+  for (bool fromAnotherDirectory : {false, true}) {
+    SCOPED_TRACE(fromAnotherDirectory ? "a link in another directory" : "a hard link");
+    bool caught = false;
+    for (int attempt = 0; attempt < 10 && !caught; ++attempt) {
+      BatchRun run;
+      run.write("dir.lst", list);
+      platform::PosixHostFiles host;
+      if (!host.setFileNote(run.path("dir.lst"), "probe", "x").ok()) {
+        GTEST_SKIP() << "this file system keeps no notes";
+      }
+      host.removeFileNote(run.path("dir.lst"), "probe");
+      const fs::path other = fromAnotherDirectory ? run.outside("elsewhere") : run.path("");
+      fs::create_directories(other);
+      if (fromAnotherDirectory) {
+        fs::create_symlink(run.path("dir.lst"), other / "b.lst");
+      } else {
+        fs::create_hard_link(run.path("dir.lst"), other / "b.lst");
+      }
+      run.write("../answers", "\nn\n");
+      platform::BackgroundProgram program(READFIL5_BINARY, run.path(""), run.outside("answers"));
+      while (!run.exists("dir-lst.mrk") && program.running()) {
+        std::this_thread::sleep_for(std::chrono::microseconds(100));
+      }
+      std::this_thread::sleep_for(std::chrono::milliseconds(20));
+      program.kill();
+      program.wait();
+      if (!run.exists("dir-lst.mrk")) continue;  // the rewrite had ended
+      caught = true;
+
+      test_support::writeFile(other / ".answers", "b\nn\n");
+      EXPECT_TRUE(runToTheEnd(other, other / ".answers").exitedWith(0));
+      EXPECT_TRUE(run.read("dir.lst") == sorted) << "the list after a run by another name";
+      EXPECT_FALSE(run.exists("dir-lst.mrk"));
+      EXPECT_TRUE(run.read("dir-lst.old") == list);
+    }
+    EXPECT_TRUE(caught) << "no kill came during the rewrite";
+  }
+}
+
 TEST(CutOffRewrite, TheNextRunPutsTheListBackFirst) {
   const std::string old = listOf(50, "old");
   std::string sorted;

@@ -165,6 +165,23 @@ HandleResult FakeHostFiles::lockFile(const std::string& path) {
   return opened(real_.lockFile(path), path);
 }
 
+HostStatus FakeHostFiles::setFileNote(const std::string& path, std::string_view name,
+                                      std::string_view text) {
+  if (const Rule* rule = match(HostCall::setFileNote, path, 0)) return rule->failure;
+  return real_.setFileNote(path, name, text);
+}
+
+HostStatus FakeHostFiles::fileNote(const std::string& path, std::string_view name,
+                                   std::string& text) {
+  if (const Rule* rule = match(HostCall::fileNote, path, 0)) return rule->failure;
+  return real_.fileNote(path, name, text);
+}
+
+HostStatus FakeHostFiles::removeFileNote(const std::string& path, std::string_view name) {
+  if (const Rule* rule = match(HostCall::removeFileNote, path, 0)) return rule->failure;
+  return real_.removeFileNote(path, name);
+}
+
 HostStatus FakeHostFiles::currentDirectory(std::string& path) {
   if (const Rule* rule = match(HostCall::currentDirectory, {}, 0)) return rule->failure;
   if (!currentDirectory_.empty()) {

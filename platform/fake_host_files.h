@@ -34,6 +34,9 @@ enum class HostCall {
   copyFile,
   lockDirectory,
   lockFile,
+  setFileNote,
+  fileNote,
+  removeFileNote,
   currentDirectory,
   listDirectory,
 };
@@ -87,6 +90,10 @@ class FakeHostFiles final : public HostFiles {
                       CopyOutcome* outcome = nullptr) override;
   HandleResult lockDirectory(const std::string& path) override;
   HandleResult lockFile(const std::string& path) override;
+  HostStatus setFileNote(const std::string& path, std::string_view name,
+                         std::string_view text) override;
+  HostStatus fileNote(const std::string& path, std::string_view name, std::string& text) override;
+  HostStatus removeFileNote(const std::string& path, std::string_view name) override;
   HostStatus currentDirectory(std::string& path) override;
   HostStatus listDirectory(const std::string& path, std::vector<std::string>& names) override;
 

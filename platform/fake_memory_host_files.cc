@@ -291,6 +291,18 @@ HandleResult MemoryHostFiles::lockDirectory(const std::string&) { return HostFai
 
 HandleResult MemoryHostFiles::lockFile(const std::string&) { return HostFailure::other; }
 
+HostStatus MemoryHostFiles::setFileNote(const std::string&, std::string_view, std::string_view) {
+  return HostFailure::other;
+}
+
+HostStatus MemoryHostFiles::fileNote(const std::string&, std::string_view, std::string&) {
+  return HostFailure::other;
+}
+
+HostStatus MemoryHostFiles::removeFileNote(const std::string&, std::string_view) {
+  return HostFailure::other;
+}
+
 HostStatus MemoryHostFiles::currentDirectory(std::string& path) {
   if (currentDirectory_.empty()) return HostFailure::notFound;
   path = currentDirectory_;

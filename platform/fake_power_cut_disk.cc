@@ -237,6 +237,22 @@ HandleResult FakePowerCutDisk::lockDirectory(const std::string& path) {
 
 HandleResult FakePowerCutDisk::lockFile(const std::string& path) { return real_.lockFile(path); }
 
+// Notes are not part of what a cut keeps: the disk after a cut has none, as
+// if each note had been lost with it.
+HostStatus FakePowerCutDisk::setFileNote(const std::string& path, std::string_view name,
+                                         std::string_view text) {
+  return real_.setFileNote(path, name, text);
+}
+
+HostStatus FakePowerCutDisk::fileNote(const std::string& path, std::string_view name,
+                                      std::string& text) {
+  return real_.fileNote(path, name, text);
+}
+
+HostStatus FakePowerCutDisk::removeFileNote(const std::string& path, std::string_view name) {
+  return real_.removeFileNote(path, name);
+}
+
 HostStatus FakePowerCutDisk::currentDirectory(std::string& path) {
   return real_.currentDirectory(path);
 }

@@ -3,6 +3,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "platform/host_status.h"
@@ -112,6 +113,17 @@ class HostFiles {
   // the file by, the lock is the file's. Anything but a regular file is refused
   // as other, and opening it never waits for a device.
   virtual HandleResult lockFile(const std::string& path) = 0;
+
+  // A short note kept with a file itself (an extended attribute of the user
+  // namespace), not with one of its names: every name of the file, a link or
+  // a hard link, sees it. The path's links are followed. Reading a file
+  // without the note gives an empty text. Where the file system keeps no
+  // notes, the calls fail (as other).
+  virtual HostStatus setFileNote(const std::string& path, std::string_view name,
+                                 std::string_view text) = 0;
+  virtual HostStatus fileNote(const std::string& path, std::string_view name,
+                              std::string& text) = 0;
+  virtual HostStatus removeFileNote(const std::string& path, std::string_view name) = 0;
 
   // The process's current directory, as an absolute host path.
   virtual HostStatus currentDirectory(std::string& path) = 0;

@@ -4,6 +4,7 @@
 #include <fcntl.h>
 #include <sys/file.h>
 #include <sys/stat.h>
+#include <sys/xattr.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -257,6 +258,46 @@ HandleResult PosixHostFiles::lockDirectory(const std::string& path) {
   const HandleResult opened = openForLock(path, O_DIRECTORY);
   if (!opened.ok()) return opened;
   return takeLock(opened.value());
+}
+
+namespace {
+
+std::string userAttribute(std::string_view name) { return "user." + std::string(name); }
+
+}  // namespace
+
+HostStatus PosixHostFiles::setFileNote(const std::string& path, std::string_view name,
+                                       std::string_view text) {
+  if (::setxattr(path.c_str(), userAttribute(name).c_str(), text.data(), text.size(), 0) != 0) {
+    return lastFailure();
+  }
+  return {};
+}
+
+HostStatus PosixHostFiles::fileNote(const std::string& path, std::string_view name,
+                                    std::string& text) {
+  const std::string attribute = userAttribute(name);
+  for (;;) {
+    const ssize_t size = ::getxattr(path.c_str(), attribute.c_str(), nullptr, 0);
+    if (size < 0) {
+      text.clear();
+      return errno == ENODATA ? HostStatus() : HostStatus(lastFailure());
+    }
+    text.resize(static_cast<std::size_t>(size));
+    const ssize_t got = ::getxattr(path.c_str(), attribute.c_str(), text.data(), text.size());
+    if (got >= 0) {
+      text.resize(static_cast<std::size_t>(got));
+      return {};
+    }
+    if (errno != ERANGE) return lastFailure();  // it grew meanwhile: ask again
+  }
+}
+
+HostStatus PosixHostFiles::removeFileNote(const std::string& path, std::string_view name) {
+  if (::removexattr(path.c_str(), userAttribute(name).c_str()) != 0 && errno != ENODATA) {
+    return lastFailure();
+  }
+  return {};
 }
 
 HandleResult PosixHostFiles::lockFile(const std::string& path) {

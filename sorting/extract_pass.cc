@@ -52,7 +52,8 @@ void prepareList(console::Console& console, files::OpenFileTable& table,
   files::refuseSpecialFile(host, sort.listHostPath, variables.listFileName,
                            platform::LinkRule::follow);
   sort.lock.acquire(sort.listHostPath);
-  if (undoInterruptedRewrite(host, variables.listName, variables.listFileName, sort.listHostPath)) {
+  if (undoInterruptedRewrite(host, variables.listName, variables.listFileName, sort.listHostPath) ||
+      undoRewriteCutOffElsewhere(host, variables.listFileName, sort.listHostPath)) {
     sort.listRestored = true;
     // Row 25 is never scrolled or cleared by the passes, so the notice stays
     // in view through the sort and after it.

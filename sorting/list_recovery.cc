@@ -95,21 +95,19 @@ bool listFitsMarker(platform::HostFiles& host, const std::string& listHostPath,
   return list.size >= size && list.size <= grown;
 }
 
-}  // namespace
-
-bool undoInterruptedRewrite(platform::HostFiles& host, std::string_view listName,
-                            std::string_view listFileName, const std::string& listHostPath) {
-  const std::string marker = markerPath(host, listName, listHostPath);
+// The undoing itself, from the marker at `marker` and the backup beside it at
+// `backup` (named `backupShownAs` in a message).
+bool undoFromMarker(platform::HostFiles& host, const std::string& marker, const std::string& backup,
+                    const std::string& backupShownAs, std::string_view listFileName,
+                    const std::string& listHostPath) {
   const MarkerFound found = readMarker(host, marker);
   if (!found.present) return false;
 
-  const std::string backup = backupPath(host, listName, listHostPath);
   platform::FileInfo info;
   const bool trusted = found.backupSize && host.linkInfo(backup, info).ok() &&
                        info.kind == platform::FileKind::regular && info.size == *found.backupSize;
   if (!trusted) {
-    errors::raiseError(base::ErrorCode::backupDoesNotMatchMarker,
-                       {.subject = backupName(listName)});
+    errors::raiseError(base::ErrorCode::backupDoesNotMatchMarker, {.subject = backupShownAs});
   }
   // A list replaced or written since the cut-off holds what its writer put
   // there: the backup does not go over it.
@@ -118,10 +116,40 @@ bool undoInterruptedRewrite(platform::HostFiles& host, std::string_view listName
                        {.subject = std::string(listFileName)});
   }
   if (!putBack(host, backup, listHostPath, listFileName, *found.backupSize)) {
-    errors::raiseError(base::ErrorCode::backupDoesNotMatchMarker,
-                       {.subject = backupName(listName)});
+    errors::raiseError(base::ErrorCode::backupDoesNotMatchMarker, {.subject = backupShownAs});
   }
   removeMarker(host, marker);
+  removeMarkerNote(host, listHostPath);
+  return true;
+}
+
+constexpr std::string_view kMarkerEnding = "-lst.mrk";
+constexpr std::string_view kBackupEnding = "-lst.old";
+
+}  // namespace
+
+bool undoInterruptedRewrite(platform::HostFiles& host, std::string_view listName,
+                            std::string_view listFileName, const std::string& listHostPath) {
+  return undoFromMarker(host, markerPath(host, listName, listHostPath),
+                        backupPath(host, listName, listHostPath), backupName(listName),
+                        listFileName, listHostPath);
+}
+
+bool undoRewriteCutOffElsewhere(platform::HostFiles& host, std::string_view listFileName,
+                                const std::string& listHostPath) {
+  const std::string marker = markerNotedOnList(host, listHostPath);
+  if (marker.empty()) return false;
+  if (marker.size() <= kMarkerEnding.size() || !marker.ends_with(kMarkerEnding) ||
+      marker.front() != '/') {
+    removeMarkerNote(host, listHostPath);  // not one this program writes
+    return false;
+  }
+  const std::string backup =
+      marker.substr(0, marker.size() - kMarkerEnding.size()) + std::string(kBackupEnding);
+  if (!undoFromMarker(host, marker, backup, backup, listFileName, listHostPath)) {
+    removeMarkerNote(host, listHostPath);  // the marker went: the rewrite ended
+    return false;
+  }
   return true;
 }
 
@@ -131,6 +159,7 @@ void undoFailedRewrite(platform::HostFiles& host, const std::string& backupPath,
   try {
     if (putBack(host, backupPath, listHostPath, listFileName, backupSize)) {
       removeMarker(host, markerPath);
+      removeMarkerNote(host, listHostPath);
     }
   } catch (...) {
     // The marker stays: the next run puts the list back.

@@ -22,6 +22,14 @@ namespace sorting {
 bool undoInterruptedRewrite(platform::HostFiles& host, std::string_view listName,
                             std::string_view listFileName, const std::string& listHostPath);
 
+// The same for a rewrite cut off while the list was reached by another name
+// (a link in another directory, a hard link): the list file's own note names
+// that marker, and the backup beside it is used (named in full in a message).
+// A note whose marker has gone is removed. Returns whether it put the list
+// back.
+bool undoRewriteCutOffElsewhere(platform::HostFiles& host, std::string_view listFileName,
+                                const std::string& listHostPath);
+
 // Undoes a rewrite that failed while the run was still there to see it: the
 // list gets the bytes of its backup (`backupSize` bytes at `backupPath`) back
 // at once and the marker goes, so that no marker waits for a later run while

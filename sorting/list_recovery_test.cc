@@ -134,6 +134,49 @@ TEST_F(ListRecoveryTest, AListChangedSinceTheCutOffIsNotOverwritten) {
   }
 }
 
+// The rewrite was cut off while the list was reached as lists/dir.lst; this
+// run reaches the same file by another name. The file's note leads to the
+// marker, and the list gets its backup back from beside that marker.
+TEST_F(ListRecoveryTest, ARewriteCutOffUnderAnotherNameIsUndoneThroughTheListsNote) {
+  std::filesystem::create_directory("lists");
+  writeFile("lists/dir.lst", "half rewrite");
+  writeFile("lists/dir-lst.old", "the old list");
+  platform::FileInfo list;
+  host.pathInfo("./lists/dir.lst", list);
+  writeMarker(host, "./lists/dir-lst.mrk",
+              markerText("dir.lst", "dir-lst.old", 12, {list.device, list.inode}));
+  noteMarkerOnList(host, "./lists/dir.lst", "./lists/dir-lst.mrk");
+  std::string note;
+  if (!host.fileNote("./lists/dir.lst", "readfil5.rewrite-marker", note).ok()) {
+    GTEST_SKIP() << "this file system keeps no notes";
+  }
+  std::filesystem::create_symlink("lists/dir.lst", "link.lst");
+  std::filesystem::create_hard_link("lists/dir.lst", "hard.lst");
+
+  // Under its own name the marker is not there; through the note it is.
+  EXPECT_FALSE(undoInterruptedRewrite(host, "hard", "hard.lst", "./hard.lst"));
+  EXPECT_TRUE(undoRewriteCutOffElsewhere(host, "hard.lst", "./hard.lst"));
+  EXPECT_EQ(readFile("lists/dir.lst"), "the old list");
+  EXPECT_FALSE(std::filesystem::exists("lists/dir-lst.mrk"));
+  EXPECT_EQ(markerNotedOnList(host, "./link.lst"), "");
+  EXPECT_FALSE(undoRewriteCutOffElsewhere(host, "link.lst", "./link.lst"));
+}
+
+// A note whose marker is gone (the rewrite ended, the marker was deleted by
+// hand), or that names something this program never writes, is dropped.
+TEST_F(ListRecoveryTest, ANoteWithoutItsMarkerIsDropped) {
+  writeFile("dir.lst", "a list");
+  for (const char* noted : {"/nowhere/dir-lst.mrk", "/etc/passwd", "relative-lst.mrk"}) {
+    SCOPED_TRACE(noted);
+    if (!host.setFileNote("./dir.lst", "readfil5.rewrite-marker", noted).ok()) {
+      GTEST_SKIP() << "this file system keeps no notes";
+    }
+    EXPECT_FALSE(undoRewriteCutOffElsewhere(host, "dir.lst", "./dir.lst"));
+    EXPECT_EQ(markerNotedOnList(host, "./dir.lst"), "");
+    EXPECT_EQ(readFile("dir.lst"), "a list");
+  }
+}
+
 // Putting the list back fails part-way: the marker stays, so the next run
 // tries again from the same backup.
 TEST_F(ListRecoveryTest, AFailureWhilePuttingBackLeavesTheMarker) {

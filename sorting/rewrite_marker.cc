@@ -12,6 +12,7 @@ namespace {
 
 using files::FileAction;
 
+constexpr std::string_view kNoteName = "readfil5.rewrite-marker";
 constexpr std::string_view kSizeKey = "backup-size ";
 constexpr std::string_view kListKey = "list-file ";
 // A marker is a few lines; anything longer is not one of ours.
@@ -19,7 +20,9 @@ constexpr std::size_t kLongestMarker = 4096;
 
 // The text after "\n" + `key` on its line, or none.
 std::optional<std::string_view> valueOf(std::string_view text, std::string_view key) {
-  const std::size_t line = text.find(std::string("\n") + std::string(key));
+  std::string needle(1, '\n');
+  needle.append(key);
+  const std::size_t line = text.find(needle);
   if (line == std::string_view::npos) return std::nullopt;
   std::string_view value = text.substr(line + 1 + key.size());
   return value.substr(0, value.find('\n'));
@@ -138,6 +141,27 @@ void removeMarker(platform::HostFiles& host, const std::string& path) {
   if (!result.ok()) files::raiseHostError(FileAction::remove, result.failure());
   result = host.syncDirectory(files::directoryOf(path));
   if (!result.ok()) files::raiseHostError(FileAction::remove, result.failure());
+}
+
+void noteMarkerOnList(platform::HostFiles& host, const std::string& listHostPath,
+                      const std::string& markerPath) {
+  std::string absolute = markerPath;
+  if (absolute.empty() || absolute.front() != '/') {
+    std::string current;
+    if (!host.currentDirectory(current).ok()) return;
+    absolute = current + "/" + markerPath;
+  }
+  host.setFileNote(listHostPath, kNoteName, absolute);
+}
+
+void removeMarkerNote(platform::HostFiles& host, const std::string& listHostPath) {
+  host.removeFileNote(listHostPath, kNoteName);
+}
+
+std::string markerNotedOnList(platform::HostFiles& host, const std::string& listHostPath) {
+  std::string marker;
+  if (!host.fileNote(listHostPath, kNoteName, marker).ok()) return {};
+  return marker;
 }
 
 }  // namespace sorting

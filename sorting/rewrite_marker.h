@@ -62,4 +62,16 @@ void writeMarker(platform::HostFiles& host, const std::string& path, std::string
 // failing step.
 void removeMarker(platform::HostFiles& host, const std::string& path);
 
+// The marker stands beside the name the list was reached by; a run that
+// reaches the same file by another name (a link elsewhere, a hard link) looks
+// for it through a note kept with the list file itself, which names the
+// marker by its absolute path. The note is only a pointer to the marker: where
+// the file system keeps no notes, or one is lost, the runs that use the
+// marker's own name still find it. None of these raise.
+void noteMarkerOnList(platform::HostFiles& host, const std::string& listHostPath,
+                      const std::string& markerPath);
+void removeMarkerNote(platform::HostFiles& host, const std::string& listHostPath);
+// The marker the list's note names, or an empty text.
+std::string markerNotedOnList(platform::HostFiles& host, const std::string& listHostPath);
+
 }  // namespace sorting

@@ -80,6 +80,9 @@ std::optional<std::string> startRewrite(files::OpenFileTable& table,
   checkRewrite(sort.backup, backupNow, lines, sort.sortOutcome, list, variables.listFileName);
   if (!files::recordFileWritable(table, kListFile)) return std::nullopt;
   const std::string marker = markerPath(table.host(), variables.listName, sort.listHostPath);
+  // The note goes on first and off last: wherever the marker is, the note
+  // that leads to it is there too.
+  noteMarkerOnList(table.host(), sort.listHostPath, marker);
   writeMarker(table.host(), marker,
               markerText(variables.listFileName, backupName(variables.listName),
                          sort.backup.source.size, FileIdentity{list.device, list.inode}));
@@ -118,7 +121,10 @@ void rewriteList(console::Console& console, files::OpenFileTable& table, files::
     throw;
   }
   table.closeAllFiles();
-  if (marker) removeMarker(table.host(), *marker);
+  if (marker) {
+    removeMarker(table.host(), *marker);
+    removeMarkerNote(table.host(), sort.listHostPath);
+  }
 }
 
 void showBackupSentence(console::Console& console, const files::RunState& variables) {
