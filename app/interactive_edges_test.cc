@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <fstream>
 #include <optional>
 #include <string>
@@ -12,6 +13,7 @@
 
 #include "platform/fake_host_files.h"
 #include "platform/vterm_session.h"
+#include "test_support/file_bytes.h"
 #include "test_support/list_records.h"
 #include "test_support/temporary_directory.h"
 
@@ -33,10 +35,11 @@ class InteractiveEdgesTest : public ::testing::Test {
   // waits for the name prompt. The terminal is taller than the screen, so that
   // where the shell goes on shows.
   VtermSession& start(std::optional<std::string> term = "xterm-256color",
-                      std::string locale = "C.UTF-8") {
+                      std::string locale = "C.UTF-8", int columns = 80) {
     VtermSession::Options options;
     options.workingDirectory = directory.path();
     options.rows = 30;
+    options.columns = columns;
     options.term = std::move(term);
     options.locale = std::move(locale);
     options.environment = {"TMUX=", "STY="};
@@ -45,7 +48,8 @@ class InteractiveEdgesTest : public ::testing::Test {
                                  "printf '%s\\r\\n' '$ ls' 'dir.lst' '$ readfil5'; exec \"$0\"",
                                  READFIL5_BINARY},
         options);
-    EXPECT_TRUE(session_->waitForText("(C/R for dir)")) << session_->screenText();
+    const char* shown = columns < 80 ? "Please make it larger." : "(C/R for dir)";
+    EXPECT_TRUE(session_->waitForText(shown)) << session_->screenText();
     session_->settle();
     return *session_;
   }
@@ -157,18 +161,43 @@ TEST_F(InteractiveEdgesTest, AResizeAtThePromptIsDrawnAndTheAnswerGoesOn) {
   s.settle();
   s.resize(20, 70);
   ASSERT_TRUE(s.waitForText("This one has 70 by 20.")) << s.screenText();
-  s.send("c");  // typed while the screen cannot be shown
-  s.settle();
+  s.send("c");  // typed while the screen cannot be shown: dropped with the bell
+  EXPECT_TRUE(s.waitFor([&] { return s.bells() == 1; })) << s.bells() << " bells";
   s.resize(25, 80);
   ASSERT_TRUE(s.waitForText("(C/R for dir)")) << s.screenText();
   s.settle();
-  EXPECT_EQ(answer(), "abc");
+  EXPECT_EQ(answer(), "ab");
   EXPECT_EQ(s.rowText(4), std::string(32, ' ') + "║ TALVORN ║");
   EXPECT_EQ(s.cursorRow(), 10);
-  EXPECT_EQ(s.cursorColumn(), 70);
+  EXPECT_EQ(s.cursorColumn(), 69);
   s.send("d");
   s.settle();
-  EXPECT_EQ(answer(), "abcd");
+  EXPECT_EQ(answer(), "abd");
+  breakOff();
+}
+
+// Started in a terminal too small for the screen, the answers typed blind
+// answer nothing: the list is not sorted, no DIR file is written, and the
+// name prompt waits, empty, once the screen can be shown.
+TEST_F(InteractiveEdgesTest, AnswersTypedWhileTheTerminalIsTooSmallAnswerNothing) {
+  writeList();
+  VtermSession& s = start("xterm-256color", "C.UTF-8", 70);
+  ASSERT_TRUE(s.screenContains("This one has 70 by 30.")) << s.screenText();
+  for (const char* answer : {"\r", "y", "\r"}) {
+    s.send(answer);
+    s.settle();
+  }
+  EXPECT_TRUE(s.waitFor([&] { return s.bells() == 3; })) << s.bells() << " bells";
+  s.resize(30, 80);
+  ASSERT_TRUE(s.waitForText("(C/R for dir)")) << s.screenText();
+  s.settle();
+  // Nothing typed after the prompt (the row's trailing blank is not shown).
+  EXPECT_EQ(s.rowText(10) + " ", kNamePrompt);
+  EXPECT_EQ(s.cursorRow(), 10);
+  EXPECT_EQ(s.cursorColumn(), 67);
+  EXPECT_FALSE(std::filesystem::exists(directory.file("dir"))) << "the DIR file was written";
+  EXPECT_EQ(test_support::readFile(directory.file("dir.lst")),
+            listRecord("MIKE") + listRecord("ALPHA") + listRecord("ZULU"));
   breakOff();
 }
 
@@ -227,19 +256,36 @@ TEST_F(InteractiveEdgesTest, TheShellGoesOnInTheRowAfterTheCursorRow) {
   EXPECT_EQ(session_->cursorColumn(), 1);
 }
 
+// With TERM unset, or naming a description that cannot draw a screen
+// (TERM=dumb), the screen is drawn with the basic sequences, the keys are
+// keys (Ctrl+C is the break, not a signal), and a line after the end says what
+// would look better.
 TEST_F(InteractiveEdgesTest, WithoutTermTheProgramIsDrawnAndSaysWhatWouldBeBetter) {
-  VtermSession& s = start(std::nullopt);
-  EXPECT_EQ(s.rowText(4), std::string(32, ' ') + "║ TALVORN ║");
-  EXPECT_EQ(s.cursorRow(), 10);
-  EXPECT_EQ(s.cursorColumn(), 67);
-  EXPECT_TRUE(s.cursorVisible());
-  s.send("abc\x1b[1;5DZ");
-  s.settle();
-  EXPECT_EQ(answer(), "Zbc");
-  breakOff();
-  EXPECT_EQ(s.rowText(10), kNamePrompt + "Zbc*Break*");
-  EXPECT_EQ(s.rowText(13), "TERM is not set; TERM=xterm-256color would look better.");
-  EXPECT_EQ(s.cursorRow(), 14);
+  struct Case {
+    std::optional<std::string> term;
+    std::string notice;
+  };
+  const Case cases[] = {
+      {std::nullopt, "TERM is not set; TERM=xterm-256color would look better."},
+      {"dumb", "TERM=dumb cannot draw a screen; TERM=xterm-256color would look better."},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.term.value_or("(unset)"));
+    VtermSession& s = start(c.term);
+    EXPECT_EQ(s.rowText(4), std::string(32, ' ') + "║ TALVORN ║");
+    EXPECT_EQ(s.cursorRow(), 10);
+    EXPECT_EQ(s.cursorColumn(), 67);
+    EXPECT_TRUE(s.cursorVisible());
+    EXPECT_FALSE(s.inLineMode());
+    s.send("abc\x1b[1;5DZ");
+    s.settle();
+    EXPECT_EQ(answer(), "Zbc");
+    breakOff();
+    EXPECT_EQ(s.rowText(10), kNamePrompt + "Zbc*Break*");
+    EXPECT_EQ(s.rowText(13), c.notice);
+    EXPECT_EQ(s.cursorRow(), 14);
+    EXPECT_TRUE(s.inLineMode());
+  }
 }
 
 }  // namespace

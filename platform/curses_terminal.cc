@@ -9,7 +9,6 @@
 
 #include <algorithm>
 #include <array>
-#include <clocale>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -20,6 +19,7 @@
 #include <vector>
 
 #include "platform/basic_terminal.h"
+#include "platform/character_locale.h"
 #include "platform/cp437_glyphs.h"
 #include "platform/curses_colours.h"
 #include "platform/curses_keys.h"
@@ -53,6 +53,17 @@ void writeNow(const char* text) {
   if (text == nullptr) return;
   std::fputs(text, stdout);
   std::fflush(stdout);
+}
+
+// What gives a terminal back the cursor shape it had before the program set
+// one: the description's reset, and where shapes are set with DECSCUSR, shape 0,
+// the terminal's own default (the reset of many descriptions is a steady block,
+// which is not everybody's shape).
+std::string cursorShapeReset(const char* style, const char* reset) {
+  std::string out;
+  appendTerminfo(out, reset);
+  if (style != nullptr && std::string_view(style).ends_with(" q")) out += "\x1b[0 q";
+  return out;
 }
 
 bool isBlank(std::uint8_t code) { return cp437Glyph(code) == U' '; }
@@ -106,7 +117,8 @@ class CursesTerminal final : public Terminal {
   std::array<std::string, 256> printedGlyphs_;
   std::array<std::string, 256> printedStyles_;
   const char* cursorStyle_ = terminfoString("Ss");
-  const char* cursorStyleReset_ = terminfoString("Se");
+  const std::string cursorStyleReset_ = cursorShapeReset(cursorStyle_, terminfoString("Se"));
+  const char* clearToEndOfRow_ = terminfoString("el");
   const char* moveCursor_ = terminfoString("cup");
   const char* plainStyle_ = terminfoString("sgr0");
   const char* clearScreen_ = terminfoString("clear");
@@ -176,7 +188,7 @@ CursesTerminal::CursesTerminal(SCREEN* screen, const termios& original,
   }
 
   std::string restore;
-  appendTerminfo(restore, cursorStyleReset_);
+  restore += cursorStyleReset_;
   appendTerminfo(restore, plainStyle_);
   appendTerminfo(restore, terminfoString("cnorm"));
   appendTerminfo(restore, terminfoString("rmkx"));
@@ -218,6 +230,9 @@ void CursesTerminal::present(const ScreenImage& screen) {
     if (tooSmall_) {
       werase(stdscr);
       tooSmall_ = false;
+      // Keys typed while the message showed were typed blind: none of them
+      // may answer what the screen now shows.
+      keys_->discard();
     }
     draw(last_);
   }
@@ -316,11 +331,22 @@ Key CursesTerminal::waitKey() {
   // A terminal that was given back, or that no longer delivers anything (it
   // hung up), ends the wait as a break would.
   if (!active_) return Key::character(3);
-  return keys_->next().value_or(Key::character(3));
+  for (;;) {
+    std::optional<Key> key = keys_->next();
+    if (!key) return Key::character(3);
+    // While the message shows instead of the screen, a key would act unseen
+    // (answer a prompt nobody can read): it is dropped with the bell. The
+    // break still gets through, so the program can be left as always.
+    if (!tooSmall_ || *key == Key::character(3) || *key == Key::named(KeyName::ctrlBreak)) {
+      return *key;
+    }
+    beep();
+  }
 }
 
 std::optional<Key> CursesTerminal::peekKey() {
-  if (!active_) return std::nullopt;
+  // Nothing is waiting for the program while its screen cannot be shown.
+  if (!active_ || tooSmall_) return std::nullopt;
   return keys_->peek();
 }
 
@@ -348,7 +374,7 @@ void CursesTerminal::finish(const ScreenImage& screen) {
 
 void CursesTerminal::leaveCurses() {
   curs_set(1);
-  if (cursorStyleReset_ != nullptr && cursorStyleShown_ != -1) writeNow(cursorStyleReset_);
+  if (!cursorStyleReset_.empty() && cursorStyleShown_ != -1) writeNow(cursorStyleReset_.c_str());
   endwin();
   signals_.reset();
   active_ = false;
@@ -402,15 +428,24 @@ std::string CursesTerminal::endingBytes(const ScreenImage& screen) const {
       out += "\r\n";
     }
   }
-  if (!notice_.empty()) out += notice_ + "\r\n";
+  if (!notice_.empty()) {
+    // The row may show a row of the final screen: the notice replaces it whole.
+    appendTerminfo(out, clearToEndOfRow_);
+    out += notice_ + "\r\n";
+  }
   return out;
 }
 
-// Why there is no terminal description to draw with, and what would be better.
-std::string noticeWithoutDescription(const char* term, const std::string& better) {
-  std::string notice = term == nullptr || *term == '\0'
-                           ? std::string("TERM is not set")
-                           : "TERM=" + std::string(term) + " is not known here";
+// Whether the terminal description just read can draw a full screen: place
+// the cursor anywhere and clear the screen.
+bool canDraw() { return terminfoString("cup") != nullptr && terminfoString("clear") != nullptr; }
+
+// Why there is no terminal description to draw with (none, or a `described`
+// one that cannot draw), and what would be better.
+std::string noticeWithoutDescription(const char* term, bool described, const std::string& better) {
+  std::string notice = term == nullptr || *term == '\0' ? std::string("TERM is not set")
+                       : described ? "TERM=" + std::string(term) + " cannot draw a screen"
+                                   : "TERM=" + std::string(term) + " is not known here";
   if (better.empty()) return notice + "; the screen was drawn for a basic terminal.";
   return notice + "; TERM=" + better + " would look better.";
 }
@@ -420,21 +455,28 @@ std::string noticeWithoutDescription(const char* term, const std::string& better
 std::unique_ptr<Terminal> makeCursesTerminal() {
   // Only the character set follows the user's locale: number formats and
   // collation stay those of the C locale for the rest of the program.
-  std::setlocale(LC_CTYPE, "");
+  useCharacterLocale();
   termios original{};
   if (::tcgetattr(STDIN_FILENO, &original) != 0) return nullptr;
   const char* term = std::getenv("TERM");
-  // A terminal that says it understands no escape sequences gets none.
-  if (term != nullptr && std::string_view(term) == "dumb") return nullptr;
   // Made before curses starts, so that curses leaves the resize signal to it.
   auto resize = std::make_unique<ResizeSignal>();
   SCREEN* screen = nullptr;
   if (term != nullptr && *term != '\0') screen = newterm(term, stdout, stdin);
+  bool described = screen != nullptr;
+  if (described && !canDraw()) {
+    delscreen(screen);
+    screen = nullptr;
+    // Curses took the terminal's modes for its own on the way in; the basic
+    // description must find, and later give back, the shell's.
+    ::tcsetattr(STDIN_FILENO, TCSANOW, &original);
+  }
   std::string notice;
   if (screen == nullptr) {
-    // The terminfo database does not know the terminal: draw with what every
-    // terminal understands, and say afterwards what would look better.
-    notice = noticeWithoutDescription(term, betterTerm());
+    // The terminfo database does not know the terminal, or its description
+    // cannot place the cursor (TERM=dumb): draw with what every terminal
+    // understands, and say afterwards what would look better.
+    notice = noticeWithoutDescription(term, described, betterTerm());
     screen = newBasicTerminalScreen(stdout, stdin);
     if (screen == nullptr) screen = newterm("vt100", stdout, stdin);
     if (screen == nullptr) return nullptr;

@@ -9,10 +9,11 @@ namespace platform {
 // The interactive front end on the terminal that standard input and standard
 // output are: ncursesw draws, the keys are read here byte by byte and decoded
 // with the terminal's key strings merged with the standard sequences (see
-// describedKeySequences). A TERM that is unset or that the terminfo database
-// does not know gets the basic description (see basic_terminal.h) and a word
-// after the end on which TERM would look better. Empty when curses cannot
-// drive the terminal (TERM=dumb, say).
+// describedKeySequences). A TERM that is unset, that the terminfo database
+// does not know, or whose description cannot place the cursor or clear the
+// screen (TERM=dumb) gets the basic description (see basic_terminal.h) and
+// a line after the end on which TERM would look better. Empty when curses
+// cannot start on the terminal at all.
 //
 // The screen is drawn on the terminal's alternate screen where it has one.
 // When the program ends, the final screen stays in view where it was shown,
@@ -20,7 +21,9 @@ namespace platform {
 // goes on in the row after the screen's cursor row; a signal that ends the
 // program leaves the last screen presented so. A terminal smaller than 80x25
 // shows a message asking for a larger one until it is resized; the program
-// goes on meanwhile, and every resize is drawn at the next present.
+// goes on meanwhile, and every resize is drawn at the next present. Keys typed
+// while the message shows are dropped with the bell (all but the break), and
+// so are those still waiting when the screen shows again.
 std::unique_ptr<Terminal> makeCursesTerminal();
 
 }  // namespace platform

@@ -289,9 +289,44 @@ TEST_F(CursesTerminalTest, TerminationSignalsGiveTheTerminalBackWithTheScreenInV
   }
 }
 
-// With TERM unset, or naming a terminal the terminfo database does not have,
-// the basic description draws (8 colours, the bright ones bold), and a line
-// after the end says what would look better.
+// The parameter of the last DECSCUSR sequence (ESC [ n SP q) in `output`, or
+// "(none)".
+std::string lastCursorShapeSet(const std::string& output) {
+  std::string last = "(none)";
+  for (std::size_t at = output.find("\x1b["); at != std::string::npos;
+       at = output.find("\x1b[", at + 1)) {
+    std::size_t end = output.find_first_not_of("0123456789", at + 2);
+    if (end != std::string::npos && output.compare(end, 2, " q") == 0) {
+      last = output.substr(at + 2, end - at - 2);
+    }
+  }
+  return last;
+}
+
+// The cursor shape the program set goes back to the terminal's default (shape
+// 0), not to a shape of the description's choosing (xterm's reset is a steady
+// block), at the end and at a signal. The emulator puts back the shape it saved
+// on the way into the alternate screen anyway, so the bytes tell.
+TEST_F(CursesTerminalTest, TheCursorShapeIsTheTerminalsOwnAgainAtTheEnd) {
+  for (int signalNumber : {0, SIGTERM}) {
+    SCOPED_TRACE("signal " + std::to_string(signalNumber));
+    startAndWait();
+    EXPECT_EQ(lastCursorShapeSet(session_->output()), "3");
+    if (signalNumber == 0) {
+      session_->send("q");
+      EXPECT_EQ(session_->waitForExit(), 0);
+    } else {
+      session_->sendSignal(signalNumber);
+      EXPECT_EQ(session_->waitForExit(), 128 + signalNumber);
+    }
+    EXPECT_EQ(lastCursorShapeSet(session_->output()), "0");
+  }
+}
+
+// With TERM unset, naming a terminal the terminfo database does not have, or
+// naming one whose description cannot draw a screen, the basic description
+// draws (8 colours, the bright ones bold) with the terminal in raw mode, and a
+// line after the end, the whole row, says what would look better.
 TEST_F(CursesTerminalTest, WithoutATerminalDescriptionTheBasicOneDraws) {
   struct Case {
     std::optional<std::string> term;
@@ -302,6 +337,8 @@ TEST_F(CursesTerminalTest, WithoutATerminalDescriptionTheBasicOneDraws) {
       // A terminal described only on another machine (none is installed by that name).
       {"no-such-terminal",
        "TERM=no-such-terminal is not known here; TERM=xterm-256color would look better."},
+      // Known, but without cursor addressing.
+      {"dumb", "TERM=dumb cannot draw a screen; TERM=xterm-256color would look better."},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.term.value_or("(unset)"));
@@ -325,13 +362,21 @@ TEST_F(CursesTerminalTest, WithoutATerminalDescriptionTheBasicOneDraws) {
     EXPECT_TRUE(s.cursorVisible());
     EXPECT_EQ(s.cursorRow(), 11);
     EXPECT_EQ(s.cursorColumn(), 5);
+    EXPECT_FALSE(s.inLineMode());
+    // Ctrl+C is a key, not a signal; 'f' fills row 12, where the notice goes.
+    s.sendCharacter('c', {.ctrl = true});
+    EXPECT_EQ(nextReport(), "character 3");
+    s.send("f");
+    EXPECT_EQ(nextReport(), "character 102");
     session_->send("q");
     EXPECT_EQ(session_->waitForExit(), 0);
     EXPECT_EQ(s.rowText(1), "probe ready ╔═╗ ☺♥ é         interactive");
     EXPECT_EQ(s.cellText(25, 80), "Z");
     EXPECT_EQ(s.rowText(12), c.notice);
+    EXPECT_TRUE(s.inLineMode());
     EXPECT_EQ(s.cursorRow(), 13);
     EXPECT_EQ(s.cursorColumn(), 1);
+    reports_ = 0;
   }
 }
 
@@ -349,6 +394,33 @@ TEST_F(CursesTerminalTest, SmallTerminalGetsAMessageUntilResized) {
   session_->settle();
   EXPECT_FALSE(session_->screenContains("at least 80 columns"));
   EXPECT_EQ(session_->cellText(25, 80), "Z");
+}
+
+// Keys typed while the message shows act on nothing the user can see: they
+// are dropped with the bell, and the first key after the resize is the first
+// the program gets. The break still ends the program.
+TEST_F(CursesTerminalTest, KeysTypedWhileTooSmallAreDropped) {
+  VtermSessionOptions options;
+  options.rows = 30;
+  options.columns = 70;
+  start(options);
+  VtermSession& s = *session_;
+  ASSERT_TRUE(s.waitForText("at least 80 columns by 25 rows")) << s.screenText();
+  s.settle();
+  s.send("\ry\r");
+  s.sendKey(Special::left);
+  EXPECT_TRUE(s.waitFor([&] { return s.bells() >= 4; })) << s.bells() << " bells";
+  s.resize(25, 80);
+  ASSERT_TRUE(s.waitForText("probe ready")) << s.screenText();
+  s.send("x");
+  EXPECT_EQ(nextReport(), "character 120");
+  EXPECT_FALSE(s.screenContains("key 2:"));
+
+  s.resize(20, 70);
+  ASSERT_TRUE(s.waitForText("at least 80 columns by 25 rows")) << s.screenText();
+  s.sendCharacter('c', {.ctrl = true});
+  s.resize(25, 80);
+  EXPECT_EQ(nextReport(), "character 3");
 }
 
 // A resize while the program waits for a key or works is drawn at the next
@@ -388,6 +460,21 @@ TEST_F(CursesTerminalTest, ResizesWhileWaitingAndWorking) {
   EXPECT_EQ(s.cellText(25, 80), "Z");
   session_->send("x");
   EXPECT_EQ(nextReport(), "character 120");
+}
+
+// A UTF-8 locale named that this host does not have still draws and types
+// UTF-8 (through C.UTF-8), as the terminal sends and shows it.
+TEST_F(CursesTerminalTest, AUtf8LocaleNotInstalledStillMeansUtf8) {
+  for (const char* locale : {"xx_NOWHERE.UTF-8", "xx_NOWHERE.utf8"}) {
+    SCOPED_TRACE(locale);
+    VtermSessionOptions options;
+    options.locale = locale;
+    startAndWait(options);
+    EXPECT_EQ(session_->rowText(1), "probe ready ╔═╗ ☺♥ é         interactive");
+    session_->sendCharacter(U'é');
+    EXPECT_EQ(nextReport(), "character 130");
+    reports_ = 0;
+  }
 }
 
 TEST_F(CursesTerminalTest, WithoutUtf8TheBoxesUseLineDrawing) {

@@ -10,6 +10,10 @@ constexpr unsigned char kEsc = 27;
 // Longer than any key's sequence: a run of parameters this long is not waited
 // for any more but taken as one unknown key.
 constexpr std::size_t kLongestSequence = 32;
+// Longer than any title or report a terminal sends: a string whose end got
+// lost is cut off here, so that it cannot swallow what is typed after it.
+constexpr std::size_t kLongestString = 512;
+constexpr unsigned char kBel = 7;
 
 bool isParameterOrIntermediate(unsigned char c) { return c >= 0x20 && c <= 0x3F; }
 bool isFinal(unsigned char c) { return c >= 0x40 && c <= 0x7E; }
@@ -40,6 +44,40 @@ std::optional<DecodedKey> unknownCsi(std::string_view bytes, bool moreMayFollow)
   return unknownKey(index);
 }
 
+// The strings a terminal sends of its own (OSC, DCS, SOS, PM, APC): ESC and
+// one of ] P X ^ _ to start them.
+bool startsControlString(unsigned char c) {
+  return c == ']' || c == 'P' || c == 'X' || c == '^' || c == '_';
+}
+
+// A string up to its end, BEL or ST (ESC \), taken whole as a key that does
+// nothing. An ESC that starts anything but ST ends the string before it. A
+// string cut off by the wait for its rest, or at the length bound, is taken as
+// far as it came. Empty: wait for more, or (nothing came after the opening
+// two bytes) no string at all.
+std::optional<DecodedKey> controlString(std::string_view bytes, bool moreMayFollow) {
+  for (std::size_t index = 2; index < bytes.size(); ++index) {
+    if (index >= kLongestString) return unknownKey(index);
+    auto c = static_cast<unsigned char>(bytes[index]);
+    if (c == kBel) return unknownKey(index + 1);
+    if (c != kEsc) continue;
+    if (index + 1 == bytes.size()) {
+      return moreMayFollow ? std::nullopt : std::optional(unknownKey(index + 1));
+    }
+    return unknownKey(bytes[index + 1] == '\\' ? index + 2 : index);
+  }
+  if (moreMayFollow || bytes.size() == 2) return std::nullopt;
+  return unknownKey(bytes.size());
+}
+
+// An X10 mouse report, ESC [ M and three bytes of button and position, taken
+// whole (as far as it came once nothing more follows).
+std::optional<DecodedKey> mouseReport(std::string_view bytes, bool moreMayFollow) {
+  constexpr std::size_t kReportLength = 6;
+  if (bytes.size() >= kReportLength) return unknownKey(kReportLength);
+  return moreMayFollow ? std::nullopt : std::optional(unknownKey(bytes.size()));
+}
+
 }  // namespace
 
 std::optional<DecodedKey> KeyDecoder::decode(std::string_view bytes, bool moreMayFollow) const {
@@ -56,6 +94,14 @@ std::optional<DecodedKey> KeyDecoder::decodeEscape(std::string_view bytes, bool 
   if (moreMayFollow && sequences_.startsLongerSequence(bytes)) return std::nullopt;
   if (std::optional<KeySequenceTable::Match> match = sequences_.longestAtFront(bytes)) {
     return DecodedKey{match->key, match->length};
+  }
+  if (startsControlString(static_cast<unsigned char>(bytes[1]))) {
+    std::optional<DecodedKey> string = controlString(bytes, moreMayFollow);
+    if (string || moreMayFollow) return string;
+    // Only the two bytes came: Esc with that key, pressed at once.
+  }
+  if (bytes.size() >= 3 && bytes[1] == '[' && bytes[2] == 'M') {
+    return mouseReport(bytes, moreMayFollow);
   }
   if (bytes[1] == '[') return unknownCsi(bytes, moreMayFollow);
   if (bytes[1] == 'O') {

@@ -30,7 +30,9 @@ struct KeyDecoderOptions {
 
 // Turns the bytes a keyboard or a script sends into keys, the way a terminal
 // multiplexer does: escape sequences are looked up in one table of the strings
-// keys send (longest match first); any other complete CSI or SS3 sequence is an
+// keys send (longest match first); any other complete CSI or SS3 sequence, a
+// string the terminal sends (OSC, DCS, SOS, PM, APC, up to BEL or ST, at most a
+// few hundred bytes) and an X10 mouse report (ESC [ M and three bytes) is an
 // unknown key, whose bytes are never typed; Esc followed by one key is that key
 // with Alt; each other byte is one key with the meaning of its control code
 // (carriage return is Enter, 127 is Backspace, 0 is Ctrl+2). In UTF-8 a

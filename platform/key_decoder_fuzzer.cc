@@ -1,12 +1,14 @@
 // Fuzzes the key decoder: any bytes a keyboard or a script may send decode,
 // key by key, to the end, each key taking at least one byte and no more than
 // are there; a decision made while more bytes might follow is the one made when
-// none do; and a complete CSI sequence is always one key that types nothing,
-// whatever its parameters.
+// none do; and a complete CSI sequence, a terminal's string (OSC, DCS, SOS, PM,
+// APC) ended by BEL or ST and an X10 mouse report are always one key that types
+// nothing, whatever their contents.
 //
 // Input: one byte of options (bit 0: UTF-8, bit 1: line feeds are Enter), then
 // the bytes.
 
+#include <algorithm>
 #include <cstddef>
 #include <cstdint>
 #include <string>
@@ -49,6 +51,31 @@ void checkControlSequence(const KeyDecoder& decoder, std::string_view bytes) {
   require(key->key.name != KeyName::character);
 }
 
+// ESC, an opening byte, contents without ESC or BEL, then BEL or ESC \: one
+// key of the whole string, never a character typed.
+void checkControlString(const KeyDecoder& decoder, std::string_view bytes) {
+  if (bytes.empty()) return;
+  const auto first = static_cast<unsigned char>(bytes.front());
+  std::string sequence = "\x1b";
+  sequence += "]PX^_"[first % 5];
+  for (char c : bytes.substr(1)) {
+    if (c != '\x1b' && c != '\x07') sequence += c;
+  }
+  sequence += first & 8 ? "\x07" : "\x1b\\";
+  const auto key = decoder.decode(sequence, true);
+  require(key.has_value() && key->length == sequence.size());
+  require(key->key.name != KeyName::character);
+}
+
+// ESC [ M and any three bytes: one key, never a character typed.
+void checkMouseReport(const KeyDecoder& decoder, std::string_view bytes) {
+  const std::string sequence = "\x1b[M" + std::string(bytes.substr(0, 3)) +
+                               std::string(3 - std::min<std::size_t>(bytes.size(), 3), ' ');
+  const auto key = decoder.decode(sequence + "a", true);
+  require(key.has_value() && key->length == sequence.size());
+  require(key->key.name != KeyName::character);
+}
+
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
@@ -64,5 +91,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   const std::string_view bytes(reinterpret_cast<const char*>(data + 1), size - 1);
   decodeAll(decoder, bytes);
   checkControlSequence(decoder, bytes.substr(0, 16));
+  checkControlString(decoder, bytes.substr(0, 256));
+  checkMouseReport(decoder, bytes);
   return 0;
 }

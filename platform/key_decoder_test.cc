@@ -105,6 +105,51 @@ TEST(KeyDecoder, KeyboardBytesAndWaitsForTheRestOfASequence) {
                 });
 }
 
+// What a terminal sends of its own accord (a title, a status report, a mouse
+// click) is one key that does nothing: none of its bytes is typed.
+TEST(KeyDecoder, StringsAndMouseReportsTypeNothing) {
+  KeyDecoder decoder(standardKeySequences(), {.characters = CharacterBytes::utf8});
+  const std::string cutOff = "\x1b]0;" + std::string(600, 'x');
+  expectDecodes(decoder, {
+                             // OSC, DCS, APC, PM and SOS, ended by BEL or by ST (ESC \).
+                             {"\x1b]0;x\x07"
+                              "a",
+                              true, DecodedKey{kUnknown, 6}},
+                             {"\x1bPq\x1b\\a", true, DecodedKey{kUnknown, 5}},
+                             {"\x1b_ab\x1b\\", false, DecodedKey{kUnknown, 6}},
+                             {"\x1b^ab\x07", false, DecodedKey{kUnknown, 5}},
+                             {"\x1bXab\x07", false, DecodedKey{kUnknown, 5}},
+                             {"\x1b]11;rgb:0000/0000/0000\x1b\\", false, DecodedKey{kUnknown, 25}},
+                             {"\x1b]0;\xc3\xa9\x07", false, DecodedKey{kUnknown, 7}},
+                             // Alt with it again: still nothing typed.
+                             {"\x1b\x1b]0;x\x07", false, DecodedKey{kUnknown, 7}},
+                             // The rest is waited for while it may come.
+                             {"\x1b]0;x", true, std::nullopt},
+                             {"\x1bPq\x1b", true, std::nullopt},
+                             {"\x1b]", true, std::nullopt},
+                             {"\x1bP", true, std::nullopt},
+                             // When it does not come, what came is taken; the two bytes
+                             // alone are Esc with a key, pressed at once.
+                             {"\x1b]0;x", false, DecodedKey{kUnknown, 5}},
+                             {"\x1bPq\x1b", false, DecodedKey{kUnknown, 4}},
+                             {"\x1bP", false, DecodedKey{named(KeyName::altCharacter, 'P'), 2}},
+                             {"\x1b]", false, DecodedKey{kUnknown, 2}},
+                             // An Esc that does not end the string starts the next key.
+                             {"\x1b]0;x\x1b[A", true, DecodedKey{kUnknown, 5}},
+                             // A string whose end got lost does not swallow what follows
+                             // for ever, even while more keeps coming.
+                             {cutOff, true, DecodedKey{kUnknown, 512}},
+                             {cutOff.substr(0, 300), true, std::nullopt},
+                             // X10 mouse report: ESC [ M and exactly three bytes.
+                             {"\x1b[M !!a", true, DecodedKey{kUnknown, 6}},
+                             {"\x1b[M\xff\xc3\xa9", true, DecodedKey{kUnknown, 6}},
+                             {"\x1b[M !", true, std::nullopt},
+                             {"\x1b[M !", false, DecodedKey{kUnknown, 5}},
+                             // The SGR form is a CSI sequence like any other.
+                             {"\x1b[<0;10;5Ma", true, DecodedKey{kUnknown, 10}},
+                         });
+}
+
 TEST(KeyDecoder, TheTableDecidesWhatASequenceIs) {
   KeySequenceTable table = standardKeySequences();
   KeyDecoder standard(table, {});

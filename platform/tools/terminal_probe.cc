@@ -13,7 +13,8 @@
 // The cursor mark shows at (11, 5); Ins switches its shape. 'q' ends the
 // program (with the final screen left in view), 'b' rings the bell, 'p' waits a
 // second and then reports the keys typed meanwhile as waiting, 'u' counts
-// to 20000 on row 12 with an update for each step, as a busy pass would.
+// to 20000 on row 12 with an update for each step, as a busy pass would, 'f'
+// fills row 12 with '#'.
 
 #include <string>
 
@@ -152,6 +153,7 @@ int main() {
                                : platform::CursorShape::underline;
     }
     if (key == Key::character('b')) terminal->bell();
+    if (key == Key::character('f')) put(screen, 12, 1, std::string(ScreenImage::kColumns, '#'));
     if (key == Key::character('u')) {
       const ImageSource source{screen};
       for (int step = 1; step <= 20000; ++step) {
