@@ -8,6 +8,7 @@
 
 #include "app/command_line.h"
 #include "app/csv_command_line.h"
+#include "app/cut_off_rewrite.h"
 #include "files/conversion_refused.h"
 #include "files/list_csv_conversion.h"
 #include "platform/file_streams.h"
@@ -38,6 +39,17 @@ int run(const app::CsvCommand& command) {
     if (toFile && command.input != "-" && platform::sameFile(command.input, command.output)) {
       say("readfil5-csv: " + command.input + " and " + command.output +
               " are the same file; the output would replace the input\n",
+          stderr);
+      return 1;
+    }
+    // A list whose rewrite was cut off is neither read nor replaced until
+    // readfil5 has put it back.
+    const std::string& listSide = command.toCsv ? command.input : command.output;
+    if (listSide != "-" && app::rewriteOfListWasCutOff(listSide)) {
+      say("readfil5-csv: a sort of " + listSide +
+              " was cut off while it rewrote the list; run readfil5 on it first, which puts "
+              "it back from its backup" +
+              (toFile ? "; " + command.output + " was not written\n" : "\n"),
           stderr);
       return 1;
     }

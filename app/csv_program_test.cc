@@ -52,6 +52,26 @@ TEST(CsvProgram, TheStandardStreams) {
   EXPECT_EQ(run.read("new.lst"), kList);
 }
 
+// A list whose rewrite was cut off (its marker stands beside it, in any
+// letter case) is half old, half new until readfil5 puts it back: it is not
+// converted, nor replaced.
+TEST(CsvProgram, AListWithTheMarkerOfACutOffRewriteIsLeftAlone) {
+  for (const char* marker : {"dir-lst.mrk", "DIR-LST.MRK"}) {
+    SCOPED_TRACE(marker);
+    ProgramRun run;
+    run.write("dir.lst", kList);
+    run.write(marker, "readfil5 is rewriting dir.lst in place\nbackup-size 288\n");
+    run.write("in.csv", kCsv);
+    ProgramRun::Result result = run.run(READFIL5_CSV_BINARY, {"to-csv", "dir.lst", "out.csv"});
+    EXPECT_EQ(result.status, 1);
+    EXPECT_NE(result.errors.find("run readfil5 on it first"), std::string::npos) << result.errors;
+    EXPECT_EQ(run.names().size(), 3u);  // no out.csv
+    result = run.run(READFIL5_CSV_BINARY, {"to-list", "in.csv", "dir.lst"});
+    EXPECT_EQ(result.status, 1);
+    EXPECT_EQ(run.read("dir.lst"), kList);
+  }
+}
+
 TEST(CsvProgram, RefusedInputLeavesTheTargetAsItWas) {
   ProgramRun run;
   run.write("in.csv", "a,b,c\r\nd,e,f\r\ng,h," + std::string(40, 'k') + "\r\n");

@@ -1,0 +1,40 @@
+#include "app/cut_off_rewrite.h"
+
+#include <algorithm>
+#include <filesystem>
+#include <string_view>
+#include <system_error>
+
+#include "sorting/rewrite_marker.h"
+
+namespace app {
+namespace {
+
+char foldedLetter(char c) { return c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c; }
+
+bool sameLetters(std::string_view a, std::string_view b) {
+  return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) {
+           return foldedLetter(x) == foldedLetter(y);
+         });
+}
+
+}  // namespace
+
+bool rewriteOfListWasCutOff(const std::string& listPath) {
+  namespace fs = std::filesystem;
+  const fs::path path(listPath);
+  const std::string name = path.filename().string();
+  if (name.size() <= 4 || !sameLetters(std::string_view(name).substr(name.size() - 4), ".lst")) {
+    return false;  // only lists named NAME.lst get a marker
+  }
+  const std::string marker = sorting::markerName(std::string_view(name).substr(0, name.size() - 4));
+  const fs::path directory = path.has_parent_path() ? path.parent_path() : fs::path(".");
+  std::error_code error;
+  for (fs::directory_iterator entry(directory, error), end; !error && entry != end;
+       entry.increment(error)) {
+    if (sameLetters(entry->path().filename().string(), marker)) return true;
+  }
+  return false;
+}
+
+}  // namespace app

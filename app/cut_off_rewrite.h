@@ -1,0 +1,13 @@
+#pragma once
+
+#include <string>
+
+namespace app {
+
+// Whether the marker of a cut-off rewrite stands beside the list file at
+// `listPath` (for "music.lst" a "music-lst.mrk" in any letter case): the list
+// is then half rewritten until readfil5 puts it back from its backup, and a
+// conversion would read or replace it in that state.
+bool rewriteOfListWasCutOff(const std::string& listPath);
+
+}  // namespace app
