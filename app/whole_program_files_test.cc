@@ -146,6 +146,19 @@ TEST(WholeProgramFiles, OldFilesInOtherLetterCasesAreTheProgramsFiles) {
 
 // An interpreter that does not carry out "/C text" makes no sort output; one
 // an earlier run left is never taken for it.
+// A name with a letter beyond ASCII, typed as its code page code (é is 130, as
+// a UTF-8 terminal delivers it), finds the list that other programs named in
+// UTF-8, and sorts it in place.
+TEST(WholeProgramFiles, ALetterBeyondAsciiFindsTheListNamedInUtf8) {
+  BatchRun run;
+  run.write("caf\xC3\xA9.lst", unsortedList());
+  auto result = run.run("caf\x82\nn\n");
+  EXPECT_EQ(result.status, 0);
+  EXPECT_EQ(run.read("caf\xC3\xA9.lst"), sortedList());
+  EXPECT_FALSE(run.exists("caf\x82.lst"));
+  EXPECT_EQ(result.screen.at(23, 9, 22), "Your caf\xC3\xA9.lst file has");
+}
+
 TEST(WholeProgramFiles, AnOldSortOutputIsNeverTakenForThisRunsOne) {
   for (const char* comspec : {"/bin/true", "/bin/sh"}) {
     SCOPED_TRACE(comspec);

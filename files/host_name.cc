@@ -1,10 +1,12 @@
 #include "files/host_name.h"
 
+#include <optional>
 #include <utility>
 #include <vector>
 
 #include "errors/raise.h"
 #include "files/name_letters.h"
+#include "platform/cp437_text.h"
 #include "platform/host_files.h"
 
 namespace files {
@@ -19,8 +21,29 @@ std::string joined(const std::string& directory, std::string_view name) {
 
 enum class Lookup { found, missing, unknown };
 
+bool holdsByteAbove127(std::string_view name) {
+  for (char c : name) {
+    if (static_cast<unsigned char>(c) > 127) return true;
+  }
+  return false;
+}
+
+// A name typed on a UTF-8 terminal holds the code page codes of its letters
+// (é as 130), while other programs name files in UTF-8: an entry whose UTF-8
+// name reads as those codes is the same name. Gives its codes, or nothing.
+std::optional<std::string> codePageFormOf(const std::string& entry) {
+  if (!holdsByteAbove127(entry)) return std::nullopt;
+  std::string codes;
+  if (platform::appendUtf8AsCp437(codes, entry).problem != platform::Utf8Problem::none) {
+    return std::nullopt;
+  }
+  return codes;
+}
+
 // Finds `name` in `directory`: the exact spelling when it exists, else the
-// first entry, in byte order, that differs from it only in letter case.
+// first entry, in byte order, that differs from it only in letter case, else
+// the first whose UTF-8 name reads as `name` in the code page, letter case
+// aside.
 Lookup findEntry(platform::HostFiles& host, const std::string& directory, std::string_view name,
                  std::string& found) {
   platform::FileInfo info;
@@ -37,6 +60,15 @@ Lookup findEntry(platform::HostFiles& host, const std::string& directory, std::s
     if (entry.size() == name.size() && foldedName(entry) == wanted &&
         (best == nullptr || entry < *best)) {
       best = &entry;
+    }
+  }
+  if (best == nullptr && holdsByteAbove127(name)) {
+    for (const std::string& entry : names) {
+      const std::optional<std::string> codes = codePageFormOf(entry);
+      if (codes && codes->size() == name.size() && foldedName(*codes) == wanted &&
+          (best == nullptr || entry < *best)) {
+        best = &entry;
+      }
     }
   }
   if (best == nullptr) return Lookup::missing;

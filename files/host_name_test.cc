@@ -21,6 +21,10 @@ TEST_F(HostNameTest, ResolveNameAppliesTheNameRulesThenFindsEachComponent) {
   writeFile("both", "");
   writeFile("BOTH", "");
   writeFile("Both", "");
+  writeFile("caf\xC3\xA9", "");
+  writeFile("caf\xC3\xA9.lst", "");
+  writeFile("m\x81ller", "");
+  writeFile("m\xC3\xBCller", "");
   struct Case {
     const char* name;
     std::string path;
@@ -34,6 +38,15 @@ TEST_F(HostNameTest, ResolveNameAppliesTheNameRulesThenFindsEachComponent) {
       {"both", "./both"},
       {"BOTH", "./BOTH"},
       {"bOTH", "./BOTH"},  // no exact match: the first in byte order
+      // Typed on a UTF-8 terminal, é is code 130; the file was named in UTF-8.
+      {"caf\x82", "./caf\xC3\xA9"},
+      {"CAF\x82.LST", "./caf\xC3\xA9.lst"},
+      {"caf\xC3\xA9.lst", "./caf\xC3\xA9.lst"},  // the UTF-8 bytes themselves
+      {"m\x81ller", "./m\x81ller"},              // an exact spelling comes first
+      {"\x9A"
+       "ber",
+       "./\x9A"
+       "ber"},  // none that reads so: as typed
   };
   for (const auto& c : cases) EXPECT_EQ(resolveName(host, c.name).hostPath, c.path) << c.name;
 }
