@@ -8,6 +8,7 @@
 // Input, in lines: the current directory; the tree, one path a line (a
 // directory when it ends with "/"), up to an empty line; then up to 16 names.
 
+#include <algorithm>
 #include <cstddef>
 #include <cstdint>
 #include <string>
@@ -18,6 +19,7 @@
 #include "files/full_path.h"
 #include "files/host_name.h"
 #include "fuzz/fuzz_support.h"
+#include "platform/cp437_text.h"
 #include "platform/fake_memory_host_files.h"
 
 namespace {
@@ -46,8 +48,25 @@ void checkComponentShape(const std::string& typed) {
   for (char c : typed) require(!isRefused(c) && !isSeparator(c));
 }
 
+// What a name reads as in the code page, letter case aside: a UTF-8 name with
+// a character beyond ASCII as its codes, anything else as its bytes.
+bool beyondAscii(const std::string& name) {
+  return std::any_of(name.begin(), name.end(),
+                     [](char c) { return static_cast<unsigned char>(c) > 127; });
+}
+
+std::string readAs(const std::string& name) {
+  std::string codes;
+  if (beyondAscii(name) &&
+      platform::appendUtf8AsCp437(codes, name).problem == platform::Utf8Problem::none) {
+    return files::foldedName(codes);
+  }
+  return files::foldedName(name);
+}
+
 // The plain lookup rule: the exact spelling when the directory holds it, else
-// the first entry in byte order that equals it but for letter case.
+// the first entry in byte order that equals it but for letter case, else the
+// first whose UTF-8 name reads as it in the code page.
 enum class Found { exact, folded, missing, unknown };
 Found lookUp(platform::MemoryHostFiles& host, const std::string& directory, const std::string& name,
              std::string& found) {
@@ -63,6 +82,16 @@ Found lookUp(platform::MemoryHostFiles& host, const std::string& directory, cons
     if (files::foldedName(entry) == files::foldedName(name) && (!any || entry < best)) {
       best = entry;
       any = true;
+    }
+  }
+  // Only a name typed with a code beyond ASCII is looked for so.
+  if (!any && beyondAscii(name)) {
+    for (const std::string& entry : names) {
+      if (readAs(entry) == files::foldedName(name) && readAs(entry) != files::foldedName(entry) &&
+          (!any || entry < best)) {
+        best = entry;
+        any = true;
+      }
     }
   }
   if (!any) return Found::missing;
@@ -157,7 +186,8 @@ void checkName(platform::MemoryHostFiles& host, std::string_view name) {
         }
       }
     }
-    require(files::foldedName(found) == files::foldedName(typed));
+    require(readAs(found) == files::foldedName(typed) ||
+            files::foldedName(found) == files::foldedName(typed));
     expected = joined(expected, found);
   }
   if (full.namesDirectory && expected.back() != '/') expected += '/';
