@@ -18,7 +18,7 @@ constexpr std::string_view kDirBackupName = "dir.old";
 // The host path that `name` means. The copy reads "dir" and writes "dir.old",
 // and the listing empties "dir": a link, pipe or device under either name is
 // not theirs to touch.
-std::string notThroughALink(platform::HostFiles& host, std::string_view name) {
+std::string hostPathRefusingLinks(platform::HostFiles& host, std::string_view name) {
   const files::ResolvedName resolved = files::resolveName(host, name);
   files::refuseSpecialFile(host, resolved.hostPath, name, platform::LinkRule::refuse);
   return resolved.hostPath;
@@ -28,8 +28,8 @@ std::string notThroughALink(platform::HostFiles& host, std::string_view name) {
 
 void backUpDirFile(files::OpenFileTable& table, shell::CommandInterpreter& interpreter) {
   platform::HostFiles& host = table.host();
-  const std::string dirPath = notThroughALink(host, kDirFileName);
-  notThroughALink(host, kDirBackupName);
+  const std::string dirPath = hostPathRefusingLinks(host, kDirFileName);
+  hostPathRefusingLinks(host, kDirBackupName);
   // A "dir" that could not be looked at may hold a listing too.
   platform::FileInfo before;
   const bool earlierListing =
