@@ -10,6 +10,7 @@
 #include "app/batch_run_test_support.h"
 #include "app/csv_command_line.h"
 #include "app/program_run_test_support.h"
+#include "platform/posix_host_files.h"
 
 namespace app {
 namespace {
@@ -70,6 +71,25 @@ TEST(CsvProgram, AListWithTheMarkerOfACutOffRewriteIsLeftAlone) {
     EXPECT_EQ(result.status, 1);
     EXPECT_EQ(run.read("dir.lst"), kList);
   }
+}
+
+// The same for a list reached by another name than the one the cut-off run
+// used: the list file's note leads to the marker.
+TEST(CsvProgram, AListCutOffUnderAnotherNameIsLeftAlone) {
+  ProgramRun run;
+  run.write("dir.lst", kList);
+  run.write("dir-lst.mrk", "readfil5 is rewriting dir.lst in place\nbackup-size 288\n");
+  platform::PosixHostFiles host;
+  if (!host.setFileNote(run.path("dir.lst").string(), "readfil5.rewrite-marker",
+                        std::filesystem::absolute(run.path("dir-lst.mrk")).string())
+           .ok()) {
+    GTEST_SKIP() << "this file system keeps no notes";
+  }
+  std::filesystem::create_hard_link(run.path("dir.lst"), run.path("other.lst"));
+  const ProgramRun::Result result =
+      run.run(READFIL5_CSV_BINARY, {"to-csv", "other.lst", "out.csv"});
+  EXPECT_EQ(result.status, 1);
+  EXPECT_NE(result.errors.find("run readfil5 on it first"), std::string::npos) << result.errors;
 }
 
 TEST(CsvProgram, RefusedInputLeavesTheTargetAsItWas) {

@@ -5,6 +5,7 @@
 #include <string_view>
 #include <system_error>
 
+#include "platform/posix_host_files.h"
 #include "sorting/rewrite_marker.h"
 
 namespace app {
@@ -22,6 +23,13 @@ bool sameLetters(std::string_view a, std::string_view b) {
 
 bool rewriteOfListWasCutOff(const std::string& listPath) {
   namespace fs = std::filesystem;
+  // A rewrite under another name of the same file (a link, a hard link) left
+  // its marker elsewhere; the file's own note leads to it.
+  platform::PosixHostFiles host;
+  const std::string noted = sorting::markerNotedOnList(host, listPath);
+  std::error_code ignored;
+  if (!noted.empty() && fs::exists(fs::symlink_status(noted, ignored))) return true;
+
   const fs::path path(listPath);
   const std::string name = path.filename().string();
   if (name.size() <= 4 || !sameLetters(std::string_view(name).substr(name.size() - 4), ".lst")) {

@@ -5,9 +5,10 @@
 namespace app {
 
 // Whether the marker of a cut-off rewrite stands beside the list file at
-// `listPath` (for "music.lst" a "music-lst.mrk" in any letter case): the list
-// is then half rewritten until readfil5 puts it back from its backup, and a
-// conversion would read or replace it in that state.
+// `listPath` (for "music.lst" a "music-lst.mrk" in any letter case), or where
+// the list file's own note says (a rewrite under another of its names): the
+// list is then half rewritten until readfil5 puts it back from its backup, and
+// a conversion would read or replace it in that state.
 bool rewriteOfListWasCutOff(const std::string& listPath);
 
 }  // namespace app

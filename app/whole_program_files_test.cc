@@ -157,6 +157,8 @@ TEST(WholeProgramFiles, ALetterBeyondAsciiFindsTheListNamedInUtf8) {
   EXPECT_EQ(run.read("caf\xC3\xA9.lst"), sortedList());
   EXPECT_FALSE(run.exists("caf\x82.lst"));
   EXPECT_EQ(result.screen.at(23, 9, 22), "Your caf\xC3\xA9.lst file has");
+  // Its backup is named in UTF-8 beside it, as the screen shows it.
+  EXPECT_EQ(run.read("caf\xC3\xA9-lst.old"), unsortedList());
 }
 
 TEST(WholeProgramFiles, AnOldSortOutputIsNeverTakenForThisRunsOne) {

@@ -40,6 +40,14 @@ std::optional<std::string> codePageFormOf(const std::string& entry) {
   return codes;
 }
 
+bool isUtf8(std::string_view name) {
+  std::string ignored;
+  return platform::appendUtf8AsCp437(ignored, name).problem != platform::Utf8Problem::invalidUtf8;
+}
+
+// A name beyond ASCII that is UTF-8.
+bool namedInUtf8(const std::string& name) { return holdsByteAbove127(name) && isUtf8(name); }
+
 // Finds `name` in `directory`: the exact spelling when it exists, else the
 // first entry, in byte order, that differs from it only in letter case, else
 // the first whose UTF-8 name reads as `name` in the code page, letter case
@@ -137,7 +145,14 @@ std::string pathBeside(platform::HostFiles& host, const std::string& hostPath,
                        std::string_view name) {
   const std::string directory = directoryOf(hostPath);
   std::string found(name);
-  findEntry(host, directory, name, found);
+  if (findEntry(host, directory, name, found) == Lookup::missing &&
+      namedInUtf8(hostPath.substr(hostPath.find_last_of('/') + 1)) && holdsByteAbove127(name) &&
+      !isUtf8(name)) {
+    // The file was found under the UTF-8 name other programs gave it: what is
+    // made beside it is named in UTF-8 too, not in the typed codes.
+    found.clear();
+    platform::appendCp437AsUtf8(found, name);
+  }
   return joined(directory, found);
 }
 

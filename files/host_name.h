@@ -44,7 +44,8 @@ ResolvedName resolveName(platform::HostFiles& host, std::string_view name);
 // The host path of the file `name` in the directory that holds `hostPath`,
 // found there without regard to letter case as the opens find names (exact case
 // preferred), or as typed when there is none. `name` is one component, taken as
-// it is: no name rules apply to it.
+// it is: no name rules apply to it. Beside a file named in UTF-8 beyond ASCII,
+// a new name typed in code page codes beyond ASCII is given in UTF-8 as well.
 std::string pathBeside(platform::HostFiles& host, const std::string& hostPath,
                        std::string_view name);
 

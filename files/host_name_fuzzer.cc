@@ -55,6 +55,11 @@ bool beyondAscii(const std::string& name) {
                      [](char c) { return static_cast<unsigned char>(c) > 127; });
 }
 
+bool isUtf8(const std::string& name) {
+  std::string codes;
+  return platform::appendUtf8AsCp437(codes, name).problem != platform::Utf8Problem::invalidUtf8;
+}
+
 std::string readAs(const std::string& name) {
   std::string codes;
   if (beyondAscii(name) &&
@@ -209,8 +214,15 @@ void checkName(platform::MemoryHostFiles& host, std::string_view name) {
     const std::string path = files::pathBeside(host, resolved.hostPath, beside);
     checkLookedBelow(host, directory);
     std::string found = beside;
-    lookUp(host, directory, beside, found);
+    const Found result = lookUp(host, directory, beside, found);
     host.clearLookedAt();
+    // A new name typed in codes beside a list named in UTF-8 is made in UTF-8.
+    const std::string listName = resolved.hostPath.substr(resolved.hostPath.rfind('/') + 1);
+    if (result == Found::missing && beyondAscii(listName) && isUtf8(listName) &&
+        beyondAscii(beside) && !isUtf8(beside)) {
+      found.clear();
+      platform::appendCp437AsUtf8(found, beside);
+    }
     require(path == joined(directory, found));
   }
 }

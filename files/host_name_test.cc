@@ -84,6 +84,13 @@ TEST_F(HostNameTest, BesideAResolvedFileNamesAreFoundAsTheOpensFindThem) {
   EXPECT_EQ(pathBeside(host, "./Lists/music.lst", "music-lst.old"), "./Lists/MUSIC-LST.OLD");
   EXPECT_EQ(pathBeside(host, "./Lists/music.lst", "new-lst.old"), "./Lists/new-lst.old");
   EXPECT_EQ(pathBeside(host, "/x.lst", "x-lst.old"), "/x-lst.old");
+  // Beside a list named in UTF-8, the typed codes of a new name become UTF-8
+  // too; UTF-8 typed as such, and names beside other lists, stay as typed.
+  EXPECT_EQ(pathBeside(host, "./caf\xC3\xA9.lst", "caf\x82-lst.old"), "./caf\xC3\xA9-lst.old");
+  EXPECT_EQ(pathBeside(host, "./caf\xC3\xA9.lst", "caf\xC3\xA9-lst.old"), "./caf\xC3\xA9-lst.old");
+  EXPECT_EQ(pathBeside(host, "./caf\x82.lst", "caf\x82-lst.old"), "./caf\x82-lst.old");
+  writeFile("caf\x82-lst.mrk", "");
+  EXPECT_EQ(pathBeside(host, "./caf\xC3\xA9.lst", "caf\x82-lst.mrk"), "./caf\x82-lst.mrk");
   EXPECT_EQ(lastComponent("c:lists\\sub/music"), "music");
   EXPECT_EQ(lastComponent("c:dir"), "dir");
   EXPECT_EQ(directoryOf("./Lists/music.lst"), "./Lists");

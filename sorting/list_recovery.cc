@@ -123,6 +123,23 @@ bool undoFromMarker(platform::HostFiles& host, const std::string& marker, const 
   return true;
 }
 
+// Whether the marker at `marker` is one that a rewrite of the list file at
+// `listHostPath` left: a regular file that names this very file. A note that
+// leads elsewhere (a copy of the list that took its notes along, a note
+// written by hand) is not this list's.
+bool markerNamesList(platform::HostFiles& host, const std::string& marker,
+                     const std::string& listHostPath) {
+  platform::FileInfo markerInfo;
+  const platform::HostStatus looked = host.linkInfo(marker, markerInfo);
+  if (!looked.ok()) files::raiseHostError(FileAction::openForReading, looked.failure());
+  if (markerInfo.kind == platform::FileKind::missing) return false;
+  if (markerInfo.kind != platform::FileKind::regular) return false;
+  const MarkerFound found = readMarker(host, marker);
+  platform::FileInfo list;
+  return found.listFile && host.pathInfo(listHostPath, list).ok() &&
+         FileIdentity{list.device, list.inode} == *found.listFile;
+}
+
 constexpr std::string_view kMarkerEnding = "-lst.mrk";
 constexpr std::string_view kBackupEnding = "-lst.old";
 
@@ -140,8 +157,8 @@ bool undoRewriteCutOffElsewhere(platform::HostFiles& host, std::string_view list
   const std::string marker = markerNotedOnList(host, listHostPath);
   if (marker.empty()) return false;
   if (marker.size() <= kMarkerEnding.size() || !marker.ends_with(kMarkerEnding) ||
-      marker.front() != '/') {
-    removeMarkerNote(host, listHostPath);  // not one this program writes
+      marker.front() != '/' || !markerNamesList(host, marker, listHostPath)) {
+    removeMarkerNote(host, listHostPath);  // gone, or not this list's
     return false;
   }
   const std::string backup =

@@ -163,10 +163,25 @@ TEST_F(ListRecoveryTest, ARewriteCutOffUnderAnotherNameIsUndoneThroughTheListsNo
 }
 
 // A note whose marker is gone (the rewrite ended, the marker was deleted by
-// hand), or that names something this program never writes, is dropped.
-TEST_F(ListRecoveryTest, ANoteWithoutItsMarkerIsDropped) {
+// hand), that names something this program never writes, or whose marker is
+// another file's (a copy of the list took the note along) or names no file,
+// is dropped, and the list is left to sort as it is.
+TEST_F(ListRecoveryTest, ANoteWithoutThisListsMarkerIsDropped) {
   writeFile("dir.lst", "a list");
-  for (const char* noted : {"/nowhere/dir-lst.mrk", "/etc/passwd", "relative-lst.mrk"}) {
+  std::filesystem::create_directory("elsewhere");
+  writeFile("elsewhere/other.lst", "a list");
+  writeFile("elsewhere/other-lst.old", "the old list");
+  platform::FileInfo other;
+  host.pathInfo("./elsewhere/other.lst", other);
+  writeMarker(host, "./elsewhere/other-lst.mrk",
+              markerText("other.lst", "other-lst.old", 6, {other.device, other.inode}));
+  writeFile("elsewhere/bare-lst.old", "a list");
+  writeFile("elsewhere/bare-lst.mrk", "readfil5 is rewriting bare.lst\nbackup-size 6\n");
+  std::filesystem::create_directory("elsewhere/folder-lst.mrk");
+  const std::string there = std::filesystem::absolute("elsewhere").string();
+  for (const std::string& noted : {std::string("/nowhere/dir-lst.mrk"), std::string("/etc/passwd"),
+                                   std::string("relative-lst.mrk"), there + "/other-lst.mrk",
+                                   there + "/bare-lst.mrk", there + "/folder-lst.mrk"}) {
     SCOPED_TRACE(noted);
     if (!host.setFileNote("./dir.lst", "readfil5.rewrite-marker", noted).ok()) {
       GTEST_SKIP() << "this file system keeps no notes";
@@ -175,6 +190,8 @@ TEST_F(ListRecoveryTest, ANoteWithoutItsMarkerIsDropped) {
     EXPECT_EQ(markerNotedOnList(host, "./dir.lst"), "");
     EXPECT_EQ(readFile("dir.lst"), "a list");
   }
+  // The other list's marker is still there for that list.
+  EXPECT_TRUE(std::filesystem::exists("elsewhere/other-lst.mrk"));
 }
 
 // Putting the list back fails part-way: the marker stays, so the next run
