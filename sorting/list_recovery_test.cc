@@ -16,12 +16,16 @@ using test_support::writeFile;
 
 class ListRecoveryTest : public testing::TemporaryDirectoryTest {
  protected:
-  // The marker a rewrite of "dir.lst" as it is now leaves.
-  void mark(std::int64_t backupSize) {
-    platform::FileInfo list;
-    host.pathInfo("./dir.lst", list);
-    writeMarker(host, "./dir-lst.mrk",
-                markerText("dir.lst", "dir-lst.old", backupSize, {list.device, list.inode}));
+  // The marker a rewrite of the list at `list` (named NAME.lst) as it is now
+  // leaves beside it.
+  void mark(std::int64_t backupSize, const std::string& list = "./dir.lst") {
+    platform::FileInfo info;
+    host.pathInfo(list, info);
+    const std::string stem = list.substr(0, list.size() - 4);
+    const std::string name = stem.substr(stem.rfind('/') + 1);
+    writeMarker(
+        host, stem + "-lst.mrk",
+        markerText(name + ".lst", name + "-lst.old", backupSize, {info.device, info.inode}));
   }
   bool undo() { return undoInterruptedRewrite(host, "dir", "dir.lst", "./dir.lst"); }
 
@@ -141,10 +145,7 @@ TEST_F(ListRecoveryTest, ARewriteCutOffUnderAnotherNameIsUndoneThroughTheListsNo
   std::filesystem::create_directory("lists");
   writeFile("lists/dir.lst", "half rewrite");
   writeFile("lists/dir-lst.old", "the old list");
-  platform::FileInfo list;
-  host.pathInfo("./lists/dir.lst", list);
-  writeMarker(host, "./lists/dir-lst.mrk",
-              markerText("dir.lst", "dir-lst.old", 12, {list.device, list.inode}));
+  mark(12, "./lists/dir.lst");
   noteMarkerOnList(host, "./lists/dir.lst", "./lists/dir-lst.mrk");
   std::string note;
   if (!host.fileNote("./lists/dir.lst", "readfil5.rewrite-marker", note).ok()) {
@@ -171,10 +172,7 @@ TEST_F(ListRecoveryTest, ANoteWithoutThisListsMarkerIsDropped) {
   std::filesystem::create_directory("elsewhere");
   writeFile("elsewhere/other.lst", "a list");
   writeFile("elsewhere/other-lst.old", "the old list");
-  platform::FileInfo other;
-  host.pathInfo("./elsewhere/other.lst", other);
-  writeMarker(host, "./elsewhere/other-lst.mrk",
-              markerText("other.lst", "other-lst.old", 6, {other.device, other.inode}));
+  mark(6, "./elsewhere/other.lst");
   writeFile("elsewhere/bare-lst.old", "a list");
   writeFile("elsewhere/bare-lst.mrk", "readfil5 is rewriting bare.lst\nbackup-size 6\n");
   std::filesystem::create_directory("elsewhere/folder-lst.mrk");
