@@ -29,15 +29,6 @@ namespace {
 namespace fs = std::filesystem;
 using platform::FakePowerCutDisk;
 
-std::string listOf(int records) {
-  std::string list;
-  for (int i = 0; i < records; ++i) {
-    list += test_support::listRecord("first " + std::to_string(i), "",
-                                     "KEY " + std::to_string((i * 7919) % 1009));
-  }
-  return list;
-}
-
 // The cut leaves its disk as copies in another directory; on a real disk the
 // list would still be the same file, so the marker is told it is.
 void keepTheListsIdentity(const fs::path& target) {
@@ -68,7 +59,7 @@ TEST(PowerCut, AfterEveryOperationTheNextRunFindsTheListWhole) {
   // long passes are a sample of them, the other operations are all cut after.
   constexpr int kRecords = 300;
   constexpr int kEveryNthTransfer = 4;
-  const std::string list = listOf(kRecords);
+  const std::string list = test_support::scrambledList(kRecords, "", 1009);
   test_support::TemporaryDirectory cuts;
 
   std::string sorted;

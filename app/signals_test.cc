@@ -19,6 +19,7 @@
 #include "platform/fake_host_files.h"
 #include "platform/vterm_session.h"
 #include "test_support/file_bytes.h"
+#include "test_support/list_records.h"
 #include "test_support/temporary_directory.h"
 
 namespace app {
@@ -26,15 +27,6 @@ namespace {
 
 namespace fs = std::filesystem;
 using platform::VtermSession;
-
-std::string listOf(int records) {
-  std::string list;
-  for (int i = 0; i < records; ++i) {
-    list += testing::listRecord("first " + std::to_string(i), "second",
-                                "KEY " + std::to_string((i * 7919) % 30011));
-  }
-  return list;
-}
 
 // The stages, each told by what the run has made by then.
 struct Stage {
@@ -78,7 +70,7 @@ std::vector<std::string> halfMadeFiles(const fs::path& dir) {
 }
 
 TEST(SignalsInEveryPass, TheTerminalComesBackAndTheListIsWhole) {
-  const std::string list = listOf(30000);
+  const std::string list = test_support::scrambledList(30000, "second", 30011);
   std::string sorted;
   {
     testing::BatchRun run;

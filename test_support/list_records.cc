@@ -1,5 +1,7 @@
 #include "test_support/list_records.h"
 
+#include <string>
+
 namespace test_support {
 namespace {
 
@@ -14,6 +16,15 @@ std::string fitted(std::string_view text, std::size_t width) {
 std::string listRecord(std::string_view fieldA, std::string_view fieldB,
                        std::string_view keyField) {
   return fitted(fieldA, 30) + fitted(fieldB, 30) + fitted(keyField, 36);
+}
+
+std::string scrambledList(int records, std::string_view fieldB, int keyModulus) {
+  std::string list;
+  for (int i = 0; i < records; ++i) {
+    list += listRecord("first " + std::to_string(i), fieldB,
+                       "KEY " + std::to_string((i * 7919) % keyModulus));
+  }
+  return list;
 }
 
 std::string joinRecords(const std::vector<std::string>& records) {
