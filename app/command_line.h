@@ -37,8 +37,7 @@ struct CommandLineAnswer {
 // `arguments` are those after the program's name. `utf8` says whether the
 // locale's characters are UTF-8: a LIST is then read as UTF-8 and each
 // character becomes the code page 437 code that typing it gives.
-CommandLineAnswer answerCommandLine(std::span<const std::string_view> arguments,
-                                    bool utf8 = false);
+CommandLineAnswer answerCommandLine(std::span<const std::string_view> arguments, bool utf8 = false);
 
 // The version number of readfil5 and readfil5-csv, such as "1.0.0".
 std::string_view version();

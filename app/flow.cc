@@ -140,7 +140,7 @@ Step Flow::errorTrap(const RaisedError& error) {
 // line break.
 void Flow::fatalReport(ErrorCode code, std::uint32_t sourceLine) {
   const std::string line = errors::fatalReportLine(code, static_cast<std::uint16_t>(current_),
-                                                    static_cast<std::uint16_t>(sourceLine));
+                                                   static_cast<std::uint16_t>(sourceLine));
   console_.lineAdvance();
   console_.writeChars(line);
   console_.lineAdvance();
