@@ -84,13 +84,14 @@ press Enter for dir.lst, then answer y or n (and Enter) to the question
 whether to write the DIR file.
 
 Given a LIST (its name without .lst, as it would be typed), readfil5 sorts
-it at once. A LIST that does not exist is refused; any refusal or failure
-ends the run, its message also on standard error, with exit status 1.
+it at once, and a LIST that does not exist is refused:
   --dir      then write the DIR file, without asking
   --no-dir   end after the sort: dir and dir.old are left alone
 Without either, the question is asked as usual. A LIST beginning with '-'
-follows '--'. Exit status: 0 done, 1 refused or failed (also a break at the
-question), 2 a command line it does not understand.
+follows '--'. The first refusal or failure ends such a run with exit status
+1, its message also on standard error; so does a break at the question. A
+sorted list is status 0. Without a LIST the status is 0 whenever the program
+has run. A command line it does not understand is status 2.
 
 Files (names are found without regard to letter case):
   NAME.lst          the list: records of 96 bytes (first field 30, second
