@@ -1,17 +1,97 @@
 #include "app/command_line.h"
 
+#include <vector>
+
+#include "console/text_item_parser.h"
+#include "platform/cp437_text.h"
+
 namespace app {
+
+namespace {
+
+// The longest answer the line editor takes.
+constexpr std::size_t kLongestAnswer = 255;
+
+CommandLineAnswer usageError(const std::string& what) {
+  return {false, "", "readfil5: " + what + "; 'readfil5 --help' shows how to use it\n", 2, {}};
+}
+
+// Built piece by piece: GCC 12 warns falsely about "literal" + temporary.
+std::string quoted(std::string_view argument) {
+  std::string shown = "'";
+  shown += printable(argument);
+  shown += '\'';
+  return shown;
+}
+
+// The codes that typing `argument` at the prompt gives, or why it cannot be
+// typed there.
+struct TypedList {
+  std::string codes;
+  std::string refusal;
+};
+
+TypedList typedList(std::string_view argument, bool utf8) {
+  for (char c : argument) {
+    const auto code = static_cast<unsigned char>(c);
+    if (code < 0x20 || code == 0x7F) {
+      return {"", "the LIST " + quoted(argument) + " holds a control character"};
+    }
+  }
+  TypedList typed;
+  if (!utf8) {
+    typed.codes = std::string(argument);
+  } else {
+    const platform::Utf8Decoding decoding = platform::appendUtf8AsCp437(typed.codes, argument);
+    if (decoding.problem == platform::Utf8Problem::invalidUtf8) {
+      return {"", "the LIST " + quoted(argument) + " is not UTF-8"};
+    }
+    // A picture of a control code (such as U+263A for code 1) is no key to type.
+    bool control = false;
+    for (char c : typed.codes) control = control || static_cast<unsigned char>(c) < 0x20;
+    if (decoding.problem == platform::Utf8Problem::notInCodePage || control) {
+      return {"", "the LIST " + quoted(argument) +
+                      " holds a character that cannot be typed in code page 437"};
+    }
+  }
+  if (typed.codes.size() > kLongestAnswer) {
+    return {"", "the LIST is longer than the 255 characters of an answer"};
+  }
+  // The prompt asks again for an answer that is not one text value, and takes
+  // an empty one for dir: neither suits a name given once, by a script.
+  const std::optional<std::string> value = console::parseTextItem(typed.codes);
+  if (!value) {
+    return {"", "the LIST " + quoted(argument) +
+                    " is not one name (a comma outside double quotes, or text after them)"};
+  }
+  if (value->empty()) return {"", "the LIST is empty (the default list is named dir)"};
+  return typed;
+}
+
+}  // namespace
 
 std::string_view version() { return READFIL5_VERSION; }
 
 std::string_view helpText() {
   return R"(Usage: readfil5
+       readfil5 [--dir | --no-dir] [--] LIST
        readfil5 --help | --version
 
 readfil5 sorts a directory list by its key, keeping a backup, and can then
-write a boxed two-column listing of it, the DIR file. It runs on an 80x25
-colour text screen: type the list's name without .lst, or press Enter for
-dir.lst, then answer y or n to the question whether to write the DIR file.
+write a boxed two-column listing of the list just sorted, the DIR file. It
+runs on an 80x25 colour text screen: type the list's name without .lst, or
+press Enter for dir.lst, then answer y or n (and Enter) to the question
+whether to write the DIR file.
+
+Given a LIST (its name without .lst, as it would be typed), readfil5 sorts
+it at once, and a LIST that does not exist is refused:
+  --dir      then write the DIR file, without asking
+  --no-dir   end after the sort: dir and dir.old are left alone
+Without either, the question is asked as usual. A LIST beginning with '-'
+follows '--'. The first refusal or failure ends such a run with exit status
+1, its message also on standard error; so does a break at the question. A
+sorted list is status 0. Without a LIST the status is 0 whenever the program
+has run. A command line it does not understand is status 2.
 
 Files (names are found without regard to letter case):
   NAME.lst          the list: records of 96 bytes (first field 30, second
@@ -20,11 +100,13 @@ Files (names are found without regard to letter case):
   NAME-lst.mrk      there only while the list is being rewritten
   sortdir, sortdir2, sortdir3, sortdir4
                     work files in the current directory, deleted at the end
-  dir, dir.old      the DIR listing of dir.lst, and the one before it
+  dir, dir.old      the DIR listing of the list just sorted, and the one
+                    before it
 
 When standard input or output is not a terminal, the answers come from
 standard input and the final screen goes to standard output as text:
   printf '\ny\n' | readfil5
+  cd /srv/lists && readfil5 --no-dir people >/dev/null || echo failed
 
 readfil5-csv turns lists into CSV and back. More in the manual: man readfil5
 )";
@@ -38,20 +120,49 @@ std::string printable(std::string_view argument) {
   return shown;
 }
 
-CommandLineAnswer answerCommandLine(std::span<const std::string_view> arguments) {
+CommandLineAnswer answerCommandLine(std::span<const std::string_view> arguments, bool utf8) {
   if (arguments.empty()) return {};
-  if (arguments.size() == 1 && arguments[0] == "--help") {
-    return {false, std::string(helpText()), "", 0};
+  if (arguments[0] == "--help" || arguments[0] == "--version") {
+    if (arguments.size() > 1) return usageError("unexpected argument " + quoted(arguments[1]));
+    if (arguments[0] == "--help") return {false, std::string(helpText()), "", 0, {}};
+    return {false, "readfil5 " + std::string(version()) + "\n", "", 0, {}};
   }
-  if (arguments.size() == 1 && arguments[0] == "--version") {
-    return {false, "readfil5 " + std::string(version()) + "\n", "", 0};
+
+  bool dir = false;
+  bool noDir = false;
+  bool optionsEnded = false;
+  std::vector<std::string_view> lists;
+  for (std::string_view argument : arguments) {
+    if (!optionsEnded && !argument.empty() && argument[0] == '-') {
+      if (argument == "--") {
+        optionsEnded = true;
+      } else if (argument == "--dir") {
+        dir = true;
+      } else if (argument == "--no-dir") {
+        noDir = true;
+      } else if (argument == "--help" || argument == "--version") {
+        return usageError(std::string(argument) + " stands alone");
+      } else {
+        return usageError("unknown option " + quoted(argument) +
+                          " (a LIST beginning with '-' follows '--')");
+      }
+    } else {
+      lists.push_back(argument);
+    }
   }
-  const bool firstIsKnown = arguments[0] == "--help" || arguments[0] == "--version";
-  const std::string_view wrong = firstIsKnown ? arguments[1] : arguments[0];
-  return {false, "",
-          "readfil5: unexpected argument '" + printable(wrong) +
-              "'; 'readfil5 --help' shows how to use it\n",
-          2};
+  if (dir && noDir) return usageError("--dir and --no-dir cannot be given together");
+  if (lists.size() > 1) {
+    return usageError("unexpected argument " + quoted(lists[1]) + " (one LIST at a time)");
+  }
+  if (lists.empty()) {
+    // "--" alone ends no option: the program runs as without arguments.
+    if (!dir && !noDir) return {};
+    return usageError(std::string(dir ? "--dir" : "--no-dir") + " needs a LIST");
+  }
+  TypedList typed = typedList(lists[0], utf8);
+  if (!typed.refusal.empty()) return usageError(typed.refusal);
+  const DirChoice choice = dir ? DirChoice::write : noDir ? DirChoice::skip : DirChoice::ask;
+  return {true, "", "", 0, ListArgument{std::move(typed.codes), choice}};
 }
 
 }  // namespace app

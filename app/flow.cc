@@ -37,8 +37,12 @@ Step stepAt(errors::ResumePoint point) {
 }  // namespace
 
 Flow::Flow(console::Console& console, errors::TrapState& trap, errors::EndActions& endActions,
-           Road road)
-    : console_(console), trap_(trap), endActions_(endActions), road_(std::move(road)) {}
+           Road road, FailureRule failures)
+    : console_(console),
+      trap_(trap),
+      endActions_(endActions),
+      road_(std::move(road)),
+      failures_(failures) {}
 
 int Flow::run() {
   try {
@@ -116,6 +120,10 @@ Step Flow::errorTrap(const RaisedError& error) {
       trap_.pendingError(), error.detail, error.sourceLine, error.secondDetail, error.subject});
   console_.moveCursor(decision.row, decision.column);
   console::printText(console_, decision.message, console::PrintSeparator::endOfLine);
+  if (failures_ == FailureRule::end) {
+    noteFailure(decision.message);
+    errors::endProgram();
+  }
   errors::ResumePoint resumeAt = decision.resumeAt;
   if (resumeAt == errors::ResumePoint::printListing && road_.listingCanResume &&
       !road_.listingCanResume()) {
@@ -131,10 +139,12 @@ Step Flow::errorTrap(const RaisedError& error) {
 // text with the step that was running and the source line that raised it, a
 // line break.
 void Flow::fatalReport(ErrorCode code, std::uint32_t sourceLine) {
+  const std::string line = errors::fatalReportLine(code, static_cast<std::uint16_t>(current_),
+                                                   static_cast<std::uint16_t>(sourceLine));
   console_.lineAdvance();
-  console_.writeChars(errors::fatalReportLine(code, static_cast<std::uint16_t>(current_),
-                                              static_cast<std::uint16_t>(sourceLine)));
+  console_.writeChars(line);
   console_.lineAdvance();
+  noteFailure(line);
   throw EndRequest{EndKind::fatalReport};
 }
 
@@ -142,6 +152,7 @@ void Flow::fatalReport(ErrorCode code, std::uint32_t sourceLine) {
 // the endings after a break or a fatal report wait for a key at a console, and
 // the front end leaves the screen as it is.
 int Flow::finish(EndKind kind) {
+  if (kind == EndKind::keyboardBreak) noteFailure("*Break*");
   trap_.clear();
   endActions_.runAll();
   platform::Terminal& terminal = console_.terminal();
@@ -155,7 +166,16 @@ int Flow::finish(EndKind kind) {
   } catch (const EndRequest&) {
   }
   terminal.finish(console_.screen());
-  return 0;
+  return status_;
+}
+
+void Flow::noteFailure(std::string_view message) {
+  if (failures_ != FailureRule::end) return;
+  const std::size_t first = message.find_first_not_of(' ');
+  const std::size_t last = message.find_last_not_of(' ');
+  failure_ = first == std::string_view::npos ? std::string()
+                                             : std::string(message.substr(first, last - first + 1));
+  status_ = 1;
 }
 
 }  // namespace app

@@ -2,6 +2,8 @@
 
 #include <cstdint>
 #include <functional>
+#include <string>
+#include <string_view>
 
 #include "base/error_code.h"
 #include "console/console.h"
@@ -39,16 +41,28 @@ struct Road {
   std::function<bool()> listingCanResume{};
 };
 
+// How failures end a run. `resume`: the trap's table decides, and the exit
+// status is 0 whatever happened. `end`: a run that has one job (a list named on
+// the command line) ends at the first failure, after the trap has shown its
+// message, and at a break, with exit status 1.
+enum class FailureRule { resume, end };
+
 // Runs the road from program start, hands every raised code to the trap (its
 // message on row 23, then a resume point or the end), writes the fatal report
 // for a code the trap cannot take, and is the single exit of the program.
 class Flow {
  public:
   Flow(console::Console& console, errors::TrapState& trap, errors::EndActions& endActions,
-       Road road);
+       Road road, FailureRule failures = FailureRule::resume);
 
-  // Runs the program to its end and returns the exit status, which is always 0.
+  // Runs the program to its end and returns the exit status: 0, or 1 under
+  // FailureRule::end when a failure or a break ended it.
   int run();
+
+  // Under FailureRule::end, what ended the run when it failed: the message of
+  // row 23 without the blanks around it, the line of the fatal report, or
+  // "*Break*" for a break at the prompt. Code page 437 codes; empty otherwise.
+  const std::string& failure() const { return failure_; }
 
  private:
   // Runs the steps of the road from `first` on; returns only when a code is
@@ -58,12 +72,18 @@ class Flow {
   Step errorTrap(const errors::RaisedError& error);
   [[noreturn]] void fatalReport(base::ErrorCode code, std::uint32_t sourceLine);
   int finish(errors::EndKind kind);
+  // Under FailureRule::end: keeps `message` as the failure and makes the exit
+  // status 1.
+  void noteFailure(std::string_view message);
 
   console::Console& console_;
   errors::TrapState& trap_;
   errors::EndActions& endActions_;
   Road road_;
+  FailureRule failures_;
   Step current_ = Step::start;
+  int status_ = 0;
+  std::string failure_;
 };
 
 }  // namespace app

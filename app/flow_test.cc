@@ -66,10 +66,12 @@ class FlowTest : public ::testing::Test {
     };
   }
 
-  int run(Road road) {
+  int run(Road road, FailureRule failures = FailureRule::resume) {
     endActions.registerEndAction([this] { ++endActionRuns; });
-    Flow flow(console, trap, endActions, std::move(road));
-    return flow.run();
+    Flow flow(console, trap, endActions, std::move(road), failures);
+    const int status = flow.run();
+    failure = flow.failure();
+    return status;
   }
 
   void note(std::string step) {
@@ -90,6 +92,7 @@ class FlowTest : public ::testing::Test {
   Steps ran;
   std::vector<Arrival> arrivals;
   int endActionRuns = 0;
+  std::string failure;
 };
 
 class InteractiveFlowTest : public FlowTest {
@@ -305,6 +308,48 @@ TEST_F(FlowTest, MemoryRunningOutIsACodeLikeAnyOther) {
   EXPECT_EQ(console.rowCodes(2).find("Out of memory"), std::string::npos) << "no fatal report";
   EXPECT_EQ(ran.back(), "listing");
   EXPECT_EQ(text(23, 5, 24), " dont know the error");
+}
+
+// A run with one job ends at its first failure, whatever the trap's table
+// would resume at, and at a break: the message stays in view, the run keeps it
+// without the blanks around it, and the status is 1.
+TEST_F(FlowTest, UnderTheEndRuleTheFirstFailureEndsTheRunWithStatus1) {
+  struct Case {
+    ErrorCode code;
+    std::string failure;
+  } cases[] = {
+      {ErrorCode::inputPastEndOfFile, "* * * ERROR  - File not found - check file name"},
+      {ErrorCode::diskFull, "dont know the error"},
+      {ErrorCode::diskNotReady, "* * ERROR * * Disk Drive not ready"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.failure);
+    ran.clear();
+    endActions = errors::EndActions();
+    endActionRuns = 0;
+    Road road = recordingRoad();
+    failing(road.extractPass, c.code);
+    EXPECT_EQ(run(road, FailureRule::end), 1);
+    EXPECT_EQ(failure, c.failure);
+    EXPECT_NE(console.rowCodes(23).find(c.failure), std::string::npos);
+    EXPECT_EQ(ran, (Steps{"start", "title", "extract"}));
+    EXPECT_EQ(endActionRuns, 1);
+  }
+  Road road = recordingRoad();
+  road.printOffer = [] { throw errors::EndRequest{errors::EndKind::keyboardBreak}; };
+  EXPECT_EQ(run(road, FailureRule::end), 1);
+  EXPECT_EQ(failure, "*Break*");
+  EXPECT_EQ(run(recordingRoad(), FailureRule::end), 0);
+  EXPECT_EQ(failure, "");
+}
+
+TEST_F(FlowTest, UnderTheEndRuleTheFatalReportIsTheFailure) {
+  Road road = recordingRoad();
+  road.start = [] { errors::raiseError(ErrorCode::fileNotFound); };
+  EXPECT_EQ(run(road, FailureRule::end), 1);
+  const std::string report = "File not found in line No line number in module READFIL5 at address";
+  EXPECT_EQ(failure.substr(0, report.size()), report);
+  EXPECT_EQ(console.rowCodes(2).substr(0, report.size()), report);
 }
 
 TEST_F(FlowTest, ABreakInBatchEndsWithTheScreenAsItIs) {

@@ -1,6 +1,7 @@
 // readfil5: alphabetizes a directory list and writes its DIR listing.
 
 #include <cstdio>
+#include <cstdlib>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -8,6 +9,8 @@
 
 #include "app/command_line.h"
 #include "app/program.h"
+#include "platform/character_locale.h"
+#include "platform/cp437_text.h"
 #include "platform/make_terminal.h"
 #include "platform/posix_child_process.h"
 #include "platform/posix_host_files.h"
@@ -24,13 +27,23 @@ int answerOnly(const app::CommandLineAnswer& answer) {
   return answer.status;
 }
 
+// Whether the environment's characters are UTF-8: the first of LC_ALL,
+// LC_CTYPE and LANG that is set and not empty names the character set.
+bool environmentIsUtf8() {
+  for (const char* variable : {"LC_ALL", "LC_CTYPE", "LANG"}) {
+    const char* value = std::getenv(variable);
+    if (value != nullptr && *value != '\0') return platform::namesUtf8(value);
+  }
+  return false;
+}
+
 }  // namespace
 
 // The third parameter is the process's environment, handed on to the commands
 // the program runs (and where COMSPEC is looked up).
 int main(int argc, char** argv, char** environment) {
   const std::vector<std::string_view> arguments(argv + (argc > 0 ? 1 : 0), argv + argc);
-  const app::CommandLineAnswer answer = app::answerCommandLine(arguments);
+  const app::CommandLineAnswer answer = app::answerCommandLine(arguments, environmentIsUtf8());
   if (!answer.runProgram) return answerOnly(answer);
 
   platform::ignoreSignalsThatAreNotFaults();
@@ -41,6 +54,14 @@ int main(int argc, char** argv, char** environment) {
   std::unique_ptr<platform::Terminal> terminal = platform::makeTerminal();
   platform::PosixHostFiles hostFiles;
   platform::PosixChildProcessRunner childProcesses;
-  app::Program program(*terminal, hostFiles, childProcesses, std::move(variables));
-  return program.run();
+  app::Program program(*terminal, hostFiles, childProcesses, std::move(variables), answer.list);
+  const int status = program.run();
+  // After the terminal is given back, below the final screen.
+  if (!program.failure().empty()) {
+    std::string line = "readfil5: ";
+    platform::appendCp437AsUtf8(line, program.failure());
+    line += '\n';
+    std::fwrite(line.data(), 1, line.size(), stderr);
+  }
+  return status;
 }

@@ -3,6 +3,7 @@
 #include <utility>
 
 #include "app/title_screen.h"
+#include "errors/end_actions.h"
 #include "listing/print_listing.h"
 #include "listing/print_offer.h"
 #include "sorting/compact_pass.h"
@@ -12,14 +13,22 @@
 namespace app {
 
 Program::Program(platform::Terminal& terminal, platform::HostFiles& hostFiles,
-                 platform::ChildProcessRunner& childProcesses, std::vector<std::string> environment)
-    : console(terminal),
+                 platform::ChildProcessRunner& childProcesses, std::vector<std::string> environment,
+                 std::optional<ListArgument> list)
+    : typedAhead_(terminal),
+      console(typedAhead_),
       openFiles(hostFiles),
       commandInterpreter(console, hostFiles, childProcesses, std::move(environment)),
       sortState(hostFiles),
-      flow_(console, trap, endActions, road()) {
+      dirChoice_(list ? list->dir : DirChoice::ask),
+      flow_(console, trap, endActions, road(), list ? FailureRule::end : FailureRule::resume) {
   // Every end of the program closes all files, so buffered output is written.
   endActions.registerEndAction([this] { openFiles.closeAllFiles(); });
+  if (list) {
+    typedAhead_.typeLine(list->typed);
+    if (list->dir == DirChoice::write) typedAhead_.typeLine("y");
+    sortState.listMustExist = true;
+  }
 }
 
 Road Program::road() {
@@ -41,6 +50,8 @@ Road Program::road() {
           [this] {
             // Reached by a resume after a failed sort too: that sort is over.
             sortState.lock.release();
+            // Asked for no DIR file: neither "dir" nor "dir.old" is touched.
+            if (dirChoice_ == DirChoice::skip) errors::endProgram();
             listing::printOffer(console, openFiles, runState, commandInterpreter);
           },
       .printListing = [this] { listing::printListing(console, openFiles, runState); },

@@ -1,9 +1,12 @@
 #pragma once
 
+#include <optional>
 #include <string>
 #include <vector>
 
+#include "app/command_line.h"
 #include "app/flow.h"
+#include "app/typed_ahead_terminal.h"
 #include "console/console.h"
 #include "errors/end_actions.h"
 #include "errors/trap_state.h"
@@ -20,15 +23,28 @@ namespace app {
 // Everything that lives for the whole run. Every step works on these objects;
 // a resume after a failure finds them as the failure left them. The terminal,
 // the host's files and the child-process runner belong to the caller.
+//
+// With a `list` (named on the command line), its name is typed into the title
+// prompt as if at the keyboard, a list that does not exist is refused rather
+// than made, the DIR file is written, skipped or asked for as `list->dir` says,
+// and the first failure ends the run.
 class Program {
+  // First, so that the console is built on it.
+  TypedAheadTerminal typedAhead_;
+
  public:
   Program(platform::Terminal& terminal, platform::HostFiles& hostFiles,
-          platform::ChildProcessRunner& childProcesses, std::vector<std::string> environment);
+          platform::ChildProcessRunner& childProcesses, std::vector<std::string> environment,
+          std::optional<ListArgument> list = std::nullopt);
   Program(const Program&) = delete;
   Program& operator=(const Program&) = delete;
 
-  // Runs the road from program start to its end; returns the exit status (0).
+  // Runs the road from program start to its end; returns the exit status: 0,
+  // or 1 when a run with a list named on the command line failed.
   int run() { return flow_.run(); }
+  // What ended a failed run with a list named on the command line (see
+  // Flow::failure); empty otherwise.
+  const std::string& failure() const { return flow_.failure(); }
 
   console::Console console;
   files::OpenFileTable openFiles;
@@ -41,6 +57,7 @@ class Program {
  private:
   Road road();
 
+  DirChoice dirChoice_ = DirChoice::ask;
   Flow flow_;
 };
 

@@ -1,9 +1,13 @@
 // The real readfil5 binary with arguments: --help and --version answer on
-// standard output, anything else on standard error, and none of them touches
-// a file, the screen or the terminal.
+// standard output, a command line it does not understand on standard error,
+// and none of them touches a file, the screen or the terminal. A list named on
+// the command line is sorted at once; its first refusal or failure ends the run
+// with the message on standard error and status 1.
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -19,6 +23,12 @@ using testing::ProgramRun;
 
 const std::string kList =
     testing::listRecord("b", "b", "KEY2") + testing::listRecord("a", "a", "KEY1");
+const std::string kSorted =
+    testing::listRecord("a", "a", "KEY1") + testing::listRecord("b", "b", "KEY2");
+
+// An earlier DIR file and its backup, to tell whether a run touched them.
+const std::string kOldDir = "the earlier DIR file\r\n";
+const std::string kOlderDir = "the one before it\r\n";
 
 TEST(ProgramArguments, HelpAndVersionAnswerAndTouchNothing) {
   struct Case {
@@ -42,9 +52,15 @@ TEST(ProgramArguments, HelpAndVersionAnswerAndTouchNothing) {
   }
 }
 
-TEST(ProgramArguments, AnyOtherArgumentIsRefusedWithStatus2) {
+TEST(ProgramArguments, ACommandLineItDoesNotUnderstandIsRefusedWithStatus2) {
   for (const std::vector<std::string>& arguments :
-       std::vector<std::vector<std::string>>{{"dir"}, {"-h"}, {"--help", "--version"}, {""}}) {
+       std::vector<std::vector<std::string>>{{"-h"},
+                                             {"--help", "--version"},
+                                             {""},
+                                             {"--dir", "--no-dir", "dir"},
+                                             {"dir", "dir"},
+                                             {"--dir"},
+                                             {"a,b"}}) {
     SCOPED_TRACE(arguments[0]);
     ProgramRun run;
     run.write("dir.lst", kList);
@@ -55,6 +71,130 @@ TEST(ProgramArguments, AnyOtherArgumentIsRefusedWithStatus2) {
     EXPECT_NE(result.errors.find("--help"), std::string::npos) << result.errors;
     EXPECT_EQ(run.names(), std::vector<std::string>{"dir.lst"});
   }
+}
+
+TEST(ProgramArguments, AListIsSortedAtOnceAndTheDirFileWrittenAsAsked) {
+  struct Case {
+    std::vector<std::string> arguments;
+    std::string typed;   // the argument that names the list, echoed at (10,67)
+    std::string list;    // the list file
+    std::string backup;  // its backup, named as typed
+    std::string input;
+    bool dirWritten;
+    std::string dirOld;  // what "dir.old" holds afterwards
+  } cases[] = {
+      // The answers on standard input are not read: nothing waits for a key.
+      {{"--no-dir", "people"}, "people", "people.lst", "people-lst.old", "y\n", false, kOlderDir},
+      {{"--dir", "people"}, "people", "people.lst", "people-lst.old", "n\n", true, kOldDir},
+      {{"people", "--dir"}, "people", "people.lst", "people-lst.old", "", true, kOldDir},
+      // Without either, the print question is asked as usual.
+      {{"people"}, "people", "people.lst", "people-lst.old", "y\n", true, kOldDir},
+      {{"people"}, "people", "people.lst", "people-lst.old", "n\n", false, kOldDir},
+      // The name as typed: letter case found either way, blanks taken away.
+      {{"--no-dir", " PEOPLE "}, " PEOPLE ", "people.lst", "PEOPLE-lst.old", "", false, kOlderDir},
+      {{"--no-dir", "--", "-odd"}, "-odd", "-odd.lst", "-odd-lst.old", "", false, kOlderDir},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.arguments.front() + " " + c.arguments.back() + " / " + c.input);
+    ProgramRun run;
+    run.write(c.list, kList);
+    run.write("dir", kOldDir);
+    run.write("dir.old", kOlderDir);
+    const ProgramRun::Result result = run.run(READFIL5_BINARY, c.arguments, c.input);
+    EXPECT_EQ(result.status, 0);
+    EXPECT_EQ(result.errors, "");
+    EXPECT_EQ(run.read(c.list), kSorted);
+    EXPECT_EQ(run.read(c.backup), kList);
+    std::vector<std::string> names{c.backup, c.list, "dir", "dir.old"};
+    std::sort(names.begin(), names.end());
+    EXPECT_EQ(run.names(), names);
+    EXPECT_EQ(run.read("dir.old"), c.dirOld);
+    const std::string dir = run.read("dir");
+    EXPECT_EQ(dir != kOldDir, c.dirWritten);
+    if (c.dirWritten) {
+      EXPECT_NE(dir.find("KEY1"), std::string::npos);
+    }
+    // The title screen shows the name as if it had been typed and entered.
+    const testing::BatchScreen screen(result.output);
+    EXPECT_EQ(screen.at(10, 1, 66), testing::kNamePromptRow);
+    EXPECT_EQ(screen.at(10, 67, 13), (c.typed + std::string(13, ' ')).substr(0, 13));
+  }
+}
+
+TEST(ProgramArguments, ABreakAtThePrintQuestionEndsWithStatus1) {
+  ProgramRun run;
+  run.write("people.lst", kList);
+  const ProgramRun::Result result = run.run(READFIL5_BINARY, {"people"}, "");
+  EXPECT_EQ(result.status, 1);
+  EXPECT_EQ(result.errors, "readfil5: *Break*\n");
+  EXPECT_EQ(run.read("people.lst"), kSorted);
+  EXPECT_NE(testing::BatchScreen(result.output).row(12).find("file? *Break*"), std::string::npos);
+}
+
+// A list that does not exist is refused before anything is made: no list, no
+// work files, no backup, no DIR file; the answers that follow are not read.
+TEST(ProgramArguments, AMissingListIsRefusedAndNothingIsMade) {
+  for (const std::vector<std::string>& arguments : std::vector<std::vector<std::string>>{
+           {"nosuch"}, {"--dir", "nosuch"}, {"--no-dir", "sub/nosuch"}, {"--dir", "gone/nosuch"}}) {
+    SCOPED_TRACE(arguments.back());
+    ProgramRun run;
+    run.write("dir.lst", kList);
+    std::filesystem::create_directory(run.path("sub"));
+    const ProgramRun::Result result = run.run(READFIL5_BINARY, arguments, "dir\ny\n");
+    EXPECT_EQ(result.status, 1);
+    EXPECT_EQ(result.errors, "readfil5: * * ERROR * * File or pathname not found\n");
+    EXPECT_EQ(run.names(), (std::vector<std::string>{"dir.lst", "sub"}));
+    EXPECT_TRUE(std::filesystem::is_empty(run.path("sub")));
+    EXPECT_EQ(run.read("dir.lst"), kList);
+    EXPECT_EQ(testing::BatchScreen(result.output).at(23, 10, 40),
+              "* * ERROR * * File or pathname not found");
+  }
+}
+
+// Where a run with every answer typed goes back to the title screen or on to
+// the print question, a run with a list named on the command line ends: its
+// row-23 message, trimmed, on standard error, and status 1. The answers on
+// standard input, which the title screen or the question would read, are not.
+TEST(ProgramArguments, ARefusalEndsTheRunWithItsMessageAndStatus1) {
+  const std::string quoted = testing::listRecord("a", "say \"hi\"", "KEY0");
+  struct Case {
+    std::string name;
+    std::string list;
+    std::string argument;
+    std::string message;
+  } cases[] = {
+      {"people.lst", kList + quoted, "people",
+       "* * ERROR * * Record 3 has a quote, CR, LF or Ctrl-Z - list unchanged"},
+      {"empty.lst", "", "empty", "* * * ERROR  - File not found - check file name"},
+      {"people.lst", kList, "people.x", "* * Error - invalid file name"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.argument);
+    ProgramRun run;
+    run.write(c.name, c.list);
+    const ProgramRun::Result result = run.run(READFIL5_BINARY, {"--dir", c.argument}, "n\ny\n");
+    EXPECT_EQ(result.status, 1);
+    EXPECT_EQ(result.errors, "readfil5: " + c.message + "\n");
+    EXPECT_EQ(run.read(c.name), c.list);
+    const std::vector<std::string> names = run.names();
+    for (const char* never : {"n.lst", "dir", "dir.lst", "dir.old"}) {
+      EXPECT_EQ(std::count(names.begin(), names.end(), never), 0) << never;
+    }
+    EXPECT_NE(testing::BatchScreen(result.output).row(23).find(c.message), std::string::npos);
+  }
+}
+
+// In a UTF-8 locale the name is read as UTF-8, as a UTF-8 terminal types it,
+// and finds the list that other programs named in UTF-8.
+TEST(ProgramArguments, AListNamedInUtf8) {
+  ProgramRun run;
+  run.write("caf\xc3\xa9.lst", kList);
+  const ProgramRun::Result result =
+      run.run("env", {"LC_ALL=C.UTF-8", READFIL5_BINARY, "--no-dir", "caf\xc3\xa9"}, "");
+  EXPECT_EQ(result.status, 0) << result.errors;
+  EXPECT_EQ(run.read("caf\xc3\xa9.lst"), kSorted);
+  EXPECT_EQ(run.read("caf\xc3\xa9-lst.old"), kList);
+  EXPECT_NE(testing::BatchScreen(result.output).row(10).find("caf\xc3\xa9"), std::string::npos);
 }
 
 // On a terminal, the help is all that reaches it: no screen set-up, no mode

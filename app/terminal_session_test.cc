@@ -1,12 +1,14 @@
 // The real binary on a pseudo-terminal, read back through a terminal emulator:
 // the title screen's glyphs and colours as a person sees them, the break at the
-// prompt, and a whole sort and listing.
+// prompt, a whole sort and listing, and a list named on the command line.
 
 #include <gtest/gtest.h>
 
 #include <fstream>
 #include <iterator>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "platform/fake_host_files.h"
 #include "platform/text_palette.h"
@@ -25,10 +27,11 @@ std::string listRecord(const std::string& key) {
 
 class TerminalSessionTest : public ::testing::Test {
  protected:
-  VtermSession start() {
+  VtermSession start(std::vector<std::string> arguments = {}) {
     VtermSession::Options options;
     options.workingDirectory = directory.path();
-    return VtermSession({READFIL5_BINARY}, options);
+    arguments.insert(arguments.begin(), READFIL5_BINARY);
+    return VtermSession(std::move(arguments), options);
   }
   static void expectColour(const VtermSession& session, int row, int first, int last,
                            int paletteColour) {
@@ -102,6 +105,35 @@ TEST_F(TerminalSessionTest, ASortAndAListingEndWithTheClosingMessagesInColour) {
   std::ifstream dir(directory.file("dir"), std::ios::binary);
   std::string firstLines((std::istreambuf_iterator<char>(dir)), {});
   EXPECT_NE(firstLines.find("ALPHA"), std::string::npos);
+}
+
+// No key is typed: the name shows at the prompt as if typed, the sort runs and
+// the program ends with the sort's screen in view; a refusal then leaves its
+// line below the screen, where the shell goes on.
+TEST_F(TerminalSessionTest, AListNamedOnTheCommandLineIsSortedWithoutAKey) {
+  {
+    std::ofstream list(directory.file("people.lst"), std::ios::binary);
+    for (const char* key : {"MIKE", "ALPHA", "ZULU"}) list << listRecord(key);
+  }
+  VtermSession session = start({"--no-dir", "people"});
+  EXPECT_EQ(session.waitForExit(), 0) << session.screenText();
+  session.settle();
+  EXPECT_EQ(session.rowText(10),
+            " Name of the Directory list file without .LST ext - (C/R for dir) people");
+  EXPECT_EQ(session.rowText(23),
+            "        Your people.lst file has been backed up to a file named people-lst.old.");
+  EXPECT_FALSE(session.screenContains("Do you want to print"));
+  EXPECT_TRUE(session.inLineMode());
+  std::ifstream sorted(directory.file("people.lst"), std::ios::binary);
+  const std::string records((std::istreambuf_iterator<char>(sorted)), {});
+  EXPECT_EQ(records, listRecord("ALPHA") + listRecord("MIKE") + listRecord("ZULU"));
+
+  VtermSession refused = start({"--no-dir", "nosuch"});
+  EXPECT_EQ(refused.waitForExit(), 1) << refused.screenText();
+  refused.settle();
+  EXPECT_TRUE(refused.screenContains("readfil5: * * ERROR * * File or pathname not found"))
+      << refused.screenText();
+  EXPECT_FALSE(std::ifstream(directory.file("nosuch.lst")).is_open());
 }
 
 }  // namespace

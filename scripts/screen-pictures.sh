@@ -10,7 +10,10 @@
 #   error    a list that does not exist: the error message, then the title
 #            screen again
 # In README.md each picture stands between the lines "<!-- screen NAME -->" and
-# "<!-- end screen -->".
+# "<!-- end screen -->". A session between "<!-- session NAME -->" and
+# "<!-- end session -->" is a shell command, after "$ ", and what it writes (both
+# streams), run with the real readfil5 first on PATH in a scratch directory:
+#   misspelt  a list named on the command line that does not exist
 #   scripts/screen-pictures.sh --update [READFIL5]   rewrite the pictures in README.md
 #   scripts/screen-pictures.sh --check READFIL5      fail, showing the difference,
 #                                                    when README.md's pictures differ
@@ -38,16 +41,36 @@ picture() {
   (cd "$scratch/$name.work" && printf "$answers" | env -u COMSPEC "$readfil5") >"$scratch/$name"
 }
 
+# session NAME LIST: the command of the session NAME as README.md gives it, run
+# with LIST copied in as people.lst; its transcript into $scratch/NAME.
+session() {
+  local name=$1 list=$2 command
+  command=$(awk -v name="$name" '
+    $0 == "<!-- session " name " -->" { inside = 1; next }
+    inside && /^\$ / { print substr($0, 3); exit }
+  ' "$repo/README.md")
+  [[ -n $command ]] || { echo "no command for session $name" >&2; exit 1; }
+  mkdir "$scratch/$name.work"
+  cp "$list" "$scratch/$name.work/people.lst"
+  {
+    echo "\$ $command"
+    (cd "$scratch/$name.work" && env -u COMSPEC PATH="$scratch/bin:$PATH" bash -c "$command" 2>&1)
+  } >"$scratch/$name"
+}
+mkdir "$scratch/bin"
+ln -s "$readfil5" "$scratch/bin/readfil5"
+
 picture title ''
 picture sorted '\nn\n' "$repo/examples/dir.lst"
 picture listing '\ny\n' "$repo/examples/dir.lst"
 picture error 'nosuch\n'
+session misspelt "$repo/examples/dir.lst"
 
 # README.md with every picture put between its markers.
 awk -v pictures="$scratch" '
-  /^<!-- end screen -->$/ { inside = 0 }
+  /^<!-- end (screen|session) -->$/ { inside = 0 }
   !inside { print }
-  /^<!-- screen [a-z]+ -->$/ {
+  /^<!-- (screen|session) [a-z]+ -->$/ {
     name = $3
     file = pictures "/" name
     if ((getline line < file) <= 0) { print "no picture " name > "/dev/stderr"; exit 1 }

@@ -49,6 +49,12 @@ void prepareList(console::Console& console, files::OpenFileTable& table,
                  const files::RunState& variables, SortState& sort) {
   platform::HostFiles& host = table.host();
   sort.listHostPath = files::resolveName(host, variables.listFileName).hostPath;
+  if (sort.listMustExist) {
+    platform::FileInfo info;
+    if (host.pathInfo(sort.listHostPath, info).ok() && info.kind == platform::FileKind::missing) {
+      errors::raiseError(base::ErrorCode::fileNotFound);
+    }
+  }
   files::refuseSpecialFile(host, sort.listHostPath, variables.listFileName,
                            platform::LinkRule::follow);
   sort.lock.acquire(sort.listHostPath);

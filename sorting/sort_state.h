@@ -26,6 +26,10 @@ struct SortState {
   // The list was put back from its backup at the start of this sort, and row 25
   // says so.
   bool listRestored = false;
+  // A list that does not exist is refused (fileNotFound) before anything is
+  // made, rather than made empty by the open: set for a list named on the
+  // command line, whose run has that one list to sort.
+  bool listMustExist = false;
   RunLock lock;
 };
 
