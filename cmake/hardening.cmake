@@ -5,7 +5,9 @@
 # The sanitizer and fuzzer builds leave it out: their run-time libraries
 # replace the checked functions and do these checks their own way.
 option(READFIL5_HARDEN "Build with the hardening flags of Debian's packages" ON)
+set(READFIL5_HARDENED OFF)
 if(READFIL5_HARDEN AND NOT READFIL5_SANITIZE AND NOT READFIL5_FUZZ)
+  set(READFIL5_HARDENED ON)
   include(CheckPIESupported)
   check_pie_supported()
   set(CMAKE_POSITION_INDEPENDENT_CODE ON)

@@ -54,12 +54,15 @@ if(BUILD_TESTING)
   # Installing into a scratch prefix, and the package's contents and
   # dependencies; both run the installed programs. Then lintian's verdict on
   # the package: no error and no warning (skipped where lintian is missing).
+  # The programs' hardening is checked where it is built: an optimized
+  # configuration, not the sanitizer build.
+  set(hardened "$<AND:$<BOOL:${READFIL5_HARDENED}>,$<CONFIG:Release,RelWithDebInfo,MinSizeRel>>")
   foreach(mode prefix package lintian)
     add_test(NAME install.${mode}
              COMMAND ${PROJECT_SOURCE_DIR}/scripts/check-install.sh ${mode} ${CMAKE_BINARY_DIR}
                      ${PROJECT_VERSION})
     set_tests_properties(install.${mode} PROPERTIES
-                         ENVIRONMENT "CMAKE=${CMAKE_COMMAND};CPACK=${CMAKE_CPACK_COMMAND}"
+                         ENVIRONMENT "CMAKE=${CMAKE_COMMAND};CPACK=${CMAKE_CPACK_COMMAND};HARDENED=${hardened}"
                          SKIP_RETURN_CODE 77)
   endforeach()
 endif()

@@ -9,7 +9,8 @@
 #   scripts/check-install.sh lintian BUILD VERSION   cpack -G DEB; lintian finds no error
 #                                                    and no warning in the package (exit
 #                                                    status 77, a skip, without lintian)
-# CMAKE and CPACK name the tools to use (default: those on the PATH).
+# CMAKE and CPACK name the tools to use (default: those on the PATH); HARDENED=0
+# says the build is not hardened (the sanitizer build), so that is not checked.
 set -euo pipefail
 mode=$1
 build=$2
@@ -106,8 +107,10 @@ case $mode in
     grep -q ' \./usr/bin/readfil5$' "$scratch/contents" || fail "no /usr/bin/readfil5"
     dpkg-deb -x "$deb" "$scratch/root"
     check_tree "$scratch/root/usr"
-    check_hardened "$scratch/root/usr/bin/readfil5"
-    check_hardened "$scratch/root/usr/bin/readfil5-csv"
+    if [[ ${HARDENED:-1} == 1 ]]; then
+      check_hardened "$scratch/root/usr/bin/readfil5"
+      check_hardened "$scratch/root/usr/bin/readfil5-csv"
+    fi
     ;;
   lintian)
     if ! command -v lintian >/dev/null; then
