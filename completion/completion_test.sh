@@ -10,7 +10,7 @@ trap 'rm -rf "$scratch"' EXIT
 cd "$scratch" || exit 1
 mkdir lists lists/old .hidden
 touch dir.lst MUSIC.LST music2.Lst 'a b.lst' notes.txt .secret.lst lists/people.lst lists/Work.LST \
-  lists/readme .hidden/x.lst
+  lists/readme .hidden/x.lst '[x].lst' '*x.lst'
 mkdir folder.lst # a directory is no list
 
 # shellcheck source=/dev/null
@@ -50,11 +50,15 @@ check() {
 }
 
 # readfil5: list names without .lst, any case, and directories.
-check 'MUSIC|a b|dir|folder.lst|lists|music2' readfil5 ''
+check '*x|MUSIC|[x]|a b|dir|folder.lst|lists|music2' readfil5 ''
 check 'MUSIC|music2' readfil5 mu
 check 'MUSIC|music2' readfil5 MU
 check 'dir' readfil5 d
 check '' readfil5 notes
+# what is typed is text, not a pattern.
+check '[x]' readfil5 '['
+check '*x' readfil5 '*'
+check '' readfil5 '?'
 check 'lists/Work|lists/old|lists/people' readfil5 lists/
 check 'lists/Work' readfil5 lists/w
 check '' readfil5 nosuch/
@@ -89,7 +93,11 @@ check 'dir.lst' readfil5-csv to-list --header notes.txt d
 check '' readfil5-csv to-csv dir.lst out.csv ''
 check '' readfil5-csv to-list - dir.lst ''
 
-# The user's glob and match settings are as they were.
+# The user's glob and match settings are as they were after a completion
+# in this very shell (the checks above ran in subshells).
+COMP_WORDS=(readfil5 lists/)
+COMP_CWORD=1
+_readfil5 readfil5 lists/ readfil5
 [[ $(shopt -p nullglob nocaseglob nocasematch dotglob) == "$settings" ]] ||
   fail "the shell's settings changed: $(shopt -p nullglob nocaseglob nocasematch dotglob)"
 
