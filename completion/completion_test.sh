@@ -27,9 +27,9 @@ fail() {
 
 # offers PROGRAM WORD...: what completing the last WORD offers, sorted, joined by |.
 offers() {
-  local spec function
-  spec=$(complete -p "$1") || return 1
-  function=${spec#*-F }
+  local registered function
+  registered=$(complete -p "$1") || return 1
+  function=${registered#*-F }
   function=${function%% *}
   COMP_WORDS=("$@")
   COMP_CWORD=$(($# - 1))
