@@ -11,7 +11,7 @@ set -euo pipefail
 
 build=(g++ cmake ninja-build pkg-config libncurses-dev)
 package=(dpkg-dev file)
-tests=(libgtest-dev libgmock-dev libvterm-dev mandoc)
+tests=(libgtest-dev libgmock-dev libvterm-dev mandoc lintian less)
 fuzz=(clang-16 libclang-rt-16-dev)
 
 case "${1:-}" in

@@ -1,0 +1,105 @@
+#!/usr/bin/env bash
+# Runs the completion functions as bash runs them for a word being completed
+# (COMP_WORDS, COMP_CWORD), in a scratch directory of lists and other files,
+# and checks what they offer (COMPREPLY).
+#   completion/completion_test.sh COMPLETION_DIR
+set -uo pipefail
+source_dir=$(cd "$1" && pwd) || exit 1
+scratch=$(mktemp -d "${TMPDIR:-/tmp}/readfil5-completion.XXXXXX")
+trap 'rm -rf "$scratch"' EXIT
+cd "$scratch" || exit 1
+mkdir lists lists/old .hidden
+touch dir.lst MUSIC.LST music2.Lst 'a b.lst' notes.txt .secret.lst lists/people.lst lists/Work.LST \
+  lists/readme .hidden/x.lst '[x].lst' '*x.lst'
+mkdir folder.lst # a directory is no list
+
+# shellcheck source=/dev/null
+source "$source_dir/readfil5.bash" || exit 1
+# shellcheck source=/dev/null
+source "$source_dir/readfil5-csv.bash" || exit 1
+
+failures=0
+settings=$(shopt -p nullglob nocaseglob nocasematch dotglob)
+fail() {
+  echo "FAIL: $*"
+  failures=$((failures + 1))
+}
+
+# offers PROGRAM WORD...: what completing the last WORD offers, sorted, joined by |.
+offers() {
+  local registered function
+  registered=$(complete -p "$1") || return 1
+  function=${registered#*-F }
+  function=${function%% *}
+  COMP_WORDS=("$@")
+  COMP_CWORD=$(($# - 1))
+  COMP_LINE="$*"
+  COMP_POINT=${#COMP_LINE}
+  COMPREPLY=()
+  "$function" "$1" "${COMP_WORDS[COMP_CWORD]}" "${COMP_WORDS[COMP_CWORD - 1]}"
+  ((${#COMPREPLY[@]} == 0)) && return 0
+  printf '%s\n' "${COMPREPLY[@]}" | LC_ALL=C sort | paste -sd'|'
+}
+
+# check EXPECTED PROGRAM WORD...: completing the last WORD offers EXPECTED.
+check() {
+  local expected=$1 got
+  shift
+  got=$(offers "$@") || fail "no completion is registered for $1"
+  [[ $got == "$expected" ]] || fail "$(printf '%q ' "$@"): offered '$got', expected '$expected'"
+}
+
+# readfil5: list names without .lst, any case, and directories.
+check '*x|MUSIC|[x]|a b|dir|folder.lst|lists|music2' readfil5 ''
+check 'MUSIC|music2' readfil5 mu
+check 'MUSIC|music2' readfil5 MU
+check 'dir' readfil5 d
+check '' readfil5 notes
+# what is typed is text, not a pattern.
+check '[x]' readfil5 '['
+check '*x' readfil5 '*'
+check '' readfil5 '?'
+check 'lists/Work|lists/old|lists/people' readfil5 lists/
+check 'lists/Work' readfil5 lists/w
+check '' readfil5 nosuch/
+# its options, each once, --dir or --no-dir, and nothing after --help.
+check '--dir|--help|--no-dir|--version' readfil5 -
+check '--no-dir' readfil5 --n
+check '' readfil5 --dir -
+check 'dir' readfil5 --dir d
+check 'dir' readfil5 --no-dir -- d
+check '' readfil5 -- -
+check '' readfil5 dir ''
+check '' readfil5 dir -
+check '' readfil5 --help ''
+check '' readfil5 --version -
+# readfil5-csv: its commands and options.
+check 'to-csv|to-list' readfil5-csv ''
+check 'to-list' readfil5-csv to-l
+check '--help|--version|-V|-h' readfil5-csv -
+check '--header|--help|--no-header|--raw|--version|-V|-h' readfil5-csv to-csv -
+check '--no-header' readfil5-csv to-list --no
+check '--help|--raw|--version|-V|-h' readfil5-csv to-list --header -
+check '--header|--help|--no-header|--version|-V|-h' readfil5-csv to-csv --raw -
+check '' readfil5-csv to-csv --help ''
+check '' readfil5-csv -V ''
+# then file names, two of them; - is standard input or output.
+check 'notes.txt' readfil5-csv to-list n
+check 'a b.lst' readfil5-csv to-csv a
+check 'lists' readfil5-csv to-csv li
+check 'lists/Work.LST|lists/old|lists/people.lst|lists/readme' readfil5-csv to-csv --raw lists/
+check 'dir.lst' readfil5-csv to-list - d
+check 'dir.lst' readfil5-csv to-list --header notes.txt d
+check '' readfil5-csv to-csv dir.lst out.csv ''
+check '' readfil5-csv to-list - dir.lst ''
+
+# The user's glob and match settings are as they were after a completion
+# in this very shell (the checks above ran in subshells).
+COMP_WORDS=(readfil5 lists/)
+COMP_CWORD=1
+_readfil5 readfil5 lists/ readfil5
+[[ $(shopt -p nullglob nocaseglob nocasematch dotglob) == "$settings" ]] ||
+  fail "the shell's settings changed: $(shopt -p nullglob nocaseglob nocasematch dotglob)"
+
+((failures == 0)) || exit 1
+echo "completion: all cases pass"
