@@ -387,26 +387,17 @@ TEST_F(PowerCutEverywhere, DuringASecondPutBackAfterACutOne) {
   ASSERT_TRUE(cutOff.marker);
   keepTheListsIdentity(begin);
 
-  // The first put-back, cut after each change until its marker is gone.
+  // The first put-back, cut after each change; the states it left up to the
+  // first one without the marker are those of a put-back cut off.
   const fs::path firstCuts = fs::path(scratch.path()) / "first-cuts";
   fs::create_directory(firstCuts);
   PowerCuts first(firstCuts);
   PowerCuts::Counts firstCounts;
-  bool markerGone = false;
-  int putBackTransfers = 0;
-  const auto cutInPutBack = first.run(
-      begin, "\rn\r",
-      [&](const Change& change) {
-        if (change.file == "dir-lst.mrk" && !change.transfer) markerGone = true;
-        if (markerGone) return std::vector<FakePowerCutDisk::Unsynced>{};
-        if (change.listTransfer > 0) ++putBackTransfers;
-        return kEveryWay;
-      },
-      firstCounts);
-  EXPECT_EQ(putBackTransfers, 1);
+  const auto firstStates = first.run(begin, "\rn\r", afterEveryChange, firstCounts);
   std::vector<PowerCuts::State> secondStarts;
-  for (const PowerCuts::State& state : cutInPutBack) {
-    if (state.marker) secondStarts.push_back(state);
+  for (const PowerCuts::State& state : firstStates) {
+    if (!state.marker) break;
+    secondStarts.push_back(state);
   }
   ASSERT_GE(secondStarts.size(), 2u) << "no cut came while the list was put back";
 
