@@ -178,7 +178,8 @@ class PowerCuts {
     bool marker = false;  // the rewrite's marker survived the cut
   };
 
-  explicit PowerCuts(fs::path into) : into_(std::move(into)) {}
+  // The states go into `into`, a directory of their own.
+  explicit PowerCuts(fs::path into) : into_(std::move(into)) { fs::create_directories(into_); }
 
   // Runs the program once in `directory` on the power-cut disk, its files as
   // they are taken as durable, and keeps each new state a cut of `plan` left.
@@ -359,7 +360,7 @@ TEST_F(PowerCutEverywhere, DuringTheRunThatPutsTheListBack) {
     ASSERT_NE(test_support::readFile(begin / "dir.lst"), list) << "nothing to put back";
     keepTheListsIdentity(begin);
 
-    PowerCuts cuts(cutStates);
+    PowerCuts cuts(cutStates / begin.filename());
     PowerCuts::Counts counts;
     const auto found = cuts.run(begin, "\rn\r", afterEveryChange, counts);
     EXPECT_EQ(test_support::readFile(begin / "dir.lst"), sorted);
@@ -389,9 +390,7 @@ TEST_F(PowerCutEverywhere, DuringASecondPutBackAfterACutOne) {
 
   // The first put-back, cut after each change; the states it left up to the
   // first one without the marker are those of a put-back cut off.
-  const fs::path firstCuts = fs::path(scratch.path()) / "first-cuts";
-  fs::create_directory(firstCuts);
-  PowerCuts first(firstCuts);
+  PowerCuts first(fs::path(scratch.path()) / "first-put-back");
   PowerCuts::Counts firstCounts;
   const auto firstStates = first.run(begin, "\rn\r", afterEveryChange, firstCounts);
   std::vector<PowerCuts::State> secondStarts;
@@ -407,7 +406,7 @@ TEST_F(PowerCutEverywhere, DuringASecondPutBackAfterACutOne) {
   for (const PowerCuts::State& start : secondStarts) {
     SCOPED_TRACE("second put-back from " + start.directory.string());
     keepTheListsIdentity(start.directory);
-    PowerCuts second(cutStates);
+    PowerCuts second(cutStates / start.directory.filename());
     PowerCuts::Counts counts;
     const auto found = second.run(start.directory, "\rn\r", afterEveryChange, counts);
     EXPECT_EQ(test_support::readFile(start.directory / "dir.lst"), sorted);
