@@ -5,10 +5,12 @@
 
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <string>
 #include <vector>
 
 #include "app/batch_run_test_support.h"
+#include "platform/posix_host_files.h"
 
 namespace app {
 namespace {
@@ -209,6 +211,137 @@ TEST(WholeProgramTrap, ASortFilterThatCannotBeFoundLeavesTheListAlone) {
   EXPECT_EQ(result.screen.row(10), kNamePromptRow + "*Break*");
   EXPECT_EQ(run.read("dir.lst"), unsortedList());
   EXPECT_EQ(run.read("dir-lst.old"), unsortedList());
+}
+
+// A sort filter in front of the real one: `script` runs in the program's
+// directory, the real filter's words in "$@". Gives the environment to run with.
+std::string sortFilter(BatchRun& run, std::string_view script) {
+  const std::filesystem::path filters = run.outside("filters");
+  std::filesystem::create_directories(filters);
+  test_support::writeFile(filters / "sort", "#!/bin/sh\n" + std::string(script) + "\n");
+  std::filesystem::permissions(filters / "sort", std::filesystem::perms::owner_all);
+  return "PATH=" + filters.string() + ":/usr/bin:/bin";
+}
+
+const std::string kPrintQuestionRow =
+    std::string(16, ' ') + "Do you want to print A new Directory (DIR) file? ";
+
+// Where the run went on after the message, as rows 10 and 12 show it.
+enum class Then {
+  // The title screen came back, asked again and met the end of the answers.
+  title,
+  // On with the listing, which has no DIR file open yet and so asks the print
+  // question first; the last answer is its "n".
+  question,
+  // On with the listing, through the print offer whose copy of the DIR file
+  // fails again on each resume: neither the question nor the title comes.
+  neither,
+};
+
+// Each of the program's own codes, reached by a real failure of the real
+// binary, goes on where its row of the trap says.
+TEST(WholeProgramTrap, EachOfTheProgramsOwnCodesGoesOnWhereItsRowSays) {
+  struct Case {
+    const char* name;
+    // Prepares the run's directory; gives the environment of the run.
+    std::function<std::string(BatchRun&)> prepare;
+    const char* answers;
+    std::string message;  // row 23 from column 5
+    Then then;
+  };
+  platform::PosixHostFiles host;  // for the lock another run would hold
+  std::vector<int> locks;
+  const std::vector<Case> cases = {
+      {"unsortableRecord",
+       [](BatchRun& run) {
+         run.write("dir.lst", listRecord("a1", "b1", "ZULU") + listRecord("a2", "\"", "YANKEE"));
+         return std::string();
+       },
+       "\n", "* * ERROR * * Record 2 has a quote, CR, LF or Ctrl-Z - list unchanged", Then::title},
+      {"backupMissing",
+       [](BatchRun& run) {
+         run.write("dir.lst", unsortedList());
+         return sortFilter(run, "/usr/bin/sort \"$@\"; : > dir-lst.old");
+       },
+       "\n", "* * ERROR * * The list could not be backed up - list unchanged", Then::title},
+      {"sortIncomplete",
+       [](BatchRun& run) {
+         run.write("dir.lst", unsortedList());
+         return sortFilter(run, "/usr/bin/sort \"$@\" | sed 1d");
+       },
+       "\n", "* * ERROR * * The sort gave back 2 of 3 lines - list unchanged", Then::title},
+      {"sortFailed",
+       [](BatchRun& run) {
+         run.write("dir.lst", unsortedList());
+         return sortFilter(run, "/usr/bin/sort \"$@\"; exit 1");
+       },
+       "\n", "* * ERROR * * The sort filter failed - list unchanged", Then::title},
+      {"listChanged",
+       [](BatchRun& run) {
+         run.write("dir.lst", unsortedList());
+         return sortFilter(run, "/usr/bin/sort \"$@\"; touch -d @1 dir.lst");
+       },
+       "\n", "* * ERROR * * dir.lst was changed during the sort - not rewritten", Then::title},
+      {"directoryInUse",
+       [&](BatchRun& run) {
+         run.write("dir.lst", unsortedList());
+         const platform::HandleResult lock = host.lockDirectory(run.path("").string());
+         EXPECT_TRUE(lock.ok());
+         if (lock.ok()) locks.push_back(lock.value());
+         return std::string();
+       },
+       "\n", "* * ERROR * * Another run is sorting in this directory - list unchanged",
+       Then::title},
+      {"backupDoesNotMatchMarker",
+       [](BatchRun& run) {
+         run.write("dir.lst", unsortedList());
+         run.write("dir-lst.old", sortedList().substr(96));
+         run.write("dir-lst.mrk", "readfil5 is rewriting dir.lst in place\nbackup-size " +
+                                      std::to_string(sortedList().size()) + "\n");
+         return std::string();
+       },
+       "\n", "* * ERROR * * dir-lst.old does not match the marker - nothing changed", Then::title},
+      {"notRegularFile",
+       [](BatchRun& run) {
+         run.write("dir.lst", unsortedList());
+         std::filesystem::create_symlink(run.outside("elsewhere"), run.path("sortdir3"));
+         return std::string();
+       },
+       "\nn\n", "* * ERROR * * sortdir3 is not a regular file - left as it is", Then::question},
+      {"dirFileNotBackedUp",
+       [](BatchRun& run) {
+         run.write("dir.lst", unsortedList());
+         run.write("dir", "the old listing\r\n");
+         std::filesystem::create_directory(run.path("dir.old"));
+         return std::string();
+       },
+       "\ny\ny\n", "* * ERROR * * dir could not be backed up as dir.old - left as it is",
+       Then::neither},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    BatchRun run;
+    const std::string environment = c.prepare(run);
+    const auto result = run.run(c.answers, environment);
+    for (int lock : locks) host.close(lock);
+    locks.clear();
+    EXPECT_EQ(result.status, 0);
+    EXPECT_EQ(result.screen.at(23, 1, 4 + static_cast<int>(c.message.size())), "    " + c.message);
+    switch (c.then) {
+      case Then::title:
+        EXPECT_EQ(result.screen.row(10), kNamePromptRow + "*Break*");
+        EXPECT_EQ(result.screen.row(12), "");
+        break;
+      case Then::question:
+        EXPECT_EQ(result.screen.row(10), kNamePromptRow + " dir");
+        EXPECT_EQ(result.screen.row(12), kPrintQuestionRow + "n");
+        break;
+      case Then::neither:
+        EXPECT_EQ(result.screen.row(10), kNamePromptRow + " dir");
+        EXPECT_EQ(result.screen.row(12), std::string(26, ' ') + "Writing new dir.lst");
+        break;
+    }
+  }
 }
 
 }  // namespace

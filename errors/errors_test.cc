@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <set>
 #include <string>
 #include <string_view>
@@ -119,6 +120,66 @@ TEST(TrapState, OnlyAnAnswerStartsTheCountAgain) {
   EXPECT_TRUE(trap.resumeAt(2));  // a prompt was answered
   EXPECT_TRUE(trap.resumeAt(2));
   EXPECT_FALSE(trap.resumeAt(2));
+}
+
+// The trap's whole table, each row stated here on its own: the codes of the
+// system's table, the program's own codes with the context their messages
+// name, and every other code of the range, which the trap does not know.
+TEST(TrapTable, EveryCodeGetsItsRow) {
+  using enum ResumePoint;
+  struct Row {
+    int code;
+    int column;
+    std::string message;
+    bool ends;
+    ResumePoint resumeAt;  // only where the program goes on
+    // What the message tells beside its code.
+    std::int64_t detail = 0;
+    std::int64_t secondDetail = 0;
+    const char* subject = "";
+  };
+  const std::vector<Row> rows = {
+      {64, 10, "* * Error - invalid file name", false, printOffer},
+      {71, 10, "* * ERROR * * Disk Drive not ready", false, printOffer},
+      {53, 10, "* * ERROR * * File or pathname not found", true, titleScreen},
+      {76, 10, "* * ERROR * * File or pathname not found", true, titleScreen},
+      {62, 15, "* * * ERROR  - File not found - check file name", false, titleScreen},
+      {90, 5, "* * ERROR * * Record 17 has a quote, CR, LF or Ctrl-Z - list unchanged", false,
+       titleScreen, 17},
+      {91, 5, "* * ERROR * * The list could not be backed up - list unchanged", false, titleScreen},
+      {92, 5, "* * ERROR * * The sort gave back 2 of 3 lines - list unchanged", false, titleScreen,
+       2, 3},
+      {93, 5, "* * ERROR * * The sort filter failed - list unchanged", false, titleScreen},
+      {94, 5, "* * ERROR * * BOOKS.LST was changed during the sort - not rewritten", false,
+       titleScreen, 0, 0, "BOOKS.LST"},
+      {95, 5, "* * ERROR * * Another run is sorting in this directory - list unchanged", false,
+       titleScreen},
+      {96, 5, "* * ERROR * * books-lst.old does not match the marker - nothing changed", false,
+       titleScreen, 0, 0, "books-lst.old"},
+      {97, 5, "* * ERROR * * sortdir3 is not a regular file - left as it is", false, printListing,
+       0, 0, "sortdir3"},
+      {98, 5, "* * ERROR * * dir could not be backed up as dir.old - left as it is", false,
+       printListing},
+  };
+  for (int number = 1; number <= 255; ++number) {
+    SCOPED_TRACE("code " + std::to_string(number));
+    const auto own =
+        std::find_if(rows.begin(), rows.end(), [&](const Row& row) { return row.code == number; });
+    // A code without a row of its own ignores whatever context comes with it.
+    const Row expected =
+        own != rows.end()
+            ? *own
+            : Row{number, 5, " dont know the error", false, printListing, 5, 9, "DIR.LST"};
+    const TrapDecision d = decideTrap(RaisedError{static_cast<ErrorCode>(number), expected.detail,
+                                                  0, expected.secondDetail, expected.subject});
+    EXPECT_EQ(d.row, 23);
+    EXPECT_EQ(d.column, expected.column);
+    EXPECT_EQ(d.message, expected.message);
+    EXPECT_EQ(d.endsProgram, expected.ends);
+    if (!expected.ends) {
+      EXPECT_EQ(d.resumeAt, expected.resumeAt);
+    }
+  }
 }
 
 // What the trap does is told by the code alone; the exact messages show in the

@@ -85,8 +85,22 @@ void FakePowerCutDisk::makeDataDurable(const InodeKey& key, const std::string& n
   inode.pending.clear();
 }
 
-void FakePowerCutDisk::changed(bool transfer) {
+void FakePowerCutDisk::changed(bool transfer, const std::string& file) {
+  changedFile_ = file;
   if (afterChange) afterChange(transfer);
+  changedFile_.clear();
+}
+
+std::string FakePowerCutDisk::nameOf(int handle) const {
+  char target[4096];
+  const std::string link = "/proc/self/fd/" + std::to_string(handle);
+  const ssize_t length = ::readlink(link.c_str(), target, sizeof target - 1);
+  char here[4096];
+  if (length <= 0 || ::getcwd(here, sizeof here) == nullptr) return {};
+  const std::string path(target, static_cast<std::size_t>(length));
+  const std::string directory = std::string(here) + "/";
+  if (path.rfind(directory, 0) != 0) return {};
+  return nameIn(path.substr(directory.size())).value_or("");
 }
 
 void FakePowerCutDisk::cutInto(const std::string& target, Unsynced unsynced, unsigned seed) const {
@@ -115,7 +129,7 @@ HandleResult FakePowerCutDisk::createNew(const std::string& path, FileAccess acc
   const HandleResult handle = real_.createNew(path, access);
   if (handle.ok()) {
     if (const std::optional<InodeKey> key = keyOf(handle.value())) freshInode(*key);
-    changed();
+    changed(false, nameIn(path).value_or(""));
   }
   return handle;
 }
@@ -134,7 +148,7 @@ void FakePowerCutDisk::wrote(int handle, std::int64_t position, const void* byte
          std::string(static_cast<const char*>(bytes), static_cast<std::size_t>(put.value())),
          std::nullopt});
   }
-  changed(true);
+  changed(true, nameOf(handle));
 }
 
 CountResult FakePowerCutDisk::writeAt(int handle, const void* bytes, std::size_t count,
@@ -161,7 +175,7 @@ HostStatus FakePowerCutDisk::truncate(int handle, std::int64_t length) {
     if (const std::optional<InodeKey> key = keyOf(handle)) {
       inodes_[*key].pending.push_back({0, {}, length});
     }
-    changed();
+    changed(false, nameOf(handle));
   }
   return result;
 }
@@ -175,7 +189,7 @@ HostStatus FakePowerCutDisk::sync(int handle) {
     Inode& inode = inodes_[*key];
     inode.durable = contentOf("/proc/self/fd/" + std::to_string(handle));
     inode.pending.clear();
-    changed();
+    changed(false, nameOf(handle));
   }
   return result;
 }
@@ -196,13 +210,13 @@ HostStatus FakePowerCutDisk::linkInfo(const std::string& path, FileInfo& info) {
 
 HostStatus FakePowerCutDisk::unlink(const std::string& path) {
   const HostStatus result = real_.unlink(path);
-  if (result.ok()) changed();
+  if (result.ok()) changed(false, nameIn(path).value_or(""));
   return result;
 }
 
 HostStatus FakePowerCutDisk::rename(const std::string& from, const std::string& to) {
   const HostStatus result = real_.rename(from, to);
-  if (result.ok()) changed();
+  if (result.ok()) changed(false, nameIn(to).value_or(""));
   return result;
 }
 
@@ -210,7 +224,7 @@ HostStatus FakePowerCutDisk::syncDirectory(const std::string& path) {
   const HostStatus result = real_.syncDirectory(path);
   if (result.ok() && (path == "." || path == "./")) {
     makeNamesDurable();
-    changed();
+    changed(false, "");
   }
   return result;
 }
@@ -226,7 +240,7 @@ HostStatus FakePowerCutDisk::copyFile(const std::string& from, const std::string
       makeDataDurable(*key, *name);
     }
     makeNamesDurable();
-    changed();
+    changed(false, *name);
   }
   return result;
 }

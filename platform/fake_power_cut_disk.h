@@ -32,6 +32,10 @@ class FakePowerCutDisk final : public HostFiles {
   // take a cut; `transfer` tells the writes of data, of which a pass makes
   // many alike, from the other operations.
   std::function<void(bool transfer)> afterChange;
+  // While afterChange runs: the name in the current directory of the file the
+  // change was made to (for a rename, its new name), or an empty text for a
+  // file elsewhere or the directory itself.
+  const std::string& changedFile() const { return changedFile_; }
 
   enum class Unsynced { lost, kept, someKept };
   // Writes into the empty directory `target` what the disk would hold after a
@@ -86,7 +90,9 @@ class FakePowerCutDisk final : public HostFiles {
   void freshInode(const InodeKey& key);
   void makeNamesDurable();
   void makeDataDurable(const InodeKey& key, const std::string& name);
-  void changed(bool transfer = false);
+  void changed(bool transfer, const std::string& file);
+  // The name in the current directory of the file open as `handle`.
+  std::string nameOf(int handle) const;
   // A write through `handle` at `position` took what `put` says: it is kept
   // aside until a sync.
   void wrote(int handle, std::int64_t position, const void* bytes, const CountResult& put);
@@ -95,6 +101,7 @@ class FakePowerCutDisk final : public HostFiles {
   std::map<InodeKey, Inode> inodes_;
   std::map<std::string, InodeKey> durableNames_;
   std::uint64_t ghosts_ = 0;
+  std::string changedFile_;
 };
 
 }  // namespace platform

@@ -43,6 +43,17 @@ TEST_F(WorkFilesTest, NamesAreFoundWhateverTheCaseOfTheirLetters) {
   EXPECT_TRUE(directoryNames().empty());
 }
 
+// Earlier runs, or other programs, may have left a work file under several
+// spellings of its letters: every one of them goes, and only those.
+TEST_F(WorkFilesTest, AStaleWorkFileGoesInEverySpelling) {
+  for (const char* name :
+       {"sortdir3", "SORTDIR3", "SortDir3", "sortDIR3", "SORTdir3", "sortdir4", "sortdir30"}) {
+    writeFile(name, name);
+  }
+  removeStaleWorkFile(table, "sortdir3");
+  EXPECT_EQ(directoryNames(), (std::vector<std::string>{"sortdir30", "sortdir4"}));
+}
+
 TEST_F(WorkFilesTest, NoneExistingRaisesFileNotFoundAndDirectoriesDoNotCount) {
   writeFile("sortdir5", "other");
   EXPECT_EQ(raisedError([&] { deleteWorkFiles(table); }).code, base::ErrorCode::fileNotFound);
