@@ -43,6 +43,29 @@ struct AnswerCase {
   Outcome outcome;
 };
 
+// The keys with Enter shown as "<Enter>", so a failing case says what was typed.
+std::string shownKeys(std::string_view typed) {
+  std::string shown;
+  for (char c : typed) shown += c == '\r' ? std::string("<Enter>") : std::string(1, c);
+  return shown;
+}
+
+void PrintTo(const AnswerCase& answer, std::ostream* out) { *out << shownKeys(answer.typed); }
+
+// A test name of letters and digits only: each Enter becomes "E", a blank "_".
+std::string answerName(const ::testing::TestParamInfo<AnswerCase>& info) {
+  std::string name;
+  for (char c : std::string_view(info.param.typed)) {
+    if (c == '\r')
+      name += 'E';
+    else if (c == ' ')
+      name += '_';
+    else
+      name += c;
+  }
+  return name;
+}
+
 class AnswerTest : public PrintOfferTest, public ::testing::WithParamInterface<AnswerCase> {};
 
 TEST_P(AnswerTest, OnlyTheFourOneLetterAnswersAreTaken) {
@@ -76,7 +99,8 @@ INSTANTIATE_TEST_SUITE_P(
                       AnswerCase{"\ry\r", Outcome::returned}, AnswerCase{"x\rN\r", Outcome::ended},
                       // Refused answers are asked again until the keys run out.
                       AnswerCase{"yes\r", Outcome::brokenOff}, AnswerCase{"\r", Outcome::brokenOff},
-                      AnswerCase{"n o\r", Outcome::brokenOff}));
+                      AnswerCase{"n o\r", Outcome::brokenOff}),
+    answerName);
 
 TEST_F(PrintOfferTest, KeepsTheRecordIndexAsTheSavedCount) {
   world.variables.recordIndex = 25;

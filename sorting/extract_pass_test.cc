@@ -143,6 +143,11 @@ struct UncarriedByte {
   int offset;  // within the record
 };
 
+void PrintTo(const UncarriedByte& uncarried, std::ostream* out) {
+  *out << "byte " << int(static_cast<unsigned char>(uncarried.byte)) << " at offset "
+       << uncarried.offset;
+}
+
 class UnsortableRecordTest : public ExtractPassTest,
                              public ::testing::WithParamInterface<UncarriedByte> {};
 
