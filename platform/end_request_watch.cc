@@ -32,6 +32,9 @@ EndRequestWatch::EndRequestWatch() : saved_(std::make_unique<SavedMask>()) {
   if (!any) return;
   sigprocmask(SIG_BLOCK, &watched, nullptr);
   fd_ = signalfd(-1, &watched, SFD_CLOEXEC | SFD_NONBLOCK);
+  // Without a descriptor (none left) nothing could hear a request: it acts at
+  // once, as it would without the watch, rather than wait for the command.
+  if (fd_ < 0) sigprocmask(SIG_SETMASK, &saved_->mask, nullptr);
 }
 
 // One that came after the last look acts as soon as it is let through.
