@@ -1,18 +1,37 @@
 #include "platform/batch_terminal.h"
 
+#include <termios.h>
 #include <unistd.h>
 
 #include <cerrno>
 #include <string>
 
+#include "platform/deferred_signals.h"
 #include "platform/escape_sequence_keys.h"
 #include "platform/screen_text.h"
+#include "platform/terminal_signals.h"
 
 namespace platform {
 
 BatchTerminal::BatchTerminal(int inputFd, int outputFd)
     : keyboard_(inputFd, KeyDecoder(standardKeySequences(), {.lineFeedIsEnter = true})),
-      outputFd_(outputFd) {}
+      outputFd_(outputFd),
+      // No terminal modes to give back (the descriptor -1 has none), nothing to
+      // restore: only the screen is written.
+      signals_(std::make_unique<TerminalSignalGuard>(outputFd, -1, termios{}, std::string())) {
+  signals_->setEndingBytes(screenText(ScreenImage{}));
+}
+
+BatchTerminal::~BatchTerminal() = default;
+
+void BatchTerminal::changed(const ScreenSource& source) {
+  if (signals_ && pacer_.frameDue()) present(source.image());
+}
+
+void BatchTerminal::present(const ScreenImage& screen) {
+  pacer_.presented();
+  if (signals_) signals_->setEndingBytes(screenText(screen));
+}
 
 Key BatchTerminal::waitKey() {
   // The input has run out while the program waits for a key: a break.
@@ -20,6 +39,10 @@ Key BatchTerminal::waitKey() {
 }
 
 void BatchTerminal::finish(const ScreenImage& screen) {
+  // The screen is written once: a request to end that comes meanwhile acts
+  // when it is out, as the signal's own default.
+  const DeferredSignals writing;
+  signals_.reset();
   std::string text = screenText(screen);
   std::size_t written = 0;
   while (written < text.size()) {

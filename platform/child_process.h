@@ -12,13 +12,18 @@ namespace platform {
 // own error: too little memory is told apart from every other reason.
 enum class StartFailure { none, noMemory, other };
 
-// How a run went. When the child was started, exactly one of exitStatus and
-// endingSignal is set once it has ended.
+// How a run went. When the child was started and ended by itself, exactly one
+// of exitStatus and endingSignal is set.
 struct ChildOutcome {
   StartFailure startFailure = StartFailure::none;
   int startErrno = 0;  // the system's reason when the child was not started
   std::optional<int> exitStatus;
   std::optional<int> endingSignal;
+  // A request to end the program (the signal number) that came while the
+  // child ran, or before it was started: the child and every process of its
+  // group have been ended, and the caller lets the request act (platform's
+  // endAsRequested) once it has shown what there is to show.
+  std::optional<int> endRequest;
 
   bool started() const { return startFailure == StartFailure::none; }
 };

@@ -5,11 +5,16 @@
 #include <poll.h>
 #include <signal.h>
 #include <spawn.h>
+#include <sys/syscall.h>
 #include <sys/types.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <array>
+#include <chrono>
+#include <thread>
+
+#include "platform/end_request_watch.h"
 
 namespace platform {
 namespace {
@@ -17,6 +22,14 @@ namespace {
 // How long the reader waits for output before it looks whether the child has
 // ended (which only matters when something else still holds the pipe open).
 constexpr int kPollMilliseconds = 50;
+
+// Ending a command: how long its processes have after SIGTERM to end by
+// themselves before SIGKILL ends them, how often the runner looks meanwhile,
+// and how long it then waits for the kernel to take the command down (a
+// process stuck in the kernel cannot be waited for for ever).
+constexpr auto kGrace = std::chrono::milliseconds(300);
+constexpr auto kLookInterval = std::chrono::milliseconds(5);
+constexpr auto kKilledWait = std::chrono::seconds(2);
 
 class OwnedDescriptor {
  public:
@@ -70,7 +83,11 @@ class SpawnAttributes {
     if (error_ == 0) posix_spawnattr_destroy(&attributes_);
   }
 
-  // Every signal back to its default action, none blocked.
+  // Every signal back to its default action, none blocked, and a process
+  // group of its own: whatever the command starts can be ended with it, and
+  // it is not in the terminal's foreground group, so an interrupt typed at the
+  // terminal reaches the program, which ends the command, and not the
+  // command behind its back.
   int prepare() {
     if (error_ != 0) return error_;
     sigset_t all;
@@ -79,7 +96,9 @@ class SpawnAttributes {
     sigemptyset(&none);
     if (int e = posix_spawnattr_setsigdefault(&attributes_, &all)) return e;
     if (int e = posix_spawnattr_setsigmask(&attributes_, &none)) return e;
-    return posix_spawnattr_setflags(&attributes_, POSIX_SPAWN_SETSIGDEF | POSIX_SPAWN_SETSIGMASK);
+    if (int e = posix_spawnattr_setpgroup(&attributes_, 0)) return e;
+    return posix_spawnattr_setflags(
+        &attributes_, POSIX_SPAWN_SETSIGDEF | POSIX_SPAWN_SETSIGMASK | POSIX_SPAWN_SETPGROUP);
   }
   const posix_spawnattr_t* get() const { return &attributes_; }
 
@@ -118,31 +137,40 @@ void waitForEnd(pid_t pid, ChildOutcome& outcome) {
   }
 }
 
+// How the reading ended.
+enum class ReadEnd {
+  pipeDone,      // every writer closed the pipe, the child's status not yet taken
+  childEnded,    // the child has ended (its status taken) and the pipe is empty
+  endRequested,  // a request to end the program came first
+};
+
 // Hands the pipe's contents to `onOutput` until every writer has closed it, or
-// the child has ended and nothing more is waiting. Returns true when it has
-// already collected the child's status.
-bool readWhileRunning(int readFd, pid_t pid, const ChildProcessRunner::OutputSink& onOutput,
-                      ChildOutcome& outcome) {
+// the child has ended and nothing more is waiting, or a request to end the
+// program makes `watchFd` readable.
+ReadEnd readWhileRunning(int readFd, int watchFd, pid_t pid,
+                         const ChildProcessRunner::OutputSink& onOutput, ChildOutcome& outcome) {
   std::array<char, 65536> buffer;
   bool childEnded = false;
   for (;;) {
-    pollfd waiting{readFd, POLLIN, 0};
-    int ready = poll(&waiting, 1, childEnded ? 0 : kPollMilliseconds);
+    pollfd waiting[2] = {{readFd, POLLIN, 0}, {watchFd, POLLIN, 0}};
+    int ready = poll(waiting, watchFd >= 0 ? 2 : 1, childEnded ? 0 : kPollMilliseconds);
     if (ready < 0) {
       if (errno == EINTR) continue;
-      return childEnded;
+      return childEnded ? ReadEnd::childEnded : ReadEnd::pipeDone;
     }
+    if (watchFd >= 0 && (waiting[1].revents & POLLIN) != 0) return ReadEnd::endRequested;
     if (ready > 0) {
       ssize_t count = read(readFd, buffer.data(), buffer.size());
       if (count > 0) {
         if (onOutput) onOutput(std::string_view(buffer.data(), static_cast<size_t>(count)));
         continue;
       }
-      if (count == 0) return childEnded;  // every writer has closed the pipe
+      // Every writer has closed the pipe.
+      if (count == 0) return childEnded ? ReadEnd::childEnded : ReadEnd::pipeDone;
       if (errno == EINTR || errno == EAGAIN) continue;
-      return childEnded;
+      return childEnded ? ReadEnd::childEnded : ReadEnd::pipeDone;
     }
-    if (childEnded) return true;  // ended, and nothing left in the pipe
+    if (childEnded) return ReadEnd::childEnded;  // ended, and nothing left in the pipe
     int status = 0;
     pid_t result = waitpid(pid, &status, WNOHANG);
     if (result == pid) {
@@ -151,6 +179,83 @@ bool readWhileRunning(int readFd, pid_t pid, const ChildProcessRunner::OutputSin
     } else if (result < 0 && errno != EINTR) {
       childEnded = true;  // nothing to wait for
     }
+  }
+}
+
+// Waits for the child to end, as waitForEnd does, unless a request to end the
+// program makes `watchFd` readable first: then false.
+bool waitWatching(pid_t pid, int watchFd, ChildOutcome& outcome) {
+  if (watchFd < 0) {
+    waitForEnd(pid, outcome);
+    return true;
+  }
+  // Readable when the child has ended; without one, the runner looks now and then.
+  OwnedDescriptor ended(static_cast<int>(syscall(SYS_pidfd_open, pid, 0)));
+  for (;;) {
+    int status = 0;
+    pid_t result = waitpid(pid, &status, WNOHANG);
+    if (result == pid) {
+      recordStatus(status, outcome);
+      return true;
+    }
+    if (result < 0 && errno != EINTR) return true;
+    pollfd waiting[2] = {{watchFd, POLLIN, 0}, {ended.get(), POLLIN, 0}};
+    const int count = ended.get() >= 0 ? 2 : 1;
+    if (poll(waiting, count, ended.get() >= 0 ? -1 : kPollMilliseconds) > 0 &&
+        (waiting[0].revents & POLLIN) != 0) {
+      return false;
+    }
+  }
+}
+
+// Whether any process of the group `group` is still there.
+bool groupAlive(pid_t group) { return kill(-group, 0) == 0 || errno != ESRCH; }
+
+// Takes the child's status if it has ended; true once there is nothing more
+// to wait for.
+bool reapIfEnded(pid_t pid, ChildOutcome& outcome, bool& reaped) {
+  if (reaped) return true;
+  int status = 0;
+  pid_t result = waitpid(pid, &status, WNOHANG);
+  if (result == pid) recordStatus(status, outcome);
+  if (result == pid || (result < 0 && errno == ECHILD)) reaped = true;
+  return reaped;
+}
+
+// Ends the child and every process of its group: SIGTERM (with SIGCONT, so
+// that a stopped one can act on it), and after the grace SIGKILL for whatever
+// is left; the child itself is waited for. A process that left the group
+// (setsid) is beyond reach.
+void endGroup(pid_t pid, ChildOutcome& outcome) {
+  using Clock = std::chrono::steady_clock;
+  kill(-pid, SIGTERM);
+  kill(-pid, SIGCONT);
+  bool reaped = false;
+  const Clock::time_point graceEnd = Clock::now() + kGrace;
+  for (;;) {
+    reapIfEnded(pid, outcome, reaped);
+    if (reaped && !groupAlive(pid)) return;
+    if (Clock::now() >= graceEnd) break;
+    std::this_thread::sleep_for(kLookInterval);
+  }
+  kill(-pid, SIGKILL);
+  const Clock::time_point waitEnd = Clock::now() + kKilledWait;
+  while (!reapIfEnded(pid, outcome, reaped) && Clock::now() < waitEnd) {
+    std::this_thread::sleep_for(kLookInterval);
+  }
+}
+
+// What the command wrote before it was ended and is still in the pipe.
+void drainPipe(int readFd, const ChildProcessRunner::OutputSink& onOutput) {
+  std::array<char, 65536> buffer;
+  for (;;) {
+    ssize_t count = read(readFd, buffer.data(), buffer.size());
+    if (count > 0) {
+      if (onOutput) onOutput(std::string_view(buffer.data(), static_cast<size_t>(count)));
+      continue;
+    }
+    if (count < 0 && errno == EINTR) continue;
+    return;
   }
 }
 
@@ -166,6 +271,11 @@ ChildOutcome PosixChildProcessRunner::run(const std::string& program,
     outcome.startErrno = error;
     return outcome;
   };
+
+  // From here until the command is over, a request to end the program is
+  // the runner's to carry out first.
+  EndRequestWatch endRequests;
+  if ((outcome.endRequest = endRequests.take())) return outcome;  // came before the start
 
   int pipeFds[2];
   if (pipe2(pipeFds, O_CLOEXEC) != 0) return notStarted(errno);
@@ -190,16 +300,24 @@ ChildOutcome PosixChildProcessRunner::run(const std::string& program,
   int flags = fcntl(readEnd.get(), F_GETFL);
   if (flags >= 0) fcntl(readEnd.get(), F_SETFL, flags | O_NONBLOCK);
 
-  bool collected = false;
+  ReadEnd end = ReadEnd::pipeDone;
   try {
-    collected = readWhileRunning(readEnd.get(), pid, onOutput, outcome);
+    end = readWhileRunning(readEnd.get(), endRequests.fd(), pid, onOutput, outcome);
   } catch (...) {
     readEnd.close();  // a child still writing gets EPIPE instead of blocking
-    waitForEnd(pid, outcome);
+    // A request to end that comes meanwhile ends the child; it then acts by
+    // itself once the watch lets it through.
+    if (!waitWatching(pid, endRequests.fd(), outcome)) endGroup(pid, outcome);
     throw;
   }
-  readEnd.close();
-  if (!collected) waitForEnd(pid, outcome);
+  if (end == ReadEnd::pipeDone && !waitWatching(pid, endRequests.fd(), outcome)) {
+    end = ReadEnd::endRequested;  // the child closed its output but went on
+  }
+  if (end == ReadEnd::endRequested) {
+    endGroup(pid, outcome);
+    drainPipe(readEnd.get(), onOutput);
+    outcome.endRequest = endRequests.take();
+  }
   return outcome;
 }
 

@@ -6,6 +6,8 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <chrono>
+#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -14,6 +16,10 @@
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
+
+#include "platform/deferred_signals.h"
+#include "platform/ending_signals.h"
+#include "test_support/process_group.h"
 
 namespace platform {
 namespace {
@@ -149,6 +155,118 @@ TEST(PosixChildProcessTest, FailingSinkStopsTheChildAndPassesTheFailureOn) {
   EXPECT_THROW(runner.run("/usr/bin/yes", {}, {},
                           [](std::string_view) { throw std::runtime_error("sink full"); }),
                std::runtime_error);
+}
+
+// The four requests to end are handled (as the front ends handle them) for as
+// long as this lives, whatever the test program was started with: a request
+// taken by the runner never reaches the handler.
+class HandledEndingSignals {
+ public:
+  HandledEndingSignals() {
+    struct sigaction action {};
+    action.sa_handler = [](int) { reached = true; };
+    sigemptyset(&action.sa_mask);
+    for (std::size_t i = 0; i < std::size(kEndingSignals); ++i) {
+      sigaction(kEndingSignals[i], &action, &previous_[i]);
+    }
+    reached = false;
+  }
+  ~HandledEndingSignals() {
+    for (std::size_t i = 0; i < std::size(kEndingSignals); ++i) {
+      sigaction(kEndingSignals[i], &previous_[i], nullptr);
+    }
+  }
+  static inline volatile sig_atomic_t reached = false;
+
+ private:
+  struct sigaction previous_[std::size(kEndingSignals)];
+};
+
+// Runs `script`, whose first output line is the number of its shell (the
+// leader of the command's group); once that line is in, the program is sent
+// `signalNumber`, as `kill` from outside would send it.
+struct EndedRun {
+  ChildOutcome outcome;
+  std::string output;
+  int group = -1;
+  std::chrono::milliseconds took{};
+};
+
+EndedRun runAndAskToEnd(const std::string& script, int signalNumber) {
+  PosixChildProcessRunner runner;
+  EndedRun run;
+  std::chrono::steady_clock::time_point asked;
+  run.outcome = runner.run("/bin/sh", {"-c", script}, {}, [&](std::string_view bytes) {
+    const bool first = run.output.find('\n') == std::string::npos;
+    run.output.append(bytes);
+    if (first && run.output.find('\n') != std::string::npos) {
+      run.group = std::atoi(run.output.c_str());
+      asked = std::chrono::steady_clock::now();
+      kill(getpid(), signalNumber);
+    }
+  });
+  run.took = std::chrono::duration_cast<std::chrono::milliseconds>(
+      std::chrono::steady_clock::now() - asked);
+  return run;
+}
+
+// A request to end the program while a command hangs ends the command and
+// everything it started (a grandchild in the background, processes that
+// ignore SIGTERM, a command that closed its output and went on), at once, and
+// the runner hands the request back instead of letting it act.
+TEST(PosixChildProcessEndRequest, EndsTheWholeGroupAndHandsTheRequestBack) {
+  struct Case {
+    const char* what;
+    const char* script;
+    int signalNumber;
+  };
+  const Case cases[] = {
+      {"a hanging command", "echo $$; exec sleep 100", SIGTERM},
+      {"a hanging command", "echo $$; exec sleep 100", SIGHUP},
+      {"a hanging command", "echo $$; exec sleep 100", SIGINT},
+      {"a hanging command", "echo $$; exec sleep 100", SIGQUIT},
+      {"a grandchild in the background", "echo $$; sleep 100 & sleep 100", SIGTERM},
+      {"everything ignores SIGTERM", "trap '' TERM; echo $$; sleep 100 & sleep 100", SIGINT},
+      {"its output closed", "echo $$; exec >/dev/null 2>&1; sleep 100", SIGHUP},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(c.what) + ", signal " + std::to_string(c.signalNumber));
+    HandledEndingSignals handled;
+    const EndedRun run = runAndAskToEnd(c.script, c.signalNumber);
+    ASSERT_GT(run.group, 0) << run.output;
+    EXPECT_EQ(run.outcome.endRequest, c.signalNumber);
+    EXPECT_FALSE(run.outcome.exitStatus);
+    EXPECT_THAT(test_support::runningProcessesOfGroup(run.group), ElementsAre());
+    EXPECT_LT(run.took, std::chrono::seconds(5));
+    EXPECT_FALSE(HandledEndingSignals::reached);
+    std::printf("%s, signal %d: ended in %lld ms\n", c.what, c.signalNumber,
+                static_cast<long long>(run.took.count()));
+  }
+}
+
+// Work that must not be cut short holds requests back, and a command that is
+// part of it runs to its end: the request acts when the caller lets it.
+TEST(PosixChildProcessEndRequest, ARequestTheCallerHoldsBackLetsTheCommandFinish) {
+  HandledEndingSignals handled;
+  EndedRun run;
+  {
+    const DeferredSignals held;
+    run = runAndAskToEnd("echo $$; sleep 0.2; echo finished", SIGTERM);
+    EXPECT_FALSE(run.outcome.endRequest);
+    EXPECT_EQ(run.outcome.exitStatus, 0);
+    EXPECT_THAT(run.output, HasSubstr("finished"));
+    EXPECT_FALSE(HandledEndingSignals::reached);
+  }
+  EXPECT_TRUE(HandledEndingSignals::reached);
+}
+
+// The command runs in a group of its own, so that it can be ended with all it
+// started, and an interrupt typed at the terminal reaches the program alone.
+TEST(PosixChildProcessEndRequest, TheCommandLeadsAGroupOfItsOwn) {
+  Collected result = runShell("echo $$; cut -d' ' -f5 /proc/$$/stat");
+  EXPECT_EQ(result.output, std::to_string(std::atoi(result.output.c_str())) + "\n" +
+                               std::to_string(std::atoi(result.output.c_str())) + "\n");
+  EXPECT_NE(std::atoi(result.output.c_str()), getpgrp());
 }
 
 }  // namespace

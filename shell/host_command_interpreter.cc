@@ -7,6 +7,7 @@
 #include "errors/raise.h"
 #include "files/host_name.h"
 #include "platform/child_process.h"
+#include "platform/end_request_watch.h"
 #include "shell/shell_command_text.h"
 
 namespace shell {
@@ -65,6 +66,13 @@ CommandOutcome HostCommandInterpreter::run(std::string_view commandText) {
       runner_.run(program, arguments, environment_,
                   [&standardOutput](std::string_view bytes) { standardOutput.write(bytes); });
   console_.hideCursorMark();
+  if (outcome.endRequest) {
+    // The program was asked to end while the command ran, and the runner has
+    // ended the command: the program now ends as that request ends it
+    // anywhere else, with what the command wrote in view.
+    console_.present();
+    platform::endAsRequested(*outcome.endRequest);
+  }
 
   switch (outcome.startFailure) {
     case platform::StartFailure::none:
