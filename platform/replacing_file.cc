@@ -50,7 +50,6 @@ void removePendingAndDie(int signalNumber) {
 }
 
 void watchSignals(const std::string& path) {
-  if (pendingSet) throw std::logic_error("only one ReplacingFile may be pending");
   std::memcpy(pendingForSignals, path.c_str(), path.size() + 1);
   pendingSet = 1;
   struct sigaction action {};
@@ -116,10 +115,22 @@ ReplacingFile::ReplacingFile(const std::string& target) : target_(target) {
   if (!regularTarget(target_, mode)) mode = newFileMode();
   std::string pattern = temporaryPattern(target_);
   if (pattern.size() > PATH_MAX) fail(ENAMETOOLONG, "cannot write " + target_);
+  if (pendingSet) throw std::logic_error("only one ReplacingFile may be pending");
+  // A signal that comes between the making of the new file and the handlers
+  // that remove it waits for them.
+  sigset_t cleaned;
+  sigset_t before;
+  sigemptyset(&cleaned);
+  forEachCleanedSignal([&](int signalNumber) { sigaddset(&cleaned, signalNumber); });
+  ::sigprocmask(SIG_BLOCK, &cleaned, &before);
   fd_ = ::mkostemp(pattern.data(), O_CLOEXEC);
-  if (fd_ < 0) fail(errno, "cannot make a new file beside " + target_);
-  temporary_ = pattern;
-  watchSignals(temporary_);
+  const int makeError = errno;
+  if (fd_ >= 0) {
+    temporary_ = pattern;
+    watchSignals(temporary_);
+  }
+  ::sigprocmask(SIG_SETMASK, &before, nullptr);
+  if (fd_ < 0) fail(makeError, "cannot make a new file beside " + target_);
   if (::fchmod(fd_, mode) != 0) {
     const int error = errno;
     discard();
