@@ -17,36 +17,49 @@ CsvCommand usageError(const std::string& reason) {
 
 std::string_view csvHelpText() {
   return R"(Usage: readfil5-csv to-csv [--raw] [--header] LIST [CSV]
-       readfil5-csv to-list [--raw] [--header] CSV LIST
-       readfil5-csv --help | --version
+       readfil5-csv to-list [--raw] [--header | --no-header] CSV LIST
+       readfil5-csv -h | --help | -V | --version
 
 Turns a readfil5 list file (records of 96 bytes: first field 30, second
 field 30, key 36) into CSV with three columns, and CSV back into a list.
 A list made into CSV and back is the same list, byte for byte.
 
-  to-csv     LIST to CSV (standard output without CSV, or with -)
-  to-list    CSV (- for standard input) to LIST
-  --raw      the CSV holds the list's own bytes instead of UTF-8
-  --header   to-csv writes the line "first field,second field,key" first;
-             to-list passes over the first line
+  to-csv         LIST to CSV; - for LIST reads standard input, and CSV left
+                 out or - writes standard output
+  to-list        CSV (- for standard input) to LIST
+  --raw          the CSV holds the list's own bytes instead of UTF-8
+  --header       to-csv writes the line "first field,second field,key" first;
+                 to-list passes over the first line
+  --no-header    to-list takes the first line as a record, even one that
+                 looks like a header (Address,Phone,Name), which it refuses
+                 otherwise
+  -h, --help     prints this text
+  -V, --version  prints the version
 
 Trailing blanks of a field are left out of the CSV and put back in the list.
 to-list refuses a value that is too long or holds a double quote, CR, LF or
 Ctrl-Z, naming its line and column, and then writes nothing. The output is
 written beside its target and takes its place only when it is complete.
+While readfil5 sorts the list, readfil5-csv waits up to 5 seconds for it.
+Exit status: 0 done, 1 refused or failed, 2 a command line not understood.
 More in the manual: man readfil5-csv
 )";
 }
 
 CsvCommand readCsvCommandLine(std::span<const std::string_view> arguments) {
   CsvCommand command;
-  if (arguments.size() == 1 && arguments[0] == "--help") {
-    command.action = CsvCommand::Action::help;
-    return command;
-  }
-  if (arguments.size() == 1 && arguments[0] == "--version") {
-    command.action = CsvCommand::Action::version;
-    return command;
+  // Asked for help or the version anywhere before "--", the program gives
+  // that and nothing else, whatever the rest says.
+  for (std::string_view argument : arguments) {
+    if (argument == "--") break;
+    if (argument == "-h" || argument == "--help") {
+      command.action = CsvCommand::Action::help;
+      return command;
+    }
+    if (argument == "-V" || argument == "--version") {
+      command.action = CsvCommand::Action::version;
+      return command;
+    }
   }
   if (arguments.empty()) return usageError("say to-csv or to-list");
   if (arguments[0] == "to-csv") {
@@ -67,9 +80,14 @@ CsvCommand readCsvCommandLine(std::span<const std::string_view> arguments) {
       command.options.characters = files::CsvCharacters::raw;
     } else if (argument == "--header") {
       command.options.header = true;
+    } else if (argument == "--no-header") {
+      command.options.keepFirstLine = true;
     } else {
       return usageError("unknown option '" + printable(argument) + "'");
     }
+  }
+  if (command.options.header && command.options.keepFirstLine) {
+    return usageError("--header and --no-header say opposite things");
   }
   if (command.toCsv) {
     if (names.empty() || names.size() > 2) return usageError("to-csv takes LIST and CSV");

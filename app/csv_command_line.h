@@ -10,9 +10,10 @@ namespace app {
 
 // readfil5-csv's command line:
 //   readfil5-csv to-csv [--raw] [--header] LIST [CSV]
-//   readfil5-csv to-list [--raw] [--header] CSV LIST
-//   readfil5-csv --help | --version
-// Options may stand anywhere after the command word; "--" ends them. "-" names
+//   readfil5-csv to-list [--raw] [--header | --no-header] CSV LIST
+//   readfil5-csv -h | --help | -V | --version
+// Options may stand anywhere after the command word; "--" ends them. Help or
+// the version, asked for anywhere before "--", is all that is done. "-" names
 // standard input or output on the CSV side (and standard input for the list
 // that to-csv reads); without CSV, to-csv writes to standard output.
 struct CsvCommand {

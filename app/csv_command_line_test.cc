@@ -41,9 +41,31 @@ TEST(CsvCommandLine, Conversions) {
   }
 }
 
-TEST(CsvCommandLine, HelpAndVersion) {
-  EXPECT_EQ(read({"--help"}).action, Action::help);
-  EXPECT_EQ(read({"--version"}).action, Action::version);
+// As other tools have them: short forms, after a command, with other words;
+// the first one asked for is given. After "--" they are file names.
+TEST(CsvCommandLine, HelpAndVersionAnywhere) {
+  struct Case {
+    std::vector<std::string_view> arguments;
+    Action action;
+  } cases[] = {
+      {{"--help"}, Action::help},
+      {{"-h"}, Action::help},
+      {{"--version"}, Action::version},
+      {{"-V"}, Action::version},
+      {{"to-csv", "--help"}, Action::help},
+      {{"to-list", "a.csv", "-h", "b.lst"}, Action::help},
+      {{"--version", "extra"}, Action::version},
+      {{"nonsense", "-V"}, Action::version},
+      {{"to-csv", "-V", "--help"}, Action::version},
+      {{"to-list", "--", "-h", "-V"}, Action::convert},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.arguments.back());
+    EXPECT_EQ(read(c.arguments).action, c.action);
+  }
+  const CsvCommand keep = read({"to-list", "--no-header", "a.csv", "b.lst"});
+  EXPECT_EQ(keep.action, Action::convert);
+  EXPECT_TRUE(keep.options.keepFirstLine);
 }
 
 TEST(CsvCommandLine, UsageErrorsAreOneLineNamingHelp) {
@@ -53,7 +75,8 @@ TEST(CsvCommandLine, UsageErrorsAreOneLineNamingHelp) {
   } cases[] = {
       {{}, "say to-csv or to-list"},
       {{"dir.lst"}, "unknown command 'dir.lst'"},
-      {{"--help", "x"}, "unknown command '--help'"},
+      {{"to-list", "--header", "--no-header", "a", "b"},
+       "--header and --no-header say opposite things"},
       {{"to-csv"}, "to-csv takes LIST and CSV"},
       {{"to-csv", "a", "b", "c"}, "to-csv takes LIST and CSV"},
       {{"to-list", "a.csv"}, "to-list takes CSV and LIST"},

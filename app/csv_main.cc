@@ -2,13 +2,14 @@
 
 #include <cstdio>
 #include <exception>
+#include <memory>
 #include <string>
 #include <string_view>
 #include <vector>
 
 #include "app/command_line.h"
 #include "app/csv_command_line.h"
-#include "app/cut_off_rewrite.h"
+#include "app/list_access.h"
 #include "files/conversion_refused.h"
 #include "files/list_csv_conversion.h"
 #include "platform/file_streams.h"
@@ -20,13 +21,30 @@ void say(std::string_view text, std::FILE* stream) {
   std::fwrite(text.data(), 1, text.size(), stream);
 }
 
-void convert(const app::CsvCommand& command, platform::InputFile& input,
-             platform::ByteSink& output) {
-  if (command.toCsv) {
-    files::listToCsv(input, output, command.options);
-  } else {
-    files::csvToList(input, output, command.options);
+std::string notWritten(const app::CsvCommand& command) {
+  return command.output != "-" ? "; " + command.output + " was not written\n" : "\n";
+}
+
+void toCsv(const app::CsvCommand& command) {
+  const std::unique_ptr<platform::InputFile> list = app::openListToRead(command.input);
+  // A list of the wrong size is refused before anything is written, even
+  // to standard output.
+  if (list->size()) files::checkWholeRecords(*list->size());
+  if (command.output == "-") {
+    platform::StandardOutput output;
+    files::listToCsv(*list, output, command.options);
+    return;
   }
+  platform::ReplacingFile output(command.output);
+  files::listToCsv(*list, output, command.options);
+  output.commit();
+}
+
+void toList(const app::CsvCommand& command, platform::InputFile& csv) {
+  app::ListReplacement held(command.output);
+  platform::ReplacingFile output(command.output);
+  files::csvToList(csv, output, command.options);
+  output.commit([&] { held.holdWhatStandsThere(); });
 }
 
 // Converts; the status: 0 when done, 1 when the input was refused or a file
@@ -34,45 +52,40 @@ void convert(const app::CsvCommand& command, platform::InputFile& input,
 int run(const app::CsvCommand& command) {
   const std::string inputName = command.input == "-" ? "standard input" : command.input;
   const bool toFile = command.output != "-";
+  const std::string& listSide = command.toCsv ? command.input : command.output;
   try {
-    platform::InputFile input(command.input);
     if (toFile && command.input != "-" && platform::sameFile(command.input, command.output)) {
       say("readfil5-csv: " + command.input + " and " + command.output +
               " are the same file; the output would replace the input\n",
           stderr);
       return 1;
     }
-    // A list whose rewrite was cut off is neither read nor replaced until
-    // readfil5 has put it back.
-    const std::string& listSide = command.toCsv ? command.input : command.output;
-    if (listSide != "-" && app::rewriteOfListWasCutOff(listSide)) {
-      say("readfil5-csv: a sort of " + listSide +
-              " was cut off while it rewrote the list; run readfil5 on it first, which puts "
-              "it back from its backup" +
-              (toFile ? "; " + command.output + " was not written\n" : "\n"),
-          stderr);
-      return 1;
-    }
-    // A list of the wrong size is refused before anything is written, even
-    // to standard output.
-    if (command.toCsv && input.size()) files::checkWholeRecords(*input.size());
-    if (toFile) {
-      platform::ReplacingFile output(command.output);
-      convert(command, input, output);
-      output.commit();
+    if (command.toCsv) {
+      toCsv(command);
     } else {
-      platform::StandardOutput output;
-      convert(command, input, output);
+      platform::InputFile csv(command.input);
+      toList(command, csv);
     }
-  } catch (const files::ConversionRefused& refusal) {
-    say("readfil5-csv: " + inputName + ": " + refusal.what() +
-            (toFile ? "; " + command.output + " was not written\n" : "\n"),
+  } catch (const app::SortIsRunning&) {
+    say("readfil5-csv: a sort of " + listSide +
+            (command.toCsv ? "" : ", or of another list in its directory,") +
+            " is running; try again when it has ended" + notWritten(command),
         stderr);
     return 1;
-  } catch (const std::exception& failure) {
-    say(std::string("readfil5-csv: ") + failure.what() +
-            (toFile ? "; " + command.output + " was not written\n" : "\n"),
+  } catch (const app::RewriteWasCutOff&) {
+    // A list whose rewrite was cut off is neither read nor replaced until
+    // readfil5 has put it back.
+    say("readfil5-csv: a sort of " + listSide +
+            " was cut off while it rewrote the list; run readfil5 on it first, which puts "
+            "it back from its backup" +
+            notWritten(command),
         stderr);
+    return 1;
+  } catch (const files::ConversionRefused& refusal) {
+    say("readfil5-csv: " + inputName + ": " + refusal.what() + notWritten(command), stderr);
+    return 1;
+  } catch (const std::exception& failure) {
+    say(std::string("readfil5-csv: ") + failure.what() + notWritten(command), stderr);
     return 1;
   }
   return 0;
@@ -81,6 +94,7 @@ int run(const app::CsvCommand& command) {
 }  // namespace
 
 int main(int argc, char** argv) {
+  platform::failWritesBeyondSizeLimit();
   const std::vector<std::string_view> arguments(argv + (argc > 0 ? 1 : 0), argv + argc);
   const app::CsvCommand command = app::readCsvCommandLine(arguments);
   switch (command.action) {

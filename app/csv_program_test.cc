@@ -3,13 +3,19 @@
 
 #include <gtest/gtest.h>
 
+#include <signal.h>
+
+#include <chrono>
 #include <filesystem>
+#include <fstream>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "app/batch_run_test_support.h"
 #include "app/csv_command_line.h"
 #include "app/program_run_test_support.h"
+#include "platform/piped_program.h"
 #include "platform/posix_host_files.h"
 
 namespace app {
@@ -160,19 +166,150 @@ TEST(CsvProgram, FilesThatAreNotWritten) {
 }
 
 TEST(CsvProgram, CommandLine) {
+  struct Case {
+    std::vector<std::string> arguments;
+    int status;
+    std::string output;
+    std::string errors;
+  } cases[] = {
+      {{"--help"}, 0, std::string(csvHelpText()), ""},
+      {{"-h"}, 0, std::string(csvHelpText()), ""},
+      {{"to-csv", "--help"}, 0, std::string(csvHelpText()), ""},
+      {{"to-list", "a.csv", "-h"}, 0, std::string(csvHelpText()), ""},
+      {{"--version"}, 0, "readfil5-csv " READFIL5_VERSION "\n", ""},
+      {{"-V"}, 0, "readfil5-csv " READFIL5_VERSION "\n", ""},
+      {{"--version", "extra"}, 0, "readfil5-csv " READFIL5_VERSION "\n", ""},
+      {{"to-csv"},
+       2,
+       "",
+       "readfil5-csv: to-csv takes LIST and CSV; 'readfil5-csv --help' shows how to use it\n"},
+      {{"to-list", "--header", "--no-header", "a.csv", "b.lst"},
+       2,
+       "",
+       "readfil5-csv: --header and --no-header say opposite things; 'readfil5-csv --help' shows "
+       "how to use it\n"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.arguments.back());
+    ProgramRun run;
+    const ProgramRun::Result result = run.run(READFIL5_CSV_BINARY, c.arguments);
+    EXPECT_EQ(result.status, c.status);
+    EXPECT_EQ(result.output, c.output);
+    EXPECT_EQ(result.errors, c.errors);
+    EXPECT_TRUE(run.names().empty());
+  }
+}
+
+// What a spreadsheet writes, and what to do about it.
+TEST(CsvProgram, MessagesSayWhatToDo) {
+  const std::string notWritten = "; out.lst was not written\n";
+  struct Case {
+    const char* name;
+    std::string csv;
+    std::vector<std::string> options;
+    std::string errors;
+  } cases[] = {
+      {"semicolons",
+       "12 High St;Tel 1;Smith\r\n",
+       {},
+       "line 1 looks separated by ';' \u2014 readfil5-csv reads commas"},
+      {"tabs",
+       "12 High St\tTel 1\tSmith\r\n",
+       {},
+       "line 1 looks separated by tabs \u2014 readfil5-csv reads commas"},
+      {"an empty line",
+       "12 High St,Tel 1,Smith\r\n\r\n",
+       {},
+       "line 2 is empty; every line holds a record of 3 values"},
+      {"Windows-1252",
+       "12 High St,Tel 1,Caf\xE9\r\n",
+       {},
+       "line 1, column 3: character 4: the file is not UTF-8; if it is Windows-1252, convert it "
+       "first with iconv -f WINDOWS-1252 -t UTF-8"},
+      {"a header row",
+       "Address,Phone,Name\r\n12 High St,Tel 1,Smith\r\n",
+       {},
+       "line 1 looks like a header (Address,Phone,Name), not a record: with --header it is "
+       "passed over, with --no-header it is kept as a record"},
+      {"a header row kept",
+       "Address,Phone,Name\r\n12 High St,Tel 1,Smith\r\n",
+       {"--no-header"},
+       ""},
+      {"a header row passed over",
+       "Address,Phone,Name\r\n12 High St,Tel 1,Smith\r\n",
+       {"--header"},
+       ""},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    ProgramRun run;
+    run.write("in.csv", c.csv);
+    run.write("out.lst", "old list");
+    std::vector<std::string> arguments = {"to-list"};
+    arguments.insert(arguments.end(), c.options.begin(), c.options.end());
+    arguments.insert(arguments.end(), {"in.csv", "out.lst"});
+    const ProgramRun::Result result = run.run(READFIL5_CSV_BINARY, arguments);
+    if (c.errors.empty()) {
+      EXPECT_EQ(result.status, 0) << result.errors;
+      EXPECT_EQ(run.read("out.lst").size() % 96, 0u);
+    } else {
+      EXPECT_EQ(result.status, 1);
+      EXPECT_EQ(result.errors, "readfil5-csv: in.csv: " + c.errors + notWritten);
+      EXPECT_EQ(run.read("out.lst"), "old list");
+    }
+    EXPECT_EQ(run.names(), (std::vector<std::string>{"in.csv", "out.lst"}));
+  }
+}
+
+// Every ending that the program can catch while it writes takes the hidden
+// new file away with it and leaves the target as it was.
+TEST(CsvProgram, ASignalLeavesNothingBehind) {
+  for (int signalNumber : {SIGTERM, SIGHUP, SIGINT, SIGQUIT, SIGPIPE, SIGALRM, SIGUSR1, SIGUSR2}) {
+    SCOPED_TRACE(signalNumber);
+    ProgramRun run;
+    run.write("out.lst", "old list");
+    ASSERT_TRUE(platform::makeNamedPipe(run.path("in.csv").string()));
+    platform::PipedProgram program(READFIL5_CSV_BINARY, {"to-list", "in.csv", "out.lst"},
+                                   run.path("").string(), run.path("in.csv").string(),
+                                   run.path("../errors").string());
+    // The writer's end, opened once the program reads; some of a record and
+    // then nothing, so the program waits with its new file made.
+    std::ofstream writer(run.path("in.csv"), std::ios::binary);
+    writer << "12 High St,Tel 1,Smith\r\n" << std::flush;
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(30);
+    while (run.names().size() < 3 && std::chrono::steady_clock::now() < deadline) {
+      std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+    EXPECT_EQ(run.names().size(), 3u);  // in.csv, out.lst and the hidden new file
+    program.sendSignal(signalNumber);
+    EXPECT_EQ(program.wait().signalNumber, signalNumber);
+    EXPECT_EQ(run.read("out.lst"), "old list");
+    EXPECT_EQ(run.names(), (std::vector<std::string>{"in.csv", "out.lst"}));
+  }
+}
+
+// A file-size limit (ulimit -f) is a failed write, said as such, and the
+// target stays as it was; so is standard output beyond it.
+TEST(CsvProgram, AFileSizeLimitIsAWriteError) {
+  std::string list;
+  for (int i = 0; i < 2000; ++i) {
+    list +=
+        listRecord("first field " + std::to_string(i), "second field", "key " + std::to_string(i));
+  }
   ProgramRun run;
-  ProgramRun::Result result = run.run(READFIL5_CSV_BINARY, {"--help"});
-  EXPECT_EQ(result.status, 0);
-  EXPECT_EQ(result.output, csvHelpText());
-  result = run.run(READFIL5_CSV_BINARY, {"--version"});
-  EXPECT_EQ(result.status, 0);
-  EXPECT_EQ(result.output, "readfil5-csv " READFIL5_VERSION "\n");
-  result = run.run(READFIL5_CSV_BINARY, {"to-csv"});
-  EXPECT_EQ(result.status, 2);
-  EXPECT_EQ(result.output, "");
+  run.write("dir.lst", list);
+  run.write("out.csv", "old csv");
+  const std::string limited = "ulimit -f 8; exec \"$0\" \"$@\"";
+  ProgramRun::Result result =
+      run.run("/bin/sh", {"-c", limited, READFIL5_CSV_BINARY, "to-csv", "dir.lst", "out.csv"});
+  EXPECT_EQ(result.status, 1);
   EXPECT_EQ(result.errors,
-            "readfil5-csv: to-csv takes LIST and CSV; 'readfil5-csv --help' shows how to use it\n");
-  EXPECT_TRUE(run.names().empty());
+            "readfil5-csv: cannot write out.csv: File too large; out.csv was not written\n");
+  EXPECT_EQ(run.read("out.csv"), "old csv");
+  EXPECT_EQ(run.names(), (std::vector<std::string>{"dir.lst", "out.csv"}));
+  result = run.run("/bin/sh", {"-c", limited, READFIL5_CSV_BINARY, "to-csv", "dir.lst"});
+  EXPECT_EQ(result.status, 1);
+  EXPECT_EQ(result.errors, "readfil5-csv: cannot write standard output: File too large\n");
 }
 
 }  // namespace

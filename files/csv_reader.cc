@@ -129,6 +129,11 @@ bool CsvReader::readQuotedValue(std::string& value) {
       return true;
     }
   }
+  // A spreadsheet set to another separator quotes values as well.
+  if (after == ';' || after == '\t') {
+    throw ConversionRefused("line " + std::to_string(recordLine_) + " looks separated by " +
+                            (after == ';' ? "';'" : "tabs") + " \u2014 readfil5-csv reads commas");
+  }
   refuse("text after the closing double quote of a value");
 }
 

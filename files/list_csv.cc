@@ -74,9 +74,40 @@ std::string codePointName(char32_t character) {
   return name;
 }
 
+bool isAsciiLetter(char c) { return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z'); }
+
+// Whether a line that is not UTF-8 looks like code page 437, the characters
+// of a list itself, rather than Windows-1252, which spreadsheets write. Told
+// conservatively: every byte beyond ASCII is one of the code page's letters
+// and signs (128 to 165) or box lines (176 to 223), and one of them is a byte
+// that Windows-1252 has no character for (129 ü, 141 ì, 143 Å, 144 É, 157 ¥),
+// or a small letter of the code page that Windows-1252 has as a sign, between
+// two letters (B„cker, 132 ä). Windows-1252 text with its small accented
+// letters (224 to 255) never passes.
+bool looksLikeCodePage437(std::span<const std::string_view> values) {
+  constexpr std::string_view kNotInWindows1252 = "\x81\x8D\x8F\x90\x9D";
+  constexpr std::string_view kSmallLettersThatAreSigns =
+      "\x82\x84\x85\x86\x87\x88\x89\x8B\x91\x93\x94\x95\x98";
+  bool evidence = false;
+  for (std::string_view value : values) {
+    for (std::size_t i = 0; i < value.size(); ++i) {
+      const auto code = static_cast<unsigned char>(value[i]);
+      if (code < 0x80) continue;
+      if (code > 0xDF || (code > 0xA5 && code < 0xB0)) return false;
+      if (kNotInWindows1252.find(value[i]) != std::string_view::npos) evidence = true;
+      if (kSmallLettersThatAreSigns.find(value[i]) != std::string_view::npos && i > 0 &&
+          i + 1 < value.size() && isAsciiLetter(value[i - 1]) && isAsciiLetter(value[i + 1])) {
+        evidence = true;
+      }
+    }
+  }
+  return evidence;
+}
+
 class FieldReader {
  public:
-  FieldReader(long long line, CsvCharacters characters) : line_(line), characters_(characters) {}
+  FieldReader(std::span<const std::string_view> values, long long line, CsvCharacters characters)
+      : values_(values), line_(line), characters_(characters) {}
 
   template <std::size_t N>
   void fill(std::array<char, N>& field, std::string_view value, int column) {
@@ -113,7 +144,12 @@ class FieldReader {
     if (decoding.problem == platform::Utf8Problem::none) return;
     const std::string position = "character " + std::to_string(decoding.charactersBefore + 1);
     if (decoding.problem == platform::Utf8Problem::invalidUtf8) {
-      refuse(position + " is not UTF-8 (for code page 437 bytes, use --raw)");
+      const std::string windows1252 =
+          "if it is Windows-1252, convert it first with iconv -f WINDOWS-1252 -t UTF-8";
+      refuse(position + ": the file is not UTF-8; " +
+             (looksLikeCodePage437(values_)
+                  ? "if it is code page 437, as a list's own bytes are, use --raw; " + windows1252
+                  : windows1252));
     }
     std::string glyph;
     platform::appendUtf8(glyph, decoding.character);
@@ -126,6 +162,7 @@ class FieldReader {
                             std::to_string(column_) + ": " + reason);
   }
 
+  std::span<const std::string_view> values_;
   long long line_;
   CsvCharacters characters_;
   int column_ = 0;
@@ -137,6 +174,19 @@ class FieldReader {
 bool isCsvHeader(std::span<const std::string_view> values) {
   return values.size() == 3 && values[0] == "first field" && values[1] == "second field" &&
          values[2] == "key";
+}
+
+bool looksLikeHeader(std::span<const std::string_view> values) {
+  if (values.size() != 3) return false;
+  for (std::string_view value : values) {
+    if (value.empty() || value.front() == ' ') return false;
+    for (char c : value) {
+      const bool letter =
+          (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || static_cast<unsigned char>(c) >= 0x80;
+      if (!letter && c != ' ') return false;
+    }
+  }
+  return true;
 }
 
 void appendRecordAsCsv(std::string& out, const ListRecord& record, CsvCharacters characters) {
@@ -173,7 +223,7 @@ void recordFromCsv(std::span<const std::string_view> values, long long line,
                             (values.size() == 1 ? " value" : " values") +
                             "; a list record has 3 (first field, second field, key)");
   }
-  FieldReader reader(line, characters);
+  FieldReader reader(values, line, characters);
   reader.fill(record.fieldA, values[0], 1);
   reader.fill(record.fieldB, values[1], 2);
   reader.fill(record.keyField, values[2], 3);

@@ -13,14 +13,17 @@ namespace files {
 // bytes of the list themselves.
 enum class CsvCharacters { utf8, raw };
 
-// The header line that names the three columns, and the same line with its
-// values quoted, which is how a record holding those three texts is written
-// first, so that it is not taken for the header.
+// The header line that names the three columns.
 inline constexpr std::string_view kCsvHeader = "first field,second field,key\r\n";
-inline constexpr std::string_view kCsvQuotedHeader = "\"first field\",\"second field\",\"key\"\r\n";
 
 // Whether `values` are those of the header line.
 bool isCsvHeader(std::span<const std::string_view> values);
+
+// Whether `values` look like the names of columns, as the header line of a
+// spreadsheet has them (Address,Phone,Name), rather than a record: three
+// values of letters and blanks only, each beginning with a letter. Bytes
+// beyond ASCII count as letters (those of UTF-8, or of the code page).
+bool looksLikeHeader(std::span<const std::string_view> values);
 
 // Appends one CSV line for `record`: its first field, second field and key,
 // each without its trailing blanks (the blanks that fill a field to its

@@ -101,7 +101,8 @@ TEST(ListCsvConversion, HeaderLines) {
 TEST(ListCsvConversion, TheHeaderLineIsNotTakenForARecord) {
   EXPECT_EQ(refusalOf([] { toList("first field,second field,key\r\na,b,c\r\n", {}); }),
             "line 1 is the header line \"first field,second field,key\"; with --header it is "
-            "passed over");
+            "passed over, with --no-header it is kept as a record");
+  EXPECT_EQ(toList("first field,second field,key\r\n", {.keepFirstLine = true}).size(), 96u);
   const std::string headerRecord = std::string("first field") + std::string(19, ' ') +
                                    "second field" + std::string(18, ' ') + "key" +
                                    std::string(33, ' ');
@@ -116,7 +117,7 @@ TEST(ListCsvConversion, TheHeaderLineIsNotTakenForARecord) {
 TEST(ListCsvConversion, AByteOrderMarkIsPassedOverInUtf8Only) {
   const std::string csv =
       "\xEF\xBB\xBF"
-      "a,b,c\n";
+      "a,b,c1\n";
   EXPECT_EQ(toList(csv, {}).substr(0, 4), "a   ");
   EXPECT_EQ(toList(csv, {.characters = CsvCharacters::raw}).substr(0, 4), csv.substr(0, 4));
 }
@@ -136,7 +137,86 @@ TEST(ListCsvConversion, Refusals) {
   EXPECT_EQ(refusalOf([] { toList("a,b,c\nd,e\n", {}); }),
             "line 2 has 2 values; a list record has 3 (first field, second field, key)");
   EXPECT_EQ(refusalOf([] { toList("a,b,c\n\n", {}); }),
-            "line 2 has 1 value; a list record has 3 (first field, second field, key)");
+            "line 2 is empty; every line holds a record of 3 values");
+}
+
+// What a spreadsheet writes in other settings, or a stray empty line: the
+// message says what the line looks like.
+TEST(ListCsvConversion, LinesThatAreNoRecordSayWhatTheyLookLike) {
+  const std::string semicolons = "looks separated by ';' \u2014 readfil5-csv reads commas";
+  const std::string tabs = "looks separated by tabs \u2014 readfil5-csv reads commas";
+  struct Case {
+    const char* csv;
+    std::string message;
+  } cases[] = {
+      {"Smith, Ann;12 High St;Tel 1\r\n", "line 1 " + semicolons},
+      {"Smith;12 High St;Tel 1\r\n", "line 1 " + semicolons},
+      {"\"Smith; Ann\";12 High St;Tel 1\r\n", "line 1 " + semicolons},
+      {"Smith\t12 High St\tTel 1\r\n", "line 1 " + tabs},
+      {"\"Smith\"\t12 High St\tTel 1\r\n", "line 1 " + tabs},
+      {"a,b,c1\r\nd,e,f1\r\n\r\ng,h,i1\r\n",
+       "line 3 is empty; every line holds a record of 3 values"},
+      // A quoted empty value is a value, and one semicolon is no separator.
+      {"a,b,c1\r\n\"\"\r\n",
+       "line 2 has 1 value; a list record has 3 (first field, second field, key)"},
+      {"a,b,c1\r\nSmith; Ann\r\n",
+       "line 2 has 1 value; a list record has 3 (first field, second field, key)"},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(refusalOf([&] { toList(c.csv, {}); }), c.message) << c.csv;
+  }
+}
+
+// A spreadsheet's own header row is refused unless the records look like it
+// too; --header passes over it and --no-header keeps it as a record.
+TEST(ListCsvConversion, AFirstLineThatLooksLikeAHeaderIsNotTakenSilently) {
+  const std::string refused =
+      "line 1 looks like a header (Address,Phone,Name), not a record: with --header it is "
+      "passed over, with --no-header it is kept as a record";
+  const std::string records = "12 High St,Tel 01632,\"Smith, Ann\"\r\n";
+  struct Case {
+    std::string csv;
+    CsvOptions options;
+    std::string outcome;  // the refusal, or the number of records
+  } cases[] = {
+      {"Address,Phone,Name\r\n" + records, {}, refused},
+      {"Address,Phone,Name\r\n", {}, refused},
+      {"Address,Phone,Name\r\nHigh St,Tel,\"Smith, Ann\"\r\n", {}, refused},
+      {"Address,Phone,Name\r\n" + records, {.keepFirstLine = true}, "2"},
+      {"Address,Phone,Name\r\n" + records, {.header = true}, "1"},
+      {"\"Address\",Phone,Name\r\n" + records, {}, "2"},
+      {"Address,Phone No,Name\r\n" + records, {}, refused.substr(0, 27)},
+      {"Address,Phone no.,Name\r\n" + records, {}, "2"},
+      {"High Street,London,Smith\r\nMill Lane,Leeds,Jones\r\n", {}, "2"},
+      {"Stra\xC3\x9F"
+       "e,Telefon,Name\r\n" +
+           records,
+       {},
+       refused.substr(0, 27)},
+      {"Address,,Name\r\n" + records, {}, "2"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.csv);
+    std::string outcome;
+    try {
+      outcome = std::to_string(toList(c.csv, c.options).size() / kRecordLength);
+    } catch (const ConversionRefused& refusal) {
+      outcome = refusal.what();
+    }
+    if (c.outcome.size() == 27) {
+      EXPECT_EQ(outcome.substr(0, 27), c.outcome);
+    } else {
+      EXPECT_EQ(outcome, c.outcome);
+    }
+  }
+  // A list whose first record holds such texts still comes back whole.
+  const std::string list = std::string("Address") + std::string(23, ' ') + "Phone" +
+                           std::string(25, ' ') + "Name" + std::string(32, ' ') +
+                           std::string(96, '1');
+  for (const CsvOptions& options : kEveryOption) {
+    EXPECT_EQ(toList(toCsv(list, options), options), list);
+  }
+  EXPECT_EQ(toCsv(list, {}).substr(0, 26), "\"Address\",\"Phone\",\"Name\"\r\n");
 }
 
 }  // namespace

@@ -94,10 +94,15 @@ TEST(ListCsv, ValuesIntoARecord) {
 }
 
 TEST(ListCsv, RefusalsNameTheLineAndTheColumn) {
+  const std::string kWindows1252 = "line 7, column ";
+  const std::string kNotUtf8 = ": the file is not UTF-8; ";
+  const std::string kCodePage437 = "if it is code page 437, as a list's own bytes are, use --raw; ";
+  const std::string kConvertWindows1252 =
+      "if it is Windows-1252, convert it first with iconv -f WINDOWS-1252 -t UTF-8";
   struct Case {
     std::vector<std::string> values;
     CsvCharacters characters;
-    const char* message;
+    std::string message;
   } cases[] = {
       {{"a", "b"},
        CsvCharacters::utf8,
@@ -141,9 +146,25 @@ TEST(ListCsv, RefusalsNameTheLineAndTheColumn) {
       {{"a", "b", "price in €"},
        CsvCharacters::utf8,
        "line 7, column 3: character 10, € (U+20AC), is not in code page 437"},
-      {{"a", "caf\xE9", "c"},
+      // Bytes that are not UTF-8: Windows-1252 as a spreadsheet writes it, or
+      // code page 437 where its letters cannot be signs of Windows-1252.
+      {{"a", "caf\xE9", "c"}, CsvCharacters::utf8, kWindows1252 + "2: character 4" + kNotUtf8},
+      {{"O\x92"
+        "Brien",
+        "b", "c"},
        CsvCharacters::utf8,
-       "line 7, column 2: character 4 is not UTF-8 (for code page 437 bytes, use --raw)"},
+       kWindows1252 + "1: character 2" + kNotUtf8},
+      {{"Caf\x82", "b", "\xC9\xCD"},
+       CsvCharacters::utf8,
+       kWindows1252 + "1: character 4" + kNotUtf8},
+      {{"a", "\xC9\xCD\xBB", "M\x81ller"},
+       CsvCharacters::utf8,
+       kWindows1252 + "2: character 1" + kNotUtf8 + kCodePage437},
+      {{"B\x84"
+        "cker",
+        "b", "c"},
+       CsvCharacters::utf8,
+       kWindows1252 + "1: character 2" + kNotUtf8 + kCodePage437},
   };
   for (const Case& c : cases) {
     ListRecord record;
@@ -151,7 +172,9 @@ TEST(ListCsv, RefusalsNameTheLineAndTheColumn) {
       recordFromCsv(views(c.values), 7, c.characters, record);
       ADD_FAILURE() << c.message << ": not refused";
     } catch (const ConversionRefused& refusal) {
-      EXPECT_STREQ(refusal.what(), c.message);
+      // The hints on bytes that are not UTF-8 end with the one for Windows-1252.
+      EXPECT_EQ(refusal.what(),
+                c.message.ends_with("; ") ? c.message + kConvertWindows1252 : c.message);
     }
   }
 }

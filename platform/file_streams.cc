@@ -1,6 +1,8 @@
 #include "platform/file_streams.h"
 
 #include <fcntl.h>
+#include <signal.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -44,6 +46,21 @@ std::size_t InputFile::read(char* bytes, std::size_t count) {
   }
 }
 
+InputFile::ShareLock InputFile::tryShareLock() {
+  for (;;) {
+    if (::flock(fd_, LOCK_SH | LOCK_NB) == 0) return ShareLock::taken;
+    if (errno == EINTR) continue;
+    return errno == EWOULDBLOCK ? ShareLock::heldByAnother : ShareLock::notPossible;
+  }
+}
+
+bool InputFile::isFileAt(const std::string& path) const {
+  struct stat here;
+  struct stat there;
+  return ::fstat(fd_, &here) == 0 && ::stat(path.c_str(), &there) == 0 &&
+         here.st_dev == there.st_dev && here.st_ino == there.st_ino;
+}
+
 void writeAll(int fd, std::string_view bytes, const std::string& name) {
   while (!bytes.empty()) {
     const ssize_t written = ::write(fd, bytes.data(), bytes.size());
@@ -58,6 +75,8 @@ void writeAll(int fd, std::string_view bytes, const std::string& name) {
 void StandardOutput::write(std::string_view bytes) {
   writeAll(STDOUT_FILENO, bytes, "standard output");
 }
+
+void failWritesBeyondSizeLimit() { ::signal(SIGXFSZ, SIG_IGN); }
 
 bool sameFile(const std::string& first, const std::string& second) {
   struct stat a;

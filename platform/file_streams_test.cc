@@ -8,6 +8,7 @@
 #include <system_error>
 
 #include "platform/fake_host_files.h"
+#include "platform/posix_host_files.h"
 #include "test_support/temporary_directory.h"
 
 namespace platform {
@@ -40,6 +41,37 @@ TEST(InputFile, RefusalsNameTheFile) {
       EXPECT_NE(std::string(error.what()).find(c.path), std::string::npos) << error.what();
     }
   }
+}
+
+// Readers share the file; the lock that a sort takes to rewrite it keeps them
+// out, and theirs keep the sort out.
+TEST(InputFile, ReadersShareTheFileButNotWithARewrite) {
+  test_support::TemporaryDirectory directory;
+  std::ofstream(directory.file("dir.lst")) << "a list";
+  PosixHostFiles host;
+  const HandleResult sort = host.lockFile(directory.file("dir.lst"));
+  ASSERT_TRUE(sort.ok());
+  InputFile first(directory.file("dir.lst"));
+  EXPECT_EQ(first.tryShareLock(), InputFile::ShareLock::heldByAnother);
+  host.close(sort.value());
+  EXPECT_EQ(first.tryShareLock(), InputFile::ShareLock::taken);
+  InputFile second(directory.file("dir.lst"));
+  EXPECT_EQ(second.tryShareLock(), InputFile::ShareLock::taken);
+  EXPECT_EQ(host.lockFile(directory.file("dir.lst")).failure(), HostFailure::heldByAnother);
+}
+
+TEST(InputFile, KnowsWhenAnotherFileTookItsName) {
+  test_support::TemporaryDirectory directory;
+  std::ofstream(directory.file("dir.lst")) << "old";
+  std::filesystem::create_symlink("dir.lst", directory.file("link.lst"));
+  InputFile file(directory.file("dir.lst"));
+  EXPECT_TRUE(file.isFileAt(directory.file("dir.lst")));
+  EXPECT_TRUE(file.isFileAt(directory.file("link.lst")));
+  std::ofstream(directory.file("new")) << "new";
+  std::filesystem::rename(directory.file("new"), directory.file("dir.lst"));
+  EXPECT_FALSE(file.isFileAt(directory.file("dir.lst")));
+  std::filesystem::remove(directory.file("dir.lst"));
+  EXPECT_FALSE(file.isFileAt(directory.file("dir.lst")));
 }
 
 TEST(SameFile, FollowsLinksAndNeedsBothToExist) {

@@ -13,8 +13,6 @@
 
 #include "platform/file_streams.h"
 
-#include "platform/ending_signals.h"
-
 namespace platform {
 namespace {
 
@@ -25,8 +23,25 @@ namespace {
 // The new file that a signal must remove, kept where a handler may read it.
 char pendingForSignals[PATH_MAX + 1];
 volatile sig_atomic_t pendingSet = 0;
-constexpr auto& kCleanedSignals = kEndingSignals;
-struct sigaction previousActions[sizeof kCleanedSignals / sizeof kCleanedSignals[0]];
+
+// Every signal whose default is to end the process and that a handler may
+// catch: the requests to end, the timers and user signals a script may send
+// (SIGALRM from `timeout`, SIGUSR1), a reader that went away (SIGPIPE), the
+// faults, and the real-time signals. SIGXFSZ is not among them: the program
+// ignores it, so that a file-size limit comes back as a failed write.
+constexpr int kFixedCleanedSignals[] = {
+    SIGTERM, SIGHUP,  SIGINT, SIGQUIT, SIGPIPE, SIGALRM, SIGUSR1, SIGUSR2, SIGVTALRM, SIGPROF,
+    SIGXCPU, SIGPOLL, SIGPWR, SIGSYS,  SIGTRAP, SIGABRT, SIGBUS,  SIGFPE,  SIGILL,    SIGSEGV,
+};
+
+// The actions before watchSignals, by signal number.
+struct sigaction previousActions[NSIG];
+
+template <typename Visit>
+void forEachCleanedSignal(Visit visit) {
+  for (int signalNumber : kFixedCleanedSignals) visit(signalNumber);
+  for (int signalNumber = SIGRTMIN; signalNumber <= SIGRTMAX; ++signalNumber) visit(signalNumber);
+}
 
 void removePendingAndDie(int signalNumber) {
   if (pendingSet) ::unlink(pendingForSignals);
@@ -35,25 +50,23 @@ void removePendingAndDie(int signalNumber) {
 }
 
 void watchSignals(const std::string& path) {
-  if (pendingSet) throw std::logic_error("only one ReplacingFile may be pending");
   std::memcpy(pendingForSignals, path.c_str(), path.size() + 1);
   pendingSet = 1;
   struct sigaction action {};
   action.sa_handler = removePendingAndDie;
   sigemptyset(&action.sa_mask);
-  for (std::size_t i = 0; i < std::size(kCleanedSignals); ++i) {
-    ::sigaction(kCleanedSignals[i], &action, &previousActions[i]);
+  forEachCleanedSignal([&](int signalNumber) {
+    ::sigaction(signalNumber, &action, &previousActions[signalNumber]);
     // A signal that the run was started to ignore (nohup) stays ignored.
-    if (previousActions[i].sa_handler == SIG_IGN) {
-      ::sigaction(kCleanedSignals[i], &previousActions[i], nullptr);
+    if (previousActions[signalNumber].sa_handler == SIG_IGN) {
+      ::sigaction(signalNumber, &previousActions[signalNumber], nullptr);
     }
-  }
+  });
 }
 
 void stopWatchingSignals() {
-  for (std::size_t i = 0; i < std::size(kCleanedSignals); ++i) {
-    ::sigaction(kCleanedSignals[i], &previousActions[i], nullptr);
-  }
+  forEachCleanedSignal(
+      [](int signalNumber) { ::sigaction(signalNumber, &previousActions[signalNumber], nullptr); });
   pendingSet = 0;
 }
 
@@ -102,10 +115,22 @@ ReplacingFile::ReplacingFile(const std::string& target) : target_(target) {
   if (!regularTarget(target_, mode)) mode = newFileMode();
   std::string pattern = temporaryPattern(target_);
   if (pattern.size() > PATH_MAX) fail(ENAMETOOLONG, "cannot write " + target_);
+  if (pendingSet) throw std::logic_error("only one ReplacingFile may be pending");
+  // A signal that comes between the making of the new file and the handlers
+  // that remove it waits for them.
+  sigset_t cleaned;
+  sigset_t before;
+  sigemptyset(&cleaned);
+  forEachCleanedSignal([&](int signalNumber) { sigaddset(&cleaned, signalNumber); });
+  ::sigprocmask(SIG_BLOCK, &cleaned, &before);
   fd_ = ::mkostemp(pattern.data(), O_CLOEXEC);
-  if (fd_ < 0) fail(errno, "cannot make a new file beside " + target_);
-  temporary_ = pattern;
-  watchSignals(temporary_);
+  const int makeError = errno;
+  if (fd_ >= 0) {
+    temporary_ = pattern;
+    watchSignals(temporary_);
+  }
+  ::sigprocmask(SIG_SETMASK, &before, nullptr);
+  if (fd_ < 0) fail(makeError, "cannot make a new file beside " + target_);
   if (::fchmod(fd_, mode) != 0) {
     const int error = errno;
     discard();
@@ -126,7 +151,7 @@ void ReplacingFile::discard() {
 
 void ReplacingFile::write(std::string_view bytes) { writeAll(fd_, bytes, target_); }
 
-void ReplacingFile::commit() {
+void ReplacingFile::commit(const std::function<void()>& lastLook) {
   if (::fsync(fd_) != 0) fail(errno, "cannot write " + target_);
   const int fd = fd_;
   fd_ = -1;
@@ -134,6 +159,7 @@ void ReplacingFile::commit() {
   // The target is looked at again: it may have become a link meanwhile.
   mode_t ignored;
   regularTarget(target_, ignored);
+  if (lastLook) lastLook();
   if (::rename(temporary_.c_str(), target_.c_str()) != 0) fail(errno, "cannot replace " + target_);
   temporary_.clear();
   stopWatchingSignals();

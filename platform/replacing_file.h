@@ -1,5 +1,6 @@
 #pragma once
 
+#include <functional>
 #include <string>
 
 #include "platform/byte_streams.h"
@@ -10,7 +11,8 @@ namespace platform {
 // go to a new file beside the target (".NAME.XXXXXX" in the same directory);
 // commit() flushes it to the disk and renames it over the target. Until then
 // the target is as it was, and a ReplacingFile destroyed without commit(), or
-// a run ended by SIGINT, SIGTERM, SIGHUP or SIGQUIT, removes the new file.
+// a run ended by any signal that can be caught (SIGINT, SIGTERM, SIGHUP,
+// SIGQUIT, SIGPIPE, SIGALRM, SIGUSR1 and the rest), removes the new file.
 // Only one may be pending at a time.
 //
 // Only a regular file is replaced: a target that is a symbolic link, a
@@ -27,8 +29,11 @@ class ReplacingFile final : public ByteSink {
 
   void write(std::string_view bytes) override;
   // Puts the new file in the target's place. Throws as the constructor does
-  // when that fails; the target then stays as it was.
-  void commit();
+  // when that fails; the target then stays as it was. `lastLook`, when given,
+  // is called once the new file is on the disk, right before the rename (to
+  // make sure of what stands at the target then); what it throws passes
+  // through, the target left as it was.
+  void commit(const std::function<void()>& lastLook = {});
 
   // The new file's path while it is pending, for tests.
   const std::string& pendingPath() const { return temporary_; }

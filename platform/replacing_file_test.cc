@@ -128,6 +128,29 @@ TEST(ReplacingFile, ALinkPutAtTheTargetMeanwhileIsNotReplaced) {
   EXPECT_EQ(names(directory), (std::vector<std::string>{"out.lst", "real"}));
 }
 
+// The caller's last look before the rename may refuse it: the target stays.
+TEST(ReplacingFile, TheLastLookBeforeTheRenameMayStopIt) {
+  test_support::TemporaryDirectory directory;
+  const std::string target = directory.file("out.lst");
+  writeFile(target, "old");
+  {
+    ReplacingFile file(target);
+    file.write("new");
+    EXPECT_THROW(file.commit([] { throw std::runtime_error("a sort runs"); }), std::runtime_error);
+  }
+  EXPECT_EQ(readFile(target), "old");
+  EXPECT_EQ(names(directory), std::vector<std::string>{"out.lst"});
+  bool looked = false;
+  ReplacingFile file(target);
+  file.write("new");
+  file.commit([&] {
+    looked = true;
+    EXPECT_EQ(readFile(target), "old");
+  });
+  EXPECT_TRUE(looked);
+  EXPECT_EQ(readFile(target), "new");
+}
+
 TEST(ReplacingFile, AMissingDirectoryIsASystemError) {
   test_support::TemporaryDirectory directory;
   const std::string target = directory.file("no/such/out.lst");
@@ -141,7 +164,8 @@ TEST(ReplacingFile, AMissingDirectoryIsASystemError) {
 }
 
 TEST(ReplacingFile, ASignalRemovesTheNewFile) {
-  for (int signalNumber : {SIGINT, SIGTERM, SIGHUP}) {
+  for (int signalNumber :
+       {SIGINT, SIGTERM, SIGHUP, SIGPIPE, SIGALRM, SIGUSR1, SIGUSR2, SIGXCPU, SIGRTMIN}) {
     SCOPED_TRACE(signalNumber);
     test_support::TemporaryDirectory directory;
     const std::string target = directory.file("out.lst");

@@ -24,8 +24,25 @@ void RunLock::acquire(const std::string& listHostPath) {
   if (listDirectory != "." && !(here.ok() && isDirectoryOf(host_, here.value(), listDirectory))) {
     lock(listDirectory, Target::directory);
   }
+  lockListFile(listHostPath);
+}
+
+void RunLock::acquireList(const std::string& listHostPath) {
+  if (held()) return;
+  lock(files::directoryOf(listHostPath), Target::directory);
+  lockListFile(listHostPath);
+}
+
+void RunLock::lockListFile(const std::string& listHostPath) {
   // The list may have other names (links) in other directories.
-  lock(listHostPath, Target::file);
+  const platform::HandleResult handle = lock(listHostPath, Target::file);
+  if (handle.ok()) fileHandle_ = handle.value();
+}
+
+bool RunLock::holdsFile(const platform::FileInfo& info) {
+  platform::FileInfo held;
+  return fileHandle_ >= 0 && host_.handleInfo(fileHandle_, held).ok() &&
+         held.device == info.device && held.inode == info.inode;
 }
 
 platform::HandleResult RunLock::lock(const std::string& path, Target target) {
@@ -42,6 +59,7 @@ platform::HandleResult RunLock::lock(const std::string& path, Target target) {
 void RunLock::release() {
   for (int handle : handles_) host_.close(handle);
   handles_.clear();
+  fileHandle_ = -1;
 }
 
 }  // namespace sorting

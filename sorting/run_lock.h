@@ -27,7 +27,15 @@ class RunLock {
   // of them. Where the host cannot lock one at all (a list not made yet, a
   // file system without locks), the run goes on without that one.
   void acquire(const std::string& listHostPath);
+  // Takes only the locks that guard the list itself: of the directory that
+  // holds it and of the list file. Whoever replaces a list holds these, so
+  // that no sort of it, nor of another list in its directory, runs meanwhile.
+  // Raises and goes on as acquire does.
+  void acquireList(const std::string& listHostPath);
   void release();
+  // Whether the list file locked is the file that `info` describes (the same
+  // device and inode); false when no list file is locked.
+  bool holdsFile(const platform::FileInfo& info);
   bool held() const { return !handles_.empty(); }
 
  private:
@@ -36,9 +44,11 @@ class RunLock {
   // lock, when another run holds it; gives the failure where the host cannot
   // lock at all.
   platform::HandleResult lock(const std::string& path, Target target);
+  void lockListFile(const std::string& listHostPath);
 
   platform::HostFiles& host_;
   std::vector<int> handles_;
+  int fileHandle_ = -1;
 };
 
 }  // namespace sorting

@@ -79,5 +79,34 @@ TEST_F(RunLockTest, AHostThatCannotLockLetsTheRunGoOn) {
   EXPECT_NO_THROW(lock.acquire("./dir.lst"));
 }
 
+// What a conversion holds while it replaces a list: the list's directory and
+// the list file, not the current directory, where another list may be sorted.
+TEST_F(RunLockTest, TheLocksOfAListAloneLeaveTheCurrentDirectoryFree) {
+  std::filesystem::create_directory("lists");
+  test_support::writeFile("lists/music.lst", "a list");
+  RunLock list(host);
+  list.acquireList("./lists/music.lst");
+  platform::FileInfo music;
+  platform::FileInfo other;
+  ASSERT_TRUE(host.pathInfo("./lists/music.lst", music).ok());
+  EXPECT_TRUE(list.holdsFile(music));
+  test_support::writeFile("lists/other.lst", "another list");
+  ASSERT_TRUE(host.pathInfo("./lists/other.lst", other).ok());
+  EXPECT_FALSE(list.holdsFile(other));
+
+  RunLock here(host);
+  here.acquire("./dir.lst");  // a sort of a list in the current directory
+  here.release();
+  RunLock sort(host);
+  EXPECT_EQ(raisedError([&] { sort.acquire("./lists/music.lst"); }).code,
+            base::ErrorCode::directoryInUse);
+  list.release();
+  EXPECT_FALSE(list.holdsFile(music));
+  sort.acquire("./lists/music.lst");
+  RunLock again(host);
+  EXPECT_EQ(raisedError([&] { again.acquireList("./lists/music.lst"); }).code,
+            base::ErrorCode::directoryInUse);
+}
+
 }  // namespace
 }  // namespace sorting
