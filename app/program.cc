@@ -3,6 +3,7 @@
 #include <utility>
 
 #include "app/title_screen.h"
+#include "listing/new_dir_file.h"
 #include "listing/print_listing.h"
 #include "listing/print_offer.h"
 #include "sorting/compact_pass.h"
@@ -20,6 +21,8 @@ Program::Program(platform::Terminal& terminal, platform::HostFiles& hostFiles,
       flow_(console, trap, endActions, road()) {
   // Every end of the program closes all files, so buffered output is written.
   endActions.registerEndAction([this] { openFiles.closeAllFiles(); });
+  // A listing not completed never takes the place of the DIR file.
+  endActions.registerEndAction([this] { listing::discardNewDirFile(openFiles.host(), runState); });
 }
 
 Road Program::road() {
