@@ -190,27 +190,29 @@ void openNewDirFile(files::OpenFileTable& table, files::RunState& run, files::Fi
   table.add(number, std::make_unique<files::TextWriter>(fullPath.dosPath, handle, false));
 }
 
-void putNewDirFileInPlace(files::OpenFileTable& table, files::RunState& run,
-                          files::FileNumber number) {
+void putNewDirFileInPlace(files::OpenFileTable& table, files::RunState& run) {
   platform::HostFiles& host = table.host();
   if (run.newDirFilePath.empty()) {
     table.closeAllFiles();
     return;
   }
-  if (table.textWriter(number) != nullptr) {
-    table.writeOut(number);
-    const platform::HostStatus synced = host.sync(table.entry(number)->handle());
-    if (!synced.ok()) files::raiseHostError(FileAction::write, synced.failure());
-  }
+  // Closing writes out what is buffered, and a failure then closes every file
+  // all the same, as the end of any listing does.
   table.closeAllFiles();
-  makeBackupDurable(host);
   if (!stillTheRunsFile(host, run)) errors::raiseError(base::ErrorCode::pathFileAccessError);
+  const platform::HandleResult written =
+      host.openExisting(run.newDirFilePath, FileAccess::readOnly, LinkRule::refuse);
+  if (!written.ok()) files::raiseHostError(FileAction::write, written.failure());
+  const platform::HostStatus synced = host.sync(written.value());
+  host.close(written.value());
+  if (!synced.ok()) files::raiseHostError(FileAction::write, synced.failure());
+  makeBackupDurable(host);
   const platform::HostStatus renamed = host.rename(run.newDirFilePath, run.dirHostPath);
   if (!renamed.ok()) files::raiseHostError(FileAction::write, renamed.failure());
   run.newDirFilePath.clear();
   releaseLock(host, run);
-  const platform::HostStatus synced = host.syncDirectory(files::directoryOf(run.dirHostPath));
-  if (!synced.ok()) files::raiseHostError(FileAction::write, synced.failure());
+  const platform::HostStatus listed = host.syncDirectory(files::directoryOf(run.dirHostPath));
+  if (!listed.ok()) files::raiseHostError(FileAction::write, listed.failure());
 }
 
 void discardNewDirFile(platform::HostFiles& host, files::RunState& run) noexcept {

@@ -26,13 +26,13 @@ bool isNewDirFileName(std::string_view name);
 // file gets the permission bits of the earlier "dir".
 void openNewDirFile(files::OpenFileTable& table, files::RunState& run, files::FileNumber number);
 
-// Closes all files and puts the complete new DIR file (file `number`) in the
-// place of "dir": its bytes and the copy in "dir.old" are made durable first,
+// Closes all files (the new DIR file among them, writing out its buffer)
+// and puts the complete new DIR file in the place of "dir": its bytes and the
+// copy in "dir.old" are made durable first,
 // then it is renamed over "dir" and the directory made durable. Without a new
 // DIR file pending this only closes all files. Raises the code of a failing
 // step; "dir" is then the earlier listing.
-void putNewDirFileInPlace(files::OpenFileTable& table, files::RunState& run,
-                          files::FileNumber number);
+void putNewDirFileInPlace(files::OpenFileTable& table, files::RunState& run);
 
 // Removes the run's new DIR file when one is pending: the listing it held was
 // not completed. For after the files have been closed. Raises nothing.

@@ -44,7 +44,7 @@ class NewDirFileTest : public ::testing::Test {
     console::printText(file, text, console::PrintSeparator::endOfLine);
   }
   ErrorCode putInPlace() {
-    return test_support::raisedCode([&] { putNewDirFileInPlace(table, run, kNumber); });
+    return test_support::raisedCode([&] { putNewDirFileInPlace(table, run); });
   }
   static std::vector<std::string> names() {
     std::vector<std::string> found;

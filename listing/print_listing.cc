@@ -91,7 +91,7 @@ void printListing(console::Console& console, files::OpenFileTable& table, files:
     console::printText(console, kTwentyBlanks, PrintSeparator::endOfLine);
     console.resetTextWindow();
     // The DIR file is complete on disk from here on.
-    putNewDirFileInPlace(table, run, kDirFile);
+    putNewDirFileInPlace(table, run);
   }
 
   console::printText(console, "", PrintSeparator::endOfLine);
