@@ -4,6 +4,7 @@
 
 #include "app/title_screen.h"
 #include "errors/end_actions.h"
+#include "listing/new_dir_file.h"
 #include "listing/print_listing.h"
 #include "listing/print_offer.h"
 #include "sorting/compact_pass.h"
@@ -24,6 +25,8 @@ Program::Program(platform::Terminal& terminal, platform::HostFiles& hostFiles,
       flow_(console, trap, endActions, road(), list ? FailureRule::end : FailureRule::resume) {
   // Every end of the program closes all files, so buffered output is written.
   endActions.registerEndAction([this] { openFiles.closeAllFiles(); });
+  // A listing not completed never takes the place of the DIR file.
+  endActions.registerEndAction([this] { listing::discardNewDirFile(openFiles.host(), runState); });
   if (list) {
     typedAhead_.typeLine(list->typed);
     if (list->dir == DirChoice::write) typedAhead_.typeLine("y");

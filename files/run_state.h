@@ -40,6 +40,13 @@ struct RunState {
   std::string dirFullPath;
   // The row of the listing being written.
   std::int64_t listingRow = 0;
+  // The new DIR file the listing is written into, which takes the place of
+  // "dir" (at dirHostPath) once complete; empty when none is pending. The run
+  // holds it locked (newDirFileLock, -1 when not), so that no other run takes
+  // it for a leftover of a run that was cut off.
+  std::string newDirFilePath;
+  std::string dirHostPath;
+  int newDirFileLock = -1;
 };
 
 // The file numbers under which the steps open their files, in one table: each

@@ -12,6 +12,7 @@
 #include "files/record_file.h"
 #include "files/text_file_target.h"
 #include "listing/dir_lines.h"
+#include "listing/new_dir_file.h"
 #include "listing/print_offer.h"
 #include "platform/deferred_signals.h"
 
@@ -58,8 +59,8 @@ void printListing(console::Console& console, files::OpenFileTable& table, files:
   const std::int64_t rightOffset = rightOffsetFor(listCount);
   run.listingRow = 0;
 
-  // A DIR file cut off halfway would be copied over the good dir.old by the
-  // next run: a request to end the program waits until it is complete.
+  // A request to end the program waits until the listing is complete and in
+  // the place of "dir", so that it ends with a whole new DIR file.
   {
     const platform::DeferredSignals listing;
     files::TextFileTarget dirFile(table, kDirFile);
@@ -89,7 +90,8 @@ void printListing(console::Console& console, files::OpenFileTable& table, files:
     console::printText(dirFile, boxBottomLine(), PrintSeparator::endOfLine);
     console::printText(console, kTwentyBlanks, PrintSeparator::endOfLine);
     console.resetTextWindow();
-    table.closeAllFiles();  // the DIR file is complete on disk from here on
+    // The DIR file is complete on disk from here on.
+    putNewDirFileInPlace(table, run);
   }
 
   console::printText(console, "", PrintSeparator::endOfLine);

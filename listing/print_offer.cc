@@ -4,9 +4,10 @@
 
 #include "console/prompt_line.h"
 #include "errors/end_actions.h"
+#include "files/host_name.h"
 #include "files/record_file.h"
-#include "files/text_file.h"
 #include "listing/dir_backup.h"
+#include "listing/new_dir_file.h"
 
 namespace listing {
 namespace {
@@ -36,19 +37,23 @@ void printOffer(console::Console& console, files::OpenFileTable& table, files::R
   // a later one (a resume) would copy a half-written "dir" over the good
   // backup. A copy that failed leaves the flag clear, so a resume tries again.
   if (!run.dirBackedUp) {
+    removeLeftoverDirFiles(table.host(), files::resolveName(table.host(), kDirFileName).hostPath);
     backUpDirFile(table, interpreter);
     run.dirBackedUp = true;
   }
 
   console.setColour(15, 0);
   table.closeAllFiles();
+  // A listing begun before a resume here is not completed: it never takes the
+  // place of "dir".
+  discardNewDirFile(table.host(), run);
   files::openRecordFile(table, listingSourceName(run), kListFile);
 
   for (;;) {
     console.moveCursor(12, 17);
     const std::string answer = console::promptLine(console, kQuestion, true, true);
     if (answer == "y" || answer == "Y") {
-      files::openTextOutput(table, kDirFileName, kDirFile);
+      openNewDirFile(table, run, kDirFile);
       run.dirFullPath = table.entry(kDirFile)->fullPath();
       return;
     }

@@ -125,14 +125,17 @@ TEST_F(PrintOfferTest, BacksTheDirFileUpOnlyOnTheFirstEntryOfARun) {
   EXPECT_EQ(world.interpreter.commands, std::vector<std::string>{"copy dir dir.old >nul"});
   EXPECT_TRUE(world.variables.dirBackedUp);
 
-  // A listing that broke off halfway, then a resume at the offer: the broken
-  // "dir" is closed as it stands, but the earlier one stays in "dir.old".
+  // A listing that broke off halfway, then a resume at the offer: the half
+  // listing never becomes "dir", and the earlier one stays in "dir.old".
   files::TextFileTarget dirFile(world.table, kDirFile);
-  console::printText(dirFile, "HALF A LISTING", console::PrintSeparator::endOfLine);
+  for (int line = 0; line < 50; ++line) {
+    console::printText(dirFile, "HALF A LISTING", console::PrintSeparator::endOfLine);
+  }
   ASSERT_EQ(offer("n\r"), Outcome::ended);
   EXPECT_EQ(world.interpreter.commands.size(), 1u);
-  EXPECT_EQ(test_support::readFile("dir"), "HALF A LISTING\r\n");
+  EXPECT_EQ(test_support::readFile("dir"), "THE EARLIER LISTING\r\n");
   EXPECT_EQ(test_support::readFile("dir.old"), "THE EARLIER LISTING\r\n");
+  EXPECT_FALSE(std::filesystem::exists("dir.readfil5-new"));
 }
 
 TEST_F(PrintOfferTest, GoesOnWithoutAnEarlierDirFile) {

@@ -107,6 +107,11 @@ HostStatus FakeHostFiles::truncate(int handle, std::int64_t length) {
   return real_.truncate(handle, length);
 }
 
+HostStatus FakeHostFiles::setPermissions(int handle, std::uint32_t permissions) {
+  if (const Rule* rule = match(HostCall::setPermissions, pathOf(handle), 0)) return rule->failure;
+  return real_.setPermissions(handle, permissions);
+}
+
 HostStatus FakeHostFiles::sync(int handle) {
   if (const Rule* rule = match(HostCall::sync, pathOf(handle), 0)) return rule->failure;
   return real_.sync(handle);

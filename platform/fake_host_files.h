@@ -23,6 +23,7 @@ enum class HostCall {
   read,
   write,
   truncate,
+  setPermissions,
   sync,
   close,
   handleInfo,
@@ -78,6 +79,7 @@ class FakeHostFiles final : public HostFiles {
   CountResult read(int handle, void* bytes, std::size_t count) override;
   CountResult write(int handle, const void* bytes, std::size_t count) override;
   HostStatus truncate(int handle, std::int64_t length) override;
+  HostStatus setPermissions(int handle, std::uint32_t permissions) override;
   HostStatus sync(int handle) override;
   HostStatus close(int handle) override;
   HostStatus handleInfo(int handle, FileInfo& info) override;

@@ -225,6 +225,10 @@ HostStatus MemoryHostFiles::sync(int number) {
   return handle(number) == nullptr ? HostStatus(HostFailure::other) : HostStatus();
 }
 
+HostStatus MemoryHostFiles::setPermissions(int number, std::uint32_t) {
+  return handle(number) == nullptr ? HostStatus(HostFailure::other) : HostStatus();
+}
+
 HostStatus MemoryHostFiles::close(int number) {
   return handles_.erase(number) == 1 ? HostStatus() : HostStatus(HostFailure::other);
 }

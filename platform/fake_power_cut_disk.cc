@@ -194,6 +194,10 @@ HostStatus FakePowerCutDisk::sync(int handle) {
   return result;
 }
 
+HostStatus FakePowerCutDisk::setPermissions(int handle, std::uint32_t permissions) {
+  return real_.setPermissions(handle, permissions);
+}
+
 HostStatus FakePowerCutDisk::close(int handle) { return real_.close(handle); }
 
 HostStatus FakePowerCutDisk::handleInfo(int handle, FileInfo& info) {

@@ -29,6 +29,11 @@ struct FileInfo {
   std::uint64_t device = 0;
   std::uint64_t inode = 0;
   std::int64_t modifiedNanoseconds = 0;
+  // Whose it is and who may change it: made by the user this program runs as,
+  // its permission bits (as chmod takes them), and how many names it has.
+  bool ownedByThisUser = true;
+  std::uint32_t permissions = 0644;
+  std::uint64_t linkCount = 1;
 };
 
 // Both looks saw the same regular file with the same size and the same time of
@@ -76,6 +81,8 @@ class HostFiles {
 
   // Cuts (or extends) the file to `length` bytes; the handle's position stays.
   virtual HostStatus truncate(int handle, std::int64_t length) = 0;
+  // Gives the file the permission bits `permissions` (as chmod takes them).
+  virtual HostStatus setPermissions(int handle, std::uint32_t permissions) = 0;
   // Makes what was written through the handle durable: on the disk, not only in
   // the host's cache.
   virtual HostStatus sync(int handle) = 0;

@@ -48,6 +48,9 @@ FileInfo infoOf(const struct stat& status) {
   info.inode = static_cast<std::uint64_t>(status.st_ino);
   info.modifiedNanoseconds =
       static_cast<std::int64_t>(status.st_mtim.tv_sec) * 1000000000 + status.st_mtim.tv_nsec;
+  info.ownedByThisUser = status.st_uid == ::geteuid();
+  info.permissions = static_cast<std::uint32_t>(status.st_mode & 07777);
+  info.linkCount = static_cast<std::uint64_t>(status.st_nlink);
   return info;
 }
 
@@ -184,6 +187,11 @@ HostStatus PosixHostFiles::truncate(int handle, std::int64_t length) {
     if (::ftruncate(handle, static_cast<off_t>(length)) == 0) return {};
     if (errno != EINTR) return lastFailure();
   }
+}
+
+HostStatus PosixHostFiles::setPermissions(int handle, std::uint32_t permissions) {
+  if (::fchmod(handle, static_cast<mode_t>(permissions)) != 0) return lastFailure();
+  return {};
 }
 
 HostStatus PosixHostFiles::sync(int handle) {

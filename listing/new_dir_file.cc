@@ -1,0 +1,233 @@
+#include "listing/new_dir_file.h"
+
+#include <algorithm>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "errors/raise.h"
+#include "files/file_opening.h"
+#include "files/host_error.h"
+#include "files/host_name.h"
+#include "files/text_writer.h"
+#include "listing/dir_lines.h"
+
+namespace listing {
+namespace {
+
+using files::FileAction;
+using platform::FileAccess;
+using platform::FileInfo;
+using platform::FileKind;
+using platform::HostFailure;
+using platform::LinkRule;
+
+constexpr std::string_view kDirFileName = "dir";
+constexpr std::string_view kDirBackupName = "dir.old";
+constexpr std::string_view kNewName = "dir.readfil5-new";
+// How many names are tried when others hold the first ones.
+constexpr int kNamesTried = 100;
+
+std::string newName(int attempt) {
+  std::string name(kNewName);
+  if (attempt > 1) name.append("-").append(std::to_string(attempt));
+  return name;
+}
+
+std::string joined(const std::string& directory, std::string_view name) {
+  std::string path = directory;
+  if (path.empty() || path.back() != '/') path += '/';
+  return path.append(name);
+}
+
+// What a new DIR file begins with: nothing yet, or the box top line.
+bool beginsLikeAListing(platform::HostFiles& host, const std::string& path) {
+  const platform::HandleResult handle =
+      host.openExisting(path, FileAccess::readOnly, LinkRule::refuse);
+  if (!handle.ok()) return false;
+  const std::string top = boxTopLine() + "\r\n";
+  std::string start(top.size(), '\0');
+  std::size_t length = 0;
+  while (length < start.size()) {
+    const platform::CountResult got =
+        host.read(handle.value(), start.data() + length, start.size() - length);
+    if (!got.ok()) {
+      host.close(handle.value());
+      return false;
+    }
+    if (got.value() == 0) break;
+    length += static_cast<std::size_t>(got.value());
+  }
+  host.close(handle.value());
+  return top.compare(0, length, start, 0, length) == 0;
+}
+
+// Removes `path` when it is a new DIR file that a run cut off left behind:
+// this user's regular file with one name, holding what such a file holds, and
+// locked by no run. Returns whether it is gone.
+bool removeIfLeftover(platform::HostFiles& host, const std::string& path) {
+  FileInfo seen;
+  if (!host.linkInfo(path, seen).ok() || seen.kind != FileKind::regular || !seen.ownedByThisUser ||
+      seen.linkCount != 1 || !beginsLikeAListing(host, path)) {
+    return false;
+  }
+  // A run that is writing it holds its lock; one that was cut off holds none.
+  const platform::HandleResult lock = host.lockFile(path);
+  if (!lock.ok()) return false;
+  FileInfo locked;
+  const bool same = host.handleInfo(lock.value(), locked).ok() && locked.device == seen.device &&
+                    locked.inode == seen.inode;
+  bool removed = false;
+  if (same) {
+    FileInfo now;
+    // Still the same file under that name: nothing has been put in its place.
+    if (host.linkInfo(path, now).ok() && now.kind == FileKind::regular &&
+        now.device == seen.device && now.inode == seen.inode) {
+      removed = host.unlink(path).ok();
+    }
+  }
+  host.close(lock.value());
+  return removed;
+}
+
+// Whether the run's new DIR file is still the one it made under its name: the
+// file its lock holds (or, without a lock, this user's regular file).
+bool stillTheRunsFile(platform::HostFiles& host, const files::RunState& run) {
+  FileInfo named;
+  if (!host.linkInfo(run.newDirFilePath, named).ok() || named.kind != FileKind::regular ||
+      !named.ownedByThisUser) {
+    return false;
+  }
+  if (run.newDirFileLock < 0) return true;
+  FileInfo held;
+  return host.handleInfo(run.newDirFileLock, held).ok() && held.device == named.device &&
+         held.inode == named.inode;
+}
+
+void releaseLock(platform::HostFiles& host, files::RunState& run) {
+  if (run.newDirFileLock >= 0) host.close(run.newDirFileLock);
+  run.newDirFileLock = -1;
+}
+
+// The copy of the earlier listing in "dir.old" is on the disk before the new
+// listing takes the place of "dir".
+void makeBackupDurable(platform::HostFiles& host) {
+  const std::string backupPath = files::resolveName(host, kDirBackupName).hostPath;
+  const platform::HandleResult handle =
+      host.openExisting(backupPath, FileAccess::readOnly, LinkRule::refuse);
+  if (handle.failure() == HostFailure::notFound) return;
+  if (!handle.ok()) files::raiseHostError(FileAction::write, handle.failure());
+  const platform::HostStatus synced = host.sync(handle.value());
+  host.close(handle.value());
+  if (!synced.ok()) files::raiseHostError(FileAction::write, synced.failure());
+}
+
+}  // namespace
+
+bool isNewDirFileName(std::string_view name) {
+  if (!name.starts_with(kNewName)) return false;
+  std::string_view rest = name.substr(kNewName.size());
+  if (rest.empty()) return true;
+  if (!rest.starts_with('-') || rest.size() < 2 || rest.size() > 3 || rest[1] == '0') return false;
+  rest.remove_prefix(1);
+  return std::all_of(rest.begin(), rest.end(), [](char c) { return c >= '0' && c <= '9'; });
+}
+
+void openNewDirFile(files::OpenFileTable& table, files::RunState& run, files::FileNumber number) {
+  files::FullPath fullPath = files::checkOpen(table, kDirFileName, number);
+  if (table.isPathOpen(fullPath.dosPath)) errors::raiseError(base::ErrorCode::fileAlreadyOpen);
+  platform::HostFiles& host = table.host();
+  const std::string dirPath = files::hostPathToOpen(host, fullPath);
+
+  // The earlier "dir" must be one this run may write, as if it were written
+  // in place; it is not changed. Its permissions pass to the new listing.
+  std::optional<std::uint32_t> permissions;
+  const platform::HandleResult earlier =
+      host.openExisting(dirPath, FileAccess::writeOnly, LinkRule::refuse);
+  if (earlier.ok()) {
+    files::requireRegularFile(table, earlier.value(), kDirFileName);
+    FileInfo info;
+    const platform::HostStatus looked = host.handleInfo(earlier.value(), info);
+    host.close(earlier.value());
+    if (!looked.ok()) files::raiseHostError(FileAction::openForWriting, looked.failure());
+    permissions = info.permissions;
+  } else if (earlier.failure() != HostFailure::notFound) {
+    files::raiseOpenFailure(table, dirPath, kDirFileName, LinkRule::refuse,
+                            FileAction::openForWriting, earlier.failure());
+  }
+
+  // A run before this one may have left a new DIR file unfinished; this run's
+  // own pending one has been discarded by now.
+  const std::string directory = files::directoryOf(dirPath);
+  platform::HandleResult created = HostFailure::exists;
+  std::string path;
+  for (int attempt = 1; attempt <= kNamesTried && created.failure() == HostFailure::exists;
+       ++attempt) {
+    path = joined(directory, newName(attempt));
+    created = host.createNew(path, FileAccess::writeOnly);
+    if (created.failure() == HostFailure::exists && removeIfLeftover(host, path)) {
+      created = host.createNew(path, FileAccess::writeOnly);
+    }
+  }
+  if (!created.ok()) {
+    files::raiseOpenFailure(table, dirPath, kDirFileName, LinkRule::refuse, FileAction::create,
+                            created.failure());
+  }
+  const int handle = created.value();
+  const platform::HandleResult lock = host.lockFile(path);
+  run.newDirFilePath = path;
+  run.dirHostPath = dirPath;
+  run.newDirFileLock = lock.ok() ? lock.value() : -1;
+  if (permissions) {
+    const platform::HostStatus given = host.setPermissions(handle, *permissions);
+    if (!given.ok()) {
+      host.close(handle);
+      discardNewDirFile(host, run);
+      files::raiseHostError(FileAction::create, given.failure());
+    }
+  }
+  table.add(number, std::make_unique<files::TextWriter>(fullPath.dosPath, handle, false));
+}
+
+void putNewDirFileInPlace(files::OpenFileTable& table, files::RunState& run) {
+  platform::HostFiles& host = table.host();
+  if (run.newDirFilePath.empty()) {
+    table.closeAllFiles();
+    return;
+  }
+  // Closing writes out what is buffered, and a failure then closes every file
+  // all the same, as the end of any listing does.
+  table.closeAllFiles();
+  if (!stillTheRunsFile(host, run)) errors::raiseError(base::ErrorCode::pathFileAccessError);
+  const platform::HandleResult written =
+      host.openExisting(run.newDirFilePath, FileAccess::readOnly, LinkRule::refuse);
+  if (!written.ok()) files::raiseHostError(FileAction::write, written.failure());
+  const platform::HostStatus synced = host.sync(written.value());
+  host.close(written.value());
+  if (!synced.ok()) files::raiseHostError(FileAction::write, synced.failure());
+  makeBackupDurable(host);
+  const platform::HostStatus renamed = host.rename(run.newDirFilePath, run.dirHostPath);
+  if (!renamed.ok()) files::raiseHostError(FileAction::write, renamed.failure());
+  run.newDirFilePath.clear();
+  releaseLock(host, run);
+  const platform::HostStatus listed = host.syncDirectory(files::directoryOf(run.dirHostPath));
+  if (!listed.ok()) files::raiseHostError(FileAction::write, listed.failure());
+}
+
+void discardNewDirFile(platform::HostFiles& host, files::RunState& run) noexcept {
+  if (!run.newDirFilePath.empty() && stillTheRunsFile(host, run)) host.unlink(run.newDirFilePath);
+  run.newDirFilePath.clear();
+  releaseLock(host, run);
+}
+
+void removeLeftoverDirFiles(platform::HostFiles& host, const std::string& dirHostPath) noexcept {
+  const std::string directory = files::directoryOf(dirHostPath);
+  std::vector<std::string> names;
+  if (!host.listDirectory(directory, names).ok()) return;
+  for (const std::string& name : names) {
+    if (isNewDirFileName(name)) removeIfLeftover(host, joined(directory, name));
+  }
+}
+
+}  // namespace listing
