@@ -58,9 +58,8 @@ TEST(DescribedKeySequences, TheDescriptionAddsToTheStandardSequencesAndWins) {
 TEST(DescribedKeySequences, TheKeypadTypesItsDigitsAndSigns) {
   const std::string keypad = "pqrstuvwxyjkmnolMX";
   const std::string typed = "0123456789*+-./,\r=";
-  for (const char* term :
-       {"xterm", "xterm-256color", "vt100", "vt220", "rxvt", "rxvt-unicode-256color", "linux",
-        "screen", "tmux-256color"}) {
+  for (const char* term : {"xterm", "xterm-256color", "vt100", "vt220", "rxvt",
+                           "rxvt-unicode-256color", "linux", "screen", "tmux-256color"}) {
     KeySequenceTable table = sequencesOf(term);
     for (std::size_t i = 0; i < keypad.size(); ++i) {
       std::optional<Key> key = table.find(std::string("\x1bO") + keypad[i]);

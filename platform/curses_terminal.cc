@@ -67,7 +67,6 @@ std::string cursorShapeReset(const char* style, const char* reset) {
   return out;
 }
 
-
 // A glyph as curses draws it, before colours are added.
 struct CursesGlyph {
   wchar_t text[CCHARW_MAX + 1] = {L' '};

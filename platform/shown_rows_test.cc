@@ -22,10 +22,10 @@ ScreenImage screenWith(std::initializer_list<int> rows, int cursorRow,
 
 TEST(ShownRows, WhatACellShows) {
   EXPECT_FALSE(cellShowsSomething({32, 0x07}));
-  EXPECT_FALSE(cellShowsSomething({0, 0x0F}));     // code 0 is a blank too
-  EXPECT_FALSE(cellShowsSomething({32, 0x8E}));    // a blinking blank shows nothing
-  EXPECT_TRUE(cellShowsSomething({32, 0x17}));     // a blue background does
-  EXPECT_TRUE(cellShowsSomething({'-', 0x00}));    // black on black still holds a glyph
+  EXPECT_FALSE(cellShowsSomething({0, 0x0F}));   // code 0 is a blank too
+  EXPECT_FALSE(cellShowsSomething({32, 0x8E}));  // a blinking blank shows nothing
+  EXPECT_TRUE(cellShowsSomething({32, 0x17}));   // a blue background does
+  EXPECT_TRUE(cellShowsSomething({'-', 0x00}));  // black on black still holds a glyph
   EXPECT_TRUE(cellShowsSomething({205, 0x0F}));
 }
 
