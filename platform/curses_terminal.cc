@@ -51,8 +51,9 @@ std::optional<std::string> localeBytes(char32_t glyph) {
 // Sends a terminfo string straight away. Curses has flushed what it drew by
 // then (doupdate, curs_set), so the order on the terminal is kept.
 void writeNow(const char* text) {
-  if (text == nullptr) return;
-  std::fputs(text, stdout);
+  std::string bytes;
+  appendTerminfo(bytes, text);
+  std::fwrite(bytes.data(), 1, bytes.size(), stdout);
   std::fflush(stdout);
 }
 
@@ -416,24 +417,24 @@ std::string CursesTerminal::endingBytes(const ScreenImage& screen) const {
   const char* move = moveCursor_;
   if (move != nullptr && fitsScreen()) {
     if (alternateScreen_) {
-      out += tiparm(move, LINES - 1, 0);
+      appendTerminfo(out, tiparm(move, LINES - 1, 0));
       out.append(static_cast<std::size_t>(LINES), '\n');
     } else {
       appendTerminfo(out, clearScreen_);
     }
     for (int row = 1; row < below; ++row) {
       if (row <= LINES) {
-        out += tiparm(move, row - 1, 0);
+        appendTerminfo(out, tiparm(move, row - 1, 0));
       } else {
-        out += tiparm(move, LINES - 1, 0);
+        appendTerminfo(out, tiparm(move, LINES - 1, 0));
         out += "\r\n";
       }
       out += printedRow(screen, row, true);
     }
     if (below <= LINES) {
-      out += tiparm(move, below - 1, 0);
+      appendTerminfo(out, tiparm(move, below - 1, 0));
     } else {
-      out += tiparm(move, LINES - 1, 0);
+      appendTerminfo(out, tiparm(move, LINES - 1, 0));
       out += "\r\n";
     }
   } else {
