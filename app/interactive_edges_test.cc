@@ -202,13 +202,14 @@ TEST_F(InteractiveEdgesTest, AnswersTypedWhileTheTerminalIsTooSmallAnswerNothing
 }
 
 // However the program ends, the final screen stays where it showed and the
-// shell goes on at the start of the row after the console's cursor row.
-TEST_F(InteractiveEdgesTest, TheShellGoesOnInTheRowAfterTheCursorRow) {
+// shell goes on at the start of the row below all the screen holds (the rule
+// on row 24), or below the console's cursor when that is lower.
+TEST_F(InteractiveEdgesTest, TheShellGoesOnBelowTheFinalScreen) {
   struct Case {
     const char* name;
     bool list;
     std::vector<std::string> answers;
-    int cursorRow;  // the console's, at the end
+    int shellRow;
     int messageRow;
     std::string message;
   };
@@ -216,19 +217,19 @@ TEST_F(InteractiveEdgesTest, TheShellGoesOnInTheRowAfterTheCursorRow) {
       {"the listing written",
        true,
        {"\r", "y\r"},
-       24,
+       25,
        23,
        std::string(11, ' ') + "You may have to edit the DIR file for incomplete words"},
       {"no listing",
        true,
        {"\r", "n\r"},
-       13,
+       25,
        12,
        std::string(16, ' ') + "Do you want to print A new Directory (DIR) file? n"},
       {"the trap ends it",
        false,
        {"nosuch/list\r"},
-       24,
+       25,
        23,
        std::string(9, ' ') + "* * ERROR * * File or pathname not found"},
   };
@@ -244,10 +245,11 @@ TEST_F(InteractiveEdgesTest, TheShellGoesOnInTheRowAfterTheCursorRow) {
     EXPECT_FALSE(s.screenContains("$ ls")) << s.screenText();
     EXPECT_EQ(s.rowText(4), std::string(32, ' ') + "║ TALVORN ║");
     EXPECT_EQ(s.rowText(c.messageRow), c.message);
-    EXPECT_EQ(s.cursorRow(), c.cursorRow + 1);
+    EXPECT_EQ(s.cursorRow(), c.shellRow);
     EXPECT_EQ(s.cursorColumn(), 1);
   }
-  // A break: "Hit any key to return to system" on row 11, the cursor on row 12.
+  // A break: "Hit any key to return to system" on row 11, the console's cursor
+  // on row 12, the shell below it.
   start();
   breakOff();
   EXPECT_EQ(session_->rowText(10), kNamePrompt + "*Break*");

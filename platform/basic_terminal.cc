@@ -58,6 +58,10 @@ constexpr struct {
     {"setaf", "\x1b[3%p1%dm"},
     {"setab", "\x1b[4%p1%dm"},
     {"op", "\x1b[39;49m"},
+    // Auto margins off while the bottom right cell is written, which would
+    // otherwise scroll the screen: curses leaves that cell out without them.
+    {"rmam", "\x1b[?7l"},
+    {"smam", "\x1b[?7h"},
     {"civis", "\x1b[?25l"},
     {"cnorm", "\x1b[?25h"},
     {"smacs", "\x1b(0"},

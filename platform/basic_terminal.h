@@ -11,7 +11,7 @@ namespace platform {
 // database has none for the terminal (TERM unset, or the name of a terminal
 // described only elsewhere): the sequences nearly every terminal understands,
 // ANSI cursor addressing and erasing, SGR attributes with 8 colours, VT100 line
-// drawing, DEC cursor hiding; no alternate screen, no key strings (the keys go
+// drawing, DEC cursor hiding and auto margins; no alternate screen, no key strings (the keys go
 // by the standard sequences).
 constexpr const char* kBasicTerminalName = "readfil5-basic";
 

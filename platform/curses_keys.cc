@@ -24,7 +24,8 @@ struct NamedKey {
 };
 
 // The standard key capabilities, with the key each stands for. Shift with a
-// key changes nothing; the keypad's corners are Home, PgUp, End and PgDn.
+// key changes nothing; the keypad's corners are Home, PgUp, End and PgDn where
+// they send strings of their own (not the keypad's, see addKeypadKeys).
 const NamedKey kNamedKeys[] = {
     {"kcuu1", Key::named(KeyName::up)},      {"kcud1", Key::named(KeyName::down)},
     {"kcub1", Key::named(KeyName::left)},    {"kcuf1", Key::named(KeyName::right)},
@@ -89,6 +90,8 @@ KeySequenceTable describedKeySequences() {
       table.add(bytes, functionKeyWithModifier(shifted, 2));
     }
   }
+  // The keypad types its digits and signs whatever the description says.
+  addKeypadKeys(table);
   return table;
 }
 

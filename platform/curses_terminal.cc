@@ -27,6 +27,7 @@
 #include "platform/glyph_fallbacks.h"
 #include "platform/key_reader.h"
 #include "platform/resize_signal.h"
+#include "platform/shown_rows.h"
 #include "platform/terminal_signals.h"
 #include "platform/terminfo_strings.h"
 
@@ -50,8 +51,9 @@ std::optional<std::string> localeBytes(char32_t glyph) {
 // Sends a terminfo string straight away. Curses has flushed what it drew by
 // then (doupdate, curs_set), so the order on the terminal is kept.
 void writeNow(const char* text) {
-  if (text == nullptr) return;
-  std::fputs(text, stdout);
+  std::string bytes;
+  appendTerminfo(bytes, text);
+  std::fwrite(bytes.data(), 1, bytes.size(), stdout);
   std::fflush(stdout);
 }
 
@@ -66,12 +68,6 @@ std::string cursorShapeReset(const char* style, const char* reset) {
   return out;
 }
 
-bool isBlank(std::uint8_t code) { return cp437Glyph(code) == U' '; }
-bool hasBackground(std::uint8_t attribute) { return (attribute & 0x70) != 0; }
-bool showsNothing(const ScreenCell& cell) {
-  return isBlank(cell.code) && !hasBackground(cell.attribute);
-}
-
 // A glyph as curses draws it, before colours are added.
 struct CursesGlyph {
   wchar_t text[CCHARW_MAX + 1] = {L' '};
@@ -84,7 +80,9 @@ class CursesTerminal final : public Terminal {
                  std::string notice);
   ~CursesTerminal() override;
 
-  bool interactive() const override { return true; }
+  // A terminal too small for the screen shows none of it: an ending there
+  // does not wait for a key under a prompt nobody can read.
+  bool interactive() const override { return !tooSmall_; }
   void changed(const ScreenSource& source) override;
   void present(const ScreenImage& screen) override;
   void bell() override { beep(); }
@@ -102,11 +100,12 @@ class CursesTerminal final : public Terminal {
   void leaveCurses();
   bool fitsScreen() const;
   // What puts `screen` in view on the terminal once curses has given it back,
-  // with the cursor at the start of the row after the screen's cursor row.
+  // with the cursor at the start of the row below it (see rowAfterScreen).
   std::string endingBytes(const ScreenImage& screen) const;
-  // A row of `screen` in its colours, trailing blanks left out; empty when the
-  // row shows nothing.
-  std::string printedRow(const ScreenImage& screen, int row) const;
+  // A row of `screen` printed cell by cell in its colours, blanks included, so
+  // that it looks the same on a terminal of any background; without `whole`
+  // the blanks that end the row are left out.
+  std::string printedRow(const ScreenImage& screen, int row, bool whole) const;
 
   SCREEN* screen_;
   termios original_;
@@ -211,8 +210,10 @@ void CursesTerminal::setCursorMode(int mode) {
   cursorMode_ = mode;
 }
 
+// The screen fits from 24 rows on: one row of the 25 may be left out of view
+// (see firstShownRow).
 bool CursesTerminal::fitsScreen() const {
-  return LINES >= ScreenImage::kRows && COLS >= ScreenImage::kColumns;
+  return LINES >= ScreenImage::kRows - 1 && COLS >= ScreenImage::kColumns;
 }
 
 void CursesTerminal::changed(const ScreenSource& source) {
@@ -252,19 +253,21 @@ void CursesTerminal::applyResize() {
 }
 
 void CursesTerminal::draw(const ScreenImage& screen) {
+  const int first = firstShownRow(screen, LINES);
+  const int last = std::min(ScreenImage::kRows, first + LINES - 1);
   std::array<cchar_t, ScreenImage::kColumns> row;
-  for (int r = 1; r <= ScreenImage::kRows; ++r) {
+  for (int r = first; r <= last; ++r) {
     for (int c = 1; c <= ScreenImage::kColumns; ++c) {
       const ScreenCell& cell = screen.at(r, c);
       const CursesGlyph& glyph = glyphs_[cell.code];
       setcchar(&row[c - 1], glyph.text, glyph.attributes | colours_.attributes(cell.attribute),
                colours_.pair(cell.attribute), nullptr);
     }
-    mvwadd_wchnstr(stdscr, r - 1, 0, row.data(), ScreenImage::kColumns);
+    mvwadd_wchnstr(stdscr, r - first, 0, row.data(), ScreenImage::kColumns);
   }
-  int cursorRow = std::clamp(screen.cursorRow, 1, ScreenImage::kRows);
+  int cursorRow = std::clamp(screen.cursorRow, first, last);
   int cursorColumn = std::clamp(screen.cursorColumn, 1, ScreenImage::kColumns);
-  wmove(stdscr, cursorRow - 1, cursorColumn - 1);
+  wmove(stdscr, cursorRow - first, cursorColumn - 1);
 
   // The cursor stays hidden while the screen changes and shows afterwards only
   // when the program waits for keys or runs a command.
@@ -294,7 +297,7 @@ void CursesTerminal::drawTooSmall() {
   setCursorMode(0);
   werase(stdscr);
   const std::string paragraphs[] = {
-      "This program needs a terminal of at least 80 columns by 25 rows.",
+      "This program needs a terminal of at least 80 columns by 24 rows.",
       "This one has " + std::to_string(COLS) + " by " + std::to_string(LINES) + ".",
       "Please make it larger.",
   };
@@ -380,11 +383,12 @@ void CursesTerminal::leaveCurses() {
   active_ = false;
 }
 
-std::string CursesTerminal::printedRow(const ScreenImage& screen, int row) const {
+std::string CursesTerminal::printedRow(const ScreenImage& screen, int row, bool whole) const {
   int end = ScreenImage::kColumns;
-  while (end > 0 && showsNothing(screen.at(row, end))) --end;
+  if (!whole) {
+    while (end > 0 && !cellShowsSomething(screen.at(row, end))) --end;
+  }
   std::string out;
-  if (end == 0) return out;
   int shownAttribute = -1;
   for (int column = 1; column <= end; ++column) {
     const ScreenCell& cell = screen.at(row, column);
@@ -398,38 +402,49 @@ std::string CursesTerminal::printedRow(const ScreenImage& screen, int row) const
   return out;
 }
 
-// The screen stays where it showed, rows 1 to 25 of the terminal, and the
-// shell goes on at the start of the row after the cursor's, as on a text
-// console. On the alternate screen's way out the terminal shows the shell's
-// lines again: they go up into the scrollback and the final screen is painted
-// in their place. A terminal too small for the screen gets its rows printed
-// one after the other down to the cursor's row, the last ones in view.
+// The final screen stays where it showed, from the top of the terminal, and
+// the shell goes on in the row below all it holds, as on a text console: the
+// rows down to there are painted cell by cell, the rows below are left to the
+// shell. The shell's own lines (on the way out of the alternate screen), or
+// the screen curses drew, make way first. Rows that the terminal has no room
+// for come in at its bottom, the top ones going up into the scrollback, as a
+// console scrolls. A terminal too small for the screen gets its rows printed
+// one after the other, the last ones in view.
 std::string CursesTerminal::endingBytes(const ScreenImage& screen) const {
   std::string out;
-  const int cursorRow = std::clamp(screen.cursorRow, 1, ScreenImage::kRows);
+  appendTerminfo(out, plainStyle_);
+  const int below = rowAfterScreen(screen);
   const char* move = moveCursor_;
   if (move != nullptr && fitsScreen()) {
     if (alternateScreen_) {
-      out += tiparm(move, LINES - 1, 0);
+      appendTerminfo(out, tiparm(move, LINES - 1, 0));
       out.append(static_cast<std::size_t>(LINES), '\n');
-      for (int row = 1; row <= ScreenImage::kRows; ++row) {
-        std::string text = printedRow(screen, row);
-        if (text.empty()) continue;
-        out += tiparm(move, row - 1, 0);
-        out += text;
-      }
+    } else {
+      appendTerminfo(out, clearScreen_);
     }
-    out += tiparm(move, cursorRow - 1, 0);
-    out += "\r\n";
+    for (int row = 1; row < below; ++row) {
+      if (row <= LINES) {
+        appendTerminfo(out, tiparm(move, row - 1, 0));
+      } else {
+        appendTerminfo(out, tiparm(move, LINES - 1, 0));
+        out += "\r\n";
+      }
+      out += printedRow(screen, row, true);
+    }
+    if (below <= LINES) {
+      appendTerminfo(out, tiparm(move, below - 1, 0));
+    } else {
+      appendTerminfo(out, tiparm(move, LINES - 1, 0));
+      out += "\r\n";
+    }
   } else {
     if (!alternateScreen_) appendTerminfo(out, clearScreen_);
-    for (int row = 1; row <= cursorRow; ++row) {
-      out += printedRow(screen, row);
+    for (int row = 1; row < below; ++row) {
+      out += printedRow(screen, row, false);
       out += "\r\n";
     }
   }
   if (!notice_.empty()) {
-    // The row may show a row of the final screen: the notice replaces it whole.
     appendTerminfo(out, clearToEndOfRow_);
     out += notice_ + "\r\n";
   }

@@ -233,9 +233,11 @@ TEST_F(CursesTerminalTest, ManyUpdatesReachTheTerminalAsAFewFrames) {
   EXPECT_LT(session_->output().size() - before, 20000u) << "bytes written";
 }
 
-// The final screen stays where it showed, rows 1 to 25, and the shell goes on
-// in the row after the screen's cursor row (11 here), on a terminal with an
-// alternate screen and on one without.
+// The final screen stays where it showed, rows 1 to 25, every cell in its
+// colours (blanks included, as on a terminal of a light background), and the
+// shell goes on in the row below the lowest row that holds anything (row 25's
+// "Z", below the cursor's row 11), on a terminal with an alternate screen and
+// on one without.
 TEST_F(CursesTerminalTest, FinalScreenStaysInViewWhereItShowed) {
   for (const char* term : {"xterm-256color", "linux"}) {
     SCOPED_TRACE(term);
@@ -262,13 +264,22 @@ TEST_F(CursesTerminalTest, FinalScreenStaysInViewWhereItShowed) {
     EXPECT_EQ(s.rowText(24), "key 1: character 113");
     EXPECT_EQ(s.cellText(25, 80), "Z");
     EXPECT_EQ(s.rowText(26), "");
-    EXPECT_EQ(s.cursorRow(), 12);
+    for (int row : {2, 11, 25}) {
+      for (int column : {1, 40, 80}) {
+        EXPECT_EQ(s.cell(row, column).background, terminalColour(0)) << row << "," << column;
+      }
+    }
+    // The shell's rows keep the terminal's own colours.
+    EXPECT_EQ(s.cell(26, 1).background, -1);
+    EXPECT_EQ(s.cursorRow(), 26);
     EXPECT_EQ(s.cursorColumn(), 1);
     EXPECT_TRUE(s.cursorVisible());
     EXPECT_EQ(s.cursorShape(), "block");  // the terminal's own shape again
   }
 }
 
+// On a terminal of 25 rows the row below the screen is past the bottom: the
+// terminal scrolls by one for it, row 1 going up into the scrollback.
 TEST_F(CursesTerminalTest, TerminationSignalsGiveTheTerminalBackWithTheScreenInView) {
   for (int signalNumber : {SIGTERM, SIGHUP, SIGINT, SIGQUIT}) {
     SCOPED_TRACE("signal " + std::to_string(signalNumber));
@@ -281,9 +292,12 @@ TEST_F(CursesTerminalTest, TerminationSignalsGiveTheTerminalBackWithTheScreenInV
     EXPECT_FALSE(session_->onAlternateScreen());
     EXPECT_TRUE(session_->cursorVisible());
     EXPECT_EQ(session_->cursorShape(), "block");
-    EXPECT_EQ(session_->rowText(1), "probe ready ╔═╗ ☺♥ é         interactive");
-    EXPECT_EQ(session_->rowText(24), "key 1: insert 0");
-    EXPECT_EQ(session_->cursorRow(), 12);
+    EXPECT_EQ(session_->rowText(1), "");
+    EXPECT_EQ(session_->rowText(9), "blink");
+    EXPECT_EQ(session_->rowText(23), "key 1: insert 0");
+    EXPECT_EQ(session_->cellText(24, 80), "Z");
+    EXPECT_EQ(session_->rowText(25), "");
+    EXPECT_EQ(session_->cursorRow(), 25);
     EXPECT_EQ(session_->cursorColumn(), 1);
     reports_ = 0;
   }
@@ -363,7 +377,7 @@ TEST_F(CursesTerminalTest, WithoutATerminalDescriptionTheBasicOneDraws) {
     EXPECT_EQ(s.cursorRow(), 11);
     EXPECT_EQ(s.cursorColumn(), 5);
     EXPECT_FALSE(s.inLineMode());
-    // Ctrl+C is a key, not a signal; 'f' fills row 12, where the notice goes.
+    // Ctrl+C is a key, not a signal; 'f' fills row 12.
     s.sendCharacter('c', {.ctrl = true});
     EXPECT_EQ(nextReport(), "character 3");
     s.send("f");
@@ -372,9 +386,10 @@ TEST_F(CursesTerminalTest, WithoutATerminalDescriptionTheBasicOneDraws) {
     EXPECT_EQ(session_->waitForExit(), 0);
     EXPECT_EQ(s.rowText(1), "probe ready ╔═╗ ☺♥ é         interactive");
     EXPECT_EQ(s.cellText(25, 80), "Z");
-    EXPECT_EQ(s.rowText(12), c.notice);
+    EXPECT_EQ(s.rowText(12), std::string(80, '#'));
+    EXPECT_EQ(s.rowText(26), c.notice);
     EXPECT_TRUE(s.inLineMode());
-    EXPECT_EQ(s.cursorRow(), 13);
+    EXPECT_EQ(s.cursorRow(), 27);
     EXPECT_EQ(s.cursorColumn(), 1);
     reports_ = 0;
   }
@@ -385,7 +400,7 @@ TEST_F(CursesTerminalTest, SmallTerminalGetsAMessageUntilResized) {
   options.rows = 20;
   options.columns = 70;
   start(options);
-  ASSERT_TRUE(session_->waitForText("at least 80 columns by 25 rows")) << session_->screenText();
+  ASSERT_TRUE(session_->waitForText("at least 80 columns by 24 rows")) << session_->screenText();
   session_->settle();
   EXPECT_TRUE(session_->screenContains("This one has 70 by 20."));
   EXPECT_FALSE(session_->screenContains("probe ready"));
@@ -394,6 +409,33 @@ TEST_F(CursesTerminalTest, SmallTerminalGetsAMessageUntilResized) {
   session_->settle();
   EXPECT_FALSE(session_->screenContains("at least 80 columns"));
   EXPECT_EQ(session_->cellText(25, 80), "Z");
+}
+
+// A terminal of 24 rows shows 24 of the screen's: the probe's screen holds
+// something on both row 1 and row 25, and its cursor is on neither, so rows 2
+// to 25 show, the cursor mark where it belongs among them.
+TEST_F(CursesTerminalTest, TwentyFourRowsShowTwentyFourOfTheScreen) {
+  VtermSessionOptions options;
+  options.rows = 24;
+  start(options);
+  VtermSession& s = *session_;
+  ASSERT_TRUE(s.waitForText("blink")) << s.screenText();
+  s.settle();
+  EXPECT_FALSE(s.screenContains("at least 80 columns"));
+  EXPECT_EQ(s.rowText(1), "");
+  EXPECT_EQ(s.rowText(9), "blink");
+  EXPECT_EQ(s.cellText(24, 80), "Z");
+  EXPECT_EQ(s.cursorRow(), 10);
+  EXPECT_EQ(s.cursorColumn(), 5);
+  s.send("x");
+  EXPECT_EQ(nextReport(), "character 120");
+  EXPECT_EQ(s.rowText(23), "key 1: character 120");
+  s.resize(25, 80);
+  s.settle();
+  EXPECT_EQ(s.rowText(1), "probe ready ╔═╗ ☺♥ é         interactive");
+  EXPECT_EQ(s.cursorRow(), 11);
+  s.resize(23, 80);
+  ASSERT_TRUE(s.waitForText("This one has 80 by 23.")) << s.screenText();
 }
 
 // Keys typed while the message shows act on nothing the user can see: they
@@ -405,7 +447,7 @@ TEST_F(CursesTerminalTest, KeysTypedWhileTooSmallAreDropped) {
   options.columns = 70;
   start(options);
   VtermSession& s = *session_;
-  ASSERT_TRUE(s.waitForText("at least 80 columns by 25 rows")) << s.screenText();
+  ASSERT_TRUE(s.waitForText("at least 80 columns by 24 rows")) << s.screenText();
   s.settle();
   s.send("\ry\r");
   s.sendKey(Special::left);
@@ -417,7 +459,7 @@ TEST_F(CursesTerminalTest, KeysTypedWhileTooSmallAreDropped) {
   EXPECT_FALSE(s.screenContains("key 2:"));
 
   s.resize(20, 70);
-  ASSERT_TRUE(s.waitForText("at least 80 columns by 25 rows")) << s.screenText();
+  ASSERT_TRUE(s.waitForText("at least 80 columns by 24 rows")) << s.screenText();
   s.sendCharacter('c', {.ctrl = true});
   s.resize(25, 80);
   EXPECT_EQ(nextReport(), "character 3");
@@ -449,7 +491,7 @@ TEST_F(CursesTerminalTest, ResizesWhileWaitingAndWorking) {
   // too small and back.
   s.send("u");
   s.pump(std::chrono::milliseconds(5));
-  s.resize(24, 80);
+  s.resize(23, 80);
   s.pump(std::chrono::milliseconds(50));
   s.resize(25, 80);
   ASSERT_TRUE(s.waitFor([&] { return s.rowText(12) == "count 20000"; })) << s.screenText();

@@ -124,6 +124,13 @@ Key navigationKeyWithModifier(KeyName plain, int modifierParameter) {
   return navigationKey(plain, modifiersFrom(modifierParameter));
 }
 
+void addKeypadKeys(KeySequenceTable& table) {
+  table.add(kSs3 + "M", Key::character(13));  // keypad Enter
+  for (const auto& key : kKeypadKeys) {
+    table.add(kSs3 + key.letter, Key::character(static_cast<std::uint8_t>(key.typed)));
+  }
+}
+
 Key functionKeyWithModifier(int number, int modifierParameter) {
   return functionKey(number, modifiersFrom(modifierParameter));
 }
@@ -182,10 +189,7 @@ KeySequenceTable standardKeySequences() {
     table.add(kCsi + "[" + static_cast<char>('A' + number - 1), functionKey(number, {}));
   }
   table.add(kCsi + "Z", Key::named(KeyName::shiftTab));
-  table.add(kSs3 + "M", Key::character(13));  // keypad Enter
-  for (const auto& key : kKeypadKeys) {
-    table.add(kSs3 + key.letter, Key::character(static_cast<std::uint8_t>(key.typed)));
-  }
+  addKeypadKeys(table);
   return table;
 }
 

@@ -19,6 +19,13 @@ KeySequenceTable standardKeySequences();
 // has one (Ctrl+Left, Ctrl+Home...), anything else is an unknown key.
 Key navigationKeyWithModifier(KeyName plain, int modifierParameter);
 
+// Adds the numeric keypad's keys in application mode (ESC O and a letter) to
+// `table`, in place of any other meaning: the digits, signs and Enter that a PC
+// keypad types with Num Lock on. Descriptions of the VT100 line give some of
+// these strings to the keypad's corners or to F5 to F10, yet the keys that
+// send them are the keypad's.
+void addKeypadKeys(KeySequenceTable& table);
+
 // F1 to F12 with the modifiers of an xterm modifier parameter (1 for none).
 Key functionKeyWithModifier(int number, int modifierParameter);
 

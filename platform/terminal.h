@@ -23,7 +23,8 @@ class Terminal {
   virtual ~Terminal() = default;
 
   // True when standard input and standard output are both terminals (neither is
-  // redirected): the endings after a break or a fatal report then wait for a key.
+  // redirected) and the screen shows there: the endings after a break or a
+  // fatal report then wait for a key.
   virtual bool interactive() const = 0;
 
   // The model changed: a signal, cheap to give on every change. The front end

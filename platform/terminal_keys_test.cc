@@ -33,6 +33,46 @@ std::string number(int value) { return std::to_string(value); }
 
 void add(Presses& to, const Presses& more) { to.insert(to.end(), more.begin(), more.end()); }
 
+// The numeric keypad types its digits and signs, as a PC keypad with Num Lock
+// on, in normal mode (as themselves) and in application mode (ESC O and a
+// letter), whatever the description calls those strings.
+Presses keypadPresses() {
+  const Presses presses = {
+      {"keypad 0", "0", "character 48"},
+      {"keypad 0 (app)", "\x1bOp", "character 48"},
+      {"keypad 1", "1", "character 49"},
+      {"keypad 1 (app)", "\x1bOq", "character 49"},
+      {"keypad 2", "2", "character 50"},
+      {"keypad 2 (app)", "\x1bOr", "character 50"},
+      {"keypad 3", "3", "character 51"},
+      {"keypad 3 (app)", "\x1bOs", "character 51"},
+      {"keypad 4", "4", "character 52"},
+      {"keypad 4 (app)", "\x1bOt", "character 52"},
+      {"keypad 5", "5", "character 53"},
+      {"keypad 5 (app)", "\x1bOu", "character 53"},
+      {"keypad 6", "6", "character 54"},
+      {"keypad 6 (app)", "\x1bOv", "character 54"},
+      {"keypad 7", "7", "character 55"},
+      {"keypad 7 (app)", "\x1bOw", "character 55"},
+      {"keypad 8", "8", "character 56"},
+      {"keypad 8 (app)", "\x1bOx", "character 56"},
+      {"keypad 9", "9", "character 57"},
+      {"keypad 9 (app)", "\x1bOy", "character 57"},
+      {"keypad .", ".", "character 46"},
+      {"keypad . (app)", "\x1bOn", "character 46"},
+      {"keypad +", "+", "character 43"},
+      {"keypad + (app)", "\x1bOk", "character 43"},
+      {"keypad -", "-", "character 45"},
+      {"keypad - (app)", "\x1bOm", "character 45"},
+      {"keypad *", "*", "character 42"},
+      {"keypad * (app)", "\x1bOj", "character 42"},
+      {"keypad /", "/", "character 47"},
+      {"keypad / (app)", "\x1bOo", "character 47"},
+      {"keypad Enter (app)", "\x1bOM", "character 13"},
+  };
+  return presses;
+}
+
 // What every terminal sends alike: characters, control codes, Alt as Esc and
 // the key.
 Presses commonPresses() {
@@ -68,6 +108,7 @@ Presses commonPresses() {
     presses.push_back({std::string("Ctrl+") + letter, std::string(1, letter - '@'),
                        "character " + number(letter - '@')});
   }
+  add(presses, keypadPresses());
   return presses;
 }
 
@@ -112,7 +153,7 @@ Presses functionKeys(bool linuxConsole) {
     std::string bytes = linuxConsole && key <= 5
                             ? std::string("\x1b[[") + static_cast<char>('A' + key - 1)
                             : "\x1b[" + number(vt220Number(key)) + "~";
-    presses.push_back({"F" + number(key), bytes, "function " + number(key)});
+    presses.push_back({std::string("F") + number(key), bytes, "function " + number(key)});
     if (key >= 3 && key <= 10) {
       presses.push_back({"Shift+F" + number(key), "\x1b[" + number(vt220Number(key + 10)) + "~",
                          "modifiedFunction " + number(key)});
@@ -268,8 +309,8 @@ std::string setupName(const ::testing::TestParamInfo<TerminalSetup>& info) {
 INSTANTIATE_TEST_SUITE_P(
     Terminals, TerminalKeysTest,
     ::testing::Values(TerminalSetup{"xterm", "xterm-256color"}, TerminalSetup{"xterm", "xterm"},
-                      TerminalSetup{"xterm", "vt220"}, TerminalSetup{"xterm", nullptr},
-                      TerminalSetup{"xterm", "no-such-terminal"},
+                      TerminalSetup{"xterm", "vt220"}, TerminalSetup{"xterm", "vt100"},
+                      TerminalSetup{"xterm", nullptr}, TerminalSetup{"xterm", "no-such-terminal"},
                       TerminalSetup{"tmux", "tmux-256color"}, TerminalSetup{"tmux", "screen"},
                       TerminalSetup{"tmux", "xterm-256color"}, TerminalSetup{"screen", "screen"},
                       TerminalSetup{"screen", "screen-256color"},

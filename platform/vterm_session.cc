@@ -273,6 +273,24 @@ void VtermSession::sendKey(SpecialKey key, Modifiers modifiers) {
   vterm_keyboard_key(state_->vterm, vtermKey(key), modifierBits(modifiers));
 }
 
+void VtermSession::sendKeypadKey(char key) {
+  VTermKey code = VTERM_KEY_KP_ENTER;
+  if (key >= '0' && key <= '9') {
+    code = static_cast<VTermKey>(VTERM_KEY_KP_0 + (key - '0'));
+  } else if (key == '.') {
+    code = VTERM_KEY_KP_PERIOD;
+  } else if (key == '+') {
+    code = VTERM_KEY_KP_PLUS;
+  } else if (key == '-') {
+    code = VTERM_KEY_KP_MINUS;
+  } else if (key == '*') {
+    code = VTERM_KEY_KP_MULT;
+  } else if (key == '/') {
+    code = VTERM_KEY_KP_DIVIDE;
+  }
+  vterm_keyboard_key(state_->vterm, code, VTERM_MOD_NONE);
+}
+
 void VtermSession::sendCharacter(char32_t character, Modifiers modifiers) {
   vterm_keyboard_unichar(state_->vterm, static_cast<uint32_t>(character), modifierBits(modifiers));
 }

@@ -112,6 +112,11 @@ class VtermSession {
   void send(std::string_view bytes);
   // Presses a key, with modifiers (see SpecialKey).
   void sendKey(SpecialKey key, Modifiers modifiers = {});
+  // Presses a key of the numeric keypad: '0' to '9', '.', '+', '-', '*', '/',
+  // or '\r' for its Enter. The emulator sends what an xterm sends in the keypad
+  // mode the program set: the character itself, or ESC O and a letter in
+  // application mode.
+  void sendKeypadKey(char key);
   // Types a character with modifiers: Ctrl+C is sendCharacter('c', {.ctrl =
   // true}) (byte 3), Alt+X is ESC and 'x'.
   void sendCharacter(char32_t character, Modifiers modifiers = {});
