@@ -101,6 +101,8 @@ std::string nameOf(Moment moment) {
   return names[static_cast<int>(moment)];
 }
 
+void PrintTo(Moment moment, std::ostream* out) { *out << nameOf(moment); }
+
 bool reached(const BatchRun& run, Moment moment, fs::file_time_type listWritten) {
   switch (moment) {
     case Moment::extraction:
@@ -136,7 +138,6 @@ TEST_P(CsvUnderSort, AConversionSeesTheListWholeOrIsRefused) {
     const Moment moment = GetParam();
     BatchRun run;
     run.write("big.lst", l.old);
-    run.write("../answers", "big\nn\n");
     run.write("../other.csv", l.otherCsv);
     const fs::file_time_type listWritten = fs::last_write_time(run.path("big.lst"));
     const std::vector<std::string> arguments =
@@ -148,9 +149,10 @@ TEST_P(CsvUnderSort, AConversionSeesTheListWholeOrIsRefused) {
                         run.outside("errors").string());
     };
     if (moment == Moment::before) startCompanion();
-    platform::PipedProgram sort(READFIL5_BINARY, {}, run.path("").string(),
-                                run.outside("answers").string(),
-                                run.outside("sort-errors").string());
+    // The list is named on the command line, so that a sort refused because
+    // the conversion holds the list ends there and makes nothing.
+    platform::PipedProgram sort(READFIL5_BINARY, {"--no-dir", "big"}, run.path("").string(),
+                                "/dev/null", run.outside("sort-errors").string());
     std::string sortScreen;
     if (moment == Moment::after) {
       sortScreen = readSlowly(sort);
@@ -165,11 +167,27 @@ TEST_P(CsvUnderSort, AConversionSeesTheListWholeOrIsRefused) {
     const std::string csv = readSlowly(*companion);
     const platform::ProgramEnding ending = companion->wait();
     sortScreen += readSlowly(sort);
-    EXPECT_TRUE(sort.wait().exitedWith(0));
+    const platform::ProgramEnding sortEnding = sort.wait();
     const std::string errors = BatchRun::readOutside(run.outside("errors"));
     const std::string list = run.read("big.lst");
 
-    if (ending.exitedWith(0)) {
+    if (!sortEnding.exitedWith(0)) {
+      // Only a conversion started first can keep the sort out, and then the
+      // sort changes nothing.
+      EXPECT_EQ(moment, Moment::before);
+      EXPECT_TRUE(sortEnding.exitedWith(1));
+      EXPECT_NE(BatchRun::readOutside(run.outside("sort-errors"))
+                    .find("Another run is sorting in this directory - list unchanged"),
+                std::string::npos);
+      EXPECT_TRUE(ending.exitedWith(0));
+      EXPECT_EQ(errors, "");
+      if (toCsv) {
+        EXPECT_EQ(csv, l.oldCsv);
+        EXPECT_TRUE(list == l.old);
+      } else {
+        EXPECT_TRUE(list == l.other);
+      }
+    } else if (ending.exitedWith(0)) {
       EXPECT_EQ(errors, "");
       if (toCsv) {
         EXPECT_TRUE(isOneOf(csv, {&l.oldCsv, &l.sortedCsv})) << csv.size() << " bytes";
