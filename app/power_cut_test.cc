@@ -30,18 +30,23 @@ namespace fs = std::filesystem;
 using platform::FakePowerCutDisk;
 
 // The cut leaves its disk as copies in another directory; on a real disk the
-// list would still be the same file, so the marker is told it is.
-void keepTheListsIdentity(const fs::path& target) {
+// list and its backup would still be the same files, so the marker is told
+// they are.
+void keepTheFilesIdentities(const fs::path& target) {
   const fs::path marker = target / "dir-lst.mrk";
-  if (!fs::exists(marker) || !fs::exists(target / "dir.lst")) return;
+  if (!fs::exists(marker)) return;
   platform::PosixHostFiles host;
-  platform::FileInfo list;
-  ASSERT_TRUE(host.pathInfo((target / "dir.lst").string(), list).ok());
   std::string text = test_support::readFile(marker);
-  const std::size_t line = text.find("\nlist-file ");
-  if (line == std::string::npos) return;
-  text.replace(line + 1, text.find('\n', line + 1) - line - 1,
-               "list-file " + std::to_string(list.device) + " " + std::to_string(list.inode));
+  for (const auto& [key, file] :
+       {std::pair{"list-file ", "dir.lst"}, std::pair{"backup-file ", "dir-lst.old"}}) {
+    platform::FileInfo info;
+    if (!fs::exists(target / file)) continue;
+    ASSERT_TRUE(host.pathInfo((target / file).string(), info).ok());
+    const std::size_t line = text.find(std::string("\n") + key);
+    if (line == std::string::npos) continue;
+    text.replace(line + 1, text.find('\n', line + 1) - line - 1,
+                 key + std::to_string(info.device) + " " + std::to_string(info.inode));
+  }
   test_support::writeFile(marker, text);
 }
 
@@ -94,7 +99,7 @@ TEST(PowerCut, AfterEveryOperationTheNextRunFindsTheListWhole) {
   const fs::path home = fs::current_path();
   for (const fs::path& target : cutDirectories) {
     SCOPED_TRACE("power cut " + target.filename().string());
-    keepTheListsIdentity(target);
+    keepTheFilesIdentities(target);
     fs::current_path(target);
     platform::PosixHostFiles host;
     runProgram(host, "\rn\r");

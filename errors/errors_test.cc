@@ -52,10 +52,12 @@ TEST(ErrorText, EachNamedCodeHasItsOwnText) {
     EXPECT_TRUE(seen.insert(c.text).second) << c.text;
   }
   // The program's own codes have texts of their own too.
-  for (ErrorCode code : {ErrorCode::unsortableRecord, ErrorCode::backupMissing,
-                         ErrorCode::sortIncomplete, ErrorCode::sortFailed, ErrorCode::listChanged,
-                         ErrorCode::directoryInUse, ErrorCode::backupDoesNotMatchMarker,
-                         ErrorCode::notRegularFile, ErrorCode::dirFileNotBackedUp}) {
+  for (ErrorCode code :
+       {ErrorCode::unsortableRecord, ErrorCode::backupMissing, ErrorCode::sortIncomplete,
+        ErrorCode::sortFailed, ErrorCode::listChanged, ErrorCode::directoryInUse,
+        ErrorCode::backupDoesNotMatchMarker, ErrorCode::notRegularFile,
+        ErrorCode::dirFileNotBackedUp, ErrorCode::workFileNotOwn, ErrorCode::markerNotTrusted,
+        ErrorCode::workFilesDiffer}) {
     EXPECT_NE(base::errorText(code), "Unprintable error") << base::codeNumber(code);
     EXPECT_TRUE(seen.insert(base::errorText(code)).second) << base::codeNumber(code);
   }
@@ -161,6 +163,31 @@ TEST(DecideTrap, UnsortableRecordNamesTheRecordAndFitsTheRow) {
   EXPECT_LE(d.column - 1 + static_cast<int>(d.message.size()), 80);
   EXPECT_EQ(d.resumeAt, ResumePoint::titleScreen);
   EXPECT_FALSE(d.endsProgram);
+}
+
+// Messages that name a file and a user say what is refused and stay on row 23
+// however long the names are.
+TEST(DecideTrap, RefusedFilesAreNamedWithinTheRow) {
+  struct Case {
+    ErrorCode code;
+    std::string subject;
+    std::string message;
+  };
+  const std::string longName(90, 'x');
+  for (const Case& c : std::vector<Case>{
+           {ErrorCode::workFileNotOwn, "sortdir4 belongs to nobody",
+            "* * ERROR * * sortdir4 belongs to nobody - list unchanged"},
+           {ErrorCode::markerNotTrusted, "dir-lst.mrk belongs to nobody",
+            "* * ERROR * * dir-lst.mrk belongs to nobody - not obeyed"},
+           {ErrorCode::markerNotTrusted, longName, ("* * ERROR * * " + longName).substr(0, 76)},
+       }) {
+    const TrapDecision d = decideTrap(RaisedError{c.code, 0, 0, 0, c.subject});
+    EXPECT_EQ(d.message, c.message);
+    EXPECT_EQ(d.column, 5);
+    EXPECT_LE(d.column - 1 + static_cast<int>(d.message.size()), 80);
+    EXPECT_EQ(d.resumeAt, ResumePoint::titleScreen);
+    EXPECT_FALSE(d.endsProgram);
+  }
 }
 
 TEST(EndActions, RunInOrderAndAFailingOneDoesNotStopTheOthers) {

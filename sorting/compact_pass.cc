@@ -20,8 +20,8 @@ bool isBlank(const std::array<char, 36>& field) {
 void compactPass(console::Console& console, files::OpenFileTable& table, files::RunState& variables,
                  SortState& sort) {
   table.closeAllFiles();
-  files::openTextInput(table, "sortdir", kSortdir);
-  files::openTextOutput(table, "sortdir2", kSortdir2);
+  files::openWorkFileInput(table, "sortdir", kSortdir);
+  files::openWorkFileOutput(table, "sortdir2", kSortdir2);
   console.clearTextWindow();
   console.resetTextWindow();
   console.setColour(15, 0);

@@ -23,9 +23,11 @@ class ListRecoveryTest : public testing::TemporaryDirectoryTest {
     host.pathInfo(list, info);
     const std::string stem = list.substr(0, list.size() - 4);
     const std::string name = stem.substr(stem.rfind('/') + 1);
-    writeMarker(
-        host, stem + "-lst.mrk",
-        markerText(name + ".lst", name + "-lst.old", backupSize, {info.device, info.inode}));
+    platform::FileInfo backup;
+    host.pathInfo(stem + "-lst.old", backup);
+    writeMarker(host, stem + "-lst.mrk",
+                markerText(name + ".lst", name + "-lst.old", backupSize, {info.device, info.inode},
+                           {backup.device, backup.inode}));
   }
   bool undo() { return undoInterruptedRewrite(host, "dir", "dir.lst", "./dir.lst"); }
 
@@ -206,13 +208,13 @@ TEST_F(ListRecoveryTest, AFailureWhilePuttingBackLeavesTheMarker) {
 }
 
 TEST(RewriteMarker, TheTextRecordsTheBackupsSizeAndReadsBack) {
-  const std::string text =
-      markerText("lists/music.lst", "lists/music-lst.old", 9600, {2049, 18446744073709551615u});
+  const std::string text = markerText("lists/music.lst", "lists/music-lst.old", 9600,
+                                      {2049, 18446744073709551615u}, {2050, 7});
   EXPECT_EQ(text,
             "readfil5 is rewriting lists/music.lst in place; its old order is in "
             "lists/music-lst.old.\nThe next sort of lists/music.lst puts that back first. "
             "Delete this file only if\nyou have put lists/music.lst right yourself.\n"
-            "backup-size 9600\nlist-file 2049 18446744073709551615\n");
+            "backup-size 9600\nlist-file 2049 18446744073709551615\nbackup-file 2050 7\n");
   test_support::TemporaryDirectory directory;
   directory.enter();
   platform::FakeHostFiles host;
@@ -221,6 +223,7 @@ TEST(RewriteMarker, TheTextRecordsTheBackupsSizeAndReadsBack) {
   EXPECT_TRUE(found.present);
   EXPECT_EQ(found.backupSize, 9600);
   EXPECT_EQ(found.listFile, (FileIdentity{2049, 18446744073709551615u}));
+  EXPECT_EQ(found.backupFile, (FileIdentity{2050, 7}));
   EXPECT_FALSE(std::filesystem::exists("./m.new"));
   removeMarker(host, "./m");
   EXPECT_FALSE(readMarker(host, "./m").present);

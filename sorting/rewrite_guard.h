@@ -18,6 +18,10 @@ struct SortedLines {
   // triples read back.
   std::uint64_t givenDigest = 0;
   std::uint64_t readDigest = 0;
+  // Records the extraction read up to the first blank key, and the sum of the
+  // digests of their lines as they read back.
+  std::int64_t extracted = 0;
+  std::uint64_t extractedDigest = 0;
 };
 
 // The checks made right before the first record of the list is rewritten; the
@@ -25,6 +29,8 @@ struct SortedLines {
 //
 // - this run's backup copy is complete and on the disk, and `backupNow`, its
 //   file as it is now, still has the list's size (backupMissing);
+// - the compaction read back from "sortdir" the records the extraction read,
+//   as many and the same (workFilesDiffer);
 // - the sort gave back exactly as many complete lines as it was given
 //   (sortIncomplete, with the lines given back and the lines given);
 // - the lines it gave back are the lines it was given, in another order

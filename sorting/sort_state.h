@@ -19,6 +19,11 @@ struct SortState {
   // The list file as the extraction found it: the file every pass opens.
   std::string listHostPath;
   BackupCopy backup;
+  // The records the extraction read up to the first blank key (the ones the
+  // compaction passes on), and the sum of the digests of their lines as the
+  // compaction reads them back.
+  std::int64_t linesExtracted = 0;
+  std::uint64_t digestExtracted = 0;
   // The lines the compaction handed to the sort, and the sum of their digests.
   std::int64_t linesToSort = 0;
   std::uint64_t digestToSort = 0;
