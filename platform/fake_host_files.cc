@@ -28,6 +28,10 @@ void FakeHostFiles::alterInfo(std::string pathEnding, std::function<void(FileInf
   alterations_.emplace_back(std::move(pathEnding), std::move(change));
 }
 
+void FakeHostFiles::beforeOpening(std::string pathEnding, std::function<void()> action) {
+  beforeOpening_.emplace_back(std::move(pathEnding), std::move(action));
+}
+
 void FakeHostFiles::alter(const std::string& path, FileInfo& info) const {
   if (info.kind == FileKind::missing) return;
   for (const auto& [ending, change] : alterations_) {
@@ -71,6 +75,13 @@ HandleResult FakeHostFiles::opened(HandleResult handle, const std::string& path)
 HandleResult FakeHostFiles::openExisting(const std::string& path, FileAccess access,
                                          LinkRule links) {
   if (const Rule* rule = match(HostCall::openExisting, path, 0)) return rule->failure;
+  for (auto it = beforeOpening_.begin(); it != beforeOpening_.end(); ++it) {
+    if (!path.ends_with(it->first)) continue;
+    const std::function<void()> action = std::move(it->second);
+    beforeOpening_.erase(it);
+    action();
+    break;
+  }
   return opened(real_.openExisting(path, access, links), path);
 }
 

@@ -67,6 +67,9 @@ class FakeHostFiles final : public HostFiles {
   // pathInfo and linkInfo) as changed by `change`: owned by another user,
   // writable by others, with more names.
   void alterInfo(std::string pathEnding, std::function<void(FileInfo&)> change);
+  // Runs `action` once, right before the first openExisting of a path that
+  // ends with `pathEnding` opens it: another program changes the file then.
+  void beforeOpening(std::string pathEnding, std::function<void()> action);
   // currentDirectory reports this text instead of asking the host.
   void setCurrentDirectory(std::string path) { currentDirectory_ = std::move(path); }
 
@@ -125,6 +128,7 @@ class FakeHostFiles final : public HostFiles {
 
   PosixHostFiles real_;
   std::vector<std::pair<std::string, std::function<void(FileInfo&)>>> alterations_;
+  std::vector<std::pair<std::string, std::function<void()>>> beforeOpening_;
   std::map<int, std::string> handlePaths_;
   std::vector<Rule> rules_;
   std::vector<LoggedCall> log_;

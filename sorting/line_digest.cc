@@ -34,6 +34,10 @@ std::string_view readBack(const std::array<char, N>& field, std::array<char, N>&
 }  // namespace
 
 std::uint64_t readBackDigest(const files::ListRecord& record) {
+  if (std::memchr(&record, '\0', sizeof record) == nullptr) {
+    return lineDigest(files::fieldText(record.keyField), files::fieldText(record.fieldA),
+                      files::fieldText(record.fieldB));
+  }
   files::ListRecord scratch;
   return lineDigest(readBack(record.keyField, scratch.keyField),
                     readBack(record.fieldA, scratch.fieldA),

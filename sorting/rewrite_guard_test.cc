@@ -37,8 +37,8 @@ TEST(RewriteGuard, EveryCheckMustHold) {
   const SortedLines complete = counted(10, 10, 10);
   SortedLines extractedMore = complete;
   extractedMore.extracted = 11;
-  SortedLines extractedOther = complete;
-  extractedOther.extractedDigest = 12345;
+  SortedLines otherLines = complete;
+  otherLines.readDigest = 12345;
   const shell::CommandOutcome succeeded{true, true};
 
   struct Case {
@@ -68,8 +68,8 @@ TEST(RewriteGuard, EveryCheckMustHold) {
        base::ErrorCode::backupMissing, 0},
       {"a record lost on the way to the sort", true, backupNow, extractedMore, succeeded,
        regular(960), base::ErrorCode::workFilesDiffer, 0},
-      {"a record changed on the way to the sort", true, backupNow, extractedOther, succeeded,
-       regular(960), base::ErrorCode::workFilesDiffer, 0},
+      {"a record changed on the way to the sort or in it", true, backupNow, otherLines, succeeded,
+       regular(960), base::ErrorCode::sortFailed, 0},
       {"a line lost", true, backupNow, counted(10, 9, 9), succeeded, regular(960),
        base::ErrorCode::sortIncomplete, 9},
       {"the last line cut", true, backupNow, counted(10, 10, 9), succeeded, regular(960),

@@ -20,13 +20,12 @@ struct SortState {
   std::string listHostPath;
   BackupCopy backup;
   // The records the extraction read up to the first blank key (the ones the
-  // compaction passes on), and the sum of the digests of their lines as the
-  // compaction reads them back.
+  // compaction passes on to the sort), and the sum of the digests of their
+  // lines as the compaction reads them back.
   std::int64_t linesExtracted = 0;
   std::uint64_t digestExtracted = 0;
-  // The lines the compaction handed to the sort, and the sum of their digests.
+  // The lines the compaction handed to the sort.
   std::int64_t linesToSort = 0;
-  std::uint64_t digestToSort = 0;
   shell::CommandOutcome sortOutcome;
   // The list was put back from its backup at the start of this sort, and row 25
   // says so.
