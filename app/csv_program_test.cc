@@ -2,6 +2,8 @@
 // standard streams, and what it refuses, leaving every file as it was.
 
 #include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include <signal.h>
 
@@ -96,6 +98,29 @@ TEST(CsvProgram, AListCutOffUnderAnotherNameIsLeftAlone) {
       run.run(READFIL5_CSV_BINARY, {"to-csv", "other.lst", "out.csv"});
   EXPECT_EQ(result.status, 1);
   EXPECT_NE(result.errors.find("run readfil5 on it first"), std::string::npos) << result.errors;
+}
+
+// readfil5-csv judges a marker as readfil5 does: one that readfil5 would not
+// obey (others may write it, another user made it) says nothing about the
+// list, which is converted as usual.
+TEST(CsvProgram, AMarkerReadfil5WouldNotObeyDoesNotStopAConversion) {
+  for (const bool otherUsers : {false, true}) {
+    SCOPED_TRACE(otherUsers ? "another user's" : "writable by others");
+    if (otherUsers && ::geteuid() != 0) continue;  // only root can give a file away
+    ProgramRun run;
+    run.write("dir.lst", kList);
+    run.write("dir-lst.mrk", "readfil5 is rewriting dir.lst in place\nbackup-size 288\n");
+    const std::string marker = run.path("dir-lst.mrk").string();
+    if (otherUsers) {
+      ASSERT_EQ(::chown(marker.c_str(), 4242, 4242), 0);
+    } else {
+      ASSERT_EQ(::chmod(marker.c_str(), 0666), 0);
+    }
+    const ProgramRun::Result result =
+        run.run(READFIL5_CSV_BINARY, {"to-csv", "dir.lst", "dir.csv"});
+    EXPECT_EQ(result.status, 0) << result.errors;
+    EXPECT_EQ(run.read("dir.csv"), kCsv);
+  }
 }
 
 TEST(CsvProgram, RefusedInputLeavesTheTargetAsItWas) {

@@ -5,6 +5,7 @@
 #include <string_view>
 #include <system_error>
 
+#include "errors/raise.h"
 #include "platform/posix_host_files.h"
 #include "sorting/rewrite_marker.h"
 
@@ -19,6 +20,18 @@ bool sameLetters(std::string_view a, std::string_view b) {
          });
 }
 
+// Whether the marker at `path` is one readfil5 would obey: a marker another
+// user left says nothing about this list. One that cannot be read counts.
+bool trustedMarkerAt(platform::HostFiles& host, const std::string& path,
+                     const std::string& listPath) {
+  try {
+    const sorting::MarkerFound found = sorting::readMarker(host, path);
+    return found.present && sorting::markerDistrust(host, found, listPath).empty();
+  } catch (const errors::RaisedError&) {
+    return true;
+  }
+}
+
 }  // namespace
 
 bool rewriteOfListWasCutOff(const std::string& listPath) {
@@ -28,7 +41,10 @@ bool rewriteOfListWasCutOff(const std::string& listPath) {
   platform::PosixHostFiles host;
   const std::string noted = sorting::markerNotedOnList(host, listPath);
   std::error_code ignored;
-  if (!noted.empty() && fs::exists(fs::symlink_status(noted, ignored))) return true;
+  if (!noted.empty() && fs::exists(fs::symlink_status(noted, ignored)) &&
+      trustedMarkerAt(host, noted, listPath)) {
+    return true;
+  }
 
   const fs::path path(listPath);
   const std::string name = path.filename().string();
@@ -40,7 +56,10 @@ bool rewriteOfListWasCutOff(const std::string& listPath) {
   std::error_code error;
   for (fs::directory_iterator entry(directory, error), end; !error && entry != end;
        entry.increment(error)) {
-    if (sameLetters(entry->path().filename().string(), marker)) return true;
+    if (sameLetters(entry->path().filename().string(), marker) &&
+        trustedMarkerAt(host, entry->path().string(), listPath)) {
+      return true;
+    }
   }
   return false;
 }

@@ -8,7 +8,9 @@ namespace app {
 // `listPath` (for "music.lst" a "music-lst.mrk" in any letter case), or where
 // the list file's own note says (a rewrite under another of its names): the
 // list is then half rewritten until readfil5 puts it back from its backup, and
-// a conversion would read or replace it in that state.
+// a conversion would read or replace it in that state. Only a marker that
+// readfil5 itself would obey counts (made by this user or the list's owner,
+// writable by no one else): the two programs judge markers alike.
 bool rewriteOfListWasCutOff(const std::string& listPath);
 
 }  // namespace app

@@ -34,18 +34,23 @@ namespace fs = std::filesystem;
 using platform::FakePowerCutDisk;
 
 // The cut leaves its disk as copies in another directory; on a real disk the
-// list would still be the same file, so the marker is told it is.
-void keepTheListsIdentity(const fs::path& target) {
+// list and its backup would still be the same files, so the marker is told
+// they are.
+void keepTheFilesIdentities(const fs::path& target) {
   const fs::path marker = target / "dir-lst.mrk";
-  if (!fs::exists(marker) || !fs::exists(target / "dir.lst")) return;
+  if (!fs::exists(marker)) return;
   platform::PosixHostFiles host;
-  platform::FileInfo list;
-  ASSERT_TRUE(host.pathInfo((target / "dir.lst").string(), list).ok());
   std::string text = test_support::readFile(marker);
-  const std::size_t line = text.find("\nlist-file ");
-  if (line == std::string::npos) return;
-  text.replace(line + 1, text.find('\n', line + 1) - line - 1,
-               "list-file " + std::to_string(list.device) + " " + std::to_string(list.inode));
+  for (const auto& [key, file] :
+       {std::pair{"list-file ", "dir.lst"}, std::pair{"backup-file ", "dir-lst.old"}}) {
+    platform::FileInfo info;
+    if (!fs::exists(target / file)) continue;
+    ASSERT_TRUE(host.pathInfo((target / file).string(), info).ok());
+    const std::size_t line = text.find(std::string("\n") + key);
+    if (line == std::string::npos) continue;
+    text.replace(line + 1, text.find('\n', line + 1) - line - 1,
+                 key + std::to_string(info.device) + " " + std::to_string(info.inode));
+  }
   test_support::writeFile(marker, text);
 }
 
@@ -98,7 +103,7 @@ TEST(PowerCut, AfterEveryOperationTheNextRunFindsTheListWhole) {
   const fs::path home = fs::current_path();
   for (const fs::path& target : cutDirectories) {
     SCOPED_TRACE("power cut " + target.filename().string());
-    keepTheListsIdentity(target);
+    keepTheFilesIdentities(target);
     fs::current_path(target);
     platform::PosixHostFiles host;
     runProgram(host, "\rn\r");
@@ -242,7 +247,7 @@ fs::path copyOf(const fs::path& state, const fs::path& into) {
 // sorted and whole, the marker gone. Gives the records lost.
 int recordsLostAfterTheNextRun(const fs::path& state, const std::string& sorted) {
   SCOPED_TRACE("the state in " + state.string());
-  keepTheListsIdentity(state);
+  keepTheFilesIdentities(state);
   const fs::path home = fs::current_path();
   fs::current_path(state);
   platform::PosixHostFiles host;
@@ -358,7 +363,7 @@ TEST_F(PowerCutEverywhere, DuringTheRunThatPutsTheListBack) {
     const PowerCuts::State cutOff = cutInTheRewrite(start.transfer, start.way, begin);
     ASSERT_TRUE(cutOff.marker);
     ASSERT_NE(test_support::readFile(begin / "dir.lst"), list) << "nothing to put back";
-    keepTheListsIdentity(begin);
+    keepTheFilesIdentities(begin);
 
     PowerCuts cuts(cutStates / begin.filename());
     PowerCuts::Counts counts;
@@ -386,7 +391,7 @@ TEST_F(PowerCutEverywhere, DuringASecondPutBackAfterACutOne) {
   const PowerCuts::State cutOff =
       cutInTheRewrite(kMovingRecords / 2, FakePowerCutDisk::Unsynced::kept, begin);
   ASSERT_TRUE(cutOff.marker);
-  keepTheListsIdentity(begin);
+  keepTheFilesIdentities(begin);
 
   // The first put-back, cut after each change; the states it left up to the
   // first one without the marker are those of a put-back cut off.
@@ -405,7 +410,7 @@ TEST_F(PowerCutEverywhere, DuringASecondPutBackAfterACutOne) {
   int lost = 0;
   for (const PowerCuts::State& start : secondStarts) {
     SCOPED_TRACE("second put-back from " + start.directory.string());
-    keepTheListsIdentity(start.directory);
+    keepTheFilesIdentities(start.directory);
     PowerCuts second(cutStates / start.directory.filename());
     PowerCuts::Counts counts;
     const auto found = second.run(start.directory, "\rn\r", afterEveryChange, counts);

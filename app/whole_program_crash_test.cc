@@ -114,6 +114,10 @@ TEST_P(CrashTest, AKilledRunAndTheNextRunLoseNoRecord) {
     EXPECT_TRUE(run.read("dir.lst") == sorted) << "the list after a kill in the " << stage;
     EXPECT_FALSE(run.exists("dir-lst.mrk"));
     EXPECT_TRUE(run.read("dir-lst.old") == list || run.read("dir-lst.old") == sorted);
+    // Whatever the killed run had begun (a copy, a marker, work files), the
+    // complete run leaves only the list and its backup.
+    EXPECT_EQ(run.names(), (std::vector<std::string>{"dir-lst.old", "dir.lst"}))
+        << "after a kill in the " << stage;
   }
   for (const auto& [stage, kills] : killsPerStage) {
     std::printf("kills in the %s: %d\n", stage.c_str(), kills);
@@ -206,6 +210,40 @@ TEST(Signals, ARequestToEndDuringTheBackupLeavesNoHalfMadeCopy) {
     EXPECT_TRUE(run.read("dir.lst") == list);
   }
   EXPECT_GT(caught, 0) << "no signal arrived while the copy was being made";
+}
+
+// A run killed outright while it copies the list to its backup leaves the
+// copy in progress; the next complete run recognises it as its own and
+// removes it, with the work files and the new file of a marker that a run cut
+// off earlier left: only the list and its backup stay, beside the user's files.
+TEST(Leftovers, ACompleteRunRemovesWhatKilledRunsLeft) {
+  const std::string list = bigList() + bigList() + bigList();
+  int caught = 0;
+  for (int attempt = 0; attempt < 30 && caught < 3; ++attempt) {
+    BatchRun run;
+    run.write("dir.lst", list);
+    run.write("notes.txt", "the user's");
+    run.write("dir-lst.mrk.new", "readfil5 is rewriting dir.lst in pl");
+    run.write("../answers", "\nn\n");
+    platform::BackgroundProgram program(READFIL5_BINARY, run.path(""), run.outside("answers"));
+    auto copying = [&] {
+      for (const auto& entry : fs::directory_iterator(run.path(""))) {
+        if (entry.path().filename().string().rfind("dir-lst.old.", 0) == 0) return true;
+      }
+      return false;
+    };
+    bool seen = false;
+    while (!(seen = copying()) && !run.exists("sortdir") && program.running()) {
+    }
+    program.kill();
+    program.wait();
+    if (!seen || !copying()) continue;
+    ++caught;
+    EXPECT_TRUE(runToTheEnd(run.path(""), run.outside("answers")).exitedWith(0));
+    EXPECT_EQ(run.names(), (std::vector<std::string>{"dir-lst.old", "dir.lst", "notes.txt"}));
+    EXPECT_TRUE(run.read("dir-lst.old") == list);
+  }
+  EXPECT_GT(caught, 0) << "no kill came while the copy was being made";
 }
 
 std::string listOf(int records, const std::string& tag) {

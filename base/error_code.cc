@@ -66,6 +66,12 @@ std::string_view errorText(ErrorCode code) {
       return "Not a regular file";
     case ErrorCode::dirFileNotBackedUp:
       return "DIR file not backed up";
+    case ErrorCode::workFileNotOwn:
+      return "Work file not own";
+    case ErrorCode::markerNotTrusted:
+      return "Marker not trusted";
+    case ErrorCode::workFilesDiffer:
+      return "Work files differ";
     default:
       return "Unprintable error";
   }

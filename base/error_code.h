@@ -64,6 +64,16 @@ enum class ErrorCode : int {
   // The copy of the earlier DIR file did not leave it in dir.old: the listing
   // does not empty the only copy.
   dirFileNotBackedUp = 98,
+  // A work file (or another file the program makes for itself) belongs to
+  // another user, has another name, or others may write it: the sort does not
+  // use it, and the list is not touched.
+  workFileNotOwn = 104,
+  // A marker of a cut-off rewrite (or the one a list's note leads to) is not
+  // one this user's runs left: it is not obeyed, and nothing is changed.
+  markerNotTrusted = 105,
+  // The records that came back through the work files are not, taken
+  // together, the records the extraction read.
+  workFilesDiffer = 106,
 };
 
 constexpr int codeNumber(ErrorCode code) { return static_cast<int>(code); }

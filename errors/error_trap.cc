@@ -1,8 +1,19 @@
 #include "errors/error_trap.h"
 
 namespace errors {
+namespace {
 
 using base::ErrorCode;
+
+// A message that names files and users is cut where row 23 ends, so that it
+// never spills onto the rule below.
+std::string fittingRow(std::string message, int column) {
+  const std::size_t room = static_cast<std::size_t>(80 - column + 1);
+  if (message.size() > room) message.resize(room);
+  return message;
+}
+
+}  // namespace
 
 TrapDecision decideTrap(const RaisedError& error) {
   switch (error.code) {
@@ -49,6 +60,15 @@ TrapDecision decideTrap(const RaisedError& error) {
     case ErrorCode::dirFileNotBackedUp:
       return {23, 5, "* * ERROR * * dir could not be backed up as dir.old - left as it is", false,
               ResumePoint::printListing};
+    case ErrorCode::workFileNotOwn:
+      return {23, 5, fittingRow("* * ERROR * * " + error.subject + " - list unchanged", 5), false,
+              ResumePoint::titleScreen};
+    case ErrorCode::markerNotTrusted:
+      return {23, 5, fittingRow("* * ERROR * * " + error.subject + " - not obeyed", 5), false,
+              ResumePoint::titleScreen};
+    case ErrorCode::workFilesDiffer:
+      return {23, 5, "* * ERROR * * The work files did not carry the list whole - list unchanged",
+              false, ResumePoint::titleScreen};
     default:
       return {23, 5, " dont know the error", false, ResumePoint::printListing};
   }

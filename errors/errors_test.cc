@@ -16,6 +16,13 @@
 namespace errors {
 
 using base::ErrorCode;
+
+// Resume points show by name in a failure.
+void PrintTo(ResumePoint point, std::ostream* out) {
+  const char* names[] = {"titleScreen", "printOffer", "printListing"};
+  *out << names[static_cast<int>(point)];
+}
+
 namespace {
 
 // The texts the fatal report shows, each code's own and no two alike.
@@ -53,10 +60,12 @@ TEST(ErrorText, EachNamedCodeHasItsOwnText) {
     EXPECT_TRUE(seen.insert(c.text).second) << c.text;
   }
   // The program's own codes have texts of their own too.
-  for (ErrorCode code : {ErrorCode::unsortableRecord, ErrorCode::backupMissing,
-                         ErrorCode::sortIncomplete, ErrorCode::sortFailed, ErrorCode::listChanged,
-                         ErrorCode::directoryInUse, ErrorCode::backupDoesNotMatchMarker,
-                         ErrorCode::notRegularFile, ErrorCode::dirFileNotBackedUp}) {
+  for (ErrorCode code :
+       {ErrorCode::unsortableRecord, ErrorCode::backupMissing, ErrorCode::sortIncomplete,
+        ErrorCode::sortFailed, ErrorCode::listChanged, ErrorCode::directoryInUse,
+        ErrorCode::backupDoesNotMatchMarker, ErrorCode::notRegularFile,
+        ErrorCode::dirFileNotBackedUp, ErrorCode::workFileNotOwn, ErrorCode::markerNotTrusted,
+        ErrorCode::workFilesDiffer}) {
     EXPECT_NE(base::errorText(code), "Unprintable error") << base::codeNumber(code);
     EXPECT_TRUE(seen.insert(base::errorText(code)).second) << base::codeNumber(code);
   }
@@ -160,6 +169,12 @@ TEST(TrapTable, EveryCodeGetsItsRow) {
        0, 0, "sortdir3"},
       {98, 5, "* * ERROR * * dir could not be backed up as dir.old - left as it is", false,
        printListing},
+      {104, 5, "* * ERROR * * sortdir4 belongs to ann - list unchanged", false, titleScreen, 0, 0,
+       "sortdir4 belongs to ann"},
+      {105, 5, "* * ERROR * * dir-lst.mrk belongs to ann - not obeyed", false, titleScreen, 0, 0,
+       "dir-lst.mrk belongs to ann"},
+      {106, 5, "* * ERROR * * The work files did not carry the list whole - list unchanged", false,
+       titleScreen},
   };
   for (int number = 1; number <= 255; ++number) {
     SCOPED_TRACE("code " + std::to_string(number));
@@ -222,6 +237,31 @@ TEST(DecideTrap, UnsortableRecordNamesTheRecordAndFitsTheRow) {
   EXPECT_LE(d.column - 1 + static_cast<int>(d.message.size()), 80);
   EXPECT_EQ(d.resumeAt, ResumePoint::titleScreen);
   EXPECT_FALSE(d.endsProgram);
+}
+
+// Messages that name a file and a user say what is refused and stay on row 23
+// however long the names are.
+TEST(DecideTrap, RefusedFilesAreNamedWithinTheRow) {
+  struct Case {
+    ErrorCode code;
+    std::string subject;
+    std::string message;
+  };
+  const std::string longName(90, 'x');
+  for (const Case& c : std::vector<Case>{
+           {ErrorCode::workFileNotOwn, "sortdir4 belongs to nobody",
+            "* * ERROR * * sortdir4 belongs to nobody - list unchanged"},
+           {ErrorCode::markerNotTrusted, "dir-lst.mrk belongs to nobody",
+            "* * ERROR * * dir-lst.mrk belongs to nobody - not obeyed"},
+           {ErrorCode::markerNotTrusted, longName, ("* * ERROR * * " + longName).substr(0, 76)},
+       }) {
+    const TrapDecision d = decideTrap(RaisedError{c.code, 0, 0, 0, c.subject});
+    EXPECT_EQ(d.message, c.message);
+    EXPECT_EQ(d.column, 5);
+    EXPECT_LE(d.column - 1 + static_cast<int>(d.message.size()), 80);
+    EXPECT_EQ(d.resumeAt, ResumePoint::titleScreen);
+    EXPECT_FALSE(d.endsProgram);
+  }
 }
 
 TEST(EndActions, RunInOrderAndAFailingOneDoesNotStopTheOthers) {

@@ -9,6 +9,7 @@
 #include "files/file_opening.h"
 #include "files/host_error.h"
 #include "files/host_name.h"
+#include "files/own_file.h"
 #include "files/quoted_line.h"
 #include "platform/host_files.h"
 
@@ -75,7 +76,9 @@ void readValue(Reader& reader, Sink& sink) {
 
 }  // namespace
 
-void openTextOutput(OpenFileTable& table, std::string_view name, FileNumber number) {
+namespace {
+
+void openOutput(OpenFileTable& table, std::string_view name, FileNumber number, bool workFile) {
   FullPath fullPath = checkOpen(table, name, number);
   if (table.isPathOpen(fullPath.dosPath)) raiseError(ErrorCode::fileAlreadyOpen);
   const std::string hostPath = hostPathToOpen(table.host(), fullPath);
@@ -86,23 +89,41 @@ void openTextOutput(OpenFileTable& table, std::string_view name, FileNumber numb
   constexpr platform::LinkRule kLinks = platform::LinkRule::refuse;
   bool created = false;
   FileAction action = FileAction::openForWriting;
-  HandleResult handle = host.openExisting(hostPath, FileAccess::writeOnly, kLinks);
-  if (handle.failure() == HostFailure::notFound) {
+  HandleResult handle = HostFailure::notFound;
+  if (workFile) {
     action = FileAction::create;
-    handle = host.createNew(hostPath, FileAccess::writeOnly);
+    handle = host.createNew(hostPath, FileAccess::writeOnly, platform::NewFileWriters::ownerOnly);
     created = handle.ok();
-    // Made meanwhile by someone else: open it as it is.
     if (handle.failure() == HostFailure::exists) {
-      handle = host.openExisting(hostPath, FileAccess::writeOnly, kLinks);
+      // Made meanwhile by someone else: say whose it is, and leave it.
+      platform::FileInfo info;
+      std::string reason = " is in the way";
+      if (host.linkInfo(hostPath, info).ok() && info.kind != platform::FileKind::missing) {
+        const std::string notOwn = notOwnReason(host, info);
+        if (!notOwn.empty()) reason = notOwn;
+      }
+      raiseError(ErrorCode::workFileNotOwn, {.subject = std::string(name) + reason});
+    }
+  } else {
+    handle = host.openExisting(hostPath, FileAccess::writeOnly, kLinks);
+    if (handle.failure() == HostFailure::notFound) {
+      action = FileAction::create;
+      handle = host.createNew(hostPath, FileAccess::writeOnly);
+      created = handle.ok();
+      // Made meanwhile by someone else: open it as it is.
+      if (handle.failure() == HostFailure::exists) {
+        handle = host.openExisting(hostPath, FileAccess::writeOnly, kLinks);
+      }
     }
   }
   if (!handle.ok()) raiseOpenFailure(table, hostPath, name, kLinks, action, handle.failure());
   requireRegularFile(table, handle.value(), name);
+  if (workFile) requireOwnFile(host, handle.value(), name);
 
   table.add(number, std::make_unique<TextWriter>(fullPath.dosPath, handle.value(), !created));
 }
 
-void openTextInput(OpenFileTable& table, std::string_view name, FileNumber number) {
+void openInput(OpenFileTable& table, std::string_view name, FileNumber number, bool workFile) {
   FullPath fullPath = checkOpen(table, name, number);
   const std::string hostPath = hostPathToOpen(table.host(), fullPath);
 
@@ -112,8 +133,27 @@ void openTextInput(OpenFileTable& table, std::string_view name, FileNumber numbe
     raiseOpenFailure(table, hostPath, name, kLinks, FileAction::openForReading, handle.failure());
   }
   requireRegularFile(table, handle.value(), name);
+  if (workFile) requireOwnFile(table.host(), handle.value(), name);
 
   table.add(number, std::make_unique<TextReader>(table.host(), fullPath.dosPath, handle.value()));
+}
+
+}  // namespace
+
+void openTextOutput(OpenFileTable& table, std::string_view name, FileNumber number) {
+  openOutput(table, name, number, false);
+}
+
+void openTextInput(OpenFileTable& table, std::string_view name, FileNumber number) {
+  openInput(table, name, number, false);
+}
+
+void openWorkFileOutput(OpenFileTable& table, std::string_view name, FileNumber number) {
+  openOutput(table, name, number, true);
+}
+
+void openWorkFileInput(OpenFileTable& table, std::string_view name, FileNumber number) {
+  openInput(table, name, number, true);
 }
 
 void writeQuotedLine(OpenFileTable& table, FileNumber number, std::string_view value1,

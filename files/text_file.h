@@ -19,6 +19,14 @@ namespace files {
 void openTextOutput(OpenFileTable& table, std::string_view name, FileNumber number);
 // The file must exist. The same file may be open for input under several numbers.
 void openTextInput(OpenFileTable& table, std::string_view name, FileNumber number);
+// The same two opens for a sort's work files, which are this run's own: the
+// output is made new (one already there is refused, never opened or emptied),
+// writable by no one but its owner; both then check, on the very handle the
+// file is read or written through, that it is a regular file of the user the
+// program runs as, with no other name, that no one else may write
+// (workFileNotOwn, naming the file and why, when it is not).
+void openWorkFileOutput(OpenFileTable& table, std::string_view name, FileNumber number);
+void openWorkFileInput(OpenFileTable& table, std::string_view name, FileNumber number);
 // Writes "value1","value2","value3" and CR LF, every byte of the values as it is.
 void writeQuotedLine(OpenFileTable& table, FileNumber number, std::string_view value1,
                      std::string_view value2, std::string_view value3);

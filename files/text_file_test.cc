@@ -1,8 +1,10 @@
 #include "files/text_file.h"
 
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <filesystem>
+#include <functional>
 #include <optional>
 #include <random>
 #include <string>
@@ -478,6 +480,71 @@ TEST_F(TextFileTest, ClosingFailures) {
   openTextOutput(table, "a", 1);
   host.failCall(HostCall::close, HostFailure::diskFull);
   EXPECT_EQ(raisedCode([&] { table.closeAllFiles(); }), ErrorCode::diskFull);
+}
+
+// A work file is made new, writable by its owner alone whatever the creation
+// mask lets through, and written and read through the handle that was checked.
+TEST_F(TextFileTest, AWorkFileIsMadeNewAndOnlyItsOwnerMayWriteIt) {
+  const mode_t mask = ::umask(0);
+  openWorkFileOutput(table, "sortdir4", 1);
+  ::umask(mask);
+  writeQuotedLine(table, 1, "key", "a", "b");
+  table.closeAllFiles();
+  const auto permissions = std::filesystem::status("sortdir4").permissions();
+  using std::filesystem::perms;
+  EXPECT_EQ(permissions & (perms::group_write | perms::others_write), perms::none);
+  openWorkFileInput(table, "sortdir4", 1);
+  std::string a = field(3), b = field(1), c = field(1);
+  readThree(1, a, b, c);
+  EXPECT_EQ(a, "key");
+}
+
+// Whatever stands where a work file is to be made, and a work file that is
+// not this user's own when it is read, is refused, named with the reason,
+// and left as it is; nothing is opened.
+TEST_F(TextFileTest, AWorkFileThatIsNotThisRunsOwnIsRefused) {
+  namespace fs = std::filesystem;
+  const auto otherUsers = [](platform::FakeHostFiles& fake) {
+    fake.alterInfo("/sortdir", [](platform::FileInfo& info) { info.owner = 4242; });
+  };
+  struct Case {
+    const char* what;
+    std::function<void(platform::FakeHostFiles&)> arrange;
+    bool forOutput;
+    std::string subject;
+  };
+  const std::string other = host.userName(4242);
+  const std::vector<Case> cases = {
+      {"one there already", [](platform::FakeHostFiles&) {}, true, "sortdir is in the way"},
+      {"another user's there already", otherUsers, true, "sortdir belongs to " + other},
+      {"another user's to read", otherUsers, false, "sortdir belongs to " + other},
+      {"with another name", [](platform::FakeHostFiles&) { fs::create_hard_link("sortdir", "x"); },
+       false, "sortdir has another name"},
+      {"writable by others",
+       [](platform::FakeHostFiles&) {
+         fs::permissions("sortdir", fs::perms::group_write, fs::perm_options::add);
+       },
+       false, "sortdir can be written by others"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    fs::remove("x");
+    writeFile("sortdir", "there before");
+    platform::FakeHostFiles fake;
+    OpenFileTable files(fake);
+    c.arrange(fake);
+    const errors::RaisedError error = test_support::raisedError([&] {
+      if (c.forOutput) {
+        openWorkFileOutput(files, "sortdir", 1);
+      } else {
+        openWorkFileInput(files, "sortdir", 1);
+      }
+    });
+    EXPECT_EQ(error.code, ErrorCode::workFileNotOwn);
+    EXPECT_EQ(error.subject, c.subject);
+    EXPECT_FALSE(files.isOpen(1));
+    EXPECT_EQ(readFile("sortdir"), "there before");
+  }
 }
 
 }  // namespace

@@ -68,8 +68,8 @@ bool beginsLikeAListing(platform::HostFiles& host, const std::string& path) {
 // locked by no run. Returns whether it is gone.
 bool removeIfLeftover(platform::HostFiles& host, const std::string& path) {
   FileInfo seen;
-  if (!host.linkInfo(path, seen).ok() || seen.kind != FileKind::regular || !seen.ownedByThisUser ||
-      seen.linkCount != 1 || !beginsLikeAListing(host, path)) {
+  if (!host.linkInfo(path, seen).ok() || seen.kind != FileKind::regular ||
+      seen.owner != host.currentUser() || seen.linkCount != 1 || !beginsLikeAListing(host, path)) {
     return false;
   }
   // A run that is writing it holds its lock; one that was cut off holds none.
@@ -96,7 +96,7 @@ bool removeIfLeftover(platform::HostFiles& host, const std::string& path) {
 bool stillTheRunsFile(platform::HostFiles& host, const files::RunState& run) {
   FileInfo named;
   if (!host.linkInfo(run.newDirFilePath, named).ok() || named.kind != FileKind::regular ||
-      !named.ownedByThisUser) {
+      named.owner != host.currentUser()) {
     return false;
   }
   if (run.newDirFileLock < 0) return true;

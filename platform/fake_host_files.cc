@@ -24,6 +24,21 @@ void FakeHostFiles::shortenTransfer(HostCall call, std::size_t count, int skip, 
   rules_.push_back(Rule{call, HostFailure::none, count, skip, times, std::move(pathPart)});
 }
 
+void FakeHostFiles::alterInfo(std::string pathEnding, std::function<void(FileInfo&)> change) {
+  alterations_.emplace_back(std::move(pathEnding), std::move(change));
+}
+
+void FakeHostFiles::beforeOpening(std::string pathEnding, std::function<void()> action) {
+  beforeOpening_.emplace_back(std::move(pathEnding), std::move(action));
+}
+
+void FakeHostFiles::alter(const std::string& path, FileInfo& info) const {
+  if (info.kind == FileKind::missing) return;
+  for (const auto& [ending, change] : alterations_) {
+    if (path.ends_with(ending)) change(info);
+  }
+}
+
 int FakeHostFiles::countOf(HostCall call) const {
   return static_cast<int>(
       std::count_if(log_.begin(), log_.end(), [&](const LoggedCall& c) { return c.call == call; }));
@@ -60,12 +75,20 @@ HandleResult FakeHostFiles::opened(HandleResult handle, const std::string& path)
 HandleResult FakeHostFiles::openExisting(const std::string& path, FileAccess access,
                                          LinkRule links) {
   if (const Rule* rule = match(HostCall::openExisting, path, 0)) return rule->failure;
+  for (auto it = beforeOpening_.begin(); it != beforeOpening_.end(); ++it) {
+    if (!path.ends_with(it->first)) continue;
+    const std::function<void()> action = std::move(it->second);
+    beforeOpening_.erase(it);
+    action();
+    break;
+  }
   return opened(real_.openExisting(path, access, links), path);
 }
 
-HandleResult FakeHostFiles::createNew(const std::string& path, FileAccess access) {
+HandleResult FakeHostFiles::createNew(const std::string& path, FileAccess access,
+                                      NewFileWriters writers) {
   if (const Rule* rule = match(HostCall::createNew, path, 0)) return rule->failure;
-  return opened(real_.createNew(path, access), path);
+  return opened(real_.createNew(path, access, writers), path);
 }
 
 CountResult FakeHostFiles::readAt(int handle, void* bytes, std::size_t count,
@@ -126,17 +149,23 @@ HostStatus FakeHostFiles::close(int handle) {
 
 HostStatus FakeHostFiles::handleInfo(int handle, FileInfo& info) {
   if (const Rule* rule = match(HostCall::handleInfo, pathOf(handle), 0)) return rule->failure;
-  return real_.handleInfo(handle, info);
+  const HostStatus result = real_.handleInfo(handle, info);
+  if (result.ok()) alter(pathOf(handle), info);
+  return result;
 }
 
 HostStatus FakeHostFiles::pathInfo(const std::string& path, FileInfo& info) {
   if (const Rule* rule = match(HostCall::pathInfo, path, 0)) return rule->failure;
-  return real_.pathInfo(path, info);
+  const HostStatus result = real_.pathInfo(path, info);
+  if (result.ok()) alter(path, info);
+  return result;
 }
 
 HostStatus FakeHostFiles::linkInfo(const std::string& path, FileInfo& info) {
   if (const Rule* rule = match(HostCall::linkInfo, path, 0)) return rule->failure;
-  return real_.linkInfo(path, info);
+  const HostStatus result = real_.linkInfo(path, info);
+  if (result.ok()) alter(path, info);
+  return result;
 }
 
 HostStatus FakeHostFiles::unlink(const std::string& path) {
@@ -186,6 +215,10 @@ HostStatus FakeHostFiles::removeFileNote(const std::string& path, std::string_vi
   if (const Rule* rule = match(HostCall::removeFileNote, path, 0)) return rule->failure;
   return real_.removeFileNote(path, name);
 }
+
+std::uint32_t FakeHostFiles::currentUser() { return real_.currentUser(); }
+
+std::string FakeHostFiles::userName(std::uint32_t user) { return real_.userName(user); }
 
 HostStatus FakeHostFiles::currentDirectory(std::string& path) {
   if (const Rule* rule = match(HostCall::currentDirectory, {}, 0)) return rule->failure;

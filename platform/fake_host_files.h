@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstddef>
+#include <functional>
 #include <map>
 #include <ostream>
 #include <string>
@@ -63,6 +64,13 @@ class FakeHostFiles final : public HostFiles {
   // The next matching transfer moves at most `count` bytes.
   void shortenTransfer(HostCall call, std::size_t count, int skip = 0, int times = 1,
                        std::string pathPart = {});
+  // The files whose path ends with `pathEnding` are reported (by handleInfo,
+  // pathInfo and linkInfo) as changed by `change`: owned by another user,
+  // writable by others, with more names.
+  void alterInfo(std::string pathEnding, std::function<void(FileInfo&)> change);
+  // Runs `action` once, right before the first openExisting of a path that
+  // ends with `pathEnding` opens it: another program changes the file then.
+  void beforeOpening(std::string pathEnding, std::function<void()> action);
   // currentDirectory reports this text instead of asking the host.
   void setCurrentDirectory(std::string path) { currentDirectory_ = std::move(path); }
 
@@ -72,7 +80,8 @@ class FakeHostFiles final : public HostFiles {
 
   HandleResult openExisting(const std::string& path, FileAccess access,
                             LinkRule links = LinkRule::follow) override;
-  HandleResult createNew(const std::string& path, FileAccess access) override;
+  HandleResult createNew(const std::string& path, FileAccess access,
+                         NewFileWriters writers = NewFileWriters::asMaskAllows) override;
   CountResult readAt(int handle, void* bytes, std::size_t count, std::int64_t position) override;
   CountResult writeAt(int handle, const void* bytes, std::size_t count,
                       std::int64_t position) override;
@@ -96,6 +105,8 @@ class FakeHostFiles final : public HostFiles {
                          std::string_view text) override;
   HostStatus fileNote(const std::string& path, std::string_view name, std::string& text) override;
   HostStatus removeFileNote(const std::string& path, std::string_view name) override;
+  std::uint32_t currentUser() override;
+  std::string userName(std::uint32_t user) override;
   HostStatus currentDirectory(std::string& path) override;
   HostStatus listDirectory(const std::string& path, std::vector<std::string>& names) override;
 
@@ -115,7 +126,11 @@ class FakeHostFiles final : public HostFiles {
   const std::string& pathOf(int handle) const;
   HandleResult opened(HandleResult handle, const std::string& path);
 
+  void alter(const std::string& path, FileInfo& info) const;
+
   PosixHostFiles real_;
+  std::vector<std::pair<std::string, std::function<void(FileInfo&)>>> alterations_;
+  std::vector<std::pair<std::string, std::function<void()>>> beforeOpening_;
   std::map<int, std::string> handlePaths_;
   std::vector<Rule> rules_;
   std::vector<LoggedCall> log_;

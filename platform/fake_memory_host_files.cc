@@ -140,6 +140,7 @@ FileInfo MemoryHostFiles::infoOf(const Node& node) {
   info.size = node.directory ? 0 : static_cast<std::int64_t>(node.data.size());
   info.device = 1;
   info.inode = node.inode;
+  info.linkCount = 1;
   return info;
 }
 
@@ -152,7 +153,8 @@ HandleResult MemoryHostFiles::openExisting(const std::string& path, FileAccess a
   return openNode(node, access);
 }
 
-HandleResult MemoryHostFiles::createNew(const std::string& path, FileAccess access) {
+HandleResult MemoryHostFiles::createNew(const std::string& path, FileAccess access,
+                                        NewFileWriters) {
   looked_.push_back(path);
   HostFailure error = HostFailure::none;
   Node* parent = nullptr;
@@ -306,6 +308,11 @@ HostStatus MemoryHostFiles::fileNote(const std::string&, std::string_view, std::
 HostStatus MemoryHostFiles::removeFileNote(const std::string&, std::string_view) {
   return HostFailure::other;
 }
+
+// Every file of the tree is the one user's, user 0.
+std::uint32_t MemoryHostFiles::currentUser() { return 0; }
+
+std::string MemoryHostFiles::userName(std::uint32_t user) { return std::to_string(user); }
 
 HostStatus MemoryHostFiles::currentDirectory(std::string& path) {
   if (currentDirectory_.empty()) return HostFailure::notFound;

@@ -38,7 +38,8 @@ class MemoryHostFiles final : public HostFiles {
 
   HandleResult openExisting(const std::string& path, FileAccess access,
                             LinkRule links = LinkRule::follow) override;
-  HandleResult createNew(const std::string& path, FileAccess access) override;
+  HandleResult createNew(const std::string& path, FileAccess access,
+                         NewFileWriters writers = NewFileWriters::asMaskAllows) override;
   CountResult readAt(int handle, void* bytes, std::size_t count, std::int64_t position) override;
   CountResult writeAt(int handle, const void* bytes, std::size_t count,
                       std::int64_t position) override;
@@ -62,6 +63,8 @@ class MemoryHostFiles final : public HostFiles {
                          std::string_view text) override;
   HostStatus fileNote(const std::string& path, std::string_view name, std::string& text) override;
   HostStatus removeFileNote(const std::string& path, std::string_view name) override;
+  std::uint32_t currentUser() override;
+  std::string userName(std::uint32_t user) override;
   HostStatus currentDirectory(std::string& path) override;
   HostStatus listDirectory(const std::string& path, std::vector<std::string>& names) override;
 

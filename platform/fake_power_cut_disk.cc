@@ -125,8 +125,9 @@ HandleResult FakePowerCutDisk::openExisting(const std::string& path, FileAccess 
   return real_.openExisting(path, access, links);
 }
 
-HandleResult FakePowerCutDisk::createNew(const std::string& path, FileAccess access) {
-  const HandleResult handle = real_.createNew(path, access);
+HandleResult FakePowerCutDisk::createNew(const std::string& path, FileAccess access,
+                                         NewFileWriters writers) {
+  const HandleResult handle = real_.createNew(path, access, writers);
   if (handle.ok()) {
     if (const std::optional<InodeKey> key = keyOf(handle.value())) freshInode(*key);
     changed(false, nameIn(path).value_or(""));
@@ -270,6 +271,10 @@ HostStatus FakePowerCutDisk::fileNote(const std::string& path, std::string_view 
 HostStatus FakePowerCutDisk::removeFileNote(const std::string& path, std::string_view name) {
   return real_.removeFileNote(path, name);
 }
+
+std::uint32_t FakePowerCutDisk::currentUser() { return real_.currentUser(); }
+
+std::string FakePowerCutDisk::userName(std::uint32_t user) { return real_.userName(user); }
 
 HostStatus FakePowerCutDisk::currentDirectory(std::string& path) {
   return real_.currentDirectory(path);

@@ -29,12 +29,18 @@ struct FileInfo {
   std::uint64_t device = 0;
   std::uint64_t inode = 0;
   std::int64_t modifiedNanoseconds = 0;
-  // Whose it is and who may change it: made by the user this program runs as,
-  // its permission bits (as chmod takes them), and how many names it has.
-  bool ownedByThisUser = true;
+  // Who owns it (a user number), its permission bits (as chmod takes them),
+  // how many names it has, and whether anyone but its owner (its group or all
+  // others) may write it.
+  std::uint32_t owner = 0;
   std::uint32_t permissions = 0644;
   std::uint64_t linkCount = 1;
+  bool othersMayWrite = false;
 };
+
+// Who may write a file that createNew makes: whoever the process's file
+// creation mask lets, or only its owner whatever the mask.
+enum class NewFileWriters { asMaskAllows, ownerOnly };
 
 // Both looks saw the same regular file with the same size and the same time of
 // its last change: nothing has been written to it in between.
@@ -48,6 +54,28 @@ struct CopyOutcome {
   FileInfo source;
   std::int64_t bytesCopied = 0;
 };
+
+// While copyFile writes a copy, it stands beside its target under the
+// target's name followed by this and six letters or digits, a name that only
+// a copy in progress has; one that a kill or a power cut cut off stays there.
+inline constexpr std::string_view kCopyInProgress = ".readfil5-copy-";
+
+// Whether `name` (a last component) is the name of a copy in progress to the
+// target named `targetName`; `sameName` compares the target parts.
+template <typename SameName>
+bool isCopyInProgressName(std::string_view targetName, std::string_view name, SameName sameName) {
+  constexpr std::size_t kRandomPart = 6;
+  const std::size_t prefix = targetName.size() + kCopyInProgress.size();
+  if (name.size() != prefix + kRandomPart) return false;
+  if (!sameName(name.substr(0, targetName.size()), targetName)) return false;
+  if (name.substr(targetName.size(), kCopyInProgress.size()) != kCopyInProgress) return false;
+  for (char c : name.substr(prefix)) {
+    const bool alphanumeric =
+        (c >= '0' && c <= '9') || (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z');
+    if (!alphanumeric) return false;
+  }
+  return true;
+}
 
 // The host's file system as the program sees it. Every call returns its result
 // as a value: a handle or a byte count, or the kind of failure. Nothing throws. Paths are host
@@ -63,7 +91,8 @@ class HostFiles {
                                     LinkRule links = LinkRule::follow) = 0;
   // Creates a new, empty file and opens it. Anything already there, a symbolic
   // link too (dangling or not), is left alone and refused as exists.
-  virtual HandleResult createNew(const std::string& path, FileAccess access) = 0;
+  virtual HandleResult createNew(const std::string& path, FileAccess access,
+                                 NewFileWriters writers = NewFileWriters::asMaskAllows) = 0;
 
   // Positioned transfers. readAt is one read: fewer bytes than asked at the end
   // of the file. writeAt keeps going until all is taken and returns the count
@@ -106,7 +135,8 @@ class HostFiles {
   virtual HostStatus syncDirectory(const std::string& path) = 0;
 
   // A plain byte-for-byte copy that replaces `to`. The copy is written beside
-  // the target, made durable, renamed over it and the directory made durable,
+  // the target (named as copyInProgressName says, writable by its owner
+  // only), made durable, renamed over it and the directory made durable,
   // so a failed copy leaves any earlier target as it was and a copy that
   // succeeded survives a power cut. `outcome`, when given, tells what was copied.
   virtual HostStatus copyFile(const std::string& from, const std::string& to,
@@ -131,6 +161,11 @@ class HostFiles {
   virtual HostStatus fileNote(const std::string& path, std::string_view name,
                               std::string& text) = 0;
   virtual HostStatus removeFileNote(const std::string& path, std::string_view name) = 0;
+
+  // The user the process acts as (its effective user number), and the name
+  // of a user, or the number as text when the host knows no name for it.
+  virtual std::uint32_t currentUser() = 0;
+  virtual std::string userName(std::uint32_t user) = 0;
 
   // The process's current directory, as an absolute host path.
   virtual HostStatus currentDirectory(std::string& path) = 0;

@@ -2,6 +2,7 @@
 
 #include <dirent.h>
 #include <fcntl.h>
+#include <pwd.h>
 #include <sys/file.h>
 #include <sys/stat.h>
 #include <sys/xattr.h>
@@ -48,9 +49,10 @@ FileInfo infoOf(const struct stat& status) {
   info.inode = static_cast<std::uint64_t>(status.st_ino);
   info.modifiedNanoseconds =
       static_cast<std::int64_t>(status.st_mtim.tv_sec) * 1000000000 + status.st_mtim.tv_nsec;
-  info.ownedByThisUser = status.st_uid == ::geteuid();
+  info.owner = static_cast<std::uint32_t>(status.st_uid);
   info.permissions = static_cast<std::uint32_t>(status.st_mode & 07777);
   info.linkCount = static_cast<std::uint64_t>(status.st_nlink);
+  info.othersMayWrite = (status.st_mode & (S_IWGRP | S_IWOTH)) != 0;
   return info;
 }
 
@@ -94,10 +96,10 @@ HostStatus syncDirectoryAt(const std::string& directory) {
 // Opens without waiting (a FIFO without a partner would block the open), then
 // makes the handle blocking again, and refuses directories, which the DOS file
 // calls never open.
-HandleResult openWith(const std::string& path, int flags) {
+HandleResult openWith(const std::string& path, int flags, mode_t mode = 0666) {
   int handle;
   do {
-    handle = ::open(path.c_str(), flags | O_CLOEXEC | O_NOCTTY | O_NONBLOCK, 0666);
+    handle = ::open(path.c_str(), flags | O_CLOEXEC | O_NOCTTY | O_NONBLOCK, mode);
   } while (handle < 0 && errno == EINTR);
   if (handle < 0) return lastFailure();
   struct stat status;
@@ -145,9 +147,13 @@ HandleResult PosixHostFiles::openExisting(const std::string& path, FileAccess ac
   return openWith(path, accessFlags(access) | (links == LinkRule::refuse ? O_NOFOLLOW : 0));
 }
 
-HandleResult PosixHostFiles::createNew(const std::string& path, FileAccess access) {
+HandleResult PosixHostFiles::createNew(const std::string& path, FileAccess access,
+                                       NewFileWriters writers) {
   // O_EXCL never follows a link: a dangling one is refused, not created through.
-  return openWith(path, accessFlags(access) | O_CREAT | O_EXCL);
+  // The mask can only take permissions away, so 0644 leaves no one but the
+  // owner able to write, whatever it is.
+  const mode_t mode = writers == NewFileWriters::ownerOnly ? 0644 : 0666;
+  return openWith(path, accessFlags(access) | O_CREAT | O_EXCL, mode);
 }
 
 CountResult PosixHostFiles::readAt(int handle, void* bytes, std::size_t count,
@@ -341,7 +347,7 @@ HostStatus PosixHostFiles::copyFile(const std::string& from, const std::string& 
   const HandleResult opened = openWith(from, O_RDONLY);
   if (!opened.ok()) return opened.failure();
   const int source = opened.value();
-  std::string temporary = to + ".XXXXXX";
+  std::string temporary = to + std::string(kCopyInProgress) + "XXXXXX";
   int target = ::mkostemp(temporary.data(), O_CLOEXEC);
   if (target < 0) {
     const HostFailure failure = lastFailure();
@@ -402,6 +408,19 @@ HostStatus PosixHostFiles::copyFile(const std::string& from, const std::string& 
     return result;
   }
   return syncDirectoryAt(directoryOf(to));
+}
+
+std::uint32_t PosixHostFiles::currentUser() { return static_cast<std::uint32_t>(::geteuid()); }
+
+std::string PosixHostFiles::userName(std::uint32_t user) {
+  struct passwd entry;
+  struct passwd* found = nullptr;
+  char buffer[4096];
+  if (::getpwuid_r(static_cast<uid_t>(user), &entry, buffer, sizeof buffer, &found) == 0 &&
+      found != nullptr && found->pw_name != nullptr && found->pw_name[0] != '\0') {
+    return found->pw_name;
+  }
+  return std::to_string(user);
 }
 
 HostStatus PosixHostFiles::currentDirectory(std::string& path) {

@@ -1,5 +1,7 @@
 #include "sorting/backup.h"
 
+#include <vector>
+
 #include "console/text_values.h"
 #include "files/file_opening.h"
 #include "files/host_name.h"
@@ -14,6 +16,27 @@ std::string backupName(std::string_view listName) {
 std::string backupPath(platform::HostFiles& host, std::string_view listName,
                        const std::string& listHostPath) {
   return files::pathBeside(host, listHostPath, backupName(files::lastComponent(listName)));
+}
+
+void removeBackupLeftovers(platform::HostFiles& host, std::string_view listName,
+                           const std::string& listHostPath) {
+  const std::string target = backupPath(host, listName, listHostPath);
+  const std::string directory = files::directoryOf(target);
+  const std::string_view targetName = std::string_view(target).substr(target.rfind('/') + 1);
+  std::vector<std::string> names;
+  if (!host.listDirectory(directory, names).ok()) return;
+  const auto sameName = [](std::string_view a, std::string_view b) {
+    return files::foldedName(a) == files::foldedName(b);
+  };
+  for (const std::string& name : names) {
+    if (!platform::isCopyInProgressName(targetName, name, sameName)) continue;
+    const std::string path = directory == "/" ? "/" + name : directory + "/" + name;
+    platform::FileInfo info;
+    if (host.linkInfo(path, info).ok() && info.kind == platform::FileKind::regular &&
+        info.owner == host.currentUser()) {
+      host.unlink(path);
+    }
+  }
 }
 
 BackupCopy backUpListFile(platform::HostFiles& host, std::string_view listName,

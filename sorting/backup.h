@@ -30,6 +30,13 @@ struct BackupCopy {
 // from the names. A failure of the copy is silent: whatever cannot be done is
 // not done, and the result says so. A backup name that is a symbolic link, a
 // pipe or a device is refused with notRegularFile before anything is copied.
+// Removes what backup copies of this list that were cut off (a kill, a power
+// cut) left beside the list: files named as a copy in progress to its backup
+// is named, in any letter case, that are regular files of the user the
+// program runs as. Anything else of such a name stays. Silent, as the copy is.
+void removeBackupLeftovers(platform::HostFiles& host, std::string_view listName,
+                           const std::string& listHostPath);
+
 BackupCopy backUpListFile(platform::HostFiles& host, std::string_view listName,
                           const std::string& listHostPath);
 

@@ -2,6 +2,11 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <filesystem>
+#include <string>
+#include <vector>
+
 #include "platform/background_program.h"
 #include "sorting/sort_test_support.h"
 
@@ -92,6 +97,41 @@ TEST_F(BackupTest, ALinkOrPipeUnderTheBackupsNameIsRefused) {
     EXPECT_EQ(readFile("precious"), "keep");
     EXPECT_FALSE(std::filesystem::exists("nowhere"));
   }
+}
+
+// A backup copy cut off (a kill, a power cut) leaves its file in progress
+// beside the list; the next sort removes such files of this user's, in any
+// letter case, and nothing else, whatever its name looks like.
+TEST_F(BackupTest, CopiesInProgressLeftByACutOffRunAreRemoved) {
+  namespace fs = std::filesystem;
+  writeFile("dir.lst", "the list");
+  const std::vector<std::string> leftovers = {"dir-lst.old.readfil5-copy-Ab12Cd",
+                                              "DIR-LST.OLD.readfil5-copy-zzzzzz"};
+  const std::vector<std::string> kept = {
+      "dir-lst.old.readfil5-copy-abc",       // not a name a copy gets
+      "dir-lst.old.readfil5-copy-ab.12c",    // nor this
+      "dir-lst.old.backup",                  // the user's own
+      "music-lst.old.readfil5-copy-Ab12Cd",  // another list's
+      "dir-lst.old.readfil5-copy-Theirs",    // another user's
+      "dir-lst.old.readfil5-copy-Linked",    // a link
+      "dir-lst.old.readfil5-copy-Folder",    // a directory
+  };
+  for (const std::string& name : leftovers) writeFile(name, "part of a copy");
+  for (const std::string& name : kept) {
+    if (name.ends_with("Linked")) {
+      fs::create_symlink("dir.lst", name);
+    } else if (name.ends_with("Folder")) {
+      fs::create_directory(name);
+    } else {
+      writeFile(name, "keep");
+    }
+  }
+  host.alterInfo("-Theirs", [](platform::FileInfo& info) { info.owner = 4242; });
+  removeBackupLeftovers(host, "dir", "./dir.lst");
+  std::vector<std::string> expected = kept;
+  expected.push_back("dir.lst");
+  std::sort(expected.begin(), expected.end());
+  EXPECT_EQ(directoryNames(), expected);
 }
 
 }  // namespace

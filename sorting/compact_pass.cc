@@ -3,7 +3,6 @@
 #include <algorithm>
 
 #include "files/text_file.h"
-#include "sorting/line_digest.h"
 
 namespace sorting {
 namespace {
@@ -20,8 +19,8 @@ bool isBlank(const std::array<char, 36>& field) {
 void compactPass(console::Console& console, files::OpenFileTable& table, files::RunState& variables,
                  SortState& sort) {
   table.closeAllFiles();
-  files::openTextInput(table, "sortdir", kSortdir);
-  files::openTextOutput(table, "sortdir2", kSortdir2);
+  files::openWorkFileInput(table, "sortdir", kSortdir);
+  files::openWorkFileOutput(table, "sortdir2", kSortdir2);
   console.clearTextWindow();
   console.resetTextWindow();
   console.setColour(15, 0);
@@ -30,7 +29,6 @@ void compactPass(console::Console& console, files::OpenFileTable& table, files::
   // A blank key ends the copy: the past-the-end line always has one, and a
   // record with a blank key cuts the list there.
   sort.linesToSort = 0;
-  sort.digestToSort = 0;
   for (;;) {
     files::readQuotedFields(table, kSortdir, record.keyField, record.fieldA, record.fieldB);
     if (isBlank(record.keyField)) break;
@@ -39,7 +37,6 @@ void compactPass(console::Console& console, files::OpenFileTable& table, files::
     const std::string_view fieldB = files::fieldText(record.fieldB);
     files::writeQuotedLine(table, kSortdir2, key, fieldA, fieldB);
     ++sort.linesToSort;
-    sort.digestToSort += lineDigest(key, fieldA, fieldB);
     if (files::textInputAtEnd(table, kSortdir)) break;
   }
 }

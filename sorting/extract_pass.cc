@@ -10,7 +10,9 @@
 #include "files/record_file.h"
 #include "files/text_file.h"
 #include "sorting/backup.h"
+#include "sorting/line_digest.h"
 #include "sorting/list_recovery.h"
+#include "sorting/work_files.h"
 
 namespace sorting {
 namespace {
@@ -58,6 +60,12 @@ void prepareList(console::Console& console, files::OpenFileTable& table,
   files::refuseSpecialFile(host, sort.listHostPath, variables.listFileName,
                            platform::LinkRule::follow);
   sort.lock.acquire(sort.listHostPath);
+  // Work files of an earlier run go, so that every one this run reads is one
+  // it made; one of another user's that cannot go stops the sort here, before
+  // the list or its backup is touched. (Files an earlier attempt left open
+  // are closed first, as the pass would close them anyway.)
+  table.closeAllFiles();
+  removeStaleWorkFiles(table);
   if (undoInterruptedRewrite(host, variables.listName, variables.listFileName, sort.listHostPath) ||
       undoRewriteCutOffElsewhere(host, variables.listFileName, sort.listHostPath)) {
     sort.listRestored = true;
@@ -68,6 +76,7 @@ void prepareList(console::Console& console, files::OpenFileTable& table,
     console::printText(console, kRestoredMessage, console::PrintSeparator::noSeparator);
     console.setColour(15, 0);
   }
+  removeBackupLeftovers(host, variables.listName, sort.listHostPath);
   sort.backup = backUpListFile(host, variables.listName, sort.listHostPath);
 }
 
@@ -81,13 +90,15 @@ void extractPass(console::Console& console, files::OpenFileTable& table, files::
   variables.listFileName = console::joinText(variables.listName, ".lst");
   sort.backup = BackupCopy{};
   sort.linesToSort = 0;
+  sort.linesExtracted = 0;
+  sort.digestExtracted = 0;
   sort.sortOutcome = shell::CommandOutcome{};
   sort.listRestored = false;
   prepareList(console, table, variables, sort);
 
   table.closeAllFiles();
   files::openRecordFile(table, variables.listFileName, kListFile);
-  files::openTextOutput(table, "sortdir", kSortdir);
+  files::openWorkFileOutput(table, "sortdir", kSortdir);
 
   showBackupStatus(console, variables.listFileName);
   console::drawWorkFrame(console);
@@ -106,6 +117,9 @@ void extractPass(console::Console& console, files::OpenFileTable& table, files::
         checking = false;
       } else if (!workFilesCanCarry(record)) {
         errors::raiseError(base::ErrorCode::unsortableRecord, recordNumber);
+      } else {
+        ++sort.linesExtracted;
+        sort.digestExtracted += readBackDigest(record);
       }
     }
     files::writeQuotedLine(table, kSortdir, files::fieldText(record.keyField),

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <array>
 #include <cstdint>
 #include <string>
@@ -43,6 +44,42 @@ TEST(LineDigest, ALineLostOrChangedShows) {
   };
   for (const Case& c : cases) {
     EXPECT_NE(sumOf(c.back), sumOf(kGiven)) << c.what;
+  }
+}
+
+template <std::size_t N>
+void fill(std::array<char, N>& field, std::string_view bytes) {
+  field.fill(' ');
+  std::copy(bytes.begin(), bytes.end(), field.begin());
+}
+
+// The extraction's digest of a record is the digest of the line as the next
+// pass reads it back: NULs drop out wherever they stand and the field closes
+// up, filled with blanks.
+TEST(ReadBackDigest, IsTheDigestOfTheFieldsAsTheyReadBack) {
+  using namespace std::string_literals;
+  struct Case {
+    std::string key, fieldA, fieldB;    // as the list holds them
+    std::string keyBack, aBack, bBack;  // as a work file gives them back
+  } cases[] = {
+      {"Rossi", "Park Avenue", "Ashford", "Rossi", "Park Avenue", "Ashford"},
+      {"Ro\0ssi"s, "\0Park"s, "Ash\0\0"s, "Rossi", "Park", "Ash"},
+      {std::string(36, 'k'), std::string(29, 'a') + "\0"s, "b", std::string(36, 'k'),
+       std::string(29, 'a'), "b"},
+  };
+  for (const Case& c : cases) {
+    files::ListRecord record;
+    fill(record.keyField, c.key);
+    fill(record.fieldA, c.fieldA);
+    fill(record.fieldB, c.fieldB);
+    files::ListRecord back;
+    fill(back.keyField, c.keyBack);
+    fill(back.fieldA, c.aBack);
+    fill(back.fieldB, c.bBack);
+    EXPECT_EQ(readBackDigest(record),
+              lineDigest(files::fieldText(back.keyField), files::fieldText(back.fieldA),
+                         files::fieldText(back.fieldB)))
+        << c.keyBack;
   }
 }
 

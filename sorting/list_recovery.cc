@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <optional>
 
 #include "errors/raise.h"
 #include "files/host_error.h"
@@ -47,13 +48,22 @@ int openList(platform::HostFiles& host, const std::string& path, std::string_vie
 
 // The bytes of the backup over the list, the list cut to the backup's length.
 // False when the backup ended before `size` bytes (it shrank meanwhile).
+// False too when `backupFile` is given and the backup opened is another file.
 bool putBack(platform::HostFiles& host, const std::string& backup, const std::string& list,
-             std::string_view listFileName, std::int64_t size) {
+             std::string_view listFileName, std::int64_t size,
+             std::optional<FileIdentity> backupFile = std::nullopt) {
   Handles handles{host};
   const HandleResult from =
       host.openExisting(backup, FileAccess::readOnly, platform::LinkRule::refuse);
   if (!from.ok()) files::raiseHostError(FileAction::openForReading, from.failure());
   handles.from = from.value();
+  if (backupFile) {
+    platform::FileInfo opened;
+    if (!host.handleInfo(handles.from, opened).ok() ||
+        !(FileIdentity{opened.device, opened.inode} == *backupFile)) {
+      return false;
+    }
+  }
   handles.to = openList(host, list, listFileName);
   platform::FileInfo info;
   if (host.handleInfo(handles.to, info).ok() && info.kind != platform::FileKind::regular) {
@@ -95,17 +105,26 @@ bool listFitsMarker(platform::HostFiles& host, const std::string& listHostPath,
   return list.size >= size && list.size <= grown;
 }
 
-// The undoing itself, from the marker at `marker` and the backup beside it at
-// `backup` (named `backupShownAs` in a message).
-bool undoFromMarker(platform::HostFiles& host, const std::string& marker, const std::string& backup,
+// The undoing itself, from the marker at `marker` (named `markerShownAs` in a
+// message) and the backup beside it at `backup` (named `backupShownAs`).
+bool undoFromMarker(platform::HostFiles& host, const std::string& marker,
+                    const std::string& markerShownAs, const std::string& backup,
                     const std::string& backupShownAs, std::string_view listFileName,
                     const std::string& listHostPath) {
   const MarkerFound found = readMarker(host, marker);
   if (!found.present) return false;
+  // Only a marker of this user's runs is obeyed; any other is left as it is,
+  // and the list and the backup with it.
+  const std::string distrust = markerDistrust(host, found, listHostPath);
+  if (!distrust.empty()) {
+    errors::raiseError(base::ErrorCode::markerNotTrusted, {.subject = markerShownAs + distrust});
+  }
 
   platform::FileInfo info;
-  const bool trusted = found.backupSize && host.linkInfo(backup, info).ok() &&
-                       info.kind == platform::FileKind::regular && info.size == *found.backupSize;
+  const bool trusted =
+      found.backupSize && host.linkInfo(backup, info).ok() &&
+      info.kind == platform::FileKind::regular && info.size == *found.backupSize &&
+      (!found.backupFile || FileIdentity{info.device, info.inode} == *found.backupFile);
   if (!trusted) {
     errors::raiseError(base::ErrorCode::backupDoesNotMatchMarker, {.subject = backupShownAs});
   }
@@ -115,7 +134,7 @@ bool undoFromMarker(platform::HostFiles& host, const std::string& marker, const 
     errors::raiseError(base::ErrorCode::backupDoesNotMatchMarker,
                        {.subject = std::string(listFileName)});
   }
-  if (!putBack(host, backup, listHostPath, listFileName, *found.backupSize)) {
+  if (!putBack(host, backup, listHostPath, listFileName, *found.backupSize, found.backupFile)) {
     errors::raiseError(base::ErrorCode::backupDoesNotMatchMarker, {.subject = backupShownAs});
   }
   removeMarker(host, marker);
@@ -147,7 +166,7 @@ constexpr std::string_view kBackupEnding = "-lst.old";
 
 bool undoInterruptedRewrite(platform::HostFiles& host, std::string_view listName,
                             std::string_view listFileName, const std::string& listHostPath) {
-  return undoFromMarker(host, markerPath(host, listName, listHostPath),
+  return undoFromMarker(host, markerPath(host, listName, listHostPath), markerName(listName),
                         backupPath(host, listName, listHostPath), backupName(listName),
                         listFileName, listHostPath);
 }
@@ -163,7 +182,7 @@ bool undoRewriteCutOffElsewhere(platform::HostFiles& host, std::string_view list
   }
   const std::string backup =
       marker.substr(0, marker.size() - kMarkerEnding.size()) + std::string(kBackupEnding);
-  if (!undoFromMarker(host, marker, backup, backup, listFileName, listHostPath)) {
+  if (!undoFromMarker(host, marker, marker, backup, backup, listFileName, listHostPath)) {
     removeMarkerNote(host, listHostPath);  // the marker went: the rewrite ended
     return false;
   }

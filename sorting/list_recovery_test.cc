@@ -23,9 +23,11 @@ class ListRecoveryTest : public testing::TemporaryDirectoryTest {
     host.pathInfo(list, info);
     const std::string stem = list.substr(0, list.size() - 4);
     const std::string name = stem.substr(stem.rfind('/') + 1);
-    writeMarker(
-        host, stem + "-lst.mrk",
-        markerText(name + ".lst", name + "-lst.old", backupSize, {info.device, info.inode}));
+    platform::FileInfo backup;
+    host.pathInfo(stem + "-lst.old", backup);
+    writeMarker(host, stem + "-lst.mrk",
+                markerText(name + ".lst", name + "-lst.old", backupSize, {info.device, info.inode},
+                           {backup.device, backup.inode}));
   }
   bool undo() { return undoInterruptedRewrite(host, "dir", "dir.lst", "./dir.lst"); }
 
@@ -88,6 +90,13 @@ TEST_F(ListRecoveryTest, ABackupThatDoesNotMatchTheMarkerIsNotUsed) {
          std::filesystem::create_symlink("elsewhere", "dir-lst.old");
          mark(12);
        }},
+      {"another file of the backup's size in its place",
+       [&] {
+         writeFile("dir-lst.old", "the old list");
+         mark(12);
+         writeFile("elsewhere", "not the list");
+         std::filesystem::rename("elsewhere", "dir-lst.old");
+       }},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
@@ -102,6 +111,70 @@ TEST_F(ListRecoveryTest, ABackupThatDoesNotMatchTheMarkerIsNotUsed) {
     EXPECT_EQ(error.subject, "dir-lst.old");
     EXPECT_EQ(readFile("dir.lst"), "half");
     EXPECT_EQ(readFile("dir-lst.mrk"), marker);
+  }
+}
+
+// A marker is obeyed only when this user's runs can have left it: a regular
+// file of this user or of the list's owner that no one else may write. Any
+// other is named with whose it is and left as it is, with the list and the
+// backup, even when it describes them exactly.
+TEST_F(ListRecoveryTest, AMarkerThisUsersRunsCannotHaveLeftIsNotObeyed) {
+  namespace fs = std::filesystem;
+  const auto ownedBy = [this](const std::string& ending, std::uint32_t owner) {
+    host.alterInfo(ending, [owner](platform::FileInfo& info) { info.owner = owner; });
+  };
+  const std::string me = host.userName(host.currentUser());
+  const std::string other = host.userName(4242);
+  struct Case {
+    const char* what;
+    std::function<void(platform::FakeHostFiles&)> arrange;
+    std::string subject;  // empty: obeyed
+  };
+  const std::vector<Case> cases = {
+      {"another user's", [&](platform::FakeHostFiles&) { ownedBy("/dir-lst.mrk", 4242); },
+       "dir-lst.mrk belongs to " + other},
+      {"group may write it",
+       [](platform::FakeHostFiles&) {
+         fs::permissions("dir-lst.mrk", fs::perms::group_write, fs::perm_options::add);
+       },
+       "dir-lst.mrk of " + me + " can be written by others"},
+      {"others may write it",
+       [](platform::FakeHostFiles&) {
+         fs::permissions("dir-lst.mrk", fs::perms::others_write, fs::perm_options::add);
+       },
+       "dir-lst.mrk of " + me + " can be written by others"},
+      {"a link to a marker",
+       [](platform::FakeHostFiles&) {
+         fs::rename("dir-lst.mrk", "real.mrk");
+         fs::create_symlink("real.mrk", "dir-lst.mrk");
+       },
+       "dir-lst.mrk is not a regular file"},
+      {"the list owner's",
+       [&](platform::FakeHostFiles&) {
+         ownedBy("/dir-lst.mrk", 4242);
+         ownedBy("/dir.lst", 4242);
+       },
+       ""},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    for (const char* name : {"dir-lst.mrk", "real.mrk"}) fs::remove(name);
+    host = platform::FakeHostFiles();
+    writeFile("dir.lst", "half rewrite");
+    writeFile("dir-lst.old", "the old list");
+    mark(12);
+    c.arrange(host);
+    if (c.subject.empty()) {
+      EXPECT_TRUE(undo());
+      EXPECT_EQ(readFile("dir.lst"), "the old list");
+      continue;
+    }
+    const errors::RaisedError error = raisedError([&] { undo(); });
+    EXPECT_EQ(error.code, base::ErrorCode::markerNotTrusted);
+    EXPECT_EQ(error.subject, c.subject);
+    EXPECT_EQ(readFile("dir.lst"), "half rewrite");
+    EXPECT_EQ(readFile("dir-lst.old"), "the old list");
+    EXPECT_TRUE(fs::exists(fs::symlink_status("dir-lst.mrk")));
   }
 }
 
@@ -206,13 +279,13 @@ TEST_F(ListRecoveryTest, AFailureWhilePuttingBackLeavesTheMarker) {
 }
 
 TEST(RewriteMarker, TheTextRecordsTheBackupsSizeAndReadsBack) {
-  const std::string text =
-      markerText("lists/music.lst", "lists/music-lst.old", 9600, {2049, 18446744073709551615u});
+  const std::string text = markerText("lists/music.lst", "lists/music-lst.old", 9600,
+                                      {2049, 18446744073709551615u}, {2050, 7});
   EXPECT_EQ(text,
             "readfil5 is rewriting lists/music.lst in place; its old order is in "
             "lists/music-lst.old.\nThe next sort of lists/music.lst puts that back first. "
             "Delete this file only if\nyou have put lists/music.lst right yourself.\n"
-            "backup-size 9600\nlist-file 2049 18446744073709551615\n");
+            "backup-size 9600\nlist-file 2049 18446744073709551615\nbackup-file 2050 7\n");
   test_support::TemporaryDirectory directory;
   directory.enter();
   platform::FakeHostFiles host;
@@ -221,6 +294,7 @@ TEST(RewriteMarker, TheTextRecordsTheBackupsSizeAndReadsBack) {
   EXPECT_TRUE(found.present);
   EXPECT_EQ(found.backupSize, 9600);
   EXPECT_EQ(found.listFile, (FileIdentity{2049, 18446744073709551615u}));
+  EXPECT_EQ(found.backupFile, (FileIdentity{2050, 7}));
   EXPECT_FALSE(std::filesystem::exists("./m.new"));
   removeMarker(host, "./m");
   EXPECT_FALSE(readMarker(host, "./m").present);

@@ -14,6 +14,7 @@ void checkRewrite(const BackupCopy& backup, const platform::FileInfo& backupNow,
       backupNow.size != backup.source.size) {
     errors::raiseError(ErrorCode::backupMissing);
   }
+  if (lines.extracted != lines.given) errors::raiseError(ErrorCode::workFilesDiffer);
   if (lines.complete != lines.given || lines.read != lines.given) {
     // A last line cut short, or one line too many, is told by its count.
     const std::int64_t givenBack = lines.complete != lines.given ? lines.complete : lines.read;

@@ -19,6 +19,14 @@ platform::FileInfo regular(std::int64_t size, std::uint64_t inode = 7, std::int6
   return info;
 }
 
+// What the passes counted: `given` lines handed to the sort, as many
+// extracted, `read` read back of which `complete` whole.
+SortedLines counted(std::int64_t given, std::int64_t read, std::int64_t complete) {
+  SortedLines lines{given, read, complete};
+  lines.extracted = given;
+  return lines;
+}
+
 // Each check, and what it raises; a rewrite may start only when all hold.
 TEST(RewriteGuard, EveryCheckMustHold) {
   BackupCopy backup;
@@ -26,7 +34,11 @@ TEST(RewriteGuard, EveryCheckMustHold) {
   backup.path = "./dir-lst.old";
   backup.source = regular(960);
   const platform::FileInfo backupNow = regular(960, 8, 50);
-  const SortedLines complete{10, 10, 10};
+  const SortedLines complete = counted(10, 10, 10);
+  SortedLines extractedMore = complete;
+  extractedMore.extracted = 11;
+  SortedLines otherLines = complete;
+  otherLines.readDigest = 12345;
   const shell::CommandOutcome succeeded{true, true};
 
   struct Case {
@@ -54,38 +66,18 @@ TEST(RewriteGuard, EveryCheckMustHold) {
        base::ErrorCode::backupMissing, 0},
       {"backup cut short", true, regular(96, 8), complete, succeeded, regular(960),
        base::ErrorCode::backupMissing, 0},
-      {"a line lost",
-       true,
-       backupNow,
-       {10, 9, 9},
-       succeeded,
-       regular(960),
-       base::ErrorCode::sortIncomplete,
-       9},
-      {"the last line cut",
-       true,
-       backupNow,
-       {10, 10, 9},
-       succeeded,
-       regular(960),
-       base::ErrorCode::sortIncomplete,
-       9},
-      {"a line more",
-       true,
-       backupNow,
-       {10, 11, 11},
-       succeeded,
-       regular(960),
-       base::ErrorCode::sortIncomplete,
-       11},
-      {"a part of a line more",
-       true,
-       backupNow,
-       {10, 11, 10},
-       succeeded,
-       regular(960),
-       base::ErrorCode::sortIncomplete,
-       11},
+      {"a record lost on the way to the sort", true, backupNow, extractedMore, succeeded,
+       regular(960), base::ErrorCode::workFilesDiffer, 0},
+      {"a record changed on the way to the sort or in it", true, backupNow, otherLines, succeeded,
+       regular(960), base::ErrorCode::sortFailed, 0},
+      {"a line lost", true, backupNow, counted(10, 9, 9), succeeded, regular(960),
+       base::ErrorCode::sortIncomplete, 9},
+      {"the last line cut", true, backupNow, counted(10, 10, 9), succeeded, regular(960),
+       base::ErrorCode::sortIncomplete, 9},
+      {"a line more", true, backupNow, counted(10, 11, 11), succeeded, regular(960),
+       base::ErrorCode::sortIncomplete, 11},
+      {"a part of a line more", true, backupNow, counted(10, 11, 10), succeeded, regular(960),
+       base::ErrorCode::sortIncomplete, 11},
       {"sort failed",
        true,
        backupNow,

@@ -6,6 +6,7 @@
 #include "errors/raise.h"
 #include "files/host_error.h"
 #include "files/host_name.h"
+#include "files/own_file.h"
 
 namespace sorting {
 namespace {
@@ -15,6 +16,7 @@ using files::FileAction;
 constexpr std::string_view kNoteName = "readfil5.rewrite-marker";
 constexpr std::string_view kSizeKey = "backup-size ";
 constexpr std::string_view kListKey = "list-file ";
+constexpr std::string_view kBackupKey = "backup-file ";
 // A marker is a few lines; anything longer is not one of ours.
 constexpr std::size_t kLongestMarker = 4096;
 
@@ -47,8 +49,8 @@ std::optional<std::int64_t> sizeIn(std::string_view text) {
   return size;
 }
 
-std::optional<FileIdentity> listFileIn(std::string_view text) {
-  const std::optional<std::string_view> value = valueOf(text, kListKey);
+std::optional<FileIdentity> identityIn(std::string_view text, std::string_view key) {
+  const std::optional<std::string_view> value = valueOf(text, key);
   if (!value) return std::nullopt;
   std::string_view rest;
   const std::optional<std::uint64_t> device = numberAt<std::uint64_t>(*value, rest);
@@ -70,7 +72,7 @@ std::string markerPath(platform::HostFiles& host, std::string_view listName,
 }
 
 std::string markerText(std::string_view listFileName, std::string_view backupName,
-                       std::int64_t backupSize, FileIdentity list) {
+                       std::int64_t backupSize, FileIdentity list, FileIdentity backup) {
   std::string text = "readfil5 is rewriting ";
   text.append(listFileName).append(" in place; its old order is in ");
   text.append(backupName).append(".\nThe next sort of ").append(listFileName);
@@ -79,20 +81,26 @@ std::string markerText(std::string_view listFileName, std::string_view backupNam
   text.append(kSizeKey).append(std::to_string(backupSize)).append("\n");
   text.append(kListKey).append(std::to_string(list.device)).append(" ");
   text.append(std::to_string(list.inode)).append("\n");
+  text.append(kBackupKey).append(std::to_string(backup.device)).append(" ");
+  text.append(std::to_string(backup.inode)).append("\n");
   return text;
 }
 
 MarkerFound readMarker(platform::HostFiles& host, const std::string& path) {
   MarkerFound found;
-  platform::FileInfo info;
-  const platform::HostStatus looked = host.linkInfo(path, info);
+  const platform::HostStatus looked = host.linkInfo(path, found.file);
   if (!looked.ok()) files::raiseHostError(FileAction::openForReading, looked.failure());
-  if (info.kind == platform::FileKind::missing) return found;
+  if (found.file.kind == platform::FileKind::missing) return found;
   found.present = true;
-  if (info.kind != platform::FileKind::regular) return found;
+  if (found.file.kind != platform::FileKind::regular) return found;
   const platform::HandleResult handle =
       host.openExisting(path, platform::FileAccess::readOnly, platform::LinkRule::refuse);
   if (!handle.ok()) return found;
+  // What is judged is the file read, not whatever the name showed a moment
+  // before.
+  if (!host.handleInfo(handle.value(), found.file).ok()) {
+    found.file.kind = platform::FileKind::device;
+  }
   std::string text(kLongestMarker + 1, '\0');
   std::size_t length = 0;
   for (;;) {
@@ -106,19 +114,49 @@ MarkerFound readMarker(platform::HostFiles& host, const std::string& path) {
   if (length <= kLongestMarker) {
     const std::string_view read = std::string_view(text).substr(0, length);
     found.backupSize = sizeIn(read);
-    found.listFile = listFileIn(read);
+    found.listFile = identityIn(read, kListKey);
+    found.backupFile = identityIn(read, kBackupKey);
   }
   return found;
 }
 
+std::string markerDistrust(platform::HostFiles& host, const MarkerFound& found,
+                           const std::string& listHostPath) {
+  const std::string owner = host.userName(found.file.owner);
+  if (found.file.kind != platform::FileKind::regular) return " is not a regular file";
+  platform::FileInfo list;
+  const bool listOwners = host.pathInfo(listHostPath, list).ok() &&
+                          list.kind != platform::FileKind::missing &&
+                          list.owner == found.file.owner;
+  if (found.file.owner != host.currentUser() && !listOwners) return " belongs to " + owner;
+  if (found.file.othersMayWrite) return " of " + owner + " can be written by others";
+  return {};
+}
+
 void writeMarker(platform::HostFiles& host, const std::string& path, std::string_view text) {
   const std::string temporary = path + ".new";
-  // One left by a run cut off while it wrote the marker.
+  // One left by a run cut off while it wrote the marker; only this user's own
+  // goes.
   platform::FileInfo info;
-  if (host.linkInfo(temporary, info).ok() && info.kind != platform::FileKind::missing) {
+  if (host.linkInfo(temporary, info).ok() && info.kind == platform::FileKind::regular &&
+      info.owner == host.currentUser()) {
     host.unlink(temporary);
   }
-  const platform::HandleResult handle = host.createNew(temporary, platform::FileAccess::writeOnly);
+  const platform::HandleResult handle = host.createNew(temporary, platform::FileAccess::writeOnly,
+                                                       platform::NewFileWriters::ownerOnly);
+  if (handle.failure() == platform::HostFailure::exists) {
+    std::string reason = " is in the way";
+    if (host.linkInfo(temporary, info).ok() && info.kind != platform::FileKind::missing) {
+      const std::string notOwn = files::notOwnReason(host, info);
+      if (!notOwn.empty()) reason = notOwn;
+    }
+    errors::raiseError(base::ErrorCode::workFileNotOwn,
+                       {.subject = std::string(files::lastComponent(temporary)) + reason});
+  }
+  // No free inode, no room in the directory: the disk is full.
+  if (handle.failure() == platform::HostFailure::diskFull) {
+    errors::raiseError(base::ErrorCode::diskFull);
+  }
   if (!handle.ok()) files::raiseHostError(FileAction::create, handle.failure());
   const platform::CountResult written = host.write(handle.value(), text.data(), text.size());
   platform::HostStatus result = written.status();
@@ -133,7 +171,11 @@ void writeMarker(platform::HostFiles& host, const std::string& path, std::string
     files::raiseHostError(FileAction::write, result.failure());
   }
   result = host.syncDirectory(files::directoryOf(path));
-  if (!result.ok()) files::raiseHostError(FileAction::write, result.failure());
+  if (!result.ok()) {
+    // Not known to be on the disk: it goes again, and nothing is rewritten.
+    host.unlink(path);
+    files::raiseHostError(FileAction::write, result.failure());
+  }
 }
 
 void removeMarker(platform::HostFiles& host, const std::string& path) {
@@ -143,15 +185,16 @@ void removeMarker(platform::HostFiles& host, const std::string& path) {
   if (!result.ok()) files::raiseHostError(FileAction::remove, result.failure());
 }
 
-void noteMarkerOnList(platform::HostFiles& host, const std::string& listHostPath,
-                      const std::string& markerPath) {
+platform::HostStatus noteMarkerOnList(platform::HostFiles& host, const std::string& listHostPath,
+                                      const std::string& markerPath) {
   std::string absolute = markerPath;
   if (absolute.empty() || absolute.front() != '/') {
     std::string current;
-    if (!host.currentDirectory(current).ok()) return;
+    const platform::HostStatus found = host.currentDirectory(current);
+    if (!found.ok()) return found;
     absolute = current + "/" + markerPath;
   }
-  host.setFileNote(listHostPath, kNoteName, absolute);
+  return host.setFileNote(listHostPath, kNoteName, absolute);
 }
 
 void removeMarkerNote(platform::HostFiles& host, const std::string& listHostPath) {

@@ -7,9 +7,11 @@
 #include "console/print_items.h"
 #include "console/text_values.h"
 #include "console/work_frame.h"
+#include "errors/raise.h"
 #include "files/record_file.h"
 #include "files/text_file.h"
 #include "platform/deferred_signals.h"
+#include "platform/owner_only_writes.h"
 #include "sorting/backup.h"
 #include "sorting/line_digest.h"
 #include "sorting/list_recovery.h"
@@ -48,8 +50,8 @@ void showWritingStatus(console::Console& console, std::string_view listFileName)
 // record's own field order; gives the number of lines read (in `lines`).
 void reorderSortedLines(console::Console& console, files::OpenFileTable& table,
                         files::ListRecord& record, SortedLines& lines) {
-  files::openTextInput(table, "sortdir3", kSortdir3);
-  files::openTextOutput(table, "sortdir4", kSortdir4);
+  files::openWorkFileInput(table, "sortdir3", kSortdir3);
+  files::openWorkFileOutput(table, "sortdir4", kSortdir4);
   std::int64_t sortedCount = 0;
   for (;;) {
     ++sortedCount;
@@ -74,30 +76,51 @@ void reorderSortedLines(console::Console& console, files::OpenFileTable& table,
 std::optional<std::string> startRewrite(files::OpenFileTable& table,
                                         const files::RunState& variables, const SortState& sort,
                                         const SortedLines& lines) {
+  platform::HostFiles& host = table.host();
   platform::FileInfo backupNow;
-  if (sort.backup.made) table.host().linkInfo(sort.backup.path, backupNow);
+  if (sort.backup.made) host.linkInfo(sort.backup.path, backupNow);
   const platform::FileInfo list = files::recordFileInfo(table, kListFile);
   checkRewrite(sort.backup, backupNow, lines, sort.sortOutcome, list, variables.listFileName);
   if (!files::recordFileWritable(table, kListFile)) return std::nullopt;
-  const std::string marker = markerPath(table.host(), variables.listName, sort.listHostPath);
+  const std::string marker = markerPath(host, variables.listName, sort.listHostPath);
   // The note goes on first and off last: wherever the marker is, the note
-  // that leads to it is there too.
-  noteMarkerOnList(table.host(), sort.listHostPath, marker);
-  writeMarker(table.host(), marker,
-              markerText(variables.listFileName, backupName(variables.listName),
-                         sort.backup.source.size, FileIdentity{list.device, list.inode}));
+  // that leads to it is there too. A file system without notes has the
+  // marker's own name only; one without room has no room for the marker
+  // either.
+  const platform::HostStatus noted = noteMarkerOnList(host, sort.listHostPath, marker);
+  if (noted.failure() == platform::HostFailure::diskFull) {
+    removeMarkerNote(host, sort.listHostPath);
+    errors::raiseError(base::ErrorCode::diskFull);
+  }
+  try {
+    writeMarker(host, marker,
+                markerText(variables.listFileName, backupName(variables.listName),
+                           sort.backup.source.size, FileIdentity{list.device, list.inode},
+                           FileIdentity{backupNow.device, backupNow.inode}));
+  } catch (...) {
+    // No marker, so no note that leads to one.
+    removeMarkerNote(host, sort.listHostPath);
+    throw;
+  }
   return marker;
 }
 
+// Writes the records of "sortdir4" over the list; raises workFilesDiffer
+// when they are not, taken together, the records the reorder pass wrote
+// there (`lines.readDigest`).
 void rebuildList(console::Console& console, files::OpenFileTable& table, files::RunState& variables,
-                 std::int64_t sortedCount) {
+                 const SortedLines& lines) {
   files::ListRecord& record = variables.rebuildRecord;
-  for (variables.recordIndex = 1; variables.recordIndex <= sortedCount; ++variables.recordIndex) {
+  std::uint64_t written = 0;
+  for (variables.recordIndex = 1; variables.recordIndex <= lines.read; ++variables.recordIndex) {
     files::readQuotedFields(table, kSortdir4, record.fieldA, record.fieldB, record.keyField);
     files::writeRecord(table, kListFile, static_cast<double>(variables.recordIndex), record);
+    written += lineDigest(files::fieldText(record.keyField), files::fieldText(record.fieldA),
+                          files::fieldText(record.fieldB));
     console::printText(console, files::fieldText(record.fieldA), PrintSeparator::nextZone);
     console::printText(console, files::fieldText(record.keyField), PrintSeparator::endOfLine);
   }
+  if (written != lines.readDigest) errors::raiseError(base::ErrorCode::workFilesDiffer);
 }
 
 // Rewrites the list in place from "sortdir4" (file 2), the list open as file
@@ -109,7 +132,7 @@ void rewriteList(console::Console& console, files::OpenFileTable& table, files::
   const platform::DeferredSignals rewriting;
   const std::optional<std::string> marker = startRewrite(table, variables, sort, lines);
   try {
-    rebuildList(console, table, variables, lines.read);
+    rebuildList(console, table, variables, lines);
     // The rewritten list is on the disk before its marker goes.
     if (marker) files::syncRecordFile(table, kListFile);
   } catch (...) {
@@ -148,12 +171,19 @@ void sortAndRebuild(console::Console& console, files::OpenFileTable& table,
   showSortingStatus(console, variables.listFileName);
   console::drawWorkFrame(console);
 
-  // Only this run's sort may leave a sorted file to read back.
+  // Only this run's sort may leave a sorted file to read back, and no one
+  // else may write into it.
   removeStaleWorkFile(table, "sortdir3");
-  sort.sortOutcome = interpreter.run(kSortCommand);
+  {
+    const platform::OwnerOnlyWrites sortOutput;
+    sort.sortOutcome = interpreter.run(kSortCommand);
+  }
   SortedLines lines;
+  lines.extracted = sort.linesExtracted;
   lines.given = sort.linesToSort;
-  lines.givenDigest = sort.digestToSort;
+  // What went into the sort is checked against what the extraction read:
+  // the compaction only copies it, so one digest covers both work files.
+  lines.givenDigest = sort.digestExtracted;
   reorderSortedLines(console, table, variables.workRecord, lines);
 
   table.closeAllFiles();
@@ -164,7 +194,7 @@ void sortAndRebuild(console::Console& console, files::OpenFileTable& table,
   showWritingStatus(console, variables.listFileName);
   console::drawWorkFrame(console);
   files::openRecordFile(table, variables.listFileName, kListFile);
-  files::openTextInput(table, "sortdir4", kSortdir4);
+  files::openWorkFileInput(table, "sortdir4", kSortdir4);
   {
     // A request to end that comes during the rewrite waits for the work files
     // to go too, so that a closed terminal leaves none behind.

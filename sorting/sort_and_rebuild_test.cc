@@ -17,6 +17,7 @@
 #include "shell/host_command_interpreter.h"
 #include "sorting/compact_pass.h"
 #include "sorting/extract_pass.h"
+#include "sorting/rewrite_marker.h"
 #include "sorting/sort_test_support.h"
 
 namespace sorting {
@@ -337,6 +338,126 @@ TEST_F(SortRunTest, TheListIsRewrittenOnlyFromACompleteSortOfItself) {
     EXPECT_EQ(variables.recordIndex, 0);
     console.resetTextWindow();
     sortState.lock.release();
+  }
+}
+
+// The records go through four work files; whatever changes one of them on
+// the way (another program, a faulty disk) is found: before the list is
+// touched when it is "sortdir" (the sort did not give back what the
+// extraction read), and during the rewrite when it is "sortdir4", which then
+// puts the old order back from the backup.
+TEST_F(SortRunTest, TheRecordsAreCheckedFromTheExtractionToTheRebuild) {
+  const std::string list =
+      listRecord("", "", "charlie") + listRecord("", "", "bravo") + listRecord("", "", "alpha");
+  // One letter of the first line changed, its length kept.
+  const auto changeALetter = [](const char* name) {
+    return [name] {
+      std::fstream file(name, std::ios::binary | std::ios::in | std::ios::out);
+      file.seekp(3);
+      file << 'X';
+    };
+  };
+  for (const auto& [name, code] : {std::pair{"sortdir", base::ErrorCode::sortFailed},
+                                   std::pair{"sortdir4", base::ErrorCode::workFilesDiffer}}) {
+    SCOPED_TRACE(name);
+    writeFile("dir.lst", list);
+    host.beforeOpening(std::string("/") + name, changeALetter(name));
+    EXPECT_EQ(runSort().code, code);
+    table.closeAllFiles();
+    EXPECT_EQ(readFile("dir.lst"), list);
+    EXPECT_EQ(readFile("dir-lst.old"), list);
+    EXPECT_FALSE(std::filesystem::exists("dir-lst.mrk"));
+    console.resetTextWindow();
+    sortState.lock.release();
+  }
+}
+
+// Work files that an earlier run of this user left are replaced; one that
+// another user put there goes if the directory lets this user remove it, and
+// otherwise stops the sort before the list or its backup is read or written,
+// naming the file and whose it is.
+TEST_F(SortRunTest, AnotherUsersWorkFileIsRemovedOrStopsTheSort) {
+  const std::string list = listRecord("", "", "bravo") + listRecord("", "", "alpha");
+  const std::string sorted = listRecord("", "", "alpha") + listRecord("", "", "bravo");
+  for (const char* name : {"sortdir", "sortdir2", "sortdir3", "sortdir4"}) {
+    SCOPED_TRACE(name);
+    const std::string path = std::string("./") + name;
+    writeFile("dir.lst", list);
+    writeFile(name, "theirs");
+    std::filesystem::remove("dir-lst.old");
+    platform::FakeHostFiles fake;
+    files::OpenFileTable files(fake);
+    SortState state(fake);
+    fake.alterInfo(std::string("/") + name, [](platform::FileInfo& info) { info.owner = 4242; });
+    fake.failCall(platform::HostCall::unlink, platform::HostFailure::accessRefused, 0, 0, path);
+    const errors::RaisedError refused = test_support::raisedError([&] {
+      extractPass(console, files, variables, state);
+      compactPass(console, files, variables, state);
+      sortAndRebuild(console, files, variables, state, interpreter);
+    });
+    files.closeAllFiles();
+    EXPECT_EQ(refused.code, base::ErrorCode::workFileNotOwn);
+    EXPECT_EQ(refused.subject, std::string(name) + " belongs to " + fake.userName(4242));
+    EXPECT_EQ(readFile("dir.lst"), list);
+    EXPECT_EQ(readFile(name), "theirs");
+    EXPECT_EQ(directoryNames(), (std::vector<std::string>{"dir.lst", name}));
+    state.lock.release();
+    console.resetTextWindow();
+
+    // Where it can be removed, it goes and the sort runs.
+    EXPECT_EQ(runSort().code, base::ErrorCode::none);
+    EXPECT_EQ(readFile("dir.lst"), sorted);
+    EXPECT_EQ(directoryNames(), (std::vector<std::string>{"dir-lst.old", "dir.lst"}));
+    sortState.lock.release();
+    console.resetTextWindow();
+  }
+}
+
+// A marker that cannot be made (no free inode, no room, the quota used up)
+// stops the rewrite with the disk-full code before anything is written: the
+// list is as it was, and neither the marker, its new file nor the list's note
+// that would lead to it is left.
+TEST_F(SortRunTest, AMarkerThatFindsNoRoomChangesNothing) {
+  const std::string list = listRecord("", "", "bravo") + listRecord("", "", "alpha");
+  struct Case {
+    const char* what;
+    std::function<void(platform::FakeHostFiles&)> fault;
+  };
+  const std::vector<Case> cases = {
+      {"no free inode for the marker",
+       [](platform::FakeHostFiles& fake) {
+         fake.failCall(platform::HostCall::createNew, platform::HostFailure::diskFull, 0, 1,
+                       "dir-lst.mrk.new");
+       }},
+      {"no room for its text",
+       [](platform::FakeHostFiles& fake) {
+         fake.shortenTransfer(platform::HostCall::write, 10, 0, 1, "dir-lst.mrk.new");
+       }},
+      {"no room for the note",
+       [](platform::FakeHostFiles& fake) {
+         fake.failCall(platform::HostCall::setFileNote, platform::HostFailure::diskFull);
+       }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    writeFile("dir.lst", list);
+    platform::FakeHostFiles fake;
+    files::OpenFileTable files(fake);
+    SortState state(fake);
+    c.fault(fake);
+    const errors::RaisedError error = test_support::raisedError([&] {
+      extractPass(console, files, variables, state);
+      compactPass(console, files, variables, state);
+      sortAndRebuild(console, files, variables, state, interpreter);
+    });
+    files.closeAllFiles();
+    EXPECT_EQ(error.code, base::ErrorCode::diskFull);
+    EXPECT_EQ(readFile("dir.lst"), list);
+    EXPECT_EQ(markerNotedOnList(host, "./dir.lst"), "");
+    EXPECT_FALSE(std::filesystem::exists("dir-lst.mrk"));
+    EXPECT_FALSE(std::filesystem::exists("dir-lst.mrk.new"));
+    state.lock.release();
+    console.resetTextWindow();
   }
 }
 

@@ -19,9 +19,13 @@ struct SortState {
   // The list file as the extraction found it: the file every pass opens.
   std::string listHostPath;
   BackupCopy backup;
-  // The lines the compaction handed to the sort, and the sum of their digests.
+  // The records the extraction read up to the first blank key (the ones the
+  // compaction passes on to the sort), and the sum of the digests of their
+  // lines as the compaction reads them back.
+  std::int64_t linesExtracted = 0;
+  std::uint64_t digestExtracted = 0;
+  // The lines the compaction handed to the sort.
   std::int64_t linesToSort = 0;
-  std::uint64_t digestToSort = 0;
   shell::CommandOutcome sortOutcome;
   // The list was put back from its backup at the start of this sort, and row 25
   // says so.

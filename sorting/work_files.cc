@@ -8,6 +8,7 @@
 #include "files/file_opening.h"
 #include "files/full_path.h"
 #include "files/host_name.h"
+#include "files/own_file.h"
 #include "platform/host_files.h"
 
 namespace sorting {
@@ -40,8 +41,22 @@ void removeStaleWorkFile(files::OpenFileTable& table, std::string_view name) {
     }
     files::refuseSpecialFile(table.host(), resolved.hostPath, name, platform::LinkRule::refuse);
     if (info.kind != platform::FileKind::regular) return;  // a directory: the open will refuse it
+    if (info.owner != table.host().currentUser()) {
+      // Another user's, perhaps put there to be written into: it goes where
+      // the directory lets this user remove it, or the sort stops here.
+      if (!table.host().unlink(resolved.hostPath).ok()) {
+        errors::raiseError(
+            base::ErrorCode::workFileNotOwn,
+            {.subject = std::string(name) + files::notOwnReason(table.host(), info)});
+      }
+      continue;
+    }
     files::deleteFile(table, resolved.fullPath);
   }
+}
+
+void removeStaleWorkFiles(files::OpenFileTable& table) {
+  for (std::string_view name : kWorkFileNames) removeStaleWorkFile(table, name);
 }
 
 }  // namespace sorting

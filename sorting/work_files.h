@@ -24,8 +24,13 @@ void deleteWorkFiles(files::OpenFileTable& table);
 // Deletes a work file that an earlier run left, in every spelling of its
 // letters, so that only this run can make it again. A symbolic link, a pipe or
 // a device of that name is refused with notRegularFile and left in place; a
-// directory is left for the open to refuse. Deletion failures raise as
+// directory is left for the open to refuse. One of another user's that the
+// host does not let this user delete is refused with workFileNotOwn, naming
+// it and its owner, and left in place; other deletion failures raise as
 // deleteFile says.
 void removeStaleWorkFile(files::OpenFileTable& table, std::string_view name);
+
+// The same for all four work files, before a sort reads or writes anything.
+void removeStaleWorkFiles(files::OpenFileTable& table);
 
 }  // namespace sorting
