@@ -16,11 +16,11 @@ bool existsAsOrdinaryFile(OpenFileTable& table, const FullPath& fullPath) {
          info.kind == platform::FileKind::regular;
 }
 
-void deleteFile(OpenFileTable& table, const FullPath& fullPath) {
+void deleteFile(OpenFileTable& table, const FullPath& fullPath, std::string_view name) {
   if (table.isPathOpen(fullPath.dosPath)) errors::raiseError(base::ErrorCode::fileAlreadyOpen);
   HostPath hostPath = resolveHostPath(table.host(), fullPath);
   const platform::HostStatus removed = table.host().unlink(hostPath.path);
-  if (!removed.ok()) raiseHostError(FileAction::remove, removed.failure());
+  if (!removed.ok()) raiseHostError(FileAction::remove, removed, name);
 }
 
 }  // namespace files

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <string_view>
+
 #include "files/full_path.h"
 #include "files/open_file_table.h"
 
@@ -17,7 +19,8 @@ bool existsAsOrdinaryFile(OpenFileTable& table, const FullPath& fullPath);
 // under any number raises fileAlreadyOpen and is kept; a refused deletion
 // raises pathFileAccessError when access is denied and fileNotFound otherwise
 // (device failures give their own codes: deviceIoError, permissionDenied when
-// write-protected, diskNotReady, diskMediaError).
-void deleteFile(OpenFileTable& table, const FullPath& fullPath);
+// write-protected, diskNotReady, diskMediaError). `name` is the file's name as
+// the program named it, for the failure's cause.
+void deleteFile(OpenFileTable& table, const FullPath& fullPath, std::string_view name);
 
 }  // namespace files

@@ -8,6 +8,7 @@
 #include "console/text_values.h"
 #include "console/work_frame.h"
 #include "errors/raise.h"
+#include "files/host_error.h"
 #include "files/record_file.h"
 #include "files/text_file.h"
 #include "platform/deferred_signals.h"
@@ -90,7 +91,9 @@ std::optional<std::string> startRewrite(files::OpenFileTable& table,
   const platform::HostStatus noted = noteMarkerOnList(host, sort.listHostPath, marker);
   if (noted.failure() == platform::HostFailure::diskFull) {
     removeMarkerNote(host, sort.listHostPath);
-    errors::raiseError(base::ErrorCode::diskFull);
+    errors::raiseError(
+        base::ErrorCode::diskFull,
+        {.cause = files::hostCause(noted, "noting the marker on " + variables.listFileName)});
   }
   try {
     writeMarker(host, marker,

@@ -7,6 +7,7 @@
 #include "files/file_deletion.h"
 #include "files/file_opening.h"
 #include "files/full_path.h"
+#include "files/host_error.h"
 #include "files/host_name.h"
 #include "files/own_file.h"
 #include "platform/host_files.h"
@@ -22,9 +23,13 @@ void deleteWorkFiles(files::OpenFileTable& table) {
     present[i] = files::existsAsOrdinaryFile(table, fullPaths[i]);
     anyPresent = anyPresent || present[i];
   }
-  if (!anyPresent) errors::raiseError(base::ErrorCode::fileNotFound);
+  if (!anyPresent) {
+    errors::raiseError(base::ErrorCode::fileNotFound,
+                       {.cause = files::hostCause(platform::HostFailure::notFound,
+                                                  "deleting " + std::string(kWorkFileNames[0]))});
+  }
   for (std::size_t i = 0; i < kWorkFileNames.size(); ++i) {
-    if (present[i]) files::deleteFile(table, fullPaths[i]);
+    if (present[i]) files::deleteFile(table, fullPaths[i], kWorkFileNames[i]);
   }
 }
 
@@ -51,7 +56,7 @@ void removeStaleWorkFile(files::OpenFileTable& table, std::string_view name) {
       }
       continue;
     }
-    files::deleteFile(table, resolved.fullPath);
+    files::deleteFile(table, resolved.fullPath, name);
   }
 }
 
