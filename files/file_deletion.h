@@ -12,8 +12,10 @@ namespace files {
 
 // True when the full path names a regular file on the host, as itself: false
 // for a symbolic link (whatever it leads to), a directory, a device, and
-// anything missing or unreadable.
-bool existsAsOrdinaryFile(OpenFileTable& table, const FullPath& fullPath);
+// anything missing or unreadable. `looked`, when given, gets what the host
+// said when the look itself failed.
+bool existsAsOrdinaryFile(OpenFileTable& table, const FullPath& fullPath,
+                          platform::HostStatus* looked = nullptr);
 
 // Deletes the file (a link is removed, never what it leads to). A file open
 // under any number raises fileAlreadyOpen and is kept; a refused deletion

@@ -92,17 +92,24 @@ bool removeIfLeftover(platform::HostFiles& host, const std::string& path) {
 }
 
 // Whether the run's new DIR file is still the one it made under its name: the
-// file its lock holds (or, without a lock, this user's regular file).
-bool stillTheRunsFile(platform::HostFiles& host, const files::RunState& run) {
+// file its lock holds (or, without a lock, this user's regular file). `why`,
+// when given, gets the cause when it is not.
+bool stillTheRunsFile(platform::HostFiles& host, const files::RunState& run,
+                      errors::FailureCause* why = nullptr) {
+  const std::string name(files::lastComponent(run.newDirFilePath));
+  errors::FailureCause cause{name + " is no longer the file this run made", 0};
   FileInfo named;
-  if (!host.linkInfo(run.newDirFilePath, named).ok() || named.kind != FileKind::regular ||
-      named.owner != host.currentUser()) {
-    return false;
+  const platform::HostStatus looked = host.linkInfo(run.newDirFilePath, named);
+  if (!looked.ok()) cause = files::hostCause(looked, "looking up " + name);
+  bool same = looked.ok() && named.kind == FileKind::regular && named.owner == host.currentUser();
+  if (same && run.newDirFileLock >= 0) {
+    FileInfo held;
+    const platform::HostStatus heldLooked = host.handleInfo(run.newDirFileLock, held);
+    if (!heldLooked.ok()) cause = files::hostCause(heldLooked, "looking at the lock of " + name);
+    same = heldLooked.ok() && held.device == named.device && held.inode == named.inode;
   }
-  if (run.newDirFileLock < 0) return true;
-  FileInfo held;
-  return host.handleInfo(run.newDirFileLock, held).ok() && held.device == named.device &&
-         held.inode == named.inode;
+  if (!same && why != nullptr) *why = std::move(cause);
+  return same;
 }
 
 void releaseLock(platform::HostFiles& host, files::RunState& run) {
@@ -205,7 +212,10 @@ void putNewDirFileInPlace(files::OpenFileTable& table, files::RunState& run) {
   // Closing writes out what is buffered, and a failure then closes every file
   // all the same, as the end of any listing does.
   table.closeAllFiles();
-  if (!stillTheRunsFile(host, run)) errors::raiseError(base::ErrorCode::pathFileAccessError);
+  errors::FailureCause notTheRuns;
+  if (!stillTheRunsFile(host, run, &notTheRuns)) {
+    errors::raiseError(base::ErrorCode::pathFileAccessError, {.cause = std::move(notTheRuns)});
+  }
   const std::string newFileName(files::lastComponent(run.newDirFilePath));
   const platform::HandleResult written =
       host.openExisting(run.newDirFilePath, FileAccess::readOnly, LinkRule::refuse);

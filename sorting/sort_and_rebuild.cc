@@ -79,9 +79,15 @@ std::optional<std::string> startRewrite(files::OpenFileTable& table,
                                         const SortedLines& lines) {
   platform::HostFiles& host = table.host();
   platform::FileInfo backupNow;
-  if (sort.backup.made) host.linkInfo(sort.backup.path, backupNow);
+  BackupCopy backup = sort.backup;
+  if (backup.made) {
+    const platform::HostStatus looked = host.linkInfo(backup.path, backupNow);
+    if (!looked.ok()) {
+      backup.failure = files::hostCause(looked, "looking up " + backupName(variables.listName));
+    }
+  }
   const platform::FileInfo list = files::recordFileInfo(table, kListFile);
-  checkRewrite(sort.backup, backupNow, lines, sort.sortOutcome, list, variables.listFileName);
+  checkRewrite(backup, backupNow, lines, sort.sortOutcome, list, variables.listFileName);
   if (!files::recordFileWritable(table, kListFile)) return std::nullopt;
   const std::string marker = markerPath(host, variables.listName, sort.listHostPath);
   // The note goes on first and off last: wherever the marker is, the note
