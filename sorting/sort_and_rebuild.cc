@@ -133,12 +133,11 @@ void rebuildList(console::Console& console, files::OpenFileTable& table, files::
 }
 
 // Rewrites the list in place from "sortdir4" (file 2), the list open as file
-// 3, and leaves every file closed. While it works, a request to end the
-// program (a closed terminal, a kill other than SIGKILL) waits until the list is
-// whole again; a failure puts the old order back.
+// 3, and leaves every file closed; a failure puts the old order back. Its
+// caller holds back requests to end the program (a closed terminal, a kill
+// other than SIGKILL) until the list is whole again and the work files gone.
 void rewriteList(console::Console& console, files::OpenFileTable& table, files::RunState& variables,
                  const SortState& sort, const SortedLines& lines) {
-  const platform::DeferredSignals rewriting;
   const std::optional<std::string> marker = startRewrite(table, variables, sort, lines);
   try {
     rebuildList(console, table, variables, lines);
