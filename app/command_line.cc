@@ -93,6 +93,10 @@ follows '--'. The first refusal or failure ends such a run with exit status
 sorted list is status 0. Without a LIST the status is 0 whenever the program
 has run. A command line it does not understand is status 2.
 
+After the end of any run, a line on standard error names the system's cause
+of the run's last failure, where it gave one:
+  readfil5: writing sortdir2: No space left on device
+
 Files (names are found without regard to letter case):
   NAME.lst          the list: records of 96 bytes (first field 30, second
                     field 30, key 36), rewritten in sorted order

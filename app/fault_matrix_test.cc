@@ -20,6 +20,7 @@
 
 #include "app/program.h"
 #include "platform/fake_host_files.h"
+#include "platform/host_status.h"
 #include "platform/posix_child_process.h"
 #include "platform/terminal.h"
 #include "test_support/list_records.h"
@@ -185,6 +186,7 @@ class FaultMatrixTest : public ::testing::Test {
  protected:
   struct Run {
     std::vector<std::string> messages;
+    errors::FailureCause cause;
     std::string list;
     std::string backup;
     bool backupExists = false;
@@ -206,6 +208,7 @@ class FaultMatrixTest : public ::testing::Test {
       Program program(terminal, host, runner, {"PATH=/usr/bin:/bin"});
       EXPECT_EQ(program.run(), 0);
       result.messages = terminal.messages;
+      result.cause = program.lastFailureCause();
       result.calls = host.calls();
     }
     result.list = read(directory.file("dir.lst"));
@@ -265,10 +268,18 @@ class FaultMatrixTest : public ::testing::Test {
     return stage;
   }
 
+  // The first message, the cause of the run's last failure in brackets, and
+  // what became of the list.
   static std::string outcome(const Run& run) {
     std::string text = run.messages.empty() ? "no message" : run.messages.front();
     const std::size_t first = text.find_first_not_of(' ');
     text = first == std::string::npos ? text : text.substr(first);
+    if (run.cause.known()) {
+      text += " [" + run.cause.operation;
+      if (run.cause.systemError != 0)
+        text += ": " + platform::systemErrorText(run.cause.systemError);
+      text += "]";
+    }
     std::string list = run.list == kList ? "unchanged" : run.list == kSorted ? "sorted" : run.list;
     std::string line = text + " | list " + list;
     if (list != "unchanged" && !(run.backupExists && run.backup == kList)) {

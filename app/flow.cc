@@ -54,6 +54,7 @@ int Flow::run() {
         // run is over all the same.
         errors::endProgram();
       } catch (const RaisedError& error) {
+        lastCause_ = error.cause;
         if (!trap_.armed() || trap_.running()) {
           fatalReport(error.code, error.sourceLine);
         }
@@ -61,8 +62,10 @@ int Flow::run() {
         try {
           next = errorTrap(error);
         } catch (const RaisedError& inTrap) {
+          lastCause_ = inTrap.cause;
           fatalReport(inTrap.code, inTrap.sourceLine);
         } catch (const std::exception&) {
+          lastCause_ = {};
           fatalReport(ErrorCode::internalError, 0);
         }
       }
@@ -81,6 +84,7 @@ void Flow::runRoadFrom(Step first) {
       } catch (const std::bad_alloc&) {
         errors::raiseError(ErrorCode::outOfMemory);
       } catch (const std::exception&) {
+        lastCause_ = {};
         fatalReport(ErrorCode::internalError, 0);
       }
     }

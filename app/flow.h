@@ -64,6 +64,11 @@ class Flow {
   // "*Break*" for a break at the prompt. Code page 437 codes; empty otherwise.
   const std::string& failure() const { return failure_; }
 
+  // What the host said about the last failure of the run (a code handed to
+  // the trap or to the fatal report), for the line after the end; unknown
+  // when that failure did not come from the host or nothing failed.
+  const errors::FailureCause& lastCause() const { return lastCause_; }
+
  private:
   // Runs the steps of the road from `first` on; returns only when a code is
   // raised (then it says which step to go on with).
@@ -84,6 +89,7 @@ class Flow {
   Step current_ = Step::start;
   int status_ = 0;
   std::string failure_;
+  errors::FailureCause lastCause_;
 };
 
 }  // namespace app

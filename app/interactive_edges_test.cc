@@ -203,7 +203,8 @@ TEST_F(InteractiveEdgesTest, AnswersTypedWhileTheTerminalIsTooSmallAnswerNothing
 
 // However the program ends, the final screen stays where it showed and the
 // shell goes on at the start of the row below all the screen holds (the rule
-// on row 24), or below the console's cursor when that is lower.
+// on row 24), or below the console's cursor when that is lower; the line that
+// names the cause of a failure comes first, in the row below the screen.
 TEST_F(InteractiveEdgesTest, TheShellGoesOnBelowTheFinalScreen) {
   struct Case {
     const char* name;
@@ -212,6 +213,7 @@ TEST_F(InteractiveEdgesTest, TheShellGoesOnBelowTheFinalScreen) {
     int shellRow;
     int messageRow;
     std::string message;
+    std::string causeLine;
   };
   const Case cases[] = {
       {"the listing written",
@@ -219,19 +221,22 @@ TEST_F(InteractiveEdgesTest, TheShellGoesOnBelowTheFinalScreen) {
        {"\r", "y\r"},
        25,
        23,
-       std::string(11, ' ') + "You may have to edit the DIR file for incomplete words"},
+       std::string(11, ' ') + "You may have to edit the DIR file for incomplete words",
+       ""},
       {"no listing",
        true,
        {"\r", "n\r"},
        25,
        12,
-       std::string(16, ' ') + "Do you want to print A new Directory (DIR) file? n"},
+       std::string(16, ' ') + "Do you want to print A new Directory (DIR) file? n",
+       ""},
       {"the trap ends it",
        false,
        {"nosuch/list\r"},
-       25,
+       26,
        23,
-       std::string(9, ' ') + "* * ERROR * * File or pathname not found"},
+       std::string(9, ' ') + "* * ERROR * * File or pathname not found",
+       "readfil5: finding nosuch/list.lst: No such file or directory"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -245,6 +250,9 @@ TEST_F(InteractiveEdgesTest, TheShellGoesOnBelowTheFinalScreen) {
     EXPECT_FALSE(s.screenContains("$ ls")) << s.screenText();
     EXPECT_EQ(s.rowText(4), std::string(32, ' ') + "║ TALVORN ║");
     EXPECT_EQ(s.rowText(c.messageRow), c.message);
+    if (!c.causeLine.empty()) {
+      EXPECT_EQ(s.rowText(25), c.causeLine);
+    }
     EXPECT_EQ(s.cursorRow(), c.shellRow);
     EXPECT_EQ(s.cursorColumn(), 1);
   }

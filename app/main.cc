@@ -7,6 +7,7 @@
 #include <string_view>
 #include <vector>
 
+#include "app/cause_line.h"
 #include "app/command_line.h"
 #include "app/program.h"
 #include "platform/character_locale.h"
@@ -56,12 +57,17 @@ int main(int argc, char** argv, char** environment) {
   platform::PosixChildProcessRunner childProcesses;
   app::Program program(*terminal, hostFiles, childProcesses, std::move(variables), answer.list);
   const int status = program.run();
-  // After the terminal is given back, below the final screen.
+  // After the terminal is given back, below the final screen (and below the
+  // notice about TERM, where there is one): what ended a run with a list
+  // named on the command line, then what the host said about the run's last
+  // failure.
+  std::string lines;
   if (!program.failure().empty()) {
-    std::string line = "readfil5: ";
-    platform::appendCp437AsUtf8(line, program.failure());
-    line += '\n';
-    std::fwrite(line.data(), 1, line.size(), stderr);
+    lines = "readfil5: ";
+    platform::appendCp437AsUtf8(lines, program.failure());
+    lines += '\n';
   }
+  lines += app::causeLine(program.lastFailureCause());
+  std::fwrite(lines.data(), 1, lines.size(), stderr);
   return status;
 }

@@ -45,6 +45,8 @@ class Program {
   // What ended a failed run with a list named on the command line (see
   // Flow::failure); empty otherwise.
   const std::string& failure() const { return flow_.failure(); }
+  // What the host said about the run's last failure (see Flow::lastCause).
+  const errors::FailureCause& lastFailureCause() const { return flow_.lastCause(); }
 
   console::Console console;
   files::OpenFileTable openFiles;

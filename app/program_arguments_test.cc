@@ -133,16 +133,28 @@ TEST(ProgramArguments, ABreakAtThePrintQuestionEndsWithStatus1) {
 
 // A list that does not exist is refused before anything is made: no list, no
 // work files, no backup, no DIR file; the answers that follow are not read.
+// The line after the message says what was missing.
 TEST(ProgramArguments, AMissingListIsRefusedAndNothingIsMade) {
-  for (const std::vector<std::string>& arguments : std::vector<std::vector<std::string>>{
-           {"nosuch"}, {"--dir", "nosuch"}, {"--no-dir", "sub/nosuch"}, {"--dir", "gone/nosuch"}}) {
+  struct Case {
+    std::vector<std::string> arguments;
+    std::string cause;
+  };
+  const std::vector<Case> cases = {
+      {{"nosuch"}, "opening nosuch.lst: No such file or directory"},
+      {{"--dir", "nosuch"}, "opening nosuch.lst: No such file or directory"},
+      {{"--no-dir", "sub/nosuch"}, "opening sub/nosuch.lst: No such file or directory"},
+      // The directory is missing: the name is not even looked for.
+      {{"--dir", "gone/nosuch"}, "finding gone/nosuch.lst: No such file or directory"},
+  };
+  for (const auto& [arguments, cause] : cases) {
     SCOPED_TRACE(arguments.back());
     ProgramRun run;
     run.write("dir.lst", kList);
     std::filesystem::create_directory(run.path("sub"));
     const ProgramRun::Result result = run.run(READFIL5_BINARY, arguments, "dir\ny\n");
     EXPECT_EQ(result.status, 1);
-    EXPECT_EQ(result.errors, "readfil5: * * ERROR * * File or pathname not found\n");
+    EXPECT_EQ(result.errors,
+              "readfil5: * * ERROR * * File or pathname not found\nreadfil5: " + cause + "\n");
     EXPECT_EQ(run.names(), (std::vector<std::string>{"dir.lst", "sub"}));
     EXPECT_TRUE(std::filesystem::is_empty(run.path("sub")));
     EXPECT_EQ(run.read("dir.lst"), kList);

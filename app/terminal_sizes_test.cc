@@ -93,7 +93,7 @@ struct Scenario {
   std::vector<Step> steps;
   std::optional<std::string> term = "xterm-256color";
   // Rows that the program writes below the final screen before the shell goes
-  // on (the line about TERM).
+  // on (the line about TERM, the line that names the cause of a failure).
   int rowsAfterScreen = 0;
   // Whether the terminal has colours (a VT100 has none: every cell shows in
   // the terminal's own).
@@ -263,7 +263,11 @@ std::vector<Scenario> scenarios() {
       {"Refusal64",
        writeList,
        {typing("a bad name", "a*b\r", "invalid file name", 1), typing("n", "n\r", "", 24)}},
-      {"Refusal76", nullptr, {typing("a missing directory", "nosuch/list\r", "", 25)}},
+      {"Refusal76",
+       nullptr,
+       {typing("a missing directory", "nosuch/list\r", "", 25)},
+       "xterm-256color",
+       1},
       {"PrintQuestionAskedAgain",
        writeList,
        {typing("Enter", "\r", kPrintQuestion, 1), typing("a,b", "a,b\r", "Redo from start", 1),

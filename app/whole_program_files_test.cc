@@ -5,6 +5,8 @@
 // exactly as it was.
 
 #include <gtest/gtest.h>
+#include <sys/mount.h>
+#include <unistd.h>
 
 #include <chrono>
 #include <filesystem>
@@ -293,6 +295,79 @@ TEST(WholeProgramFiles, AFileSizeLimitIsADiskFull) {
   EXPECT_EQ(result.screen.row(23).substr(0, 24), "     dont know the error");
   for (const std::string& name : run.names()) {
     EXPECT_TRUE(name == "dir.lst" || name == "sortdir") << name;
+  }
+  // What the screen cannot tell, the line after the end does.
+  EXPECT_EQ(BatchRun::readOutside(run.outside("stderr")),
+            "readfil5: writing sortdir: File too large\n");
+}
+
+// A list of 8000 records (768 KB).
+std::string largeList() {
+  std::string list;
+  for (int i = 8000; i > 0; --i) list += listRecord("a", "b", "KEY" + std::to_string(i));
+  return list;
+}
+
+// After the end, standard error names the cause of the run's last failure,
+// by the names the user knows; the screen shows what it always showed.
+TEST(WholeProgramFiles, TheCauseOfAFullDiskFollowsTheEnd) {
+  BatchRun run;
+  // A file system of its own, room for the list and its backup but not for
+  // the first work file as well.
+  if (::geteuid() != 0 ||
+      ::mount("tmpfs", run.path("").c_str(), "tmpfs", 0, "size=1700k,mode=0755") != 0) {
+    GTEST_SKIP() << "no small file system can be mounted here";
+  }
+  const std::string list = largeList();
+  run.write("dir.lst", list);
+  const BatchRun::Result result = run.run("\nn\n");
+  EXPECT_EQ(result.status, 0);
+  EXPECT_EQ(result.screen.row(23).substr(0, 24), "     dont know the error");
+  EXPECT_EQ(BatchRun::readOutside(run.outside("stderr")),
+            "readfil5: writing sortdir: No space left on device\n");
+  EXPECT_EQ(run.read("dir.lst"), list);
+  EXPECT_EQ(::umount(run.path("").c_str()), 0);
+}
+
+TEST(WholeProgramFiles, TheCauseOfTheLastFailureFollowsTheEnd) {
+  const std::string list = largeList();
+  {
+    SCOPED_TRACE("a refused access");
+    BatchRun run;
+    run.write("dir.lst", list);
+    // A directory its user may not write in: as root, the program runs as
+    // nobody.
+    std::string asAnother;
+    if (::geteuid() == 0) {
+      asAnother = "setpriv --reuid=65534 --regid=65534 --clear-groups";
+      fs::permissions(run.outside(""), fs::perms::others_read | fs::perms::others_exec,
+                      fs::perm_options::add);
+    }
+    fs::permissions(run.path(""),
+                    fs::perms::owner_write | fs::perms::group_write | fs::perms::others_write,
+                    fs::perm_options::remove);
+    const BatchRun::Result result = run.run("\nn\n", asAnother);
+    EXPECT_EQ(result.status, 0);
+    EXPECT_EQ(result.screen.row(23).substr(0, 24), "     dont know the error");
+    EXPECT_EQ(BatchRun::readOutside(run.outside("stderr")),
+              "readfil5: creating sortdir: Permission denied\n");
+    EXPECT_EQ(run.read("dir.lst"), list);
+  }
+  {
+    SCOPED_TRACE("a missing directory");
+    BatchRun run;
+    const BatchRun::Result result = run.run("nosuch/list\n");
+    EXPECT_EQ(result.status, 0);
+    EXPECT_EQ(result.screen.at(23, 10, 40), "* * ERROR * * File or pathname not found");
+    EXPECT_EQ(BatchRun::readOutside(run.outside("stderr")),
+              "readfil5: finding nosuch/list.lst: No such file or directory\n");
+  }
+  {
+    SCOPED_TRACE("no failure");
+    BatchRun run;
+    run.write("dir.lst", list);
+    EXPECT_EQ(run.run("\nn\n").status, 0);
+    EXPECT_EQ(BatchRun::readOutside(run.outside("stderr")), "");
   }
 }
 

@@ -25,7 +25,7 @@ TEST_F(FileDeletionTest, OnlyOrdinaryFilesCountAndAreDeleted) {
   EXPECT_FALSE(existsAsOrdinaryFile(table, path("sortdir3")));
   EXPECT_FALSE(existsAsOrdinaryFile(table, path("nodir\\sortdir")));
   EXPECT_FALSE(existsAsOrdinaryFile(table, path("\\dev\\null")));
-  deleteFile(table, path("sortdir"));
+  deleteFile(table, path("sortdir"), "sortdir");
   EXPECT_FALSE(exists("SortDir"));
   EXPECT_TRUE(exists("sortdir2"));
 }
@@ -33,7 +33,8 @@ TEST_F(FileDeletionTest, OnlyOrdinaryFilesCountAndAreDeleted) {
 TEST_F(FileDeletionTest, Refusals) {
   writeFile("sortdir", "x");
   openTextInput(table, "SORTDIR", 4);
-  EXPECT_EQ(raisedCode([&] { deleteFile(table, path("sortdir")); }), ErrorCode::fileAlreadyOpen);
+  EXPECT_EQ(raisedCode([&] { deleteFile(table, path("sortdir"), "sortdir"); }),
+            ErrorCode::fileAlreadyOpen);
   table.closeAllFiles();
   for (auto [failure, code] :
        {std::pair{HostFailure::accessRefused, ErrorCode::pathFileAccessError},
@@ -43,7 +44,7 @@ TEST_F(FileDeletionTest, Refusals) {
         {HostFailure::deviceError, ErrorCode::deviceIoError},
         {HostFailure::writeProtected, ErrorCode::permissionDenied}}) {
     host.failCall(HostCall::unlink, failure);
-    EXPECT_EQ(raisedCode([&] { deleteFile(table, path("sortdir")); }), code) << failure;
+    EXPECT_EQ(raisedCode([&] { deleteFile(table, path("sortdir"), "sortdir"); }), code) << failure;
   }
   EXPECT_TRUE(exists("sortdir"));
 }

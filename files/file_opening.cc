@@ -42,9 +42,10 @@ void refuseSpecialFile(platform::HostFiles& host, const std::string& hostPath,
 }
 
 void raiseOpenFailure(OpenFileTable& table, const std::string& hostPath, std::string_view name,
-                      platform::LinkRule links, FileAction action, platform::HostFailure failure) {
+                      platform::LinkRule links, FileAction action,
+                      const platform::HostStatus& status, std::string_view causeName) {
   refuseSpecialFile(table.host(), hostPath, name, links);
-  raiseHostError(action, failure);
+  raiseHostError(action, status, causeName.empty() ? name : causeName);
 }
 
 }  // namespace files

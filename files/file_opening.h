@@ -30,9 +30,11 @@ void refuseSpecialFile(platform::HostFiles& host, const std::string& hostPath,
 
 // An open that the host refused: notRegularFile when what stands there is not
 // a regular file or a directory (a pipe without a reader, a device, a symbolic
-// link where `links` refuses one), else the code of the host's reason.
+// link where `links` refuses one), else the code of the host's reason, with
+// its cause naming `causeName` (when given) or `name`.
 [[noreturn]] void raiseOpenFailure(OpenFileTable& table, const std::string& hostPath,
                                    std::string_view name, platform::LinkRule links,
-                                   FileAction action, platform::HostFailure failure);
+                                   FileAction action, const platform::HostStatus& status,
+                                   std::string_view causeName = {});
 
 }  // namespace files

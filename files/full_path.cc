@@ -3,6 +3,7 @@
 #include <cstring>
 
 #include "errors/raise.h"
+#include "files/host_error.h"
 #include "files/name_letters.h"
 #include "platform/host_files.h"
 
@@ -81,8 +82,11 @@ FullPath makeFullPath(platform::HostFiles& host, std::string_view name) {
   bool fromRoot = !rest.empty() && isSeparator(rest.front());
   if (!fromRoot) {
     std::string current;
-    if (!host.currentDirectory(current).ok() || current.empty() || current.front() != '/') {
-      raiseError(ErrorCode::deviceUnavailable);
+    const platform::HostStatus found = host.currentDirectory(current);
+    if (!found.ok() || current.empty() || current.front() != '/') {
+      const platform::HostStatus why = found.ok() ? platform::HostFailure::other : found;
+      raiseError(ErrorCode::deviceUnavailable,
+                 {.cause = hostCause(why, "finding the current directory")});
     }
     std::size_t start = 1;
     while (start < current.size()) {

@@ -1,5 +1,7 @@
 #include "files/host_error.h"
 
+#include <utility>
+
 #include "errors/raise.h"
 
 namespace files {
@@ -81,8 +83,48 @@ ErrorCode hostErrorCode(FileAction action, HostFailure failure) {
   return otherwise(action);
 }
 
-void raiseHostError(FileAction action, HostFailure failure, std::source_location where) {
-  errors::raiseError(hostErrorCode(action, failure), 0, where);
+std::string actionOn(FileAction action, std::string_view name) {
+  std::string verb;
+  switch (action) {
+    case FileAction::openForReading:
+    case FileAction::openForWriting:
+    case FileAction::openRecord:
+      verb = "opening ";
+      break;
+    case FileAction::create:
+      verb = "creating ";
+      break;
+    case FileAction::positionedRead:
+    case FileAction::read:
+      verb = "reading ";
+      break;
+    case FileAction::positionedWrite:
+    case FileAction::write:
+      verb = "writing ";
+      break;
+    case FileAction::close:
+      verb = "closing ";
+      break;
+    case FileAction::remove:
+      verb = "deleting ";
+      break;
+  }
+  return verb + std::string(name);
+}
+
+errors::FailureCause hostCause(const platform::HostStatus& status, std::string operation) {
+  return {std::move(operation), status.systemError()};
+}
+
+void raiseHostError(FileAction action, const platform::HostStatus& status, std::string_view name,
+                    std::source_location where) {
+  raiseHostFailure(action, status, actionOn(action, name), where);
+}
+
+void raiseHostFailure(FileAction action, const platform::HostStatus& status, std::string operation,
+                      std::source_location where) {
+  errors::raiseError(hostErrorCode(action, status.failure()),
+                     {.cause = hostCause(status, std::move(operation))}, where);
 }
 
 }  // namespace files

@@ -1,8 +1,11 @@
 #pragma once
 
 #include <source_location>
+#include <string>
+#include <string_view>
 
 #include "base/error_code.h"
+#include "errors/raise.h"
 #include "platform/host_status.h"
 
 namespace files {
@@ -38,7 +41,22 @@ enum class FileAction {
 // pathFileAccessError otherwise.
 base::ErrorCode hostErrorCode(FileAction action, platform::HostFailure failure);
 
-[[noreturn]] void raiseHostError(FileAction action, platform::HostFailure failure,
+// What the user is told an action was doing to the file named `name` (as the
+// program or the user named it, never a host path): "opening dir.lst",
+// "creating sortdir", "reading", "writing", "closing", "deleting".
+std::string actionOn(FileAction action, std::string_view name);
+
+// The host's cause of a failure in `operation` (see errors::FailureCause).
+errors::FailureCause hostCause(const platform::HostStatus& status, std::string operation);
+
+// Raises the code of a failed host call in `action`, with its cause: the
+// action done to `name` (see actionOn) ...
+[[noreturn]] void raiseHostError(FileAction action, const platform::HostStatus& status,
+                                 std::string_view name,
                                  std::source_location where = std::source_location::current());
+// ... or an operation told in full ("renaming dir.readfil5-new to dir").
+[[noreturn]] void raiseHostFailure(FileAction action, const platform::HostStatus& status,
+                                   std::string operation,
+                                   std::source_location where = std::source_location::current());
 
 }  // namespace files

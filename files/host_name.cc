@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "errors/raise.h"
+#include "files/host_error.h"
 #include "files/name_letters.h"
 #include "platform/cp437_text.h"
 #include "platform/host_files.h"
@@ -122,9 +123,30 @@ FullPath fullPathToOpen(platform::HostFiles& host, std::string_view name) {
   return fullPath;
 }
 
+std::string shownName(const FullPath& fullPath) {
+  // "/" or "." (then "./.." and so on): the root, or the current directory
+  // and the climbs out of it.
+  std::vector<std::string_view> parts;
+  std::string_view base = fullPath.hostBase;
+  const bool fromRoot = base == "/";
+  if (!fromRoot && base.starts_with("./")) parts.push_back(base.substr(2));
+  for (const std::string& component : fullPath.hostComponents) parts.push_back(component);
+  std::string shown = fromRoot ? "/" : "";
+  for (std::size_t i = 0; i < parts.size(); ++i) {
+    if (i > 0) shown += '/';
+    shown += parts[i];
+  }
+  return shown;
+}
+
 std::string hostPathToOpen(platform::HostFiles& host, const FullPath& fullPath) {
   HostPath hostPath = resolveHostPath(host, fullPath);
-  if (hostPath.directoryMissing) errors::raiseError(base::ErrorCode::pathNotFound);
+  if (hostPath.directoryMissing) {
+    // No errno comes with it: the lookup found no such directory.
+    errors::raiseError(
+        base::ErrorCode::pathNotFound,
+        {.cause = hostCause(platform::HostFailure::notFound, "finding " + shownName(fullPath))});
+  }
   return std::move(hostPath.path);
 }
 

@@ -36,6 +36,10 @@ struct ResolvedName {
 // The name rules of makeFullPath (badFileName, deviceUnavailable) and the
 // refusal of a wildcard (badFileName).
 FullPath fullPathToOpen(platform::HostFiles& host, std::string_view name);
+// The name as typed, for telling the user ("sub/dir.lst", "/tmp/dir.lst"): the
+// typed components as they are cut to 8.3, below the root or the current
+// directory.
+std::string shownName(const FullPath& fullPath);
 // Where the file is; raises pathNotFound when a directory on the way is missing.
 std::string hostPathToOpen(platform::HostFiles& host, const FullPath& fullPath);
 // Both.

@@ -65,7 +65,7 @@ void OpenFileTable::writeOut(FileNumber number) {
   TextWriter& file = *textWriter(number);
   if (file.oldContentsToCut()) {
     const platform::HostStatus emptied = host_.truncate(file.handle(), 0);
-    if (!emptied.ok()) raiseHostError(FileAction::write, emptied.failure());
+    if (!emptied.ok()) raiseHostError(FileAction::write, emptied, file.name());
     file.oldContentsCut();
   }
   const std::string_view bytes = file.buffered();
@@ -77,6 +77,9 @@ void OpenFileTable::writeOut(FileNumber number) {
   }
   ErrorCode code;
   bool cameShort = true;
+  // A write the file system took only part of: the disk is full.
+  const platform::HostStatus status =
+      taken.ok() ? platform::HostStatus(platform::HostFailure::diskFull) : taken.status();
   if (taken.ok()) {
     code = ErrorCode::diskFull;
   } else {
@@ -84,8 +87,9 @@ void OpenFileTable::writeOut(FileNumber number) {
     // The disk took nothing because it is full: that too is a write come short.
     cameShort = code == ErrorCode::diskFull;
   }
+  errors::FailureCause cause = hostCause(status, actionOn(FileAction::write, file.name()));
   if (cameShort) closeAndFree(number);
-  errors::raiseError(code);
+  errors::raiseError(code, {.cause = std::move(cause)});
 }
 
 void OpenFileTable::put(FileNumber number, std::string_view bytes) {
@@ -98,31 +102,35 @@ void OpenFileTable::put(FileNumber number, std::string_view bytes) {
   }
 }
 
-ErrorCode OpenFileTable::closeOne(FileNumber number) {
-  ErrorCode code = ErrorCode::none;
+errors::RaisedError OpenFileTable::closeOne(FileNumber number) {
+  errors::RaisedError failed;
   if (textWriter(number) != nullptr) {
     try {
       writeOut(number);
     } catch (const errors::RaisedError& error) {
-      code = error.code;
+      failed = error;
     }
   }
-  if (!files_[number]) return code;  // a short write-out closed it already
+  if (!files_[number]) return failed;  // a short write-out closed it already
+  std::string name = files_[number]->name();
   const platform::HostStatus closed = closeAndFree(number);
-  if (!closed.ok() && code == ErrorCode::none) {
-    code = hostErrorCode(FileAction::close, closed.failure());
+  if (!closed.ok() && failed.code == ErrorCode::none) {
+    failed.code = hostErrorCode(FileAction::close, closed.failure());
+    failed.cause = hostCause(closed, actionOn(FileAction::close, name));
   }
-  return code;
+  return failed;
 }
 
 void OpenFileTable::closeAllFiles() {
-  ErrorCode firstCode = ErrorCode::none;
+  errors::RaisedError first;
   for (FileNumber number = kLowestFileNumber; number <= kHighestFileNumber; ++number) {
     if (!files_[number]) continue;
-    const ErrorCode code = closeOne(number);
-    if (firstCode == ErrorCode::none) firstCode = code;
+    errors::RaisedError failed = closeOne(number);
+    if (first.code == ErrorCode::none) first = std::move(failed);
   }
-  if (firstCode != ErrorCode::none) errors::raiseError(firstCode);
+  if (first.code != ErrorCode::none) {
+    errors::raiseError(first.code, {.cause = std::move(first.cause)});
+  }
 }
 
 }  // namespace files

@@ -5,6 +5,7 @@
 #include <string_view>
 
 #include "base/error_code.h"
+#include "errors/raise.h"
 #include "files/open_file.h"
 #include "files/open_record_file.h"
 #include "files/text_reader.h"
@@ -62,8 +63,8 @@ class OpenFileTable {
 
  private:
   // Writes out (for text output) and closes one file; returns its error code
-  // or none.
-  base::ErrorCode closeOne(FileNumber number);
+  // and cause, or no code.
+  errors::RaisedError closeOne(FileNumber number);
   template <typename Kind>
   Kind* entryOf(FileNumber number, FileMode mode);
 

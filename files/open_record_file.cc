@@ -8,21 +8,27 @@ namespace files {
 
 void OpenRecordFile::read(platform::HostFiles& host, std::int64_t position, ListRecord& record) {
   const platform::CountResult read = host.readAt(handle(), &record, kRecordLength, position);
-  if (!read.ok()) raiseHostError(FileAction::positionedRead, read.failure());
+  if (!read.ok()) raiseHostError(FileAction::positionedRead, read.status(), name());
   const std::int64_t got = read.value();
   atEnd_ = got < kRecordLength;
   if (atEnd_) std::memset(reinterpret_cast<char*>(&record) + got, 0, kRecordLength - got);
 }
 
-base::ErrorCode OpenRecordFile::write(platform::HostFiles& host, std::int64_t position,
-                                      const ListRecord& record) {
+errors::RaisedError OpenRecordFile::write(platform::HostFiles& host, std::int64_t position,
+                                          const ListRecord& record) {
   const platform::CountResult put = host.writeAt(handle(), &record, kRecordLength, position);
   if (put.ok() && put.value() == kRecordLength) {
     atEnd_ = false;
-    return base::ErrorCode::none;
+    return {};
   }
-  if (!put.ok()) return hostErrorCode(FileAction::positionedWrite, put.failure());
-  return base::ErrorCode::diskFull;
+  // A write the file system took only part of: the disk is full.
+  const platform::HostStatus status =
+      put.ok() ? platform::HostStatus(platform::HostFailure::diskFull) : put.status();
+  errors::RaisedError error;
+  error.code = put.ok() ? base::ErrorCode::diskFull
+                        : hostErrorCode(FileAction::positionedWrite, put.failure());
+  error.cause = hostCause(status, actionOn(FileAction::positionedWrite, name()));
+  return error;
 }
 
 }  // namespace files

@@ -4,6 +4,7 @@
 #include <string>
 
 #include "base/error_code.h"
+#include "errors/raise.h"
 #include "files/list_record.h"
 #include "files/open_file.h"
 #include "platform/host_files.h"
@@ -16,8 +17,9 @@ namespace files {
 // and cleared by a full read or a write.
 class OpenRecordFile final : public OpenFile {
  public:
-  OpenRecordFile(std::string fullPath, int handle, platform::FileAccess access, int recordLength)
-      : OpenFile(FileMode::record, std::move(fullPath), handle),
+  OpenRecordFile(std::string fullPath, std::string name, int handle, platform::FileAccess access,
+                 int recordLength)
+      : OpenFile(FileMode::record, std::move(fullPath), std::move(name), handle),
         access_(access),
         recordLength_(recordLength) {}
 
@@ -29,10 +31,11 @@ class OpenRecordFile final : public OpenFile {
   // Reads the record at `position`; a short read fills the rest of it with NUL
   // bytes and sets the end flag. Raises the host's failure.
   void read(platform::HostFiles& host, std::int64_t position, ListRecord& record);
-  // Writes the record at `position`: none when it was all taken, else the
-  // code (diskFull when the file system took fewer bytes). The file is never
-  // shortened.
-  base::ErrorCode write(platform::HostFiles& host, std::int64_t position, const ListRecord& record);
+  // Writes the record at `position`: no code when it was all taken, else the
+  // code and its cause (diskFull when the file system took fewer bytes). The
+  // file is never shortened.
+  errors::RaisedError write(platform::HostFiles& host, std::int64_t position,
+                            const ListRecord& record);
 
  private:
   platform::FileAccess access_;

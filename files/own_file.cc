@@ -18,7 +18,7 @@ void requireOwnFile(platform::HostFiles& host, int handle, std::string_view name
   const platform::HostStatus looked = host.handleInfo(handle, info);
   if (!looked.ok()) {
     host.close(handle);
-    raiseHostError(FileAction::openRecord, looked.failure());
+    raiseHostError(FileAction::openRecord, looked, name);
   }
   const std::string reason = notOwnReason(host, info);
   if (reason.empty()) return;

@@ -75,7 +75,7 @@ void openRecordFile(OpenFileTable& table, std::string_view name, FileNumber numb
     }
     if (!handle.ok()) {
       raiseOpenFailure(table, hostPath, name, platform::LinkRule::follow, FileAction::create,
-                       handle.failure());
+                       handle.status());
     }
   } else if (isAccessRefusal(handle)) {
     access = FileAccess::writeOnly;
@@ -87,12 +87,12 @@ void openRecordFile(OpenFileTable& table, std::string_view name, FileNumber numb
   }
   if (!handle.ok()) {
     raiseOpenFailure(table, hostPath, name, platform::LinkRule::follow, FileAction::openRecord,
-                     handle.failure());
+                     handle.status());
   }
   requireRegularFile(table, handle.value(), name);
 
-  table.add(number, std::make_unique<OpenRecordFile>(fullPath.dosPath, handle.value(), access,
-                                                     kRecordLength));
+  table.add(number, std::make_unique<OpenRecordFile>(fullPath.dosPath, std::string(name),
+                                                     handle.value(), access, kRecordLength));
 }
 
 void readRecord(OpenFileTable& table, FileNumber number, double recordNumber, ListRecord& record) {
@@ -105,18 +105,18 @@ void writeRecord(OpenFileTable& table, FileNumber number, double recordNumber,
                  const ListRecord& record) {
   std::int64_t n = checkedRecordNumber(recordNumber);
   OpenRecordFile& file = recordEntry(table, number);
-  const ErrorCode code = file.write(table.host(), recordPosition(n, file), record);
-  if (code == ErrorCode::none) return;
+  errors::RaisedError error = file.write(table.host(), recordPosition(n, file), record);
+  if (error.code == ErrorCode::none) return;
   // A write that came short closes the file before the code is raised.
-  if (code == ErrorCode::diskFull) table.closeAndFree(number);
-  raiseError(code);
+  if (error.code == ErrorCode::diskFull) table.closeAndFree(number);
+  raiseError(error.code, {.cause = std::move(error.cause)});
 }
 
 platform::FileInfo recordFileInfo(OpenFileTable& table, FileNumber number) {
   OpenRecordFile& file = recordEntry(table, number);
   platform::FileInfo info;
   const platform::HostStatus looked = table.host().handleInfo(file.handle(), info);
-  if (!looked.ok()) raiseHostError(FileAction::positionedRead, looked.failure());
+  if (!looked.ok()) raiseHostError(FileAction::positionedRead, looked, file.name());
   return info;
 }
 
@@ -127,7 +127,7 @@ bool recordFileWritable(OpenFileTable& table, FileNumber number) {
 void syncRecordFile(OpenFileTable& table, FileNumber number) {
   OpenRecordFile& file = recordEntry(table, number);
   const platform::HostStatus synced = table.host().sync(file.handle());
-  if (!synced.ok()) raiseHostError(FileAction::positionedWrite, synced.failure());
+  if (!synced.ok()) raiseHostFailure(FileAction::positionedWrite, synced, "syncing " + file.name());
 }
 
 bool recordFileAtEnd(OpenFileTable& table, FileNumber number) { return fileAtEnd(table, number); }

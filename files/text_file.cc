@@ -116,11 +116,12 @@ void openOutput(OpenFileTable& table, std::string_view name, FileNumber number, 
       }
     }
   }
-  if (!handle.ok()) raiseOpenFailure(table, hostPath, name, kLinks, action, handle.failure());
+  if (!handle.ok()) raiseOpenFailure(table, hostPath, name, kLinks, action, handle.status());
   requireRegularFile(table, handle.value(), name);
   if (workFile) requireOwnFile(host, handle.value(), name);
 
-  table.add(number, std::make_unique<TextWriter>(fullPath.dosPath, handle.value(), !created));
+  table.add(number, std::make_unique<TextWriter>(fullPath.dosPath, std::string(name),
+                                                 handle.value(), !created));
 }
 
 void openInput(OpenFileTable& table, std::string_view name, FileNumber number, bool workFile) {
@@ -130,12 +131,13 @@ void openInput(OpenFileTable& table, std::string_view name, FileNumber number, b
   constexpr platform::LinkRule kLinks = platform::LinkRule::refuse;
   const HandleResult handle = table.host().openExisting(hostPath, FileAccess::readOnly, kLinks);
   if (!handle.ok()) {
-    raiseOpenFailure(table, hostPath, name, kLinks, FileAction::openForReading, handle.failure());
+    raiseOpenFailure(table, hostPath, name, kLinks, FileAction::openForReading, handle.status());
   }
   requireRegularFile(table, handle.value(), name);
   if (workFile) requireOwnFile(table.host(), handle.value(), name);
 
-  table.add(number, std::make_unique<TextReader>(table.host(), fullPath.dosPath, handle.value()));
+  table.add(number, std::make_unique<TextReader>(table.host(), fullPath.dosPath, std::string(name),
+                                                 handle.value()));
 }
 
 }  // namespace

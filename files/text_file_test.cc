@@ -482,6 +482,76 @@ TEST_F(TextFileTest, ClosingFailures) {
   EXPECT_EQ(raisedCode([&] { table.closeAllFiles(); }), ErrorCode::diskFull);
 }
 
+// Every failure from the host carries its cause: what was done to which file,
+// by the name it was opened by, and the host's error number (a planted failure
+// has the one a real failure of its kind has).
+TEST_F(TextFileTest, FailuresCarryTheirCause) {
+  using platform::usualSystemError;
+  const std::string line(106, 'w');
+  auto fill = [&](FileNumber number) {
+    for (int i = 0; i < 5; ++i) writeQuotedLine(table, number, line.substr(0, 96), "", "");
+  };
+  struct Case {
+    std::string what;
+    std::function<void()> act;
+    errors::FailureCause cause;
+  };
+  writeFile("in", std::string(600, 'x'));
+  const std::vector<Case> cases = {
+      {"a missing input",
+       [&] { openTextInput(table, "Missing", 1); },
+       {"opening Missing", usualSystemError(HostFailure::notFound)}},
+      {"a refused creation",
+       [&] {
+         host.failCall(HostCall::createNew, HostFailure::accessRefused);
+         openWorkFileOutput(table, "sortdir2", 1);
+       },
+       {"creating sortdir2", usualSystemError(HostFailure::accessRefused)}},
+      {"a failed write-out",
+       [&] {
+         openTextOutput(table, "out", 1);
+         host.failCall(HostCall::write, HostFailure::deviceError);
+         fill(1);
+       },
+       {"writing out", usualSystemError(HostFailure::deviceError)}},
+      {"a write-out that came short",
+       [&] {
+         openTextOutput(table, "out", 1);
+         host.shortenTransfer(HostCall::write, 100);
+         fill(1);
+       },
+       {"writing out", usualSystemError(HostFailure::diskFull)}},
+      {"a write-out past the largest file",
+       [&] {
+         openTextOutput(table, "out", 1);
+         host.failCall(HostCall::write, HostFailure::fileTooLarge);
+         fill(1);
+       },
+       {"writing out", usualSystemError(HostFailure::fileTooLarge)}},
+      {"a failed read",
+       [&] {
+         openTextInput(table, "in", 1);
+         host.failCall(HostCall::read, HostFailure::deviceError);
+         readFieldValue(table, 1);
+       },
+       {"reading in", usualSystemError(HostFailure::deviceError)}},
+      {"a failed close",
+       [&] {
+         openTextOutput(table, "out", 1);
+         host.failCall(HostCall::close, HostFailure::notReady);
+         table.closeAllFiles();
+       },
+       {"closing out", usualSystemError(HostFailure::notReady)}},
+  };
+  for (const Case& c : cases) {
+    const errors::RaisedError raised = test_support::raisedError(c.act);
+    EXPECT_NE(raised.code, ErrorCode::none) << c.what;
+    EXPECT_EQ(raised.cause.operation, c.cause.operation) << c.what;
+    EXPECT_EQ(raised.cause.systemError, c.cause.systemError) << c.what;
+    table.closeAllFiles();
+  }
+}
+
 // A work file is made new, writable by its owner alone whatever the creation
 // mask lets through, and written and read through the handle that was checked.
 TEST_F(TextFileTest, AWorkFileIsMadeNewAndOnlyItsOwnerMayWriteIt) {

@@ -7,7 +7,7 @@ namespace files {
 
 bool TextReader::refill() {
   const platform::CountResult read = host_.read(handle(), buffer_.data(), buffer_.size());
-  if (!read.ok()) raiseHostError(FileAction::read, read.failure());
+  if (!read.ok()) raiseHostError(FileAction::read, read.status(), name());
   position_ = 0;
   fill_ = static_cast<std::size_t>(read.value());
   holdsNulOrCtrlZ_ = quoted_line::mayStopQuotedScan({buffer_.data(), fill_});

@@ -16,8 +16,8 @@ namespace files {
 // file has ended (no byte left, or a Ctrl-Z met), nothing more is read.
 class TextReader final : public OpenFile {
  public:
-  TextReader(platform::HostFiles& host, std::string fullPath, int handle)
-      : OpenFile(FileMode::textInput, std::move(fullPath), handle), host_(host) {}
+  TextReader(platform::HostFiles& host, std::string fullPath, std::string name, int handle)
+      : OpenFile(FileMode::textInput, std::move(fullPath), std::move(name), handle), host_(host) {}
 
   // The buffered bytes not read yet.
   std::string_view unread() const { return {buffer_.data() + position_, fill_ - position_}; }

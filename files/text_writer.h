@@ -17,8 +17,8 @@ namespace files {
 // a failed write-out left stays in it, to be written again.
 class TextWriter final : public OpenFile {
  public:
-  TextWriter(std::string fullPath, int handle, bool oldContentsToCut)
-      : OpenFile(FileMode::textOutput, std::move(fullPath), handle),
+  TextWriter(std::string fullPath, std::string name, int handle, bool oldContentsToCut)
+      : OpenFile(FileMode::textOutput, std::move(fullPath), std::move(name), handle),
         oldContentsToCut_(oldContentsToCut) {}
 
   // The bytes not yet written out.

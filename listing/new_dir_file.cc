@@ -92,17 +92,24 @@ bool removeIfLeftover(platform::HostFiles& host, const std::string& path) {
 }
 
 // Whether the run's new DIR file is still the one it made under its name: the
-// file its lock holds (or, without a lock, this user's regular file).
-bool stillTheRunsFile(platform::HostFiles& host, const files::RunState& run) {
+// file its lock holds (or, without a lock, this user's regular file). `why`,
+// when given, gets the cause when it is not.
+bool stillTheRunsFile(platform::HostFiles& host, const files::RunState& run,
+                      errors::FailureCause* why = nullptr) {
+  const std::string name(files::lastComponent(run.newDirFilePath));
+  errors::FailureCause cause{name + " is no longer the file this run made", 0};
   FileInfo named;
-  if (!host.linkInfo(run.newDirFilePath, named).ok() || named.kind != FileKind::regular ||
-      named.owner != host.currentUser()) {
-    return false;
+  const platform::HostStatus looked = host.linkInfo(run.newDirFilePath, named);
+  if (!looked.ok()) cause = files::hostCause(looked, "looking up " + name);
+  bool same = looked.ok() && named.kind == FileKind::regular && named.owner == host.currentUser();
+  if (same && run.newDirFileLock >= 0) {
+    FileInfo held;
+    const platform::HostStatus heldLooked = host.handleInfo(run.newDirFileLock, held);
+    if (!heldLooked.ok()) cause = files::hostCause(heldLooked, "looking at the lock of " + name);
+    same = heldLooked.ok() && held.device == named.device && held.inode == named.inode;
   }
-  if (run.newDirFileLock < 0) return true;
-  FileInfo held;
-  return host.handleInfo(run.newDirFileLock, held).ok() && held.device == named.device &&
-         held.inode == named.inode;
+  if (!same && why != nullptr) *why = std::move(cause);
+  return same;
 }
 
 void releaseLock(platform::HostFiles& host, files::RunState& run) {
@@ -117,10 +124,12 @@ void makeBackupDurable(platform::HostFiles& host) {
   const platform::HandleResult handle =
       host.openExisting(backupPath, FileAccess::readOnly, LinkRule::refuse);
   if (handle.failure() == HostFailure::notFound) return;
-  if (!handle.ok()) files::raiseHostError(FileAction::write, handle.failure());
+  if (!handle.ok()) files::raiseHostError(FileAction::write, handle.status(), kDirBackupName);
   const platform::HostStatus synced = host.sync(handle.value());
   host.close(handle.value());
-  if (!synced.ok()) files::raiseHostError(FileAction::write, synced.failure());
+  if (!synced.ok()) {
+    files::raiseHostFailure(FileAction::write, synced, "syncing " + std::string(kDirBackupName));
+  }
 }
 
 }  // namespace
@@ -150,11 +159,11 @@ void openNewDirFile(files::OpenFileTable& table, files::RunState& run, files::Fi
     FileInfo info;
     const platform::HostStatus looked = host.handleInfo(earlier.value(), info);
     host.close(earlier.value());
-    if (!looked.ok()) files::raiseHostError(FileAction::openForWriting, looked.failure());
+    if (!looked.ok()) files::raiseHostError(FileAction::openForWriting, looked, kDirFileName);
     permissions = info.permissions;
   } else if (earlier.failure() != HostFailure::notFound) {
     files::raiseOpenFailure(table, dirPath, kDirFileName, LinkRule::refuse,
-                            FileAction::openForWriting, earlier.failure());
+                            FileAction::openForWriting, earlier.status());
   }
 
   // A run before this one may have left a new DIR file unfinished; this run's
@@ -171,9 +180,11 @@ void openNewDirFile(files::OpenFileTable& table, files::RunState& run, files::Fi
     }
   }
   if (!created.ok()) {
+    // The cause names the file that could not be made.
     files::raiseOpenFailure(table, dirPath, kDirFileName, LinkRule::refuse, FileAction::create,
-                            created.failure());
+                            created.status(), files::lastComponent(path));
   }
+  const std::string newFileName(files::lastComponent(path));
   const int handle = created.value();
   const platform::HandleResult lock = host.lockFile(path);
   run.newDirFilePath = path;
@@ -184,10 +195,12 @@ void openNewDirFile(files::OpenFileTable& table, files::RunState& run, files::Fi
     if (!given.ok()) {
       host.close(handle);
       discardNewDirFile(host, run);
-      files::raiseHostError(FileAction::create, given.failure());
+      files::raiseHostFailure(FileAction::create, given,
+                              "setting the permissions of " + newFileName);
     }
   }
-  table.add(number, std::make_unique<files::TextWriter>(fullPath.dosPath, handle, false));
+  table.add(number,
+            std::make_unique<files::TextWriter>(fullPath.dosPath, newFileName, handle, false));
 }
 
 void putNewDirFileInPlace(files::OpenFileTable& table, files::RunState& run) {
@@ -199,20 +212,30 @@ void putNewDirFileInPlace(files::OpenFileTable& table, files::RunState& run) {
   // Closing writes out what is buffered, and a failure then closes every file
   // all the same, as the end of any listing does.
   table.closeAllFiles();
-  if (!stillTheRunsFile(host, run)) errors::raiseError(base::ErrorCode::pathFileAccessError);
+  errors::FailureCause notTheRuns;
+  if (!stillTheRunsFile(host, run, &notTheRuns)) {
+    errors::raiseError(base::ErrorCode::pathFileAccessError, {.cause = std::move(notTheRuns)});
+  }
+  const std::string newFileName(files::lastComponent(run.newDirFilePath));
   const platform::HandleResult written =
       host.openExisting(run.newDirFilePath, FileAccess::readOnly, LinkRule::refuse);
-  if (!written.ok()) files::raiseHostError(FileAction::write, written.failure());
+  if (!written.ok()) files::raiseHostError(FileAction::write, written.status(), newFileName);
   const platform::HostStatus synced = host.sync(written.value());
   host.close(written.value());
-  if (!synced.ok()) files::raiseHostError(FileAction::write, synced.failure());
+  if (!synced.ok()) files::raiseHostFailure(FileAction::write, synced, "syncing " + newFileName);
   makeBackupDurable(host);
   const platform::HostStatus renamed = host.rename(run.newDirFilePath, run.dirHostPath);
-  if (!renamed.ok()) files::raiseHostError(FileAction::write, renamed.failure());
+  if (!renamed.ok()) {
+    files::raiseHostFailure(FileAction::write, renamed,
+                            "renaming " + newFileName + " to " + std::string(kDirFileName));
+  }
   run.newDirFilePath.clear();
   releaseLock(host, run);
   const platform::HostStatus listed = host.syncDirectory(files::directoryOf(run.dirHostPath));
-  if (!listed.ok()) files::raiseHostError(FileAction::write, listed.failure());
+  if (!listed.ok()) {
+    files::raiseHostFailure(FileAction::write, listed,
+                            "syncing the directory of " + std::string(kDirFileName));
+  }
 }
 
 void discardNewDirFile(platform::HostFiles& host, files::RunState& run) noexcept {

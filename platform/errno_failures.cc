@@ -1,6 +1,8 @@
 #include "platform/errno_failures.h"
 
 #include <cerrno>
+#include <cstring>
+#include <string>
 
 namespace platform {
 
@@ -53,6 +55,58 @@ HostFailure failureOfErrno(int errnoValue) {
     default:
       return HostFailure::other;
   }
+}
+
+int usualSystemError(HostFailure failure) {
+  switch (failure) {
+    case HostFailure::none:
+      return 0;
+    case HostFailure::notFound:
+      return ENOENT;
+    case HostFailure::notADirectory:
+      return ENOTDIR;
+    case HostFailure::exists:
+      return EEXIST;
+    case HostFailure::isDirectory:
+      return EISDIR;
+    case HostFailure::linkRefused:
+      return ELOOP;
+    case HostFailure::accessRefused:
+      return EACCES;
+    case HostFailure::sharingRefused:
+      return ETXTBSY;
+    case HostFailure::writeProtected:
+      return EROFS;
+    case HostFailure::diskFull:
+      return ENOSPC;
+    case HostFailure::fileTooLarge:
+      return EFBIG;
+    case HostFailure::noFreeHandle:
+      return EMFILE;
+    case HostFailure::notReady:
+      return ENOMEDIUM;
+    case HostFailure::unknownMedium:
+      return EMEDIUMTYPE;
+    case HostFailure::deviceError:
+      return EIO;
+    case HostFailure::noSuchDevice:
+      return ENXIO;
+    case HostFailure::nameTooLong:
+      return ENAMETOOLONG;
+    case HostFailure::badPosition:
+      return ESPIPE;
+    case HostFailure::heldByAnother:
+      return EWOULDBLOCK;
+    case HostFailure::other:
+      break;
+  }
+  return EOPNOTSUPP;
+}
+
+std::string systemErrorText(int systemError) {
+  // The GNU strerror_r: the text may be a static one rather than the buffer.
+  char buffer[256];
+  return ::strerror_r(systemError, buffer, sizeof buffer);
 }
 
 }  // namespace platform

@@ -14,6 +14,8 @@ namespace platform {
 //   nameTooLong, ESPIPE/EOVERFLOW/EINVAL badPosition, anything else other.
 // 0 is none. A refused directory lock is told apart where it is taken: it is
 // heldByAnother, though its errno is the one of a sharing refusal.
+// usualSystemError (host_status.h) goes the other way, one errno value a kind,
+// and failureOfErrno gives the kind back for each (heldByAnother aside).
 HostFailure failureOfErrno(int errnoValue);
 
 }  // namespace platform

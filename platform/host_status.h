@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <string>
 
 namespace platform {
 
@@ -30,18 +31,36 @@ enum class HostFailure : std::uint8_t {
   other,           // any other reason
 };
 
-// The outcome of a host call that gives no value: nothing failed, or why.
+// The system error number a failure of this kind most often comes with, for a
+// failure that was named without one (a transfer the disk took only part of,
+// a planted failure of a test): ENOSPC for diskFull, EIO for deviceError, and
+// so on; 0 for none.
+int usualSystemError(HostFailure failure);
+
+// The system's own text for a system error number ("No space left on device").
+std::string systemErrorText(int systemError);
+
+// The outcome of a host call that gives no value: nothing failed, or why: the
+// kind, and the system's error number where the host gave one.
 class HostStatus {
  public:
   constexpr HostStatus() = default;
   constexpr HostStatus(HostFailure failure) : failure_(failure) {}
+  constexpr HostStatus(HostFailure failure, int systemError)
+      : failure_(failure), systemError_(failure == HostFailure::none ? 0 : systemError) {}
 
   constexpr bool ok() const { return failure_ == HostFailure::none; }
   constexpr HostFailure failure() const { return failure_; }
-  constexpr bool operator==(const HostStatus&) const = default;
+  // The host's error number (an errno value), or the usual one of the kind
+  // when none was given; 0 when nothing failed.
+  int systemError() const { return systemError_ != 0 ? systemError_ : usualSystemError(failure_); }
+  bool operator==(const HostStatus& other) const {
+    return failure_ == other.failure_ && systemError() == other.systemError();
+  }
 
  private:
   HostFailure failure_ = HostFailure::none;
+  int systemError_ = 0;
 };
 
 // A value (an open handle, a count of bytes moved), or why there is none.
@@ -49,17 +68,18 @@ template <typename Value>
 class HostResult {
  public:
   constexpr HostResult(Value value) : value_(value) {}
-  constexpr HostResult(HostFailure failure) : failure_(failure) {}
+  constexpr HostResult(HostFailure failure) : status_(failure) {}
+  constexpr HostResult(HostStatus status) : status_(status) {}
 
-  constexpr bool ok() const { return failure_ == HostFailure::none; }
-  constexpr HostFailure failure() const { return failure_; }
-  constexpr HostStatus status() const { return failure_; }
+  constexpr bool ok() const { return status_.ok(); }
+  constexpr HostFailure failure() const { return status_.failure(); }
+  constexpr HostStatus status() const { return status_; }
   // Meaningful only when ok().
   constexpr Value value() const { return value_; }
 
  private:
   Value value_{};
-  HostFailure failure_ = HostFailure::none;
+  HostStatus status_;
 };
 
 // An open handle of the host.

@@ -19,8 +19,8 @@
 namespace platform {
 namespace {
 
-// What the last failed call's errno stands for.
-HostFailure lastFailure() { return failureOfErrno(errno); }
+// What the last failed call's errno stands for, with the errno itself.
+HostStatus lastFailure() { return HostStatus(failureOfErrno(errno), errno); }
 
 int accessFlags(FileAccess access) {
   switch (access) {
@@ -104,7 +104,7 @@ HandleResult openWith(const std::string& path, int flags, mode_t mode = 0666) {
   if (handle < 0) return lastFailure();
   struct stat status;
   if (::fstat(handle, &status) != 0) {
-    const HostFailure failure = lastFailure();
+    const HostStatus failure = lastFailure();
     ::close(handle);
     return failure;
   }
@@ -260,7 +260,8 @@ HandleResult takeLock(int handle) {
   for (;;) {
     if (::flock(handle, LOCK_EX | LOCK_NB) == 0) return handle;
     if (errno == EINTR) continue;
-    const HostFailure failure = errno == EWOULDBLOCK ? HostFailure::heldByAnother : lastFailure();
+    const HostStatus failure =
+        errno == EWOULDBLOCK ? HostStatus(HostFailure::heldByAnother, errno) : lastFailure();
     ::close(handle);
     return failure;
   }
@@ -295,7 +296,7 @@ HostStatus PosixHostFiles::fileNote(const std::string& path, std::string_view na
     const ssize_t size = ::getxattr(path.c_str(), attribute.c_str(), nullptr, 0);
     if (size < 0) {
       text.clear();
-      return errno == ENODATA ? HostStatus() : HostStatus(lastFailure());
+      return errno == ENODATA ? HostStatus() : lastFailure();
     }
     text.resize(static_cast<std::size_t>(size));
     const ssize_t got = ::getxattr(path.c_str(), attribute.c_str(), text.data(), text.size());
@@ -345,12 +346,12 @@ void startWriteback(int target, off_t copied, off_t& flushed) {
 HostStatus PosixHostFiles::copyFile(const std::string& from, const std::string& to,
                                     CopyOutcome* outcome) {
   const HandleResult opened = openWith(from, O_RDONLY);
-  if (!opened.ok()) return opened.failure();
+  if (!opened.ok()) return opened.status();
   const int source = opened.value();
   std::string temporary = to + std::string(kCopyInProgress) + "XXXXXX";
   int target = ::mkostemp(temporary.data(), O_CLOEXEC);
   if (target < 0) {
-    const HostFailure failure = lastFailure();
+    const HostStatus failure = lastFailure();
     ::close(source);
     return failure;
   }
@@ -372,13 +373,13 @@ HostStatus PosixHostFiles::copyFile(const std::string& from, const std::string& 
   for (;;) {
     const CountResult got = read(source, buffer.get(), kBufferSize);
     if (!got.ok()) {
-      result = got.failure();
+      result = got.status();
       break;
     }
     if (got.value() == 0) break;
     const CountResult put = write(target, buffer.get(), static_cast<std::size_t>(got.value()));
     if (!put.ok()) {
-      result = put.failure();
+      result = put.status();
       break;
     }
     // The disk took only part: it is full.
@@ -443,7 +444,7 @@ HostStatus PosixHostFiles::listDirectory(const std::string& path, std::vector<st
     }
     errno = 0;
   }
-  return failureOfErrno(errno);
+  return HostStatus(failureOfErrno(errno), errno);
 }
 
 }  // namespace platform

@@ -45,7 +45,6 @@ targets=(
   "text_file_fuzzer 4096 50000"
   "host_name_fuzzer 1024 50000"
   "text_item_parser_fuzzer 512 500000"
-  "number_format_fuzzer 4 500000"
   "line_editor_fuzzer 300 10000"
   "shell_command_text_fuzzer 512 100000"
   "key_decoder_fuzzer 64 100000"

@@ -74,13 +74,15 @@ CommandOutcome HostCommandInterpreter::run(std::string_view commandText) {
     platform::endAsRequested(*outcome.endRequest);
   }
 
+  // The system's reason, where the runner had one, goes with the code.
+  const errors::FailureCause cause{"starting " + program, outcome.startErrno};
   switch (outcome.startFailure) {
     case platform::StartFailure::none:
       break;
     case platform::StartFailure::noMemory:
-      errors::raiseError(base::ErrorCode::outOfMemory);
+      errors::raiseError(base::ErrorCode::outOfMemory, {.cause = cause});
     case platform::StartFailure::other:
-      errors::refuseArgument();
+      errors::raiseError(base::ErrorCode::illegalFunctionCall, {.cause = cause});
   }
   if (console_.cursorRow() > console_.textWindow().bottom) console_.lineAdvance();
   CommandOutcome result;

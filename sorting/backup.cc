@@ -4,6 +4,7 @@
 
 #include "console/text_values.h"
 #include "files/file_opening.h"
+#include "files/host_error.h"
 #include "files/host_name.h"
 #include "platform/deferred_signals.h"
 
@@ -50,9 +51,15 @@ BackupCopy backUpListFile(platform::HostFiles& host, std::string_view listName,
   // The copy is written beside its name and renamed into place: a request to
   // end the program waits for it, so no half-made copy is left behind.
   const platform::DeferredSignals copying;
-  if (host.copyFile(listHostPath, target, &outcome).ok() &&
-      outcome.source.kind == platform::FileKind::regular &&
-      outcome.bytesCopied == outcome.source.size) {
+  const platform::HostStatus copied = host.copyFile(listHostPath, target, &outcome);
+  const std::string operation =
+      "copying " + std::string(listName) + ".lst to " + backupName(listName);
+  if (!copied.ok()) {
+    backup.failure = files::hostCause(copied, operation);
+  } else if (outcome.source.kind != platform::FileKind::regular ||
+             outcome.bytesCopied != outcome.source.size) {
+    backup.failure = {operation + ": the list changed while it was copied", 0};
+  } else {
     backup.made = true;
     backup.path = target;
     backup.source = outcome.source;

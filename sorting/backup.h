@@ -3,6 +3,7 @@
 #include <string>
 #include <string_view>
 
+#include "errors/raise.h"
 #include "platform/host_files.h"
 
 namespace sorting {
@@ -23,6 +24,9 @@ struct BackupCopy {
   std::string path;
   // The list file as it was copied.
   platform::FileInfo source;
+  // Why the copy was not made, or could not be found again, for the failure
+  // that follows.
+  errors::FailureCause failure;
 };
 
 // Copies the list file at `listHostPath` (the file the record open will open)

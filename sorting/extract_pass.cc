@@ -5,6 +5,7 @@
 #include "console/work_frame.h"
 #include "errors/raise.h"
 #include "files/file_opening.h"
+#include "files/host_error.h"
 #include "files/host_name.h"
 #include "files/quoted_line.h"
 #include "files/record_file.h"
@@ -54,7 +55,10 @@ void prepareList(console::Console& console, files::OpenFileTable& table,
   if (sort.listMustExist) {
     platform::FileInfo info;
     if (host.pathInfo(sort.listHostPath, info).ok() && info.kind == platform::FileKind::missing) {
-      errors::raiseError(base::ErrorCode::fileNotFound);
+      errors::raiseError(base::ErrorCode::fileNotFound,
+                         {.cause = files::hostCause(platform::HostFailure::notFound,
+                                                    files::actionOn(files::FileAction::openRecord,
+                                                                    variables.listFileName))});
     }
   }
   files::refuseSpecialFile(host, sort.listHostPath, variables.listFileName,

@@ -42,20 +42,21 @@ int openList(platform::HostFiles& host, const std::string& path, std::string_vie
       }
     }
   }
-  if (!handle.ok()) files::raiseHostError(FileAction::openRecord, handle.failure());
+  if (!handle.ok()) files::raiseHostError(FileAction::openRecord, handle.status(), listFileName);
   return handle.value();
 }
 
 // The bytes of the backup over the list, the list cut to the backup's length.
 // False when the backup ended before `size` bytes (it shrank meanwhile).
 // False too when `backupFile` is given and the backup opened is another file.
-bool putBack(platform::HostFiles& host, const std::string& backup, const std::string& list,
-             std::string_view listFileName, std::int64_t size,
+// `backupShownAs` names the backup in a failure's cause.
+bool putBack(platform::HostFiles& host, const std::string& backup, std::string_view backupShownAs,
+             const std::string& list, std::string_view listFileName, std::int64_t size,
              std::optional<FileIdentity> backupFile = std::nullopt) {
   Handles handles{host};
   const HandleResult from =
       host.openExisting(backup, FileAccess::readOnly, platform::LinkRule::refuse);
-  if (!from.ok()) files::raiseHostError(FileAction::openForReading, from.failure());
+  if (!from.ok()) files::raiseHostError(FileAction::openForReading, from.status(), backupShownAs);
   handles.from = from.value();
   if (backupFile) {
     platform::FileInfo opened;
@@ -73,19 +74,25 @@ bool putBack(platform::HostFiles& host, const std::string& backup, const std::st
   std::int64_t position = 0;
   while (position < size) {
     const platform::CountResult got = host.read(handles.from, buffer.get(), kPiece);
-    if (!got.ok()) files::raiseHostError(FileAction::read, got.failure());
+    if (!got.ok()) files::raiseHostError(FileAction::read, got.status(), backupShownAs);
     if (got.value() == 0) break;
     const platform::CountResult put =
         host.writeAt(handles.to, buffer.get(), static_cast<std::size_t>(got.value()), position);
-    if (!put.ok()) files::raiseHostError(FileAction::positionedWrite, put.failure());
-    if (put.value() < got.value()) errors::raiseError(base::ErrorCode::diskFull);
+    if (!put.ok()) files::raiseHostError(FileAction::positionedWrite, put.status(), listFileName);
+    if (put.value() < got.value()) {
+      // The file system took only part: the disk is full.
+      files::raiseHostError(FileAction::positionedWrite, HostFailure::diskFull, listFileName);
+    }
     position += put.value();
   }
   if (position != size) return false;
   const platform::HostStatus cut = host.truncate(handles.to, size);
-  if (!cut.ok()) files::raiseHostError(FileAction::write, cut.failure());
+  if (!cut.ok()) files::raiseHostError(FileAction::write, cut, listFileName);
   const platform::HostStatus synced = host.sync(handles.to);
-  if (!synced.ok()) files::raiseHostError(FileAction::positionedWrite, synced.failure());
+  if (!synced.ok()) {
+    files::raiseHostFailure(FileAction::positionedWrite, synced,
+                            "syncing " + std::string(listFileName));
+  }
   return true;
 }
 
@@ -134,7 +141,8 @@ bool undoFromMarker(platform::HostFiles& host, const std::string& marker,
     errors::raiseError(base::ErrorCode::backupDoesNotMatchMarker,
                        {.subject = std::string(listFileName)});
   }
-  if (!putBack(host, backup, listHostPath, listFileName, *found.backupSize, found.backupFile)) {
+  if (!putBack(host, backup, backupShownAs, listHostPath, listFileName, *found.backupSize,
+               found.backupFile)) {
     errors::raiseError(base::ErrorCode::backupDoesNotMatchMarker, {.subject = backupShownAs});
   }
   removeMarker(host, marker);
@@ -150,7 +158,7 @@ bool markerNamesList(platform::HostFiles& host, const std::string& marker,
                      const std::string& listHostPath) {
   platform::FileInfo markerInfo;
   const platform::HostStatus looked = host.linkInfo(marker, markerInfo);
-  if (!looked.ok()) files::raiseHostError(FileAction::openForReading, looked.failure());
+  if (!looked.ok()) files::raiseHostError(FileAction::openForReading, looked, marker);
   if (markerInfo.kind == platform::FileKind::missing) return false;
   if (markerInfo.kind != platform::FileKind::regular) return false;
   const MarkerFound found = readMarker(host, marker);
@@ -193,7 +201,7 @@ void undoFailedRewrite(platform::HostFiles& host, const std::string& backupPath,
                        std::int64_t backupSize, const std::string& listHostPath,
                        std::string_view listFileName, const std::string& markerPath) noexcept {
   try {
-    if (putBack(host, backupPath, listHostPath, listFileName, backupSize)) {
+    if (putBack(host, backupPath, backupPath, listHostPath, listFileName, backupSize)) {
       removeMarker(host, markerPath);
       removeMarkerNote(host, listHostPath);
     }

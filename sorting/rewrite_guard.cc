@@ -10,9 +10,14 @@ void checkRewrite(const BackupCopy& backup, const platform::FileInfo& backupNow,
                   const SortedLines& lines, const shell::CommandOutcome& sortOutcome,
                   const platform::FileInfo& listNow, std::string_view listFileName) {
   using base::ErrorCode;
-  if (!backup.made || backupNow.kind != platform::FileKind::regular ||
-      backupNow.size != backup.source.size) {
-    errors::raiseError(ErrorCode::backupMissing);
+  if (!backup.made) errors::raiseError(ErrorCode::backupMissing, {.cause = backup.failure});
+  if (backupNow.kind != platform::FileKind::regular || backupNow.size != backup.source.size) {
+    errors::FailureCause cause = backup.failure;
+    if (!cause.known()) {
+      cause = {
+          "the backup of " + std::string(listFileName) + " is no longer the copy this run made", 0};
+    }
+    errors::raiseError(ErrorCode::backupMissing, {.cause = std::move(cause)});
   }
   if (lines.extracted != lines.given) errors::raiseError(ErrorCode::workFilesDiffer);
   if (lines.complete != lines.given || lines.read != lines.given) {

@@ -89,7 +89,9 @@ std::string markerText(std::string_view listFileName, std::string_view backupNam
 MarkerFound readMarker(platform::HostFiles& host, const std::string& path) {
   MarkerFound found;
   const platform::HostStatus looked = host.linkInfo(path, found.file);
-  if (!looked.ok()) files::raiseHostError(FileAction::openForReading, looked.failure());
+  if (!looked.ok()) {
+    files::raiseHostError(FileAction::openForReading, looked, files::lastComponent(path));
+  }
   if (found.file.kind == platform::FileKind::missing) return found;
   found.present = true;
   if (found.file.kind != platform::FileKind::regular) return found;
@@ -153,36 +155,56 @@ void writeMarker(platform::HostFiles& host, const std::string& path, std::string
     errors::raiseError(base::ErrorCode::workFileNotOwn,
                        {.subject = std::string(files::lastComponent(temporary)) + reason});
   }
+  const std::string temporaryName(files::lastComponent(temporary));
+  const std::string name(files::lastComponent(path));
   // No free inode, no room in the directory: the disk is full.
   if (handle.failure() == platform::HostFailure::diskFull) {
-    errors::raiseError(base::ErrorCode::diskFull);
+    errors::raiseError(base::ErrorCode::diskFull,
+                       {.cause = files::hostCause(handle.status(), "creating " + temporaryName)});
   }
-  if (!handle.ok()) files::raiseHostError(FileAction::create, handle.failure());
+  if (!handle.ok()) files::raiseHostError(FileAction::create, handle.status(), temporaryName);
   const platform::CountResult written = host.write(handle.value(), text.data(), text.size());
   platform::HostStatus result = written.status();
+  std::string operation = "writing " + temporaryName;
   const bool cameShort = written.ok() && written.value() < static_cast<std::int64_t>(text.size());
-  if (result.ok() && !cameShort) result = host.sync(handle.value());
+  if (cameShort) result = platform::HostFailure::diskFull;  // the disk took only part
+  if (result.ok()) {
+    result = host.sync(handle.value());
+    operation = "syncing " + temporaryName;
+  }
   const platform::HostStatus closed = host.close(handle.value());
-  if (result.ok() && !cameShort) result = closed;
-  if (result.ok() && !cameShort) result = host.rename(temporary, path);
-  if (!result.ok() || cameShort) {
+  if (result.ok()) {
+    result = closed;
+    operation = "closing " + temporaryName;
+  }
+  if (result.ok()) {
+    result = host.rename(temporary, path);
+    operation = "renaming " + temporaryName + " to " + name;
+  }
+  if (!result.ok()) {
     host.unlink(temporary);
-    if (cameShort) errors::raiseError(base::ErrorCode::diskFull);
-    files::raiseHostError(FileAction::write, result.failure());
+    if (cameShort) {
+      errors::raiseError(base::ErrorCode::diskFull,
+                         {.cause = files::hostCause(result, std::move(operation))});
+    }
+    files::raiseHostFailure(FileAction::write, result, std::move(operation));
   }
   result = host.syncDirectory(files::directoryOf(path));
   if (!result.ok()) {
     // Not known to be on the disk: it goes again, and nothing is rewritten.
     host.unlink(path);
-    files::raiseHostError(FileAction::write, result.failure());
+    files::raiseHostFailure(FileAction::write, result, "syncing the directory of " + name);
   }
 }
 
 void removeMarker(platform::HostFiles& host, const std::string& path) {
+  const std::string name(files::lastComponent(path));
   platform::HostStatus result = host.unlink(path);
-  if (!result.ok()) files::raiseHostError(FileAction::remove, result.failure());
+  if (!result.ok()) files::raiseHostError(FileAction::remove, result, name);
   result = host.syncDirectory(files::directoryOf(path));
-  if (!result.ok()) files::raiseHostError(FileAction::remove, result.failure());
+  if (!result.ok()) {
+    files::raiseHostFailure(FileAction::remove, result, "syncing the directory of " + name);
+  }
 }
 
 platform::HostStatus noteMarkerOnList(platform::HostFiles& host, const std::string& listHostPath,

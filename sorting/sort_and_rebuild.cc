@@ -8,6 +8,7 @@
 #include "console/text_values.h"
 #include "console/work_frame.h"
 #include "errors/raise.h"
+#include "files/host_error.h"
 #include "files/record_file.h"
 #include "files/text_file.h"
 #include "platform/deferred_signals.h"
@@ -78,9 +79,15 @@ std::optional<std::string> startRewrite(files::OpenFileTable& table,
                                         const SortedLines& lines) {
   platform::HostFiles& host = table.host();
   platform::FileInfo backupNow;
-  if (sort.backup.made) host.linkInfo(sort.backup.path, backupNow);
+  BackupCopy backup = sort.backup;
+  if (backup.made) {
+    const platform::HostStatus looked = host.linkInfo(backup.path, backupNow);
+    if (!looked.ok()) {
+      backup.failure = files::hostCause(looked, "looking up " + backupName(variables.listName));
+    }
+  }
   const platform::FileInfo list = files::recordFileInfo(table, kListFile);
-  checkRewrite(sort.backup, backupNow, lines, sort.sortOutcome, list, variables.listFileName);
+  checkRewrite(backup, backupNow, lines, sort.sortOutcome, list, variables.listFileName);
   if (!files::recordFileWritable(table, kListFile)) return std::nullopt;
   const std::string marker = markerPath(host, variables.listName, sort.listHostPath);
   // The note goes on first and off last: wherever the marker is, the note
@@ -90,7 +97,9 @@ std::optional<std::string> startRewrite(files::OpenFileTable& table,
   const platform::HostStatus noted = noteMarkerOnList(host, sort.listHostPath, marker);
   if (noted.failure() == platform::HostFailure::diskFull) {
     removeMarkerNote(host, sort.listHostPath);
-    errors::raiseError(base::ErrorCode::diskFull);
+    errors::raiseError(
+        base::ErrorCode::diskFull,
+        {.cause = files::hostCause(noted, "noting the marker on " + variables.listFileName)});
   }
   try {
     writeMarker(host, marker,
@@ -124,12 +133,11 @@ void rebuildList(console::Console& console, files::OpenFileTable& table, files::
 }
 
 // Rewrites the list in place from "sortdir4" (file 2), the list open as file
-// 3, and leaves every file closed. While it works, a request to end the
-// program (a closed terminal, a kill other than SIGKILL) waits until the list is
-// whole again; a failure puts the old order back.
+// 3, and leaves every file closed; a failure puts the old order back. Its
+// caller holds back requests to end the program (a closed terminal, a kill
+// other than SIGKILL) until the list is whole again and the work files gone.
 void rewriteList(console::Console& console, files::OpenFileTable& table, files::RunState& variables,
                  const SortState& sort, const SortedLines& lines) {
-  const platform::DeferredSignals rewriting;
   const std::optional<std::string> marker = startRewrite(table, variables, sort, lines);
   try {
     rebuildList(console, table, variables, lines);

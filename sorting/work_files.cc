@@ -7,6 +7,7 @@
 #include "files/file_deletion.h"
 #include "files/file_opening.h"
 #include "files/full_path.h"
+#include "files/host_error.h"
 #include "files/host_name.h"
 #include "files/own_file.h"
 #include "platform/host_files.h"
@@ -17,14 +18,23 @@ void deleteWorkFiles(files::OpenFileTable& table) {
   std::array<files::FullPath, kWorkFileNames.size()> fullPaths;
   std::array<bool, kWorkFileNames.size()> present{};
   bool anyPresent = false;
+  // None there: the cause is the first look that failed, if one did.
+  errors::FailureCause noneFound = files::hostCause(platform::HostFailure::notFound,
+                                                    "deleting " + std::string(kWorkFileNames[0]));
+  bool lookFailed = false;
   for (std::size_t i = 0; i < kWorkFileNames.size(); ++i) {
     fullPaths[i] = files::makeFullPath(table.host(), kWorkFileNames[i]);
-    present[i] = files::existsAsOrdinaryFile(table, fullPaths[i]);
+    platform::HostStatus looked;
+    present[i] = files::existsAsOrdinaryFile(table, fullPaths[i], &looked);
     anyPresent = anyPresent || present[i];
+    if (!looked.ok() && !lookFailed) {
+      lookFailed = true;
+      noneFound = files::hostCause(looked, "looking up " + std::string(kWorkFileNames[i]));
+    }
   }
-  if (!anyPresent) errors::raiseError(base::ErrorCode::fileNotFound);
+  if (!anyPresent) errors::raiseError(base::ErrorCode::fileNotFound, {.cause = noneFound});
   for (std::size_t i = 0; i < kWorkFileNames.size(); ++i) {
-    if (present[i]) files::deleteFile(table, fullPaths[i]);
+    if (present[i]) files::deleteFile(table, fullPaths[i], kWorkFileNames[i]);
   }
 }
 
@@ -51,7 +61,7 @@ void removeStaleWorkFile(files::OpenFileTable& table, std::string_view name) {
       }
       continue;
     }
-    files::deleteFile(table, resolved.fullPath);
+    files::deleteFile(table, resolved.fullPath, name);
   }
 }
 
