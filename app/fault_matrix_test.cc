@@ -1,8 +1,11 @@
 // Every host file operation of a whole run, failing in every way a disk fails,
-// once and for good: what the user is told, and what becomes of the list. The
-// expected outcomes are kept in fault_matrix.txt beside this file, so that any
-// change of outcome shows in review; READFIL5_WRITE_FAULT_MATRIX=path writes
-// the outcomes found to that path instead of comparing.
+// once and for good: what the user is told, what the program did next, and what
+// becomes of the list and of the DIR listing. fault_matrix.txt beside this file
+// states for every case the outcome that is right, in a small closed set of
+// classes; the test tells each class from what the run left (the files, the
+// screen, the next run), compares it with the row column by column, and checks
+// that what the row states really holds. READFIL5_WRITE_FAULT_MATRIX=path
+// writes the outcomes found to that path instead of comparing.
 
 #include <gtest/gtest.h>
 
@@ -18,11 +21,14 @@
 #include <string>
 #include <vector>
 
+#include "app/cause_line.h"
+#include "app/fault_matrix_outcome.h"
+#include "app/fault_matrix_terminal.h"
 #include "app/program.h"
 #include "platform/fake_host_files.h"
-#include "platform/host_status.h"
 #include "platform/posix_child_process.h"
 #include "platform/terminal.h"
+#include "test_support/file_bytes.h"
 #include "test_support/list_records.h"
 #include "test_support/temporary_directory.h"
 
@@ -43,66 +49,14 @@ const std::string kList = record("GOLF") + record("CHARLIE") + record("ECHO") + 
 const std::string kSorted = record("ALPHA") + record("BRAVO") + record("CHARLIE") +
                             record("DELTA") + record("ECHO") + record("FOXTROT") + record("GOLF");
 
-// Answers every prompt as a user would who wants the list sorted and listed:
-// Enter at the first name prompt, "y" at the first print question; after a
-// failure, "n", and a break at a second name prompt. Keeps the messages that
-// row 23 showed at every wait.
-class AnsweringTerminal final : public platform::Terminal {
- public:
-  bool interactive() const override { return false; }
-  void changed(const platform::ScreenSource&) override {}
-  void present(const platform::ScreenImage& screen) override {
-    last_ = screen;
-    const std::string message = row(23);
-    if (isTrapMessage(message) && (messages.empty() || messages.back() != message)) {
-      messages.push_back(message);
-    }
-  }
-  void bell() override {}
-  platform::Key waitKey() override {
-    if (keys_.empty()) {
-      const bool atName = row(10).find("(C/R for dir)") != std::string::npos &&
-                          row(12).find("Do you want") == std::string::npos;
-      if (atName) {
-        keys_ = namePrompts_++ == 0 ? "\r" : "\x03";
-      } else {
-        keys_ = printPrompts_++ == 0 ? "y\r" : "n\r";
-      }
-    }
-    const char key = keys_.front();
-    keys_.erase(0, 1);
-    return platform::Key::character(static_cast<std::uint8_t>(key));
-  }
-  std::optional<platform::Key> peekKey() override {
-    if (keys_.empty()) return std::nullopt;
-    return platform::Key::character(static_cast<std::uint8_t>(keys_.front()));
-  }
-  void discardKeys() override { keys_.clear(); }
-  void pause(std::chrono::milliseconds) override {}
-  void finish(const platform::ScreenImage& screen) override { present(screen); }
+// The DIR file of an earlier run, there before every run: one row, made here
+// from its character codes so that no listing of this run can look like it.
+const std::string kEarlierDir = "\xC9" + std::string(78, '\xCD') + "\xBB\r\n" + "\xBA 1  " +
+                                std::string(34, 'E') + " 2  " + std::string(33, 'F') + " \xBA\r\n" +
+                                "\xC8" + std::string(78, '\xCD') + "\xBC\r\n";
 
-  std::string row(int number) const {
-    std::string text;
-    for (int column = 1; column <= 80; ++column) {
-      const auto code = static_cast<char>(last_.at(number, column).code);
-      text += code == '\0' ? ' ' : code;
-    }
-    return text.substr(0, text.find_last_not_of(' ') + 1);
-  }
-
-  std::vector<std::string> messages;
-
- private:
-  static bool isTrapMessage(const std::string& text) {
-    return text.find("ERROR") != std::string::npos ||
-           text.find("dont know the error") != std::string::npos;
-  }
-
-  platform::ScreenImage last_;
-  std::string keys_;
-  int namePrompts_ = 0;
-  int printPrompts_ = 0;
-};
+// What a run that finds a cut-off rewrite shows on row 25.
+constexpr std::string_view kRestoredNotice = "put back from its backup";
 
 // The real shell and sort, or a start that fails for the given commands.
 class CommandRunner final : public platform::ChildProcessRunner {
@@ -153,6 +107,7 @@ const char* nameOf(HostCall call) {
       {HostCall::read, "read"},
       {HostCall::write, "write"},
       {HostCall::truncate, "truncate"},
+      {HostCall::setPermissions, "setPermissions"},
       {HostCall::sync, "sync"},
       {HostCall::close, "close"},
       {HostCall::handleInfo, "handleInfo"},
@@ -184,52 +139,156 @@ struct Operation {
 
 class FaultMatrixTest : public ::testing::Test {
  protected:
+  // What one run left.
   struct Run {
     std::vector<std::string> messages;
-    errors::FailureCause cause;
+    std::vector<std::string> after;
     std::string list;
-    std::string backup;
-    bool backupExists = false;
+    std::optional<std::string> backup;
+    bool markerLeft = false;
+    std::string dir;
+    std::optional<std::string> dirOld;
     std::vector<platform::FakeHostFiles::LoggedCall> calls;
+    errors::FailureCause cause;
+    // With a marker left, the next two runs: one whose sort cannot start
+    // (so that what it restored stays in view), then an ordinary one.
+    bool restoredNoticeShown = false;
+    std::string listAfterRestore;
+    std::string listAfterNextSort;
   };
 
-  // A whole run in a fresh directory, with whatever `prepare` sets up.
-  Run runOnce(const std::function<void(platform::FakeHostFiles&, CommandRunner&)>& prepare,
-              const std::string& list = kList) {
+  static std::optional<std::string> readIfThere(const std::string& path) {
+    if (!std::filesystem::exists(path)) return std::nullopt;
+    return test_support::readFile(path);
+  }
+
+  // A run in the current directory; the terminal is kept in `terminal`.
+  static void runProgram(
+      const std::function<void(platform::FakeHostFiles&, CommandRunner&)>& prepare,
+      FaultMatrixTerminal& terminal, Run* result = nullptr) {
+    platform::FakeHostFiles host;
+    CommandRunner runner;
+    prepare(host, runner);
+    Program program(terminal, host, runner, {"PATH=/usr/bin:/bin"});
+    EXPECT_EQ(program.run(), 0);
+    if (result != nullptr) {
+      result->calls = host.calls();
+      result->cause = program.lastFailureCause();
+    }
+  }
+
+  // A whole run in a fresh directory holding the list and an earlier DIR
+  // file, with whatever `prepare` sets up.
+  Run runOnce(const std::function<void(platform::FakeHostFiles&, CommandRunner&)>& prepare) {
     test_support::TemporaryDirectory directory;
     directory.enter();
-    std::ofstream(directory.file("dir.lst"), std::ios::binary) << list;
+    test_support::writeFile(directory.file("dir.lst"), kList);
+    test_support::writeFile(directory.file("dir"), kEarlierDir);
     Run result;
-    {
-      platform::FakeHostFiles host;
-      CommandRunner runner;
-      AnsweringTerminal terminal;
-      prepare(host, runner);
-      Program program(terminal, host, runner, {"PATH=/usr/bin:/bin"});
-      EXPECT_EQ(program.run(), 0);
-      result.messages = terminal.messages;
-      result.cause = program.lastFailureCause();
-      result.calls = host.calls();
-    }
-    result.list = read(directory.file("dir.lst"));
-    result.backupExists = std::filesystem::exists(directory.file("dir-lst.old"));
-    result.backup = read(directory.file("dir-lst.old"));
-    if (result.list != kList && result.list != kSorted) {
-      // Cut off during the rewrite: the next run must put it right.
-      platform::FakeHostFiles host;
-      CommandRunner runner;
-      AnsweringTerminal terminal;
-      Program program(terminal, host, runner, {"PATH=/usr/bin:/bin"});
-      EXPECT_EQ(program.run(), 0);
-      result.list =
-          read(directory.file("dir.lst")) == kSorted ? "sorted by the next run" : "LOST RECORDS";
+    FaultMatrixTerminal terminal;
+    runProgram(prepare, terminal, &result);
+    result.messages = terminal.messages();
+    result.after = terminal.afterFirstMessage();
+    result.list = test_support::readFile(directory.file("dir.lst"));
+    result.backup = readIfThere(directory.file("dir-lst.old"));
+    result.markerLeft = std::filesystem::exists(directory.file("dir-lst.mrk"));
+    result.dir = test_support::readFile(directory.file("dir"));
+    result.dirOld = readIfThere(directory.file("dir.old"));
+    if (result.markerLeft) {
+      FaultMatrixTerminal restoring;
+      runProgram(
+          [](platform::FakeHostFiles&, CommandRunner& runner) {
+            runner.failFrom = 0;
+            runner.failUntil = 1000;
+          },
+          restoring);
+      result.restoredNoticeShown =
+          restoring.presentedRow(25).find(kRestoredNotice) != std::string::npos;
+      result.listAfterRestore = test_support::readFile(directory.file("dir.lst"));
+      FaultMatrixTerminal sorting;
+      runProgram([](platform::FakeHostFiles&, CommandRunner&) {}, sorting);
+      result.listAfterNextSort = test_support::readFile(directory.file("dir.lst"));
     }
     return result;
   }
 
-  static std::string read(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    return std::string(std::istreambuf_iterator<char>(in), {});
+  // The classes, told from what the run left.
+  static RunOutcome outcomeOf(const Run& run) {
+    RunOutcome outcome;
+    if (!run.messages.empty()) outcome.message = run.messages.front();
+    // The line after the end, without its program name and line feed.
+    const std::string line = causeLine(run.cause);
+    if (!line.empty())
+      outcome.cause = line.substr(line.find(": ") + 2, line.size() - 1 - line.find(": ") - 2);
+    outcome.after = run.after;
+    if (run.markerLeft) {
+      outcome.list = ListOutcome::putBack;
+    } else if (run.list == kList) {
+      outcome.list = ListOutcome::unchanged;
+    } else if (run.list == kSorted) {
+      outcome.list = ListOutcome::sorted;
+    }
+    if (run.dir == kEarlierDir && (!run.dirOld || *run.dirOld == kEarlierDir)) {
+      outcome.listing = ListingOutcome::earlierKept;
+    } else if (isWholeListing(run.dir) && run.dirOld == kEarlierDir) {
+      outcome.listing = ListingOutcome::newComplete;
+    } else if (isListingAfterCutOffStart(run.dir) && run.dirOld == kEarlierDir) {
+      outcome.listing = ListingOutcome::restartedComplete;
+    }
+    return outcome;
+  }
+
+  // What each class promises, checked on the run itself rather than on the
+  // class the run was given: the row's claim must hold.
+  static void expectListClaim(ListOutcome claim, const Run& run, const std::string& row) {
+    SCOPED_TRACE(row);
+    const bool backupIsOldList = run.backup == kList;
+    switch (claim) {
+      case ListOutcome::unchanged:
+        EXPECT_TRUE(run.list == kList)
+            << "the list is not byte for byte the one the run began with";
+        EXPECT_FALSE(run.markerLeft) << "a rewrite marker was left";
+        break;
+      case ListOutcome::sorted:
+        EXPECT_TRUE(run.list == kSorted) << "the list is not the reference sort";
+        EXPECT_FALSE(run.markerLeft) << "a rewrite marker was left";
+        EXPECT_TRUE(backupIsOldList) << "the backup does not hold the old list";
+        break;
+      case ListOutcome::putBack:
+        EXPECT_TRUE(run.markerLeft) << "no rewrite marker was left for the next run";
+        EXPECT_TRUE(backupIsOldList) << "the backup does not hold the old list";
+        EXPECT_TRUE(run.restoredNoticeShown) << "the next run did not say it put the list back";
+        EXPECT_TRUE(run.listAfterRestore == kList) << "the next run did not restore the old list";
+        EXPECT_TRUE(run.listAfterNextSort == kSorted) << "the list was not sorted after that";
+        break;
+      case ListOutcome::damaged:
+        ADD_FAILURE() << "a row may not state a damaged list";
+        break;
+    }
+  }
+
+  static void expectListingClaim(ListingOutcome claim, const Run& run, const std::string& row) {
+    SCOPED_TRACE(row);
+    switch (claim) {
+      case ListingOutcome::earlierKept:
+        EXPECT_TRUE(run.dir == kEarlierDir) << "dir does not hold the earlier listing";
+        EXPECT_TRUE(!run.dirOld || *run.dirOld == kEarlierDir)
+            << "dir.old does not hold the earlier listing";
+        break;
+      case ListingOutcome::newComplete:
+        EXPECT_TRUE(isWholeListing(run.dir)) << "dir is not a whole listing";
+        EXPECT_FALSE(run.dir == kEarlierDir) << "dir is still the earlier listing";
+        EXPECT_TRUE(run.dirOld == kEarlierDir) << "dir.old does not hold the earlier listing";
+        break;
+      case ListingOutcome::restartedComplete:
+        EXPECT_TRUE(isListingAfterCutOffStart(run.dir))
+            << "dir is not the start of a listing followed by a whole one";
+        EXPECT_TRUE(run.dirOld == kEarlierDir) << "dir.old does not hold the earlier listing";
+        break;
+      case ListingOutcome::damaged:
+        ADD_FAILURE() << "a row may not state a damaged listing";
+        break;
+    }
   }
 
   // The operations of a whole run, each (stage, call, path) once: the first
@@ -267,77 +326,134 @@ class FaultMatrixTest : public ::testing::Test {
     if (opens && call.path == "./dir") return "listing";
     return stage;
   }
-
-  // The first message, the cause of the run's last failure in brackets, and
-  // what became of the list.
-  static std::string outcome(const Run& run) {
-    std::string text = run.messages.empty() ? "no message" : run.messages.front();
-    const std::size_t first = text.find_first_not_of(' ');
-    text = first == std::string::npos ? text : text.substr(first);
-    if (run.cause.known()) {
-      text += " [" + run.cause.operation;
-      if (run.cause.systemError != 0)
-        text += ": " + platform::systemErrorText(run.cause.systemError);
-      text += "]";
-    }
-    std::string list = run.list == kList ? "unchanged" : run.list == kSorted ? "sorted" : run.list;
-    std::string line = text + " | list " + list;
-    if (list != "unchanged" && !(run.backupExists && run.backup == kList)) {
-      line += " | BACKUP NOT THE OLD LIST";
-    }
-    return line;
-  }
 };
+
+// The rows of fault_matrix.txt by case, in file order.
+std::vector<MatrixRow> readMatrix(const std::string& path) {
+  std::ifstream in(path);
+  std::vector<MatrixRow> rows;
+  std::string line;
+  while (std::getline(in, line)) {
+    if (line.empty() || line.front() == '#') continue;
+    const std::optional<MatrixRow> row = parseRow(line);
+    EXPECT_TRUE(row.has_value()) << "not a row of eight columns: " << line;
+    if (row) rows.push_back(*row);
+  }
+  return rows;
+}
+
+constexpr std::string_view kHeader =
+    "# Every host operation of a run, failing in every way, once or always, and the\n"
+    "# outcome that is right for it. A run answers Enter at the name prompt, y at the\n"
+    "# first print question, n at later ones and a break at a later name prompt; an\n"
+    "# earlier DIR file is there before it. Columns, separated by ' | ':\n"
+    "#   stage      the pass the operation belongs to\n"
+    "#   operation  the host call and the path it is made on (a command: how it fails)\n"
+    "#   fault      how it fails, once or always\n"
+    "#   message    the first message the trap wrote on row 23, as it wrote it (a\n"
+    "#              longer older text still showing after it is not part of it)\n"
+    "#   cause      the cause of the run's last failure, as the line after the end\n"
+    "#              names it (- when the run knows none)\n"
+    "#   then       what the user saw next: title screen, print offer (the question),\n"
+    "#              listing, again (the same message), other message, end; - without\n"
+    "#              a message\n"
+    "#   list       list unchanged (byte for byte the list the run began with) | list\n"
+    "#              sorted (the reference sort, the backup the old list) | list put\n"
+    "#              back by the next run (a marker left: the next run restores the old\n"
+    "#              list, then sorts)\n"
+    "#   listing    earlier listing kept (dir, and dir.old where there is one, the\n"
+    "#              earlier DIR file whole) | new listing complete (dir a whole listing\n"
+    "#              numbered from 1, dir.old the earlier DIR file)\n";
 
 TEST_F(FaultMatrixTest, EveryOperationFailingInEveryWay) {
   const Run reference = runOnce([](platform::FakeHostFiles&, CommandRunner&) {});
   ASSERT_EQ(reference.list, kSorted);
   ASSERT_TRUE(reference.messages.empty());
+  ASSERT_TRUE(isWholeListing(reference.dir));
 
-  std::ostringstream matrix;
-  matrix << "# stage | operation path | fault, once or always -> first message | list\n";
+  struct Found {
+    std::string key;
+    Run run;
+  };
+  std::vector<Found> found;
   for (const Operation& operation : operationsOf(reference)) {
     for (const HostFailure fault : kFaults) {
       if (fault == HostFailure::none && !isTransfer(operation.call)) continue;
       for (const bool always : {false, true}) {
-        const Run run = runOnce([&](platform::FakeHostFiles& host, CommandRunner&) {
+        Run run = runOnce([&](platform::FakeHostFiles& host, CommandRunner&) {
           if (fault == HostFailure::none) {
             host.shortenTransfer(operation.call, 1, operation.skip, always ? 0 : 1, operation.path);
           } else {
             host.failCall(operation.call, fault, operation.skip, always ? 0 : 1, operation.path);
           }
         });
-        const std::string line = outcome(run);
-        EXPECT_EQ(line.find("LOST"), std::string::npos) << line;
-        EXPECT_EQ(line.find("BACKUP NOT"), std::string::npos) << line;
-        matrix << operation.stage << " | " << nameOf(operation.call) << " " << operation.path
-               << " | " << nameOf(fault) << (always ? " always" : " once") << " -> " << line
-               << "\n";
+        run.calls.clear();
+        const std::string path = operation.path.empty() ? "" : " " + operation.path;
+        found.push_back({operation.stage + " | " + nameOf(operation.call) + path + " | " +
+                             nameOf(fault) + (always ? " always" : " once"),
+                         std::move(run)});
       }
     }
   }
   // The two commands: the sort, and the copy of the DIR file.
   for (const auto& [name, index] : {std::pair{"sort command", 0}, {"copy command", 1}}) {
     for (const bool always : {false, true}) {
-      const Run run = runOnce([&](platform::FakeHostFiles&, CommandRunner& runner) {
+      Run run = runOnce([&](platform::FakeHostFiles&, CommandRunner& runner) {
         runner.failFrom = index;
         runner.failUntil = always ? 1000 : index + 1;
       });
-      matrix << name << " | interpreter does not start" << (always ? " always" : " once") << " -> "
-             << outcome(run) << "\n";
+      found.push_back(
+          {std::string(name) + " | interpreter does not start | " + (always ? "always" : "once"),
+           std::move(run)});
     }
   }
 
   const char* write = std::getenv("READFIL5_WRITE_FAULT_MATRIX");
   if (write != nullptr) {
-    std::ofstream(write) << matrix.str();
+    std::ofstream matrix(write);
+    matrix << kHeader;
+    for (const Found& row : found) {
+      const RunOutcome outcome = outcomeOf(row.run);
+      expectListClaim(outcome.list, row.run, row.key);
+      expectListingClaim(outcome.listing, row.run, row.key);
+      matrix << row.key << " | " << outcomeColumns(outcome) << "\n";
+    }
     GTEST_SKIP() << "written to " << write;
   }
-  const std::string expected = read(FAULT_MATRIX_PATH);
-  EXPECT_TRUE(matrix.str() == expected)
-      << "the outcomes differ from fault_matrix.txt; with READFIL5_WRITE_FAULT_MATRIX=path the "
-         "test writes what it found, for comparing:\n"
-      << matrix.str();
+
+  const std::vector<MatrixRow> expected = readMatrix(FAULT_MATRIX_PATH);
+  std::map<std::string, const MatrixRow*> byKey;
+  for (const MatrixRow& row : expected) byKey[row.key] = &row;
+  std::set<std::string> seen;
+  for (const Found& row : found) {
+    seen.insert(row.key);
+    const auto it = byKey.find(row.key);
+    if (it == byKey.end()) {
+      ADD_FAILURE() << "a case fault_matrix.txt has no row for: " << row.key << " | "
+                    << outcomeColumns(outcomeOf(row.run));
+      continue;
+    }
+    const MatrixRow& claim = *it->second;
+    const std::optional<MatrixRow> outcome =
+        parseRow(row.key + " | " + outcomeColumns(outcomeOf(row.run)));
+    ASSERT_TRUE(outcome.has_value());
+    EXPECT_EQ(outcome->list, claim.list) << row.key << ": the list's outcome is not the row's";
+    EXPECT_EQ(outcome->message, claim.message) << row.key << ": another message";
+    EXPECT_EQ(outcome->cause, claim.cause) << row.key << ": another cause";
+    EXPECT_EQ(outcome->then, claim.then) << row.key << ": after the message, something else";
+    EXPECT_EQ(outcome->listing, claim.listing)
+        << row.key << ": the listing's outcome is not the row's";
+    // What the row states must hold whatever the run was classed as.
+    const std::optional<ListOutcome> list = listOutcomeNamed(claim.list);
+    const std::optional<ListingOutcome> listing = listingOutcomeNamed(claim.listing);
+    EXPECT_TRUE(list.has_value()) << row.key << ": no list class: " << claim.list;
+    EXPECT_TRUE(listing.has_value()) << row.key << ": no listing class: " << claim.listing;
+    if (list) expectListClaim(*list, row.run, row.key);
+    if (listing) expectListingClaim(*listing, row.run, row.key);
+  }
+  for (const MatrixRow& row : expected) {
+    EXPECT_TRUE(seen.count(row.key) == 1) << "a row of fault_matrix.txt no run made: " << row.key;
+  }
 }
 
 }  // namespace
