@@ -5,16 +5,18 @@
 // was, or sorted, or put right by the next run.
 
 #include <gtest/gtest.h>
+#include <signal.h>
 
 #include <filesystem>
 #include <fstream>
 #include <functional>
 #include <iterator>
-#include <map>
+#include <optional>
 #include <string>
 #include <vector>
 
 #include "app/batch_run_test_support.h"
+#include "app/run_moments_test_support.h"
 #include "platform/ending_signals.h"
 #include "platform/fake_host_files.h"
 #include "platform/vterm_session.h"
@@ -28,33 +30,57 @@ namespace {
 namespace fs = std::filesystem;
 using platform::VtermSession;
 
-// The stages, each told by what the run has made by then.
+// What a stage is told by: the run's directory, the list's time of writing
+// before the run, and the sort filter held at its gate.
+struct RunSeen {
+  fs::path dir;
+  fs::file_time_type listWritten;
+  const testing::HeldCommand* sort;
+  bool has(const char* name) const { return fs::exists(dir / name); }
+  bool hasLines(const char* name) const { return testing::sizeOf(dir / name) > 0; }
+  bool listUntouched() const {
+    return fs::last_write_time(dir / "dir.lst") == listWritten && !has("dir-lst.mrk");
+  }
+};
+
+// The stages, each told by what the run has made by then: `seen` is the
+// moment to stop the program at, `still` checks, with the program stopped,
+// that it is still in the stage when the signal comes.
 struct Stage {
   const char* name;
   bool answerYes;  // the listing comes only after a yes
-  std::function<bool(const fs::path&, fs::file_time_type)> reached;
+  bool holdTheSort;
+  std::function<bool(const RunSeen&)> seen;
+  std::function<bool(const RunSeen&)> still;
 };
 
 const std::vector<Stage>& stages() {
   static const std::vector<Stage> all = {
-      {"title", false, [](const fs::path&, fs::file_time_type) { return true; }},
-      {"extraction", false,
-       [](const fs::path& dir, fs::file_time_type) { return fs::exists(dir / "sortdir"); }},
-      {"compaction", false,
-       [](const fs::path& dir, fs::file_time_type) { return fs::exists(dir / "sortdir2"); }},
-      {"sort", false,
-       [](const fs::path& dir, fs::file_time_type) { return fs::exists(dir / "sortdir3"); }},
-      {"reorder", false,
-       [](const fs::path& dir, fs::file_time_type) { return fs::exists(dir / "sortdir4"); }},
-      {"rewrite", false,
-       [](const fs::path& dir, fs::file_time_type before) {
-         return fs::last_write_time(dir / "dir.lst") != before;
-       }},
-      {"listing", true,
-       [](const fs::path& dir, fs::file_time_type) { return fs::exists(dir / "dir"); }},
+      {"title", false, false, [](const RunSeen&) { return true; },
+       [](const RunSeen& run) { return !run.has("sortdir"); }},
+      {"extraction", false, false, [](const RunSeen& run) { return run.hasLines("sortdir"); },
+       [](const RunSeen& run) { return !run.has("sortdir2"); }},
+      {"compaction", false, false, [](const RunSeen& run) { return run.hasLines("sortdir2"); },
+       [](const RunSeen& run) { return !run.has("sortdir3"); }},
+      {"sort", false, true, [](const RunSeen& run) { return run.sort->held(); },
+       [](const RunSeen& run) { return !run.has("sortdir4"); }},
+      {"reorder", false, false, [](const RunSeen& run) { return run.hasLines("sortdir4"); },
+       [](const RunSeen& run) { return run.listUntouched(); }},
+      {"rewrite", false, false,
+       [](const RunSeen& run) {
+         return fs::last_write_time(run.dir / "dir.lst") != run.listWritten;
+       },
+       [](const RunSeen& run) { return run.has("dir-lst.mrk"); }},
+      {"listing", true, false, [](const RunSeen& run) { return run.hasLines("dir.readfil5-new"); },
+       [](const RunSeen& run) { return run.has("dir.readfil5-new"); }},
   };
   return all;
 }
+
+// Every stage gets each ending signal once: a run whose stop came too late
+// for its stage is tried again, up to kAttempts times.
+constexpr int kSignalsPerStage = static_cast<int>(std::size(platform::kEndingSignals));
+constexpr int kAttempts = 5;
 
 // Files whose names say they were being made when the run ended: the backup's
 // copy and the marker's, before they are renamed into place.
@@ -78,50 +104,62 @@ TEST(SignalsInEveryPass, TheTerminalComesBackAndTheListIsWhole) {
     ASSERT_EQ(run.run("\nn\n").status, 0);
     sorted = run.read("dir.lst");
   }
-  std::map<std::string, int> signalsPerStage;
+  std::vector<testing::StageMinimum> minimums;
+  for (const Stage& stage : stages()) minimums.push_back({stage.name, kSignalsPerStage});
+  testing::StageTally tally("signals", minimums);
   for (int signalNumber : platform::kEndingSignals) {
     for (const Stage& stage : stages()) {
       SCOPED_TRACE(std::string(stage.name) + ", signal " + std::to_string(signalNumber));
-      test_support::TemporaryDirectory directory;
-      const fs::path dir = directory.path();
-      std::ofstream(dir / "dir.lst", std::ios::binary) << list;
-      fs::last_write_time(dir / "dir.lst",
-                          fs::last_write_time(dir / "dir.lst") - std::chrono::hours(1));
-      const fs::file_time_type before = fs::last_write_time(dir / "dir.lst");
-      VtermSession::Options options;
-      options.workingDirectory = dir.string();
-      options.environment = {"TMUX=", "STY="};
-      VtermSession session({READFIL5_BINARY}, options);
-      ASSERT_TRUE(session.waitForText("(C/R for dir)")) << session.screenText();
-      if (std::string(stage.name) != "title") session.send("\r");
-      if (stage.answerYes) {
-        ASSERT_TRUE(session.waitForText("Do you want to print", std::chrono::seconds(60)));
-        session.send("y\r");
-      }
-      session.waitFor([&] { return stage.reached(dir, before) || !session.running(); },
-                      std::chrono::seconds(60));
-      const bool ended = !session.running();
-      session.sendSignal(signalNumber);
-      const std::optional<int> status = session.waitForExit(std::chrono::seconds(60));
-      ASSERT_TRUE(status.has_value());
-      if (!ended && *status == 128 + signalNumber) ++signalsPerStage[stage.name];
+      bool landed = false;
+      for (int attempt = 0; attempt < kAttempts && !landed; ++attempt) {
+        test_support::TemporaryDirectory directory;
+        const fs::path dir = fs::path(directory.path()) / "work";
+        fs::create_directories(dir);
+        std::ofstream(dir / "dir.lst", std::ios::binary) << list;
+        fs::last_write_time(dir / "dir.lst",
+                            fs::last_write_time(dir / "dir.lst") - std::chrono::hours(1));
+        testing::HeldCommand sort(fs::path(directory.path()) / "held", "sort");
+        if (!stage.holdTheSort) sort.letGo();
+        const RunSeen seen{dir, fs::last_write_time(dir / "dir.lst"), &sort};
+        VtermSession::Options options;
+        options.workingDirectory = dir.string();
+        options.environment = {"TMUX=", "STY=", "PATH=" + sort.pathVariable()};
+        VtermSession session({READFIL5_BINARY}, options);
+        ASSERT_TRUE(session.waitForText("(C/R for dir)")) << session.screenText();
+        if (std::string(stage.name) != "title") session.send("\r");
+        if (stage.answerYes) {
+          ASSERT_TRUE(session.waitForText("Do you want to print", std::chrono::seconds(60)));
+          session.send("y\r");
+        }
+        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+        while (!stage.seen(seen) && session.running() &&
+               std::chrono::steady_clock::now() < deadline) {
+          session.pump(std::chrono::milliseconds(1));
+        }
+        session.sendSignal(SIGSTOP);
+        landed = session.running() && stage.seen(seen) && stage.still(seen);
+        session.sendSignal(signalNumber);
+        session.sendSignal(SIGCONT);
+        const std::optional<int> status = session.waitForExit(std::chrono::seconds(60));
+        ASSERT_TRUE(status.has_value());
+        landed = landed && *status == 128 + signalNumber;
+        tally.count(landed ? stage.name : "that missed their stage");
 
-      EXPECT_FALSE(session.onAlternateScreen());
-      EXPECT_TRUE(session.cursorVisible());
-      EXPECT_TRUE(session.inLineMode());
-      EXPECT_TRUE(halfMadeFiles(dir).empty());
-      std::string after = test_support::readFile(dir / "dir.lst");
-      if (after != list && after != sorted) {
-        // Cut off in the rewrite: the next run puts it right.
-        testing::BatchRun::runIn(dir, "\nn\n");
-        after = test_support::readFile(dir / "dir.lst");
+        EXPECT_FALSE(session.onAlternateScreen());
+        EXPECT_TRUE(session.cursorVisible());
+        EXPECT_TRUE(session.inLineMode());
+        EXPECT_TRUE(halfMadeFiles(dir).empty());
+        std::string after = test_support::readFile(dir / "dir.lst");
+        if (after != list && after != sorted) {
+          // Cut off in the rewrite: the next run puts it right.
+          testing::BatchRun::runIn(dir, "\nn\n");
+          after = test_support::readFile(dir / "dir.lst");
+        }
+        EXPECT_TRUE(after == list || after == sorted) << "the list is neither old nor sorted";
       }
-      EXPECT_TRUE(after == list || after == sorted) << "the list is neither old nor sorted";
     }
   }
-  for (const auto& [stage, count] : signalsPerStage) {
-    std::printf("signals taken in the %s: %d\n", stage.c_str(), count);
-  }
+  tally.check();
 }
 
 }  // namespace

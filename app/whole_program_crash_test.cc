@@ -5,15 +5,21 @@
 
 #include <gtest/gtest.h>
 
+#include <signal.h>
+#include <cctype>
 #include <chrono>
 #include <cstdio>
 #include <filesystem>
+#include <fstream>
+#include <functional>
 #include <map>
+#include <optional>
 #include <random>
 #include <string>
 #include <thread>
 
 #include "app/batch_run_test_support.h"
+#include "app/run_moments_test_support.h"
 #include "platform/background_program.h"
 #include "platform/ending_signals.h"
 #include "platform/posix_host_files.h"
@@ -23,11 +29,11 @@ namespace app {
 namespace {
 
 namespace fs = std::filesystem;
-using Clock = std::chrono::steady_clock;
 using testing::BatchRun;
 using testing::listRecord;
 
 constexpr int kRecords = 100000;
+const std::string kNewDirFile = "dir.readfil5-new";
 
 std::string bigList() {
   std::mt19937 random(2026);
@@ -47,84 +53,184 @@ platform::ProgramEnding runToTheEnd(const fs::path& directory, const fs::path& i
   return platform::BackgroundProgram(READFIL5_BINARY, directory, input).wait();
 }
 
-// Which stage the run is in, told from the files it has made so far and from
-// the list, which changes once its first record is rewritten.
-std::string stageOf(const BatchRun& run, fs::file_time_type listWritten) {
-  if (fs::last_write_time(run.path("dir.lst")) != listWritten) return "rewrite";
-  if (run.exists("dir-lst.mrk")) return "rewrite";
-  if (run.exists("sortdir4")) return "reorder";
-  if (run.exists("sortdir3")) return "sort";
-  if (run.exists("sortdir2")) return "compaction";
-  if (run.exists("sortdir")) return "extraction";
-  return "backup";
+// A line of a work file: three quoted fields, two commas, CR LF.
+constexpr std::intmax_t kLineBytes = 96 + 6 + 2 + 2;
+
+// A stage of a run that kills are aimed at: how many moments of it get one,
+// and the least number of those kills that must land in it. Each moment is
+// tried again (a fresh run) until its kill lands, up to kAttemptsPerMoment.
+struct Stage {
+  const char* name;
+  int moments;
+  int minimum;
+};
+// The copy lasts only milliseconds, so a poll may come too late now and then.
+constexpr Stage kBackup{"backup", 3, 2};
+// Work files of 100,000 lines, killed once they have grown to a quarter, a
+// half and three quarters of their size.
+constexpr Stage kExtraction{"extraction", 3, 3};
+constexpr Stage kCompaction{"compaction", 3, 3};
+// The sort filter, held before it sorts and once it has sorted (its output
+// whole, not yet read back).
+constexpr Stage kSort{"sort", 2, 2};
+constexpr Stage kSorted{"end of the sort", 2, 2};
+constexpr Stage kReorder{"reorder", 3, 3};
+// The marker there, then the list rewritten up to records 12,500, 25,000 and
+// so on: where a kill would cost records if anything were wrong.
+constexpr Stage kRewrite{"rewrite", 8, 8};
+// The list whole, the work files gone, the copy to dir.old held.
+constexpr Stage kOffer{"print offer", 1, 1};
+constexpr int kAttemptsPerMoment = 10;
+
+const Stage kStages[] = {kBackup, kExtraction, kCompaction, kSort,
+                         kSorted, kReorder,    kRewrite,    kOffer};
+
+bool operator==(const Stage& a, const Stage& b) { return std::string(a.name) == b.name; }
+void PrintTo(const Stage& stage, std::ostream* out) { *out << stage.name; }
+
+// The 96 bytes of record `index` (from 0) of the list, or fewer where it ends.
+std::string recordOf(const fs::path& list, std::intmax_t index) {
+  std::ifstream in(list, std::ios::binary);
+  in.seekg(index * 96);
+  std::string record(96, '\0');
+  in.read(record.data(), 96);
+  record.resize(static_cast<std::size_t>(in.gcount()));
+  return record;
 }
 
-class CrashTest : public ::testing::TestWithParam<int> {};
-
-// Each instance kills runs at its share of the moments: some at fractions of
-// a whole run's time, the others while the list is being rewritten (once the
-// marker is there), where a kill would otherwise cost records.
-TEST_P(CrashTest, AKilledRunAndTheNextRunLoseNoRecord) {
-  const std::string list = bigList();
-  // The list as one whole run sorts it, and how long that takes.
-  std::string sorted;
-  Clock::duration whole;
-  {
+class CrashTest : public ::testing::TestWithParam<Stage> {
+ protected:
+  static void SetUpTestSuite() {
+    list_ = new std::string(bigList());
     BatchRun run;
-    run.write("dir.lst", list);
+    run.write("dir.lst", *list_);
     run.write("../answers", "\nn\n");
-    const auto began = Clock::now();
     EXPECT_TRUE(runToTheEnd(run.path(""), run.outside("answers")).exitedWith(0));
-    whole = Clock::now() - began;
-    sorted = run.read("dir.lst");
-    ASSERT_EQ(sorted.size(), list.size());
-    ASSERT_NE(sorted, list);
+    sorted_ = new std::string(run.read("dir.lst"));
+    ASSERT_EQ(sorted_->size(), list_->size());
+    ASSERT_NE(*sorted_, *list_);
+  }
+  static void TearDownTestSuite() {
+    delete list_;
+    delete sorted_;
   }
 
-  constexpr int kMomentsPerInstance = 9;
-  std::mt19937 random(static_cast<unsigned>(GetParam()));
-  std::map<std::string, int> killsPerStage;
-  for (int moment = 0; moment < kMomentsPerInstance; ++moment) {
-    SCOPED_TRACE("moment " + std::to_string(moment));
-    BatchRun run;
-    run.write("dir.lst", list);
+  // Starts a run on the big list and kills it at moment `moment` of `stage`:
+  // stopped as soon as the moment is seen, checked to be still in the stage,
+  // then killed. Gives whether the kill landed in the stage.
+  static bool killAt(const Stage& stage, int moment, BatchRun& run) {
+    const fs::path work = run.path("");
+    run.write("dir.lst", *list_);
     // Older than any write of the run can be, whatever the clock's step.
     fs::last_write_time(run.path("dir.lst"),
                         fs::last_write_time(run.path("dir.lst")) - std::chrono::hours(1));
-    run.write("../answers", "\nn\n");
     const fs::file_time_type listWritten = fs::last_write_time(run.path("dir.lst"));
-    platform::BackgroundProgram program(READFIL5_BINARY, run.path(""), run.outside("answers"));
-    const bool duringRewrite = moment % 3 != 0;
-    if (duringRewrite) {
-      // Kill at a random point of the rewrite, which takes a fraction of the
-      // run: from the moment the list's first record is written.
-      while (fs::last_write_time(run.path("dir.lst")) == listWritten && program.running()) {
-        std::this_thread::sleep_for(std::chrono::microseconds(100));
-      }
-      std::this_thread::sleep_for(whole / 8 * (random() % 1000) / 1000);
-    } else {
-      std::this_thread::sleep_for(whole * (GetParam() * kMomentsPerInstance + moment) / 60);
+    run.write("../answers", "\nn\n");
+    std::optional<testing::HeldCommand> held;
+    if (stage == kSort || stage == kSorted) {
+      held.emplace(run.outside("held"), "sort", stage == kSorted);
+      // Held after it has sorted only: it goes on at once.
+      if (stage == kSorted) held->letGo();
+    } else if (stage == kOffer) {
+      held.emplace(run.outside("held"), "cp");
     }
-    const std::string stage = stageOf(run, listWritten);
+    const fs::path binary =
+        held ? testing::readfil5WithPath(run.outside("readfil5.sh"), held->pathVariable())
+             : fs::path(READFIL5_BINARY);
+    platform::BackgroundProgram program(binary, work, run.outside("answers"));
+    const auto running = [&] { return program.running(); };
+    const auto untouched = [&] {
+      return fs::last_write_time(run.path("dir.lst")) == listWritten && !run.exists("dir-lst.mrk");
+    };
+    const std::intmax_t threshold =
+        static_cast<std::intmax_t>(kRecords) * kLineBytes * (moment + 1) / (stage.moments + 1);
+    const auto grown = [&](const char* name) {
+      return [&run, name, threshold] { return testing::sizeOf(run.path(name)) >= threshold; };
+    };
+    std::function<bool()> seen;
+    std::function<bool()> stillThere;
+    if (stage == kBackup) {
+      seen = [&] { return testing::hasFileStartingWith(work, "dir-lst.old."); };
+      stillThere = [&] { return seen() && !run.exists("sortdir"); };
+    } else if (stage == kExtraction) {
+      seen = grown("sortdir");
+      stillThere = [&] { return !run.exists("sortdir2"); };
+    } else if (stage == kCompaction) {
+      seen = grown("sortdir2");
+      stillThere = [&] { return !run.exists("sortdir3"); };
+    } else if (stage == kSort) {
+      seen = [&] { return held->held(); };
+      stillThere = [&] { return !held->done() && untouched(); };
+    } else if (stage == kSorted) {
+      seen = [&] { return held->done(); };
+      stillThere = [&] { return !run.exists("sortdir4") && untouched(); };
+    } else if (stage == kReorder) {
+      seen = grown("sortdir4");
+      stillThere = untouched;
+    } else if (stage == kRewrite) {
+      const std::intmax_t record = kRecords * static_cast<std::intmax_t>(moment) / stage.moments;
+      const std::string sortedRecord = sorted_->substr(static_cast<std::size_t>(record) * 96, 96);
+      seen = [&, record, sortedRecord] {
+        return run.exists("dir-lst.mrk") &&
+               (moment == 0 || recordOf(run.path("dir.lst"), record) == sortedRecord);
+      };
+      stillThere = [&] { return run.exists("dir-lst.mrk"); };
+    } else {
+      seen = [&] { return held->held(); };
+      stillThere = [&] { return !run.exists("dir-lst.mrk") && !run.exists("sortdir"); };
+    }
+    testing::waitForMoment(seen, running);
+    program.sendSignal(SIGSTOP);
+    const bool landed = seen() && stillThere();
     program.kill();
-    ++killsPerStage[program.wait().signalled() ? stage : "after the end"];
+    const bool killed = program.wait().signalled();
+    if (held) held->sendAway();
+    return landed && killed;
+  }
 
-    // The user starts it again.
-    EXPECT_TRUE(runToTheEnd(run.path(""), run.outside("answers")).exitedWith(0));
-    EXPECT_TRUE(run.read("dir.lst") == sorted) << "the list after a kill in the " << stage;
-    EXPECT_FALSE(run.exists("dir-lst.mrk"));
-    EXPECT_TRUE(run.read("dir-lst.old") == list || run.read("dir-lst.old") == sorted);
-    // Whatever the killed run had begun (a copy, a marker, work files), the
-    // complete run leaves only the list and its backup.
-    EXPECT_EQ(run.names(), (std::vector<std::string>{"dir-lst.old", "dir.lst"}))
-        << "after a kill in the " << stage;
+  static std::string* list_;
+  static std::string* sorted_;
+};
+
+std::string* CrashTest::list_ = nullptr;
+std::string* CrashTest::sorted_ = nullptr;
+
+// Each instance kills runs at the moments of one stage, then starts the
+// program again as the user would. Whatever the moment, the list ends holding
+// exactly its old records, sorted, and nothing else is left.
+TEST_P(CrashTest, AKilledRunAndTheNextRunLoseNoRecord) {
+  const Stage& stage = GetParam();
+  testing::StageTally tally("kills", {{stage.name, stage.minimum}});
+  for (int moment = 0; moment < stage.moments; ++moment) {
+    SCOPED_TRACE("moment " + std::to_string(moment));
+    bool landed = false;
+    for (int attempt = 0; attempt < kAttemptsPerMoment && !landed; ++attempt) {
+      BatchRun run;
+      landed = killAt(stage, moment, run);
+      tally.count(landed ? stage.name : "that missed their stage");
+
+      // The user starts it again.
+      EXPECT_TRUE(runToTheEnd(run.path(""), run.outside("answers")).exitedWith(0));
+      EXPECT_TRUE(run.read("dir.lst") == *sorted_) << "the list after a kill in the " << stage.name;
+      EXPECT_FALSE(run.exists("dir-lst.mrk"));
+      EXPECT_TRUE(run.read("dir-lst.old") == *list_ || run.read("dir-lst.old") == *sorted_);
+      // Whatever the killed run had begun (a copy, a marker, work files), the
+      // complete run leaves only the list and its backup.
+      EXPECT_EQ(run.names(), (std::vector<std::string>{"dir-lst.old", "dir.lst"}))
+          << "after a kill in the " << stage.name;
+    }
   }
-  for (const auto& [stage, kills] : killsPerStage) {
-    std::printf("kills in the %s: %d\n", stage.c_str(), kills);
-  }
+  tally.check();
 }
 
-INSTANTIATE_TEST_SUITE_P(Moments, CrashTest, ::testing::Range(0, 6));
+INSTANTIATE_TEST_SUITE_P(Stages, CrashTest, ::testing::ValuesIn(kStages),
+                         [](const ::testing::TestParamInfo<Stage>& info) {
+                           std::string name;
+                           for (char c : std::string(info.param.name)) {
+                             if (std::isalnum(static_cast<unsigned char>(c))) name += c;
+                           }
+                           return name;
+                         });
 
 // What `file` holds after a run on `list` that nothing cut off.
 std::string fileAfterAWholeRun(const std::string& list, std::string_view answers,
@@ -138,78 +244,106 @@ std::string fileAfterAWholeRun(const std::string& list, std::string_view answers
 
 // A request to end the program that comes while the list is being rewritten
 // waits until the list is whole and the work files are gone: the program then
-// ends as the signal asks, with the list sorted and no marker left.
+// ends as the signal asks, with the list sorted and no marker left. The run
+// is stopped once a tenth of the list is rewritten, checked to be still in
+// the rewrite, asked to end and let go on.
 TEST(Signals, ARequestToEndDuringTheRewriteWaitsForTheListToBeWhole) {
   const std::string list = bigList();
   const std::string sorted = fileAfterAWholeRun(list, "\nn\n", "dir.lst");
+  constexpr std::intmax_t kRecord = kRecords / 10;
+  const std::string sortedRecord = sorted.substr(kRecord * 96, 96);
+  // Each ending signal once during the rewrite.
+  constexpr int kMinimumInTheRewrite = static_cast<int>(std::size(platform::kEndingSignals));
+  testing::StageTally tally("signals", {{"rewrite", kMinimumInTheRewrite}});
   for (int signalNumber : platform::kEndingSignals) {
     SCOPED_TRACE(signalNumber);
-    BatchRun run;
-    run.write("dir.lst", list);
-    fs::last_write_time(run.path("dir.lst"),
-                        fs::last_write_time(run.path("dir.lst")) - std::chrono::hours(1));
-    const fs::file_time_type before = fs::last_write_time(run.path("dir.lst"));
-    run.write("../answers", "\nn\n");
-    platform::BackgroundProgram program(READFIL5_BINARY, run.path(""), run.outside("answers"));
-    while (fs::last_write_time(run.path("dir.lst")) == before && program.running()) {
-      std::this_thread::sleep_for(std::chrono::microseconds(100));
+    bool landed = false;
+    for (int attempt = 0; attempt < kAttemptsPerMoment && !landed; ++attempt) {
+      BatchRun run;
+      run.write("dir.lst", list);
+      run.write("../answers", "\nn\n");
+      platform::BackgroundProgram program(READFIL5_BINARY, run.path(""), run.outside("answers"));
+      const auto seen = [&] {
+        return run.exists("dir-lst.mrk") && recordOf(run.path("dir.lst"), kRecord) == sortedRecord;
+      };
+      testing::waitForMoment(seen, [&] { return program.running(); });
+      program.sendSignal(SIGSTOP);
+      landed = seen();
+      program.sendSignal(signalNumber);
+      program.sendSignal(SIGCONT);
+      EXPECT_EQ(program.wait().signalNumber, signalNumber);
+      if (landed) tally.count("rewrite");
+      EXPECT_TRUE(run.read("dir.lst") == sorted);
+      EXPECT_EQ(run.names(), (std::vector<std::string>{"dir-lst.old", "dir.lst"}));
     }
-    program.sendSignal(signalNumber);
-    EXPECT_EQ(program.wait().signalNumber, signalNumber);
-    EXPECT_TRUE(run.read("dir.lst") == sorted);
-    EXPECT_EQ(run.names(), (std::vector<std::string>{"dir-lst.old", "dir.lst"}));
   }
+  tally.check();
 }
 
 // The same while the DIR file is being written: it is complete when the
-// program ends, so the next run's copy to dir.old keeps a whole listing.
+// program ends, so the next run's copy to dir.old keeps a whole listing. The
+// run is stopped once the new DIR file beside "dir" holds a few lines.
 TEST(Signals, ARequestToEndDuringTheListingWaitsForAWholeDirFile) {
   const std::string list = bigList();
   const std::string complete = fileAfterAWholeRun(list, "\ny\n", "dir");
+  constexpr int kMinimumInTheListing = static_cast<int>(std::size(platform::kEndingSignals));
+  testing::StageTally tally("signals", {{"listing", kMinimumInTheListing}});
   for (int signalNumber : platform::kEndingSignals) {
     SCOPED_TRACE(signalNumber);
-    BatchRun run;
-    run.write("dir.lst", list);
-    run.write("../answers", "\ny\n");
-    platform::BackgroundProgram program(READFIL5_BINARY, run.path(""), run.outside("answers"));
-    while (!(run.exists("dir") && fs::file_size(run.path("dir")) > 0) && program.running()) {
-      std::this_thread::sleep_for(std::chrono::microseconds(100));
+    bool landed = false;
+    for (int attempt = 0; attempt < kAttemptsPerMoment && !landed; ++attempt) {
+      BatchRun run;
+      run.write("dir.lst", list);
+      run.write("../answers", "\ny\n");
+      platform::BackgroundProgram program(READFIL5_BINARY, run.path(""), run.outside("answers"));
+      const auto seen = [&] { return testing::sizeOf(run.path(kNewDirFile)) > 4096; };
+      testing::waitForMoment(seen, [&] { return program.running(); });
+      program.sendSignal(SIGSTOP);
+      landed = seen() && !run.exists("dir");
+      program.sendSignal(signalNumber);
+      program.sendSignal(SIGCONT);
+      EXPECT_EQ(program.wait().signalNumber, signalNumber);
+      if (landed) tally.count("listing");
+      EXPECT_TRUE(run.read("dir") == complete)
+          << run.read("dir").size() << " of " << complete.size();
+      EXPECT_FALSE(run.exists(kNewDirFile));
     }
-    program.sendSignal(signalNumber);
-    EXPECT_EQ(program.wait().signalNumber, signalNumber);
-    EXPECT_TRUE(run.read("dir") == complete) << run.read("dir").size() << " of " << complete.size();
   }
+  tally.check();
+}
+
+// Whether the backup's copy is being made beside its name.
+bool copying(const BatchRun& run) {
+  return testing::hasFileStartingWith(run.path(""), "dir-lst.old.");
 }
 
 // The same during the backup copy, which is made beside its name: the program
-// ends once the copy is whole and in place, and no half-made copy stays.
+// ends once the copy is whole and in place, and no half-made copy stays. The
+// copy lasts milliseconds: a run whose stop comes too late is tried again.
 TEST(Signals, ARequestToEndDuringTheBackupLeavesNoHalfMadeCopy) {
   const std::string list = bigList() + bigList() + bigList();
-  int caught = 0;
-  for (int attempt = 0; attempt < 30 && caught < 3; ++attempt) {
+  constexpr int kMinimumInTheBackup = 3;
+  testing::StageTally tally("signals", {{"backup", kMinimumInTheBackup}});
+  for (int attempt = 0; attempt < 30 && tally.countOf("backup") < kMinimumInTheBackup; ++attempt) {
     BatchRun run;
     run.write("dir.lst", list);
     run.write("../answers", "\nn\n");
     platform::BackgroundProgram program(READFIL5_BINARY, run.path(""), run.outside("answers"));
-    auto copying = [&] {
-      for (const auto& entry : fs::directory_iterator(run.path(""))) {
-        if (entry.path().filename().string().rfind("dir-lst.old.", 0) == 0) return true;
-      }
-      return false;
-    };
-    bool seen = false;
-    while (!(seen = copying()) && !run.exists("sortdir") && program.running()) {
-    }
+    testing::waitForMoment([&] { return copying(run) || run.exists("sortdir"); },
+                           [&] { return program.running(); });
+    program.sendSignal(SIGSTOP);
+    const bool landed = copying(run) && !run.exists("sortdir");
     program.terminate();
+    program.sendSignal(SIGCONT);
     const platform::ProgramEnding ending = program.wait();
-    if (!seen) continue;
-    ++caught;
+    if (!landed) continue;
+    tally.count("backup");
     EXPECT_EQ(ending.signalNumber, platform::BackgroundProgram::terminateSignal());
-    EXPECT_FALSE(copying());
+    EXPECT_FALSE(copying(run));
     EXPECT_TRUE(run.read("dir-lst.old") == list);
     EXPECT_TRUE(run.read("dir.lst") == list);
   }
-  EXPECT_GT(caught, 0) << "no signal arrived while the copy was being made";
+  tally.check();
 }
 
 // A run killed outright while it copies the list to its backup leaves the
@@ -218,32 +352,27 @@ TEST(Signals, ARequestToEndDuringTheBackupLeavesNoHalfMadeCopy) {
 // off earlier left: only the list and its backup stay, beside the user's files.
 TEST(Leftovers, ACompleteRunRemovesWhatKilledRunsLeft) {
   const std::string list = bigList() + bigList() + bigList();
-  int caught = 0;
-  for (int attempt = 0; attempt < 30 && caught < 3; ++attempt) {
+  constexpr int kMinimumInTheBackup = 3;
+  testing::StageTally tally("kills", {{"backup", kMinimumInTheBackup}});
+  for (int attempt = 0; attempt < 30 && tally.countOf("backup") < kMinimumInTheBackup; ++attempt) {
     BatchRun run;
     run.write("dir.lst", list);
     run.write("notes.txt", "the user's");
     run.write("dir-lst.mrk.new", "readfil5 is rewriting dir.lst in pl");
     run.write("../answers", "\nn\n");
     platform::BackgroundProgram program(READFIL5_BINARY, run.path(""), run.outside("answers"));
-    auto copying = [&] {
-      for (const auto& entry : fs::directory_iterator(run.path(""))) {
-        if (entry.path().filename().string().rfind("dir-lst.old.", 0) == 0) return true;
-      }
-      return false;
-    };
-    bool seen = false;
-    while (!(seen = copying()) && !run.exists("sortdir") && program.running()) {
-    }
+    testing::waitForMoment([&] { return copying(run) || run.exists("sortdir"); },
+                           [&] { return program.running(); });
+    program.sendSignal(SIGSTOP);
     program.kill();
     program.wait();
-    if (!seen || !copying()) continue;
-    ++caught;
+    if (!copying(run)) continue;
+    tally.count("backup");
     EXPECT_TRUE(runToTheEnd(run.path(""), run.outside("answers")).exitedWith(0));
     EXPECT_EQ(run.names(), (std::vector<std::string>{"dir-lst.old", "dir.lst", "notes.txt"}));
     EXPECT_TRUE(run.read("dir-lst.old") == list);
   }
-  EXPECT_GT(caught, 0) << "no kill came while the copy was being made";
+  tally.check();
 }
 
 std::string listOf(int records, const std::string& tag) {
@@ -330,13 +459,17 @@ TEST(CutOffRewrite, ARunByAnotherNameOfTheListPutsItBackFirst) {
       }
       run.write("../answers", "\nn\n");
       platform::BackgroundProgram program(READFIL5_BINARY, run.path(""), run.outside("answers"));
-      while (!run.exists("dir-lst.mrk") && program.running()) {
-        std::this_thread::sleep_for(std::chrono::microseconds(100));
-      }
-      std::this_thread::sleep_for(std::chrono::milliseconds(20));
+      // Killed once a fifth of the list is rewritten.
+      const std::intmax_t record = kRecords / 5;
+      const auto seen = [&] {
+        return run.exists("dir-lst.mrk") &&
+               recordOf(run.path("dir.lst"), record) == sorted.substr(record * 96, 96);
+      };
+      testing::waitForMoment(seen, [&] { return program.running(); });
+      program.sendSignal(SIGSTOP);
       program.kill();
       program.wait();
-      if (!run.exists("dir-lst.mrk")) continue;  // the rewrite had ended
+      if (!seen()) continue;  // the rewrite had ended
       caught = true;
 
       test_support::writeFile(other / ".answers", "b\nn\n");

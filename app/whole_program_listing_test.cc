@@ -11,12 +11,12 @@
 
 #include <cstdio>
 #include <filesystem>
-#include <map>
 #include <random>
 #include <string>
 #include <vector>
 
 #include "app/batch_run_test_support.h"
+#include "app/run_moments_test_support.h"
 #include "platform/background_program.h"
 
 namespace app {
@@ -111,6 +111,36 @@ std::uintmax_t sizeOrMinusOne(const fs::path& path) {
 constexpr int kInstances = 6;
 constexpr int kMomentsPerInstance = 10;
 constexpr int kMoments = kInstances * kMomentsPerInstance;
+constexpr int kAttemptsPerMoment = 20;
+
+// The stages of the listing that the moments fall in. Every moment must get
+// its kill (each is tried again until it does), so a stage's minimum is the
+// number of its moments: moment 0 before any line of the new DIR file is
+// written out, the last one once it is in the place of "dir", all the others
+// while it is being written.
+const std::string kBeforeAnyLine = "listing before its first line";
+const std::string kWriting = "listing's writing";
+const std::string kInPlace = "listing put in place";
+constexpr int kMomentsBeforeAnyLine = 1;
+constexpr int kMomentsInPlace = 1;
+constexpr int kMomentsWriting = kMoments - kMomentsBeforeAnyLine - kMomentsInPlace;
+
+const std::string& stageOf(int moment) {
+  if (moment < kMomentsBeforeAnyLine) return kBeforeAnyLine;
+  if (moment >= kMomentsBeforeAnyLine + kMomentsWriting) return kInPlace;
+  return kWriting;
+}
+
+// The minimum of each stage among the moments of one instance.
+std::vector<testing::StageMinimum> minimumsOf(int instance) {
+  std::vector<testing::StageMinimum> minimums;
+  for (int index = 0; index < kMomentsPerInstance; ++index) {
+    const std::string& stage = stageOf(instance * kMomentsPerInstance + index);
+    if (minimums.empty() || minimums.back().stage != stage) minimums.push_back({stage, 0});
+    ++minimums.back().minimum;
+  }
+  return minimums;
+}
 
 // Each instance kills runs at its share of the moments. Moment 0 comes as
 // soon as the new DIR file is there (the copy to dir.old made, no line
@@ -118,14 +148,14 @@ constexpr int kMoments = kInstances * kMomentsPerInstance;
 // once the new file has grown to their share of the listing's size. The run
 // is stopped as soon as its moment is seen, checked to be there, and killed.
 TEST_P(ListingKillTest, AKillAtAnyMomentOfTheListingLosesNoListing) {
-  std::map<std::string, int> killsPerStage;
+  testing::StageTally tally("kills", minimumsOf(GetParam()));
   for (int index = 0; index < kMomentsPerInstance; ++index) {
     const int moment = GetParam() * kMomentsPerInstance + index;
     SCOPED_TRACE("moment " + std::to_string(moment));
-    const bool inPlace = moment == kMoments - 1;
+    const bool inPlace = stageOf(moment) == kInPlace;
     const std::uintmax_t threshold = complete_->size() * moment / kMoments;
     bool reached = false;
-    for (int attempt = 0; attempt < 20 && !reached; ++attempt) {
+    for (int attempt = 0; attempt < kAttemptsPerMoment && !reached; ++attempt) {
       BatchRun run;
       prepare(run);
       run.write("../answers", "\ny\n");
@@ -136,16 +166,16 @@ TEST_P(ListingKillTest, AKillAtAnyMomentOfTheListingLosesNoListing) {
         const std::uintmax_t size = sizeOrMinusOne(newFile);
         return size != static_cast<std::uintmax_t>(-1) && size >= threshold;
       };
-      while (!seen() && program.running()) {
-      }
+      testing::waitForMoment(seen, [&] { return program.running(); });
       program.sendSignal(SIGSTOP);
       // Still the moment wanted: the listing not yet in place (or, for the
       // last moment, in place) when the program stopped.
       reached = seen() && (inPlace ? !fs::exists(newFile) : run.read("dir") == *earlier_);
       program.kill();
       const bool killed = program.wait().signalled();
-      if (!reached || !killed) continue;
-      ++killsPerStage[inPlace ? "in place" : threshold == 0 ? "no line yet" : "writing"];
+      reached = reached && killed;
+      tally.count(reached ? stageOf(moment) : "that missed their moment");
+      if (!reached) continue;
 
       const std::string dirNow = run.read("dir");
       EXPECT_TRUE(dirNow == (inPlace ? *complete_ : *earlier_));
@@ -153,11 +183,8 @@ TEST_P(ListingKillTest, AKillAtAnyMomentOfTheListingLosesNoListing) {
       EXPECT_TRUE(backup == *earlier_ || backup == kOlder);
       checkTheNextRuns(run, dirNow);
     }
-    EXPECT_TRUE(reached) << "the run never stopped at this moment";
   }
-  for (const auto& [stage, kills] : killsPerStage) {
-    std::printf("kills %s: %d\n", stage.c_str(), kills);
-  }
+  tally.check();
 }
 
 INSTANTIATE_TEST_SUITE_P(Moments, ListingKillTest, ::testing::Range(0, kInstances));

@@ -3,7 +3,11 @@
 // are there; a decision made while more bytes might follow is the one made when
 // none do; and a complete CSI sequence, a terminal's string (OSC, DCS, SOS, PM,
 // APC) ended by BEL or ST and an X10 mouse report are always one key that types
-// nothing, whatever their contents.
+// nothing, whatever their contents. Against the model of what the supported
+// terminals send (key_table_model.h): wherever the bytes start with a modelled
+// sequence or a single byte, the decoder takes it as the model's key; and keys
+// picked from the model by the bytes, sent one after another, decode to those
+// keys in that order.
 //
 // Input: one byte of options (bit 0: UTF-8, bit 1: line feeds are Enter), then
 // the bytes.
@@ -11,12 +15,15 @@
 #include <algorithm>
 #include <cstddef>
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "fuzz/fuzz_support.h"
 #include "platform/escape_sequence_keys.h"
 #include "platform/key_decoder.h"
+#include "platform/key_table_model.h"
 
 namespace {
 
@@ -76,6 +83,66 @@ void checkMouseReport(const KeyDecoder& decoder, std::string_view bytes) {
   require(key->key.name != KeyName::character);
 }
 
+// At every position of `bytes`: a modelled sequence at the front decodes as
+// the model's key, its whole length taken; a byte other than Esc (in UTF-8,
+// one below 128) is the key of its control code.
+void checkAgainstTheModel(const KeyDecoder& decoder, std::string_view bytes) {
+  const bool utf8 = decoder.options().characters == CharacterBytes::utf8;
+  for (std::size_t at = 0; at < bytes.size(); ++at) {
+    const std::string_view rest = bytes.substr(at);
+    const auto first = static_cast<unsigned char>(rest.front());
+    std::optional<platform::ModelledKey> modelled;
+    if (first == 27) {
+      modelled = platform::modelledKeyAtFront(rest);
+    } else if (first < 128 || !utf8) {
+      modelled = platform::ModelledKey{
+          std::string(1, rest.front()),
+          platform::modelledByteKey(first, decoder.options().lineFeedIsEnter), "byte"};
+    }
+    if (!modelled) continue;
+    const auto key = decoder.decode(rest, false);
+    require(key.has_value() && key->key == modelled->key && key->length == modelled->bytes.size());
+  }
+}
+
+// Keys picked from the model, two bytes of input a key, sent one after
+// another (an Esc alone, and Esc with a byte that starts a longer sequence,
+// only last, as nothing may follow them): they decode to the same keys in
+// the same order, whether or not more may follow.
+void checkPickedKeys(const KeyDecoder& decoder, std::string_view bytes) {
+  const std::vector<platform::ModelledKey>& model = platform::modelledKeySequences();
+  const bool utf8 = decoder.options().characters == CharacterBytes::utf8;
+  std::string sent;
+  std::vector<platform::Key> keys;
+  for (std::size_t at = 0; at + 1 < bytes.size() && keys.size() < 64; at += 2) {
+    const auto choice = static_cast<unsigned char>(bytes[at]);
+    const auto detail = static_cast<unsigned char>(bytes[at + 1]);
+    if (choice % 2 == 0) {
+      if (detail == 27 || (utf8 && detail >= 128)) continue;
+      sent += static_cast<char>(detail);
+      keys.push_back(platform::modelledByteKey(detail, decoder.options().lineFeedIsEnter));
+      continue;
+    }
+    const platform::ModelledKey& key = model[(choice / 2 * 256u + detail) % model.size()];
+    const bool last = at + 3 >= bytes.size() || keys.size() == 63;
+    if (key.label.ends_with("nothing after it") && !last) continue;
+    sent += key.bytes;
+    keys.push_back(key.key);
+  }
+  std::string_view rest = sent;
+  for (const platform::Key& expected : keys) {
+    require(!rest.empty());
+    const auto key = decoder.decode(rest, false);
+    require(key.has_value() && key->key == expected);
+    if (key->length < rest.size()) {
+      const auto waiting = decoder.decode(rest, true);
+      require(waiting.has_value() && waiting->key == expected && waiting->length == key->length);
+    }
+    rest.remove_prefix(key->length);
+  }
+  require(rest.empty());
+}
+
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
@@ -93,5 +160,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   checkControlSequence(decoder, bytes.substr(0, 16));
   checkControlString(decoder, bytes.substr(0, 256));
   checkMouseReport(decoder, bytes);
+  checkAgainstTheModel(decoder, bytes);
+  checkPickedKeys(decoder, bytes);
   return 0;
 }
