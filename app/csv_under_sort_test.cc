@@ -163,7 +163,7 @@ TEST_P(CsvUnderSort, AConversionSeesTheListWholeOrIsRefused) {
         std::this_thread::sleep_for(std::chrono::microseconds(50));
       }
     }
-    startCompanion();
+    if (moment != Moment::before) startCompanion();
     const std::string csv = readSlowly(*companion);
     const platform::ProgramEnding ending = companion->wait();
     sortScreen += readSlowly(sort);
