@@ -64,6 +64,7 @@ fed_run() {
   local answers=$1 sent="$scratch/sent" end
   shift
   sync
+  # shellcheck disable=SC2059
   { sleep 0.5; now >"$sent"; printf "$answers"; } | "$@"
   end=$(now)
   seconds=$(elapsed "$(<"$sent")" "$end")
