@@ -11,7 +11,17 @@
 # the best of RUNS runs (default 3) is reported. The results are checked: the
 # program's list must equal the reference's, its backup the original list.
 #   bench/sort.sh [RECORDS...]        (default: 10000 100000 1000000)
+#
+# Paired runs (see sort_pairs.sh): readfil5 against the floor of its run,
+# readfil5 in a terminal against readfil5 in batch mode, or two builds of
+# readfil5 against each other:
+#   bench/sort.sh --floor [RECORDS]          (default: 1000000)
+#   bench/sort.sh --terminal [RECORDS]
+#   READFIL5_B=/path/to/other/readfil5 bench/sort.sh --builds [RECORDS]
 set -euo pipefail
+case ${1:-} in
+  --floor | --terminal | --builds) exec "$(dirname "$0")/sort_pairs.sh" "$@" ;;
+esac
 source "$(dirname "$0")/common.sh"
 
 sizes=("$@")

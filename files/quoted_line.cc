@@ -6,10 +6,17 @@ namespace files::quoted_line {
 
 bool carries(std::string_view value) {
   // Values are nearly always text: without a quote and a code below 32 there
-  // is nothing to look for byte by byte.
-  if (!base::byte_scan::holdsByteBelow(value, 32) && !base::byte_scan::holdsByte(value, kQuote)) {
-    return true;
-  }
+  // is nothing to look for byte by byte. Both are looked for in one sweep
+  // over the words.
+  namespace scan = base::byte_scan;
+  constexpr std::uint64_t kQuotes = scan::kOnes * static_cast<std::uint8_t>(kQuote);
+  const bool suspect = scan::anyWord(
+      value,
+      [](std::uint64_t word) {
+        return scan::belowMask(word, 32) | scan::zeroByteMask(word ^ kQuotes);
+      },
+      [](std::uint8_t byte) { return byte < 32 || byte == static_cast<std::uint8_t>(kQuote); });
+  if (!suspect) return true;
   for (char byte : value) {
     if (byte == kQuote || byte == kCr || byte == kLf || byte == kCtrlZ) return false;
   }

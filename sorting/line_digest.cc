@@ -2,7 +2,6 @@
 
 #include <array>
 #include <cstring>
-#include <functional>
 
 namespace sorting {
 namespace {
@@ -17,6 +16,45 @@ std::uint64_t mixed(std::uint64_t x) {
   x ^= x >> 31;
   return x;
 }
+
+// One step of the hash: the word goes in, then an odd multiplication and a
+// shift fold it over the state. Both are one-to-one, so two values that
+// differ in one word never come out of the same steps alike.
+std::uint64_t step(std::uint64_t hash, std::uint64_t word) {
+  hash = (hash ^ word) * 0x9e3779b97f4a7c15u;
+  return hash ^ (hash >> 32);
+}
+
+std::uint64_t word(const char* bytes) {
+  std::uint64_t value;
+  std::memcpy(&value, bytes, sizeof value);
+  return value;
+}
+
+// A fast hash of one value, from `seed`: its length, then its bytes eight at a
+// time (the last word filled up with zeros). A field is a few words, so the
+// digest of a line costs about a dozen multiplications.
+std::uint64_t valueHash(const char* bytes, std::size_t length, std::uint64_t seed) {
+  std::uint64_t hash = step(seed, length);
+  std::size_t left = length;
+  for (; left >= 8; bytes += 8, left -= 8) hash = step(hash, word(bytes));
+  if (left > 0) {
+    std::uint64_t last = 0;
+    std::memcpy(&last, bytes, left);
+    hash = step(hash, last);
+  }
+  return hash;
+}
+
+// The same for a value of N bytes, N known here, so that the steps unroll.
+template <std::size_t N>
+std::uint64_t valueHash(const char* bytes, std::uint64_t seed) {
+  return valueHash(bytes, N, seed);
+}
+
+std::uint64_t digestOf(std::uint64_t hashOfThree) { return mixed(hashOfThree); }
+
+constexpr std::uint64_t kSeed = 0x243f6a8885a308d3u;
 
 // The field as the reader stores it: unchanged when it holds no NUL (nearly
 // always), else closed up in `scratch` and filled with blanks.
@@ -45,12 +83,21 @@ std::uint64_t readBackDigest(const files::ListRecord& record) {
 }
 
 std::uint64_t lineDigest(std::string_view first, std::string_view second, std::string_view third) {
-  // Each value is hashed on its own, so where one value ends and the next
-  // begins is part of the digest.
-  const std::hash<std::string_view> hash;
-  std::uint64_t digest = mixed(hash(first));
-  digest = mixed(digest ^ hash(second));
-  return mixed(digest ^ hash(third));
+  // Each value is hashed with its length, and each hash starts from the one
+  // before, so where one value ends and the next begins and the order of the
+  // three are part of the digest. The work files' lines hold fields at their
+  // full widths, which get the unrolled steps.
+  using files::ListRecord;
+  constexpr std::size_t kKey = sizeof(ListRecord::keyField);
+  constexpr std::size_t kField = sizeof(ListRecord::fieldA);
+  if (first.size() == kKey && second.size() == kField && third.size() == kField) {
+    std::uint64_t hash = valueHash<kKey>(first.data(), kSeed);
+    hash = valueHash<kField>(second.data(), hash);
+    return digestOf(valueHash<kField>(third.data(), hash));
+  }
+  std::uint64_t hash = valueHash(first.data(), first.size(), kSeed);
+  hash = valueHash(second.data(), second.size(), hash);
+  return digestOf(valueHash(third.data(), third.size(), hash));
 }
 
 }  // namespace sorting

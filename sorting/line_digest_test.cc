@@ -13,9 +13,24 @@ namespace {
 
 using Line = std::array<std::string, 3>;
 
-std::uint64_t sumOf(const std::vector<Line>& lines) {
+// The lines as given, or as the work files carry them: each value filled
+// with blanks to its field's width (key 36, then 30 and 30).
+enum class Widths { asGiven, fullFields };
+
+std::string padded(std::string value, std::size_t width) {
+  value.resize(std::max(width, value.size()), ' ');
+  return value;
+}
+
+std::uint64_t sumOf(const std::vector<Line>& lines, Widths widths = Widths::asGiven) {
   std::uint64_t sum = 0;
-  for (const Line& line : lines) sum += lineDigest(line[0], line[1], line[2]);
+  for (const Line& line : lines) {
+    if (widths == Widths::asGiven) {
+      sum += lineDigest(line[0], line[1], line[2]);
+    } else {
+      sum += lineDigest(padded(line[0], 36), padded(line[1], 30), padded(line[2], 30));
+    }
+  }
   return sum;
 }
 
@@ -42,9 +57,24 @@ TEST(LineDigest, ALineLostOrChangedShows) {
        {kGiven[0], kGiven[1], {"Ross", "iPark Avenue", "Ashford"}}},
       {"two values swapped", {kGiven[0], kGiven[1], {"Rossi", "Ashford", "Park Avenue"}}},
   };
-  for (const Case& c : cases) {
-    EXPECT_NE(sumOf(c.back), sumOf(kGiven)) << c.what;
+  for (const Widths widths : {Widths::asGiven, Widths::fullFields}) {
+    for (const Case& c : cases) {
+      EXPECT_NE(sumOf(c.back, widths), sumOf(kGiven, widths))
+          << c.what << (widths == Widths::asGiven ? "" : ", fields at full width");
+    }
   }
+}
+
+// Values of the fields' widths and of any other length are digested alike:
+// a value filled up to its field's width is another value than the bare one.
+TEST(LineDigest, FullWidthValuesAreValuesLikeAnyOther) {
+  const std::vector<Line> sorted = {kGiven[2], kGiven[0], kGiven[1]};
+  EXPECT_EQ(sumOf(sorted, Widths::fullFields), sumOf(kGiven, Widths::fullFields));
+  EXPECT_NE(sumOf(kGiven, Widths::fullFields), sumOf(kGiven));
+  // One value one byte short of its width, the next one byte longer.
+  const std::string key(36, 'k');
+  const std::string a(30, 'a');
+  EXPECT_NE(lineDigest(key, a, a), lineDigest(key.substr(1), "k" + a, a));
 }
 
 template <std::size_t N>
