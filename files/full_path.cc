@@ -4,7 +4,7 @@
 
 #include "errors/raise.h"
 #include "files/name_letters.h"
-#include "platform/host_files.h"
+#include "platform/files/host_files.h"
 
 namespace files {
 namespace {

@@ -3,7 +3,7 @@
 #include <source_location>
 
 #include "base/error_code.h"
-#include "platform/host_status.h"
+#include "platform/files/host_status.h"
 
 namespace files {
 

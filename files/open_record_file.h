@@ -6,7 +6,7 @@
 #include "base/error_code.h"
 #include "files/list_record.h"
 #include "files/open_file.h"
-#include "platform/host_files.h"
+#include "platform/files/host_files.h"
 
 namespace files {
 

@@ -5,7 +5,7 @@
 #include "console/text_values.h"
 #include "files/file_opening.h"
 #include "files/host_name.h"
-#include "platform/deferred_signals.h"
+#include "platform/process/deferred_signals.h"
 
 namespace sorting {
 

@@ -9,7 +9,7 @@
 #include "files/full_path.h"
 #include "files/host_name.h"
 #include "files/own_file.h"
-#include "platform/host_files.h"
+#include "platform/files/host_files.h"
 
 namespace sorting {
 
