@@ -1,7 +1,7 @@
 #include "app/cause_line.h"
 
-#include "platform/cp437_text.h"
-#include "platform/host_status.h"
+#include "cp437/cp437_text.h"
+#include "platform/files/host_status.h"
 
 namespace app {
 

@@ -2,7 +2,7 @@
 
 #include <gtest/gtest.h>
 
-#include "platform/host_status.h"
+#include "platform/files/host_status.h"
 
 namespace app {
 namespace {

@@ -3,7 +3,7 @@
 #include <vector>
 
 #include "console/text_item_parser.h"
-#include "platform/cp437_text.h"
+#include "cp437/cp437_text.h"
 
 namespace app {
 

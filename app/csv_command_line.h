@@ -4,7 +4,7 @@
 #include <string>
 #include <string_view>
 
-#include "files/list_csv_conversion.h"
+#include "csv/list_csv_conversion.h"
 
 namespace app {
 

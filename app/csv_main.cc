@@ -10,10 +10,10 @@
 #include "app/command_line.h"
 #include "app/csv_command_line.h"
 #include "app/list_access.h"
-#include "files/conversion_refused.h"
-#include "files/list_csv_conversion.h"
-#include "platform/file_streams.h"
-#include "platform/replacing_file.h"
+#include "csv/conversion_refused.h"
+#include "csv/list_csv_conversion.h"
+#include "platform/files/file_streams.h"
+#include "platform/files/replacing_file.h"
 
 namespace {
 

@@ -14,11 +14,11 @@
 #include <thread>
 #include <vector>
 
-#include "app/batch_run_test_support.h"
 #include "app/csv_command_line.h"
-#include "app/program_run_test_support.h"
-#include "platform/piped_program.h"
-#include "platform/posix_host_files.h"
+#include "platform/files/posix_host_files.h"
+#include "test_support/app/batch_run_test_support.h"
+#include "test_support/app/program_run_test_support.h"
+#include "test_support/platform/piped_program.h"
 
 namespace app {
 namespace {

@@ -15,10 +15,10 @@
 #include <thread>
 #include <vector>
 
-#include "app/batch_run_test_support.h"
-#include "files/list_csv_conversion.h"
-#include "platform/fake_byte_streams.h"
-#include "platform/piped_program.h"
+#include "csv/list_csv_conversion.h"
+#include "test_support/app/batch_run_test_support.h"
+#include "test_support/platform/fake_byte_streams.h"
+#include "test_support/platform/piped_program.h"
 
 namespace app {
 namespace {

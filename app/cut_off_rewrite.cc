@@ -6,7 +6,7 @@
 #include <system_error>
 
 #include "errors/raise.h"
-#include "platform/posix_host_files.h"
+#include "platform/files/posix_host_files.h"
 #include "sorting/rewrite_marker.h"
 
 namespace app {

@@ -1,4 +1,4 @@
-#include "app/fault_matrix_terminal.h"
+#include "test_support/app/fault_matrix_terminal.h"
 
 #include <gtest/gtest.h>
 

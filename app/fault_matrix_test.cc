@@ -22,14 +22,14 @@
 #include <vector>
 
 #include "app/cause_line.h"
-#include "app/fault_matrix_outcome.h"
-#include "app/fault_matrix_terminal.h"
 #include "app/program.h"
-#include "platform/fake_host_files.h"
-#include "platform/posix_child_process.h"
-#include "platform/terminal.h"
+#include "platform/process/posix_child_process.h"
+#include "platform/terminal/terminal.h"
+#include "test_support/app/fault_matrix_outcome.h"
+#include "test_support/app/fault_matrix_terminal.h"
 #include "test_support/file_bytes.h"
 #include "test_support/list_records.h"
+#include "test_support/platform/fake_host_files.h"
 #include "test_support/temporary_directory.h"
 
 namespace app {

@@ -16,7 +16,7 @@
 #include "errors/end_actions.h"
 #include "errors/raise.h"
 #include "errors/trap_state.h"
-#include "platform/fake_terminal.h"
+#include "test_support/platform/fake_terminal.h"
 
 namespace app {
 namespace {

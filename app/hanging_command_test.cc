@@ -17,11 +17,11 @@
 #include <thread>
 #include <vector>
 
-#include "app/batch_run_test_support.h"
-#include "platform/background_program.h"
-#include "platform/ending_signals.h"
-#include "platform/vterm_session.h"
+#include "platform/process/ending_signals.h"
+#include "test_support/app/batch_run_test_support.h"
 #include "test_support/file_bytes.h"
+#include "test_support/platform/background_program.h"
+#include "test_support/platform/vterm_session.h"
 #include "test_support/process_group.h"
 
 namespace app {

@@ -11,10 +11,10 @@
 #include <string>
 #include <vector>
 
-#include "platform/fake_host_files.h"
-#include "platform/vterm_session.h"
 #include "test_support/file_bytes.h"
 #include "test_support/list_records.h"
+#include "test_support/platform/fake_host_files.h"
+#include "test_support/platform/vterm_session.h"
 #include "test_support/temporary_directory.h"
 
 namespace app {

@@ -5,8 +5,8 @@
 #include <stdexcept>
 #include <string>
 
-#include "platform/file_streams.h"
-#include "platform/posix_host_files.h"
+#include "platform/files/file_streams.h"
+#include "platform/files/posix_host_files.h"
 #include "sorting/run_lock.h"
 
 namespace app {

@@ -10,12 +10,12 @@
 #include "app/cause_line.h"
 #include "app/command_line.h"
 #include "app/program.h"
-#include "platform/character_locale.h"
-#include "platform/cp437_text.h"
-#include "platform/make_terminal.h"
-#include "platform/posix_child_process.h"
-#include "platform/posix_host_files.h"
-#include "platform/process_signals.h"
+#include "cp437/cp437_text.h"
+#include "platform/files/posix_host_files.h"
+#include "platform/process/posix_child_process.h"
+#include "platform/process/process_signals.h"
+#include "platform/terminal/character_locale.h"
+#include "platform/terminal/make_terminal.h"
 
 namespace {
 

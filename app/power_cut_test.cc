@@ -18,13 +18,13 @@
 #include <vector>
 
 #include "app/program.h"
-#include "platform/fake_host_files.h"
-#include "platform/fake_power_cut_disk.h"
-#include "platform/fake_terminal.h"
-#include "platform/posix_child_process.h"
-#include "platform/posix_host_files.h"
+#include "platform/files/posix_host_files.h"
+#include "platform/process/posix_child_process.h"
 #include "test_support/file_bytes.h"
 #include "test_support/list_records.h"
+#include "test_support/platform/fake_host_files.h"
+#include "test_support/platform/fake_power_cut_disk.h"
+#include "test_support/platform/fake_terminal.h"
 #include "test_support/temporary_directory.h"
 
 namespace app {

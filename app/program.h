@@ -11,11 +11,11 @@
 #include "errors/end_actions.h"
 #include "errors/trap_state.h"
 #include "files/open_file_table.h"
-#include "files/run_state.h"
-#include "platform/child_process.h"
-#include "platform/host_files.h"
-#include "platform/terminal.h"
+#include "platform/files/host_files.h"
+#include "platform/process/child_process.h"
+#include "platform/terminal/terminal.h"
 #include "shell/host_command_interpreter.h"
+#include "sorting/run_state.h"
 #include "sorting/sort_state.h"
 
 namespace app {

@@ -11,10 +11,10 @@
 #include <string>
 #include <vector>
 
-#include "app/batch_run_test_support.h"
 #include "app/command_line.h"
-#include "app/program_run_test_support.h"
-#include "platform/vterm_session.h"
+#include "test_support/app/batch_run_test_support.h"
+#include "test_support/app/program_run_test_support.h"
+#include "test_support/platform/vterm_session.h"
 
 namespace app {
 namespace {

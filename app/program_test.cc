@@ -12,10 +12,10 @@
 #include <string>
 #include <vector>
 
-#include "platform/fake_host_files.h"
-#include "platform/fake_terminal.h"
-#include "platform/posix_child_process.h"
+#include "platform/process/posix_child_process.h"
 #include "test_support/list_records.h"
+#include "test_support/platform/fake_host_files.h"
+#include "test_support/platform/fake_terminal.h"
 #include "test_support/temporary_directory.h"
 
 namespace app {

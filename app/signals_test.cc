@@ -15,13 +15,13 @@
 #include <string>
 #include <vector>
 
-#include "app/batch_run_test_support.h"
-#include "app/run_moments_test_support.h"
-#include "platform/ending_signals.h"
-#include "platform/fake_host_files.h"
-#include "platform/vterm_session.h"
+#include "platform/process/ending_signals.h"
+#include "test_support/app/batch_run_test_support.h"
+#include "test_support/app/run_moments_test_support.h"
 #include "test_support/file_bytes.h"
 #include "test_support/list_records.h"
+#include "test_support/platform/fake_host_files.h"
+#include "test_support/platform/vterm_session.h"
 #include "test_support/temporary_directory.h"
 
 namespace app {

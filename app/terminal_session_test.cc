@@ -10,10 +10,10 @@
 #include <utility>
 #include <vector>
 
-#include "platform/fake_host_files.h"
-#include "platform/text_palette.h"
-#include "platform/vterm_session.h"
+#include "platform/terminal/text_palette.h"
 #include "test_support/list_records.h"
+#include "test_support/platform/fake_host_files.h"
+#include "test_support/platform/vterm_session.h"
 #include "test_support/temporary_directory.h"
 
 namespace app {

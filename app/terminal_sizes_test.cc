@@ -14,10 +14,10 @@
 #include <string>
 #include <vector>
 
-#include "app/batch_run_test_support.h"
-#include "platform/vterm_session.h"
+#include "test_support/app/batch_run_test_support.h"
 #include "test_support/file_bytes.h"
 #include "test_support/list_records.h"
+#include "test_support/platform/vterm_session.h"
 #include "test_support/temporary_directory.h"
 
 namespace app {

@@ -2,7 +2,7 @@
 
 #include "console/console.h"
 #include "errors/trap_state.h"
-#include "files/run_state.h"
+#include "sorting/run_state.h"
 
 namespace app {
 

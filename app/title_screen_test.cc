@@ -6,8 +6,8 @@
 
 #include "console/console.h"
 #include "errors/trap_state.h"
-#include "files/run_state.h"
-#include "platform/fake_terminal.h"
+#include "sorting/run_state.h"
+#include "test_support/platform/fake_terminal.h"
 
 namespace app {
 namespace {

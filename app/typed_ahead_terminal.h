@@ -5,7 +5,7 @@
 #include <optional>
 #include <string_view>
 
-#include "platform/terminal.h"
+#include "platform/terminal/terminal.h"
 
 namespace app {
 

@@ -18,12 +18,12 @@
 #include <string>
 #include <thread>
 
-#include "app/batch_run_test_support.h"
-#include "app/run_moments_test_support.h"
-#include "platform/background_program.h"
-#include "platform/ending_signals.h"
-#include "platform/posix_host_files.h"
+#include "platform/files/posix_host_files.h"
+#include "platform/process/ending_signals.h"
+#include "test_support/app/batch_run_test_support.h"
+#include "test_support/app/run_moments_test_support.h"
 #include "test_support/file_bytes.h"
+#include "test_support/platform/background_program.h"
 
 namespace app {
 namespace {

@@ -16,8 +16,8 @@
 #include <thread>
 #include <vector>
 
-#include "app/batch_run_test_support.h"
-#include "platform/background_program.h"
+#include "test_support/app/batch_run_test_support.h"
+#include "test_support/platform/background_program.h"
 
 namespace app {
 namespace {

@@ -15,9 +15,9 @@
 #include <string>
 #include <vector>
 
-#include "app/batch_run_test_support.h"
-#include "app/run_moments_test_support.h"
-#include "platform/background_program.h"
+#include "test_support/app/batch_run_test_support.h"
+#include "test_support/app/run_moments_test_support.h"
+#include "test_support/platform/background_program.h"
 
 namespace app {
 namespace {

@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "app/batch_run_test_support.h"
+#include "test_support/app/batch_run_test_support.h"
 
 namespace app {
 namespace {

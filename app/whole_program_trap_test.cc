@@ -9,8 +9,8 @@
 #include <string>
 #include <vector>
 
-#include "app/batch_run_test_support.h"
-#include "platform/posix_host_files.h"
+#include "platform/files/posix_host_files.h"
+#include "test_support/app/batch_run_test_support.h"
 
 namespace app {
 namespace {

@@ -31,10 +31,9 @@ function(readfil5_fuzzer name source)
   add_dependencies(fuzzers ${name})
 endfunction()
 
-readfil5_fuzzer(text_file_fuzzer files/text_file_fuzzer.cc readfil5_files readfil5_platform_fakes)
+readfil5_fuzzer(text_file_fuzzer files/text_file_fuzzer.cc readfil5_files readfil5_test_support_platform)
 readfil5_fuzzer(text_item_parser_fuzzer console/text_item_parser_fuzzer.cc readfil5_console)
 readfil5_fuzzer(line_editor_fuzzer console/line_editor_fuzzer.cc readfil5_console)
 readfil5_fuzzer(shell_command_text_fuzzer shell/shell_command_text_fuzzer.cc readfil5_shell)
-readfil5_fuzzer(host_name_fuzzer files/host_name_fuzzer.cc readfil5_files readfil5_platform_fakes)
-readfil5_fuzzer(key_decoder_fuzzer platform/key_decoder_fuzzer.cc readfil5_platform
-                readfil5_platform_fakes)
+readfil5_fuzzer(host_name_fuzzer files/host_name_fuzzer.cc readfil5_files readfil5_test_support_platform)
+readfil5_fuzzer(key_decoder_fuzzer keys/key_decoder_fuzzer.cc readfil5_keys readfil5_test_support_keys)

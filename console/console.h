@@ -7,8 +7,8 @@
 #include <string_view>
 
 #include "console/print_target.h"
-#include "platform/screen_image.h"
-#include "platform/terminal.h"
+#include "platform/terminal/screen_image.h"
+#include "platform/terminal/terminal.h"
 
 namespace console {
 

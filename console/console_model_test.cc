@@ -9,7 +9,7 @@
 
 #include "console/console.h"
 #include "errors/raise.h"
-#include "platform/fake_terminal.h"
+#include "test_support/platform/fake_terminal.h"
 
 namespace console {
 namespace {

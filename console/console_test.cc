@@ -7,10 +7,10 @@
 #include <string>
 #include <vector>
 
-#include "console/console_test_support.h"
 #include "errors/raise.h"
-#include "platform/fake_terminal.h"
-#include "test_support/error_codes.h"
+#include "test_support/console/console_test_support.h"
+#include "test_support/errors/error_codes.h"
+#include "test_support/platform/fake_terminal.h"
 
 namespace console {
 namespace {

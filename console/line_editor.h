@@ -7,7 +7,7 @@
 #include "console/console.h"
 #include "console/edit_keys.h"
 #include "console/edit_line.h"
-#include "platform/key.h"
+#include "keys/key.h"
 
 namespace console {
 

@@ -22,7 +22,7 @@
 #include "console/line_editor.h"
 #include "errors/end_actions.h"
 #include "fuzz/fuzz_support.h"
-#include "platform/terminal.h"
+#include "platform/terminal/terminal.h"
 
 namespace {
 

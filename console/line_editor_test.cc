@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "errors/end_actions.h"
-#include "platform/fake_terminal.h"
+#include "test_support/platform/fake_terminal.h"
 
 namespace console {
 namespace {

@@ -6,7 +6,7 @@
 #include <string>
 
 #include "console/console.h"
-#include "platform/fake_terminal.h"
+#include "test_support/platform/fake_terminal.h"
 
 namespace console {
 namespace {

@@ -5,7 +5,7 @@
 #include <string>
 
 #include "errors/end_actions.h"
-#include "platform/fake_terminal.h"
+#include "test_support/platform/fake_terminal.h"
 
 namespace console {
 namespace {

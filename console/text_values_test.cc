@@ -6,7 +6,7 @@
 #include <string>
 
 #include "errors/raise.h"
-#include "test_support/error_codes.h"
+#include "test_support/errors/error_codes.h"
 
 namespace console {
 namespace {

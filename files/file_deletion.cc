@@ -3,7 +3,7 @@
 #include "errors/raise.h"
 #include "files/host_error.h"
 #include "files/host_name.h"
-#include "platform/host_files.h"
+#include "platform/files/host_files.h"
 
 namespace files {
 

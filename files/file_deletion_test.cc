@@ -4,8 +4,8 @@
 
 #include <filesystem>
 
-#include "files/files_test_support.h"
 #include "files/text_file.h"
+#include "test_support/files/files_test_support.h"
 
 namespace files {
 namespace {

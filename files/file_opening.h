@@ -6,7 +6,7 @@
 #include "files/full_path.h"
 #include "files/host_error.h"
 #include "files/open_file_table.h"
-#include "platform/host_files.h"
+#include "platform/files/host_files.h"
 
 namespace files {
 

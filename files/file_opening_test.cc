@@ -8,10 +8,10 @@
 #include <filesystem>
 #include <functional>
 
-#include "files/files_test_support.h"
 #include "files/record_file.h"
 #include "files/text_file.h"
-#include "platform/background_program.h"
+#include "test_support/files/files_test_support.h"
+#include "test_support/platform/background_program.h"
 
 namespace files {
 namespace {

@@ -5,7 +5,7 @@
 #include "errors/raise.h"
 #include "files/host_error.h"
 #include "files/name_letters.h"
-#include "platform/host_files.h"
+#include "platform/files/host_files.h"
 
 namespace files {
 namespace {

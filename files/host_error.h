@@ -6,7 +6,7 @@
 
 #include "base/error_code.h"
 #include "errors/raise.h"
-#include "platform/host_status.h"
+#include "platform/files/host_status.h"
 
 namespace files {
 

@@ -1,7 +1,7 @@
 #include "files/host_error.h"
 
-#include "platform/fake_host_files.h"
-#include "test_support/error_codes.h"
+#include "test_support/errors/error_codes.h"
+#include "test_support/platform/fake_host_files.h"
 
 #include <gtest/gtest.h>
 

@@ -4,11 +4,11 @@
 #include <utility>
 #include <vector>
 
+#include "cp437/cp437_text.h"
 #include "errors/raise.h"
 #include "files/host_error.h"
 #include "files/name_letters.h"
-#include "platform/cp437_text.h"
-#include "platform/host_files.h"
+#include "platform/files/host_files.h"
 
 namespace files {
 namespace {

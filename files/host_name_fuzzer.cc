@@ -15,12 +15,12 @@
 #include <string_view>
 #include <vector>
 
+#include "cp437/cp437_text.h"
 #include "errors/raise.h"
 #include "files/full_path.h"
 #include "files/host_name.h"
 #include "fuzz/fuzz_support.h"
-#include "platform/cp437_text.h"
-#include "platform/fake_memory_host_files.h"
+#include "test_support/platform/fake_memory_host_files.h"
 
 namespace {
 

@@ -4,7 +4,7 @@
 
 #include <filesystem>
 
-#include "files/files_test_support.h"
+#include "test_support/files/files_test_support.h"
 
 namespace files {
 namespace {

@@ -10,7 +10,7 @@
 #include "files/open_record_file.h"
 #include "files/text_reader.h"
 #include "files/text_writer.h"
-#include "platform/host_files.h"
+#include "platform/files/host_files.h"
 
 namespace files {
 

@@ -7,7 +7,7 @@
 #include "errors/raise.h"
 #include "files/list_record.h"
 #include "files/open_file.h"
-#include "platform/host_files.h"
+#include "platform/files/host_files.h"
 
 namespace files {
 

@@ -10,7 +10,7 @@
 #include "files/file_opening.h"
 #include "files/host_error.h"
 #include "files/host_name.h"
-#include "platform/host_files.h"
+#include "platform/files/host_files.h"
 
 namespace files {
 namespace {

@@ -4,7 +4,7 @@
 
 #include "files/list_record.h"
 #include "files/open_file_table.h"
-#include "platform/host_files.h"
+#include "platform/files/host_files.h"
 
 namespace files {
 

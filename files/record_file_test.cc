@@ -9,9 +9,9 @@
 #include <limits>
 #include <string>
 
-#include "files/files_test_support.h"
 #include "files/full_path.h"
 #include "files/text_file.h"
+#include "test_support/files/files_test_support.h"
 
 namespace files {
 namespace {

@@ -2,7 +2,7 @@
 
 #include <string>
 
-#include "platform/host_files.h"
+#include "platform/files/host_files.h"
 
 namespace files {
 

@@ -5,7 +5,7 @@
 #include <filesystem>
 #include <string>
 
-#include "platform/posix_host_files.h"
+#include "platform/files/posix_host_files.h"
 #include "test_support/file_bytes.h"
 #include "test_support/temporary_directory.h"
 

@@ -11,7 +11,7 @@
 #include "files/host_name.h"
 #include "files/own_file.h"
 #include "files/quoted_line.h"
-#include "platform/host_files.h"
+#include "platform/files/host_files.h"
 
 namespace files {
 namespace {

@@ -15,10 +15,10 @@
 
 #include "errors/raise.h"
 #include "files/open_file_table.h"
-#include "files/reference_text_reader.h"
 #include "files/text_file.h"
 #include "fuzz/fuzz_support.h"
-#include "platform/fake_memory_host_files.h"
+#include "test_support/files/reference_text_reader.h"
+#include "test_support/platform/fake_memory_host_files.h"
 
 namespace {
 

@@ -3,8 +3,8 @@
 #include <gtest/gtest.h>
 
 #include "console/print_items.h"
-#include "files/files_test_support.h"
 #include "files/text_file.h"
+#include "test_support/files/files_test_support.h"
 
 namespace files {
 namespace {

@@ -10,9 +10,9 @@
 #include <string>
 #include <vector>
 
-#include "files/files_test_support.h"
 #include "files/record_file.h"
-#include "files/reference_text_reader.h"
+#include "test_support/files/files_test_support.h"
+#include "test_support/files/reference_text_reader.h"
 
 namespace files {
 namespace {

@@ -7,7 +7,7 @@
 #include <string_view>
 
 #include "files/open_file.h"
-#include "platform/host_files.h"
+#include "platform/files/host_files.h"
 
 namespace files {
 

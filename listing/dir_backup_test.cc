@@ -5,8 +5,8 @@
 #include <filesystem>
 #include <string>
 
-#include "listing/listing_test_support.h"
-#include "test_support/error_codes.h"
+#include "test_support/errors/error_codes.h"
+#include "test_support/listing/listing_test_support.h"
 
 namespace listing {
 namespace {

@@ -3,8 +3,8 @@
 #include <string_view>
 
 #include "files/open_file_table.h"
-#include "files/run_state.h"
-#include "platform/host_files.h"
+#include "platform/files/host_files.h"
+#include "sorting/run_state.h"
 
 namespace listing {
 

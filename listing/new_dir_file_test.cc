@@ -13,9 +13,9 @@
 #include "files/host_name.h"
 #include "files/text_file_target.h"
 #include "listing/dir_lines.h"
-#include "platform/fake_host_files.h"
-#include "test_support/error_codes.h"
+#include "test_support/errors/error_codes.h"
 #include "test_support/file_bytes.h"
+#include "test_support/platform/fake_host_files.h"
 #include "test_support/temporary_directory.h"
 
 namespace listing {

@@ -14,7 +14,7 @@
 #include "listing/dir_lines.h"
 #include "listing/new_dir_file.h"
 #include "listing/print_offer.h"
-#include "platform/deferred_signals.h"
+#include "platform/process/deferred_signals.h"
 
 namespace listing {
 namespace {

@@ -6,8 +6,8 @@
 #include <vector>
 
 #include "errors/end_actions.h"
-#include "listing/listing_test_support.h"
 #include "listing/print_offer.h"
+#include "test_support/listing/listing_test_support.h"
 
 namespace listing {
 namespace {

@@ -7,8 +7,8 @@
 #include "console/print_items.h"
 #include "errors/end_actions.h"
 #include "files/text_file_target.h"
-#include "listing/listing_test_support.h"
 #include "listing/print_listing.h"
+#include "test_support/listing/listing_test_support.h"
 
 namespace listing {
 namespace {

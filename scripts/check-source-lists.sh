@@ -6,16 +6,18 @@
 set -euo pipefail
 cd "$(dirname "$0")/.."
 status=0
-for list in */CMakeLists.txt; do
-  folder=$(dirname "$list")
-  while IFS= read -r source; do
-    name=${source#"$folder"/}
-    if ! grep -Eq "(^|[[:space:](])${name//./\\.}([[:space:])]|$)" "$list"; then
-      echo "$source is not named in $list"
-      status=1
-    fi
-  done < <(find "$folder" -name '*.cc' ! -name '*_fuzzer.cc' | sort)
-done
+# A source belongs to the nearest folder above it that has a CMakeLists.txt.
+while IFS= read -r source; do
+  folder=$(dirname "$source")
+  while [ ! -f "$folder/CMakeLists.txt" ] && [ "$folder" != . ]; do folder=$(dirname "$folder"); done
+  list=$folder/CMakeLists.txt
+  name=${source#"$folder"/}
+  if ! grep -Eq "(^|[[:space:](])${name//./\\.}([[:space:])]|$)" "$list"; then
+    echo "$source is not named in $list"
+    status=1
+  fi
+done < <(find . -mindepth 2 -name '*.cc' ! -name '*_fuzzer.cc' ! -path './build*' ! -path './.git/*' \
+           | sed 's|^\./||' | sort)
 # The fuzzers are built in a configuration of their own, listed in one place.
 while IFS= read -r source; do
   if ! grep -q "${source//./\\.}" cmake/fuzzing.cmake; then

@@ -6,8 +6,8 @@
 #include "console/standard_output.h"
 #include "errors/raise.h"
 #include "files/host_name.h"
-#include "platform/child_process.h"
-#include "platform/end_request_watch.h"
+#include "platform/process/child_process.h"
+#include "platform/process/end_request_watch.h"
 #include "shell/shell_command_text.h"
 
 namespace shell {

@@ -10,11 +10,11 @@
 
 #include "console/console.h"
 #include "errors/raise.h"
-#include "platform/fake_terminal.h"
-#include "platform/posix_child_process.h"
-#include "platform/posix_host_files.h"
+#include "platform/files/posix_host_files.h"
+#include "platform/process/posix_child_process.h"
 #include "shell/shell_command_text.h"
-#include "test_support/error_codes.h"
+#include "test_support/errors/error_codes.h"
+#include "test_support/platform/fake_terminal.h"
 
 namespace shell {
 namespace {

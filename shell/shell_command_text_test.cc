@@ -10,8 +10,8 @@
 
 #include "errors/raise.h"
 #include "files/host_name.h"
-#include "platform/posix_child_process.h"
-#include "platform/posix_host_files.h"
+#include "platform/files/posix_host_files.h"
+#include "platform/process/posix_child_process.h"
 
 namespace shell {
 namespace {

@@ -1,17 +1,19 @@
 #include "sorting/backup.h"
 
+#include <string>
 #include <vector>
 
-#include "console/text_values.h"
 #include "files/file_opening.h"
 #include "files/host_error.h"
 #include "files/host_name.h"
-#include "platform/deferred_signals.h"
+#include "platform/process/deferred_signals.h"
 
 namespace sorting {
 
 std::string backupName(std::string_view listName) {
-  return console::joinText(listName, "-lst.old");
+  std::string name(listName);
+  name.append("-lst.old");
+  return name;
 }
 
 std::string backupPath(platform::HostFiles& host, std::string_view listName,

@@ -4,7 +4,7 @@
 #include <string_view>
 
 #include "errors/raise.h"
-#include "platform/host_files.h"
+#include "platform/files/host_files.h"
 
 namespace sorting {
 

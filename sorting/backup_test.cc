@@ -7,8 +7,8 @@
 #include <string>
 #include <vector>
 
-#include "platform/background_program.h"
-#include "sorting/sort_test_support.h"
+#include "test_support/platform/background_program.h"
+#include "test_support/sorting/sort_test_support.h"
 
 namespace sorting {
 namespace {

@@ -4,7 +4,7 @@
 #include <string>
 #include <string_view>
 
-#include "platform/host_files.h"
+#include "platform/files/host_files.h"
 
 namespace sorting {
 

@@ -3,7 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "sorting/rewrite_marker.h"
-#include "sorting/sort_test_support.h"
+#include "test_support/sorting/sort_test_support.h"
 #include "test_support/temporary_directory.h"
 
 namespace sorting {

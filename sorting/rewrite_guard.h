@@ -3,7 +3,7 @@
 #include <cstdint>
 #include <string_view>
 
-#include "platform/host_files.h"
+#include "platform/files/host_files.h"
 #include "shell/command_interpreter.h"
 #include "sorting/backup.h"
 

@@ -2,7 +2,7 @@
 
 #include <gtest/gtest.h>
 
-#include "sorting/sort_test_support.h"
+#include "test_support/sorting/sort_test_support.h"
 
 namespace sorting {
 namespace {

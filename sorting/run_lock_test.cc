@@ -2,8 +2,8 @@
 
 #include <gtest/gtest.h>
 
-#include "sorting/sort_test_support.h"
 #include "test_support/file_bytes.h"
+#include "test_support/sorting/sort_test_support.h"
 #include "test_support/temporary_directory.h"
 
 namespace sorting {

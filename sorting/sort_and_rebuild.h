@@ -2,8 +2,8 @@
 
 #include "console/console.h"
 #include "files/open_file_table.h"
-#include "files/run_state.h"
 #include "shell/command_interpreter.h"
+#include "sorting/run_state.h"
 #include "sorting/sort_state.h"
 
 namespace sorting {

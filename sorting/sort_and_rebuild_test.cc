@@ -11,14 +11,14 @@
 #include <random>
 #include <thread>
 
-#include "platform/posix_child_process.h"
-#include "platform/terminal.h"
-#include "shell/fake_command_interpreter.h"
+#include "platform/process/posix_child_process.h"
+#include "platform/terminal/terminal.h"
 #include "shell/host_command_interpreter.h"
 #include "sorting/compact_pass.h"
 #include "sorting/extract_pass.h"
 #include "sorting/rewrite_marker.h"
-#include "sorting/sort_test_support.h"
+#include "test_support/shell/fake_command_interpreter.h"
+#include "test_support/sorting/sort_test_support.h"
 
 namespace sorting {
 namespace {

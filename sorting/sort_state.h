@@ -3,7 +3,7 @@
 #include <cstdint>
 #include <string>
 
-#include "platform/host_files.h"
+#include "platform/files/host_files.h"
 #include "shell/command_interpreter.h"
 #include "sorting/backup.h"
 #include "sorting/run_lock.h"

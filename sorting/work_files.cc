@@ -10,7 +10,7 @@
 #include "files/host_error.h"
 #include "files/host_name.h"
 #include "files/own_file.h"
-#include "platform/host_files.h"
+#include "platform/files/host_files.h"
 
 namespace sorting {
 

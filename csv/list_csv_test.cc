@@ -1,0 +1,183 @@
+#include "csv/list_csv.h"
+
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include "csv/conversion_refused.h"
+
+namespace files {
+namespace {
+
+ListRecord recordOf(const std::string& bytes) {
+  std::string full = bytes;
+  full.resize(kRecordLength, ' ');
+  ListRecord record;
+  std::memcpy(&record, full.data(), kRecordLength);
+  return record;
+}
+
+std::string field(const std::string& text, std::size_t width) {
+  std::string padded = text;
+  padded.resize(width, ' ');
+  return padded;
+}
+
+std::vector<std::string_view> views(const std::vector<std::string>& values) {
+  return std::vector<std::string_view>(values.begin(), values.end());
+}
+
+std::string bytesOf(const ListRecord& record) {
+  return std::string(reinterpret_cast<const char*>(&record), kRecordLength);
+}
+
+TEST(ListCsv, ARecordAsACsvLine) {
+  struct Case {
+    std::string record;
+    CsvCharacters characters;
+    std::string line;
+  } cases[] = {
+      {field("Smith, Ann", 30) + field("12 High St", 30) + "Smith", CsvCharacters::utf8,
+       "\"Smith, Ann\",12 High St,Smith\r\n"},
+      {"", CsvCharacters::utf8, ",,\r\n"},
+      {field("  indented", 30) + field("say \"hi\"", 30) + "k", CsvCharacters::utf8,
+       "\"  indented\",\"say \"\"hi\"\"\",k\r\n"},
+      {field("Gr\x81n", 30) + field("\xC9\xCD\xBB", 30) + "\x01 \x0d", CsvCharacters::utf8,
+       "Grün,╔═╗,☺ ♪\r\n"},
+      {field("Gr\x81n", 30) + field("a\r\nb", 30) + "\x01", CsvCharacters::raw,
+       "Gr\x81n,\"a\r\nb\",\x01\r\n"},
+      // NULs are kept, blanks before them too: only blanks at the end go.
+      {field(std::string("ab \0\0", 5), 30), CsvCharacters::utf8, "ab ␀␀,,\r\n"},
+      {field(std::string("ab \0\0", 5), 30), CsvCharacters::raw, std::string("ab \0\0,,\r\n", 9)},
+  };
+  for (const Case& c : cases) {
+    std::string out;
+    appendRecordAsCsv(out, recordOf(c.record), c.characters);
+    EXPECT_EQ(out, c.line);
+  }
+}
+
+TEST(ListCsv, ValuesIntoARecord) {
+  struct Case {
+    std::vector<std::string> values;
+    CsvCharacters characters;
+    std::string record;
+  } cases[] = {
+      {{"Smith, Ann", "12 High St", "Smith"},
+       CsvCharacters::utf8,
+       field("Smith, Ann", 30) + field("12 High St", 30) + field("Smith", 36)},
+      {{"", "", ""}, CsvCharacters::utf8, std::string(96, ' ')},
+      {{"Grün", "╔═╗", "☺ ♫"},
+       CsvCharacters::utf8,
+       field("Gr\x81n", 30) + field("\xC9\xCD\xBB", 30) + field("\x01 \x0e", 36)},
+      {{"tab\there", "␀", std::string("\0", 1)},
+       CsvCharacters::utf8,
+       field("tab\there", 30) + field(std::string("\0", 1), 30) + field(std::string("\0", 1), 36)},
+      {{"Gr\x81n", "\xff", "x"},
+       CsvCharacters::raw,
+       field("Gr\x81n", 30) + field("\xff", 30) + field("x", 36)},
+      // Trailing blanks do not count towards the length; leading ones do.
+      {{std::string(30, 'a') + "     ", " b", std::string(36, 'k') + " "},
+       CsvCharacters::utf8,
+       std::string(30, 'a') + field(" b", 30) + std::string(36, 'k')},
+      {{std::string(30, 'a'), "b", "é" + std::string(35, 'k')},
+       CsvCharacters::utf8,
+       std::string(30, 'a') + field("b", 30) + "\x82" + std::string(35, 'k')},
+  };
+  for (const Case& c : cases) {
+    ListRecord record;
+    recordFromCsv(views(c.values), 7, c.characters, record);
+    EXPECT_EQ(bytesOf(record), c.record) << c.values[0];
+  }
+}
+
+TEST(ListCsv, RefusalsNameTheLineAndTheColumn) {
+  const std::string kWindows1252 = "line 7, column ";
+  const std::string kNotUtf8 = ": the file is not UTF-8; ";
+  const std::string kCodePage437 = "if it is code page 437, as a list's own bytes are, use --raw; ";
+  const std::string kConvertWindows1252 =
+      "if it is Windows-1252, convert it first with iconv -f WINDOWS-1252 -t UTF-8";
+  struct Case {
+    std::vector<std::string> values;
+    CsvCharacters characters;
+    std::string message;
+  } cases[] = {
+      {{"a", "b"},
+       CsvCharacters::utf8,
+       "line 7 has 2 values; a list record has 3 (first field, second field, key)"},
+      {{""},
+       CsvCharacters::utf8,
+       "line 7 has 1 value; a list record has 3 (first field, second field, key)"},
+      {{"a", "b", "c", "d"},
+       CsvCharacters::utf8,
+       "line 7 has 4 values; a list record has 3 (first field, second field, key)"},
+      {{std::string(31, 'a'), "b", "c"},
+       CsvCharacters::utf8,
+       "line 7, column 1: the first field has 31 characters; it holds at most 30"},
+      {{"a", std::string(29, 'b') + "éé", "c"},
+       CsvCharacters::utf8,
+       "line 7, column 2: the second field has 31 characters; it holds at most 30"},
+      {{"a", "b", std::string(37, 'k')},
+       CsvCharacters::raw,
+       "line 7, column 3: the key has 37 characters; it holds at most 36"},
+      {{"a", "b", "say \"hi\""},
+       CsvCharacters::utf8,
+       "line 7, column 3: character 5 is code 34 (a double quote), which a list record cannot "
+       "carry through the sort"},
+      {{"a\rb", "b", "c"},
+       CsvCharacters::raw,
+       "line 7, column 1: character 2 is code 13 (CR), which a list record cannot carry through "
+       "the sort"},
+      {{"a", "1\n2", "c"},
+       CsvCharacters::utf8,
+       "line 7, column 2: character 2 is code 10 (LF), which a list record cannot carry through "
+       "the sort"},
+      // The glyphs of those codes name the same bytes.
+      {{"a", "b", "é◙"},
+       CsvCharacters::utf8,
+       "line 7, column 3: character 2 is code 10 (LF), which a list record cannot carry through "
+       "the sort"},
+      {{"→", "b", "c"},
+       CsvCharacters::utf8,
+       "line 7, column 1: character 1 is code 26 (Ctrl-Z), which a list record cannot carry "
+       "through the sort"},
+      {{"a", "b", "price in €"},
+       CsvCharacters::utf8,
+       "line 7, column 3: character 10, € (U+20AC), is not in code page 437"},
+      // Bytes that are not UTF-8: Windows-1252 as a spreadsheet writes it, or
+      // code page 437 where its letters cannot be signs of Windows-1252.
+      {{"a", "caf\xE9", "c"}, CsvCharacters::utf8, kWindows1252 + "2: character 4" + kNotUtf8},
+      {{"O\x92"
+        "Brien",
+        "b", "c"},
+       CsvCharacters::utf8,
+       kWindows1252 + "1: character 2" + kNotUtf8},
+      {{"Caf\x82", "b", "\xC9\xCD"},
+       CsvCharacters::utf8,
+       kWindows1252 + "1: character 4" + kNotUtf8},
+      {{"a", "\xC9\xCD\xBB", "M\x81ller"},
+       CsvCharacters::utf8,
+       kWindows1252 + "2: character 1" + kNotUtf8 + kCodePage437},
+      {{"B\x84"
+        "cker",
+        "b", "c"},
+       CsvCharacters::utf8,
+       kWindows1252 + "1: character 2" + kNotUtf8 + kCodePage437},
+  };
+  for (const Case& c : cases) {
+    ListRecord record;
+    try {
+      recordFromCsv(views(c.values), 7, c.characters, record);
+      ADD_FAILURE() << c.message << ": not refused";
+    } catch (const ConversionRefused& refusal) {
+      // The hints on bytes that are not UTF-8 end with the one for Windows-1252.
+      EXPECT_EQ(refusal.what(),
+                c.message.ends_with("; ") ? c.message + kConvertWindows1252 : c.message);
+    }
+  }
+}
+
+}  // namespace
+}  // namespace files

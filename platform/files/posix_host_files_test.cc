@@ -1,0 +1,203 @@
+#include "platform/files/posix_host_files.h"
+
+#include <gtest/gtest.h>
+
+#include <time.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+
+#include "test_support/platform/fake_host_files.h"
+#include "test_support/temporary_directory.h"
+
+namespace platform {
+namespace {
+
+class PosixHostFilesTest : public ::testing::Test {
+ protected:
+  void write(const std::string& name, const std::string& bytes) {
+    std::ofstream(directory.file(name), std::ios::binary) << bytes;
+  }
+  std::string read(const std::string& name) {
+    std::ifstream in(directory.file(name), std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+  }
+  test_support::TemporaryDirectory directory;
+  PosixHostFiles host;
+};
+
+TEST_F(PosixHostFilesTest, CopyReplacesTheTargetByteForByte) {
+  std::string bytes;
+  for (int i = 0; i < 200000; ++i) bytes += static_cast<char>(i * 31 % 256);
+  write("list.lst", bytes);
+  write("list-lst.old", std::string(500000, 'o'));
+  EXPECT_TRUE(host.copyFile(directory.file("list.lst"), directory.file("list-lst.old")).ok());
+  EXPECT_EQ(read("list-lst.old"), bytes);
+  // A failed copy leaves the old target and no stray file.
+  EXPECT_EQ(host.copyFile(directory.file("missing"), directory.file("list-lst.old")).failure(),
+            HostFailure::notFound);
+  EXPECT_EQ(read("list-lst.old"), bytes);
+  EXPECT_EQ(std::distance(std::filesystem::directory_iterator(directory.path()),
+                          std::filesystem::directory_iterator()),
+            2);
+  write("empty", "");
+  EXPECT_TRUE(host.copyFile(directory.file("empty"), directory.file("copy")).ok());
+  EXPECT_EQ(read("copy"), "");
+}
+
+// Larger than one piece of the copy (handed to the disk while the copy goes
+// on), and a source the kernel will not copy by itself (a /proc file shows size
+// 0): both arrive whole.
+TEST_F(PosixHostFilesTest, CopyOfALargeFileAndOfOneTheKernelCannotCopyItself) {
+  std::string bytes;
+  for (int i = 0; i < (20 << 20) + 12345; ++i) bytes += static_cast<char>(i * 7 % 251);
+  write("big.lst", bytes);
+  EXPECT_TRUE(host.copyFile(directory.file("big.lst"), directory.file("big-lst.old")).ok());
+  EXPECT_TRUE(read("big-lst.old") == bytes);
+
+  std::ifstream version("/proc/version", std::ios::binary);
+  const std::string expected((std::istreambuf_iterator<char>(version)),
+                             std::istreambuf_iterator<char>());
+  ASSERT_FALSE(expected.empty());
+  EXPECT_TRUE(host.copyFile("/proc/version", directory.file("version")).ok());
+  EXPECT_EQ(read("version"), expected);
+}
+
+TEST_F(PosixHostFilesTest, KindsSizesAndRemoval) {
+  write("file", "12345");
+  std::filesystem::create_directory(directory.file("dir"));
+  FileInfo info;
+  EXPECT_TRUE(host.pathInfo(directory.file("file"), info).ok());
+  EXPECT_EQ(info.kind, FileKind::regular);
+  EXPECT_EQ(info.size, 5);
+  EXPECT_TRUE(host.pathInfo(directory.file("dir"), info).ok());
+  EXPECT_EQ(info.kind, FileKind::directory);
+  EXPECT_TRUE(host.pathInfo(directory.file("none"), info).ok());
+  EXPECT_EQ(info.kind, FileKind::missing);
+  EXPECT_TRUE(host.pathInfo("/dev/null", info).ok());
+  EXPECT_EQ(info.kind, FileKind::device);
+  EXPECT_EQ(host.pathInfo(directory.file("file/x"), info).failure(), HostFailure::notADirectory);
+  EXPECT_TRUE(host.unlink(directory.file("file")).ok());
+  EXPECT_EQ(host.unlink(directory.file("file")).failure(), HostFailure::notFound);
+  EXPECT_EQ(host.unlink(directory.file("dir")).failure(), HostFailure::isDirectory);
+}
+
+TEST_F(PosixHostFilesTest, OpensNeverEmptyAndRefuseDirectories) {
+  write("file", "abc");
+  std::filesystem::create_directory(directory.file("dir"));
+  EXPECT_EQ(host.openExisting(directory.file("dir"), FileAccess::readOnly).failure(),
+            HostFailure::isDirectory);
+  EXPECT_EQ(host.createNew(directory.file("dir"), FileAccess::readWrite).failure(),
+            HostFailure::exists);
+  EXPECT_EQ(host.openExisting(directory.file("none"), FileAccess::readWrite).failure(),
+            HostFailure::notFound);
+  const HandleResult opened = host.openExisting(directory.file("file"), FileAccess::readWrite);
+  ASSERT_TRUE(opened.ok());
+  const int handle = opened.value();
+  char bytes[8] = {};
+  EXPECT_EQ(host.readAt(handle, bytes, 8, 1).value(), 2);
+  EXPECT_EQ(host.readAt(handle, bytes, 8, 100).value(), 0);
+  EXPECT_EQ(host.writeAt(handle, "XY", 2, 4).value(), 2);
+  EXPECT_TRUE(host.truncate(handle, 5).ok());
+  EXPECT_TRUE(host.close(handle).ok());
+  EXPECT_EQ(read("file"), std::string("abc\0X", 5));
+  std::vector<std::string> names;
+  EXPECT_TRUE(host.listDirectory(directory.path(), names).ok());
+  std::sort(names.begin(), names.end());
+  EXPECT_EQ(names, (std::vector<std::string>{"dir", "file"}));
+  std::string current;
+  EXPECT_TRUE(host.currentDirectory(current).ok());
+  EXPECT_EQ(current, std::filesystem::current_path().string());
+}
+
+// What a link stands for depends on who asks: the opens follow one unless told
+// not to, creation never goes through one, linkInfo sees the link itself.
+TEST_F(PosixHostFilesTest, LinksAreFollowedOnlyWhereAsked) {
+  write("target", "abc");
+  std::filesystem::create_symlink(directory.file("target"), directory.file("link"));
+  std::filesystem::create_symlink(directory.file("nowhere"), directory.file("dangling"));
+  const HandleResult openedLink = host.openExisting(directory.file("link"), FileAccess::readOnly);
+  ASSERT_TRUE(openedLink.ok());
+  const int followed = openedLink.value();
+  host.close(followed);
+  EXPECT_EQ(
+      host.openExisting(directory.file("link"), FileAccess::readOnly, LinkRule::refuse).failure(),
+      HostFailure::linkRefused);
+  EXPECT_EQ(host.createNew(directory.file("link"), FileAccess::writeOnly).failure(),
+            HostFailure::exists);
+  EXPECT_EQ(host.createNew(directory.file("dangling"), FileAccess::writeOnly).failure(),
+            HostFailure::exists);
+  EXPECT_FALSE(std::filesystem::exists(directory.file("nowhere")));
+  const HandleResult made = host.createNew(directory.file("new"), FileAccess::writeOnly);
+  ASSERT_TRUE(made.ok());
+  const int created = made.value();
+  host.close(created);
+
+  FileInfo info;
+  EXPECT_TRUE(host.linkInfo(directory.file("link"), info).ok());
+  EXPECT_EQ(info.kind, FileKind::link);
+  EXPECT_TRUE(host.pathInfo(directory.file("link"), info).ok());
+  EXPECT_EQ(info.kind, FileKind::regular);
+  EXPECT_TRUE(host.pathInfo(directory.file("dangling"), info).ok());
+  EXPECT_EQ(info.kind, FileKind::missing);
+  EXPECT_TRUE(host.linkInfo(directory.file("dangling"), info).ok());
+  EXPECT_EQ(info.kind, FileKind::link);
+}
+
+TEST_F(PosixHostFilesTest, CopyTellsWhatItCopiedAndIdentityTellsChanges) {
+  write("list.lst", "0123456789");
+  CopyOutcome outcome;
+  ASSERT_TRUE(
+      host.copyFile(directory.file("list.lst"), directory.file("list-lst.old"), &outcome).ok());
+  EXPECT_EQ(outcome.bytesCopied, 10);
+  FileInfo now;
+  ASSERT_TRUE(host.pathInfo(directory.file("list.lst"), now).ok());
+  EXPECT_TRUE(sameUnchangedFile(outcome.source, now));
+  FileInfo backup;
+  ASSERT_TRUE(host.pathInfo(directory.file("list-lst.old"), backup).ok());
+  EXPECT_FALSE(sameUnchangedFile(outcome.source, backup));  // another file
+
+  // Written at the same size: the time of the change tells.
+  const HandleResult opened = host.openExisting(directory.file("list.lst"), FileAccess::readWrite);
+  ASSERT_TRUE(opened.ok());
+  const int handle = opened.value();
+  struct timespec pause {
+    0, 2000000
+  };
+  nanosleep(&pause, nullptr);
+  EXPECT_EQ(host.writeAt(handle, "X", 1, 0).value(), 1);
+  EXPECT_TRUE(host.sync(handle).ok());
+  host.close(handle);
+  ASSERT_TRUE(host.pathInfo(directory.file("list.lst"), now).ok());
+  EXPECT_FALSE(sameUnchangedFile(outcome.source, now));
+
+  // Replaced by another file of the same size and time: the identity tells.
+  write("other", "0123456789");
+  ASSERT_TRUE(host.rename(directory.file("other"), directory.file("list.lst")).ok());
+  ASSERT_TRUE(host.pathInfo(directory.file("list.lst"), now).ok());
+  EXPECT_FALSE(sameUnchangedFile(outcome.source, now));
+  EXPECT_TRUE(host.syncDirectory(directory.path()).ok());
+}
+
+// The lock of a directory is the handle's: a second one is refused at once,
+// from this process as from another, until the first is closed.
+TEST_F(PosixHostFilesTest, ADirectoryLockIsRefusedToASecondHolder) {
+  const HandleResult firstLock = host.lockDirectory(directory.path());
+  ASSERT_TRUE(firstLock.ok());
+  const int first = firstLock.value();
+  EXPECT_EQ(host.lockDirectory(directory.path()).failure(), HostFailure::heldByAnother);
+  const std::string command = "flock -n '" + directory.path() + "' true";
+  EXPECT_NE(std::system(command.c_str()), 0);
+  host.close(first);
+  EXPECT_EQ(std::system(command.c_str()), 0);
+  const HandleResult secondLock = host.lockDirectory(directory.path());
+  EXPECT_TRUE(secondLock.ok());
+  const int second = secondLock.value();
+  host.close(second);
+  EXPECT_EQ(host.lockDirectory(directory.file("none")).failure(), HostFailure::notFound);
+}
+
+}  // namespace
+}  // namespace platform

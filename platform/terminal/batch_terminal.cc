@@ -1,0 +1,56 @@
+#include "platform/terminal/batch_terminal.h"
+
+#include <termios.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <string>
+
+#include "keys/escape_sequence_keys.h"
+#include "platform/process/deferred_signals.h"
+#include "platform/terminal/screen_text.h"
+#include "platform/terminal/terminal_signals.h"
+
+namespace platform {
+
+BatchTerminal::BatchTerminal(int inputFd, int outputFd)
+    : keyboard_(inputFd, KeyDecoder(standardKeySequences(), {.lineFeedIsEnter = true})),
+      outputFd_(outputFd),
+      // No terminal modes to give back (the descriptor -1 has none), nothing to
+      // restore: only the screen is written.
+      signals_(std::make_unique<TerminalSignalGuard>(outputFd, -1, termios{}, std::string())) {
+  signals_->setEndingBytes(screenText(ScreenImage{}));
+}
+
+BatchTerminal::~BatchTerminal() = default;
+
+void BatchTerminal::changed(const ScreenSource& source) {
+  if (signals_ && pacer_.frameDue()) present(source.image());
+}
+
+void BatchTerminal::present(const ScreenImage& screen) {
+  pacer_.presented();
+  if (signals_) signals_->setEndingBytes(screenText(screen));
+}
+
+Key BatchTerminal::waitKey() {
+  // The input has run out while the program waits for a key: a break.
+  return keyboard_.next().value_or(Key::character(3));
+}
+
+void BatchTerminal::finish(const ScreenImage& screen) {
+  // The screen is written once: a request to end that comes meanwhile acts
+  // when it is out, as the signal's own default.
+  const DeferredSignals writing;
+  signals_.reset();
+  std::string text = screenText(screen);
+  std::size_t written = 0;
+  while (written < text.size()) {
+    ssize_t count = ::write(outputFd_, text.data() + written, text.size() - written);
+    if (count < 0 && errno == EINTR) continue;
+    if (count <= 0) return;  // nowhere to write to: the program ends all the same
+    written += static_cast<std::size_t>(count);
+  }
+}
+
+}  // namespace platform

@@ -1,0 +1,127 @@
+#include "platform/terminal/key_reader.h"
+
+#include <poll.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <chrono>
+#include <string_view>
+
+namespace platform {
+namespace {
+
+// Enough for any script typed ahead; input beyond it stays in the pipe.
+constexpr std::size_t kDiscardLimit = std::size_t{1} << 20;
+
+}  // namespace
+
+void KeyReader::setWake(int wakeFd, std::function<void()> onWake) {
+  wakeFd_ = wakeFd;
+  onWake_ = std::move(onWake);
+}
+
+bool KeyReader::fill(int timeoutMs) {
+  using Clock = std::chrono::steady_clock;
+  const auto deadline = Clock::now() + std::chrono::milliseconds(timeoutMs);
+  while (!ended_) {
+    int wait = timeoutMs;
+    if (timeoutMs > 0) {
+      auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - Clock::now());
+      wait = static_cast<int>(std::max<long long>(0, left.count()));
+    }
+    pollfd requests[2] = {{fd_, POLLIN, 0}, {wakeFd_, POLLIN, 0}};
+    int ready = ::poll(requests, wakeFd_ >= 0 ? 2 : 1, wait);
+    if (ready < 0 && errno == EINTR) {
+      if (timeoutMs == 0) return false;
+      continue;
+    }
+    if (ready == 0) return false;  // nothing came in time
+    if (ready < 0 || (requests[0].revents & POLLNVAL) != 0) {
+      ended_ = true;
+      return true;
+    }
+    if (requests[0].revents != 0) return readOnce();
+    if ((requests[1].revents & POLLIN) != 0 && onWake_) {
+      onWake_();
+    } else {
+      wakeFd_ = -1;  // the wake source has gone
+    }
+    if (timeoutMs == 0) return false;
+  }
+  return false;
+}
+
+bool KeyReader::readOnce() {
+  if (start_ > 0 && start_ * 2 >= buffer_.size()) {
+    buffer_.erase(0, start_);
+    start_ = 0;
+  }
+  char chunk[4096];
+  for (;;) {
+    ssize_t count = ::read(fd_, chunk, sizeof chunk);
+    if (count > 0) {
+      buffer_.append(chunk, static_cast<std::size_t>(count));
+      return true;
+    }
+    if (count < 0 && errno == EINTR) continue;
+    if (count < 0 && (errno == EAGAIN || errno == EWOULDBLOCK)) return false;
+    ended_ = true;  // end of input, a hang-up, or input that cannot be read any more
+    return true;
+  }
+}
+
+std::optional<Key> KeyReader::front(bool mayWait, std::size_t* length) {
+  for (;;) {
+    if (buffered() == 0) {
+      if (ended_) return std::nullopt;
+      if (!fill(mayWait ? -1 : 0) && !mayWait) return std::nullopt;
+      continue;
+    }
+    if (afterCarriageReturn_) {
+      afterCarriageReturn_ = false;
+      if (buffer_[start_] == '\n') {
+        ++start_;
+        continue;
+      }
+    }
+    std::string_view bytes(buffer_.data() + start_, buffered());
+    std::optional<DecodedKey> decoded = decoder_.decode(bytes, !ended_);
+    if (!decoded) {
+      // The start of a sequence whose rest may still be on its way.
+      std::size_t before = buffered();
+      if (fill(mayWait ? kSequenceWaitMs : 0) || buffered() != before) continue;
+      if (!mayWait) return std::nullopt;
+      decoded = decoder_.decode(std::string_view(buffer_.data() + start_, buffered()), false);
+    }
+    *length = decoded->length;
+    return decoded->key;
+  }
+}
+
+std::optional<Key> KeyReader::next() {
+  std::size_t length = 0;
+  std::optional<Key> key = front(true, &length);
+  if (!key) return std::nullopt;
+  afterCarriageReturn_ = decoder_.options().lineFeedIsEnter && buffer_[start_] == '\r';
+  start_ += length;
+  return key;
+}
+
+std::optional<Key> KeyReader::peek() {
+  std::size_t length = 0;
+  return front(false, &length);
+}
+
+void KeyReader::discard() {
+  buffer_.clear();
+  start_ = 0;
+  std::size_t dropped = 0;
+  while (dropped < kDiscardLimit && fill(0)) {
+    dropped += buffer_.size();
+    buffer_.clear();
+  }
+  afterCarriageReturn_ = false;
+}
+
+}  // namespace platform

@@ -1,0 +1,21 @@
+#include "platform/terminal/screen_text.h"
+
+#include "cp437/cp437_glyphs.h"
+
+namespace platform {
+
+std::string screenText(const ScreenImage& screen) {
+  std::string text;
+  text.reserve(ScreenImage::kRows * (ScreenImage::kColumns + 1));
+  for (int row = 1; row <= ScreenImage::kRows; ++row) {
+    int last = ScreenImage::kColumns;
+    while (last > 0 && cp437Glyph(screen.at(row, last).code) == U' ') --last;
+    for (int column = 1; column <= last; ++column) {
+      appendUtf8(text, cp437Glyph(screen.at(row, column).code));
+    }
+    text += '\n';
+  }
+  return text;
+}
+
+}  // namespace platform

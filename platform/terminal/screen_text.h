@@ -1,0 +1,14 @@
+#pragma once
+
+#include <string>
+
+#include "platform/terminal/screen_image.h"
+
+namespace platform {
+
+// The screen as plain text: 25 lines, each row's 80 cells as the UTF-8 form of
+// their code page 437 glyphs (code 0 as a blank), trailing blanks removed, each
+// line ended by a line feed. Colours and the cursor are not shown.
+std::string screenText(const ScreenImage& screen);
+
+}  // namespace platform

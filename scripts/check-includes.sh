@@ -1,0 +1,137 @@
+#!/usr/bin/env bash
+# The folders are layers, and each may include only what its CMakeLists.txt says
+# it uses. This check holds every source to that:
+# - product code includes headers of its own folder and of the folders USES names;
+# - only platform/ (the host) includes headers beyond the C++ standard library
+#   (curses, POSIX); cp437/ and keys/ stay free of them in their tests too;
+# - product code includes no test support, no GoogleTest and no fuzzing helper;
+# - a folder's tests and fuzzers, and its test support in test_support/LAYER/, may
+#   also include what the folders below reach, the shared test_support/, and the
+#   test support of those layers; test_support/ itself includes no folder of the
+#   program.
+#   scripts/check-includes.sh
+set -euo pipefail
+cd "$(dirname "$0")/.."
+
+# What each folder's product code may include besides itself and base/.
+declare -A USES=(
+  [base]=""
+  [cp437]=""
+  [keys]="cp437"
+  [platform/files]=""
+  [platform/process]=""
+  [platform/terminal]="cp437 keys platform/process"
+  [errors]=""
+  [console]="errors keys platform/terminal"
+  [files]="errors console cp437 platform/files"
+  [csv]="files cp437 platform/files"
+  [shell]="errors console files platform/process"
+  [sorting]="errors console files shell platform/files platform/process"
+  [listing]="errors console files shell sorting platform/files platform/process"
+  [app]="errors console files csv shell sorting listing cp437 keys platform/files platform/process platform/terminal"
+)
+# Folders whose product code may include host headers (curses, POSIX).
+HOST_FOLDERS="platform/files platform/process platform/terminal"
+# Folders whose sources, tests included, use the C++ standard library alone.
+PURE_FOLDERS="cp437 keys"
+
+# The folder a path belongs to: the longest known folder it starts with.
+folderOf() {
+  local path=$1 folder
+  case $path in
+    test_support/*/*) folder=${path#test_support/}; echo "test_support/${folder%%/*}"; return ;;
+    test_support/*) echo test_support; return ;;
+    platform/*/*) folder=${path#platform/}; echo "platform/${folder%%/*}"; return ;;
+  esac
+  echo "${path%%/*}"
+}
+
+# Every folder that `folder` reaches through USES, itself and base/ included.
+declare -A REACH=()
+reach() {
+  local folder=$1
+  [[ -n ${REACH[$folder]+set} ]] && return
+  local seen=" $folder base " todo=${USES[$folder]} next
+  while [[ -n ${todo// /} ]]; do
+    read -r next todo <<<"$todo"
+    [[ $seen == *" $next "* ]] && continue
+    seen+="$next "
+    todo+=" ${USES[$next]}"
+  done
+  REACH[$folder]=$seen
+}
+
+# The test support of the folders a test of `folder` may use.
+testSupportOf() {
+  local folder=$1 used layers=" test_support "
+  reach "$folder"
+  for used in ${REACH[$folder]}; do
+    layers+="test_support/${used%%/*} "
+  done
+  echo "$layers"
+}
+
+status=0
+fail() {
+  echo "$1: $2"
+  status=1
+}
+
+while IFS= read -r source; do
+  folder=$(folderOf "$source")
+  kind=product
+  case $source in
+    *_test.cc) kind=test ;;
+    *_fuzzer.cc) kind=fuzzer ;;
+  esac
+  layer=$folder
+  if [[ $folder == test_support/* ]]; then
+    kind=support
+    layer=${folder#test_support/}
+    [[ $layer == platform ]] && layer=platform/terminal
+  fi
+  if [[ $folder != test_support && $folder != fuzz && -z ${USES[$layer]+set} ]]; then
+    fail "$source" "is in a folder the layers do not name (scripts/check-includes.sh)"
+    continue
+  fi
+
+  # The folders this source may include.
+  allowed=" $folder "
+  case $folder in
+    test_support) ;;
+    fuzz) ;;
+    *)
+      reach "$layer"
+      if [[ $kind == product ]]; then
+        allowed+="base ${USES[$layer]} "
+      else
+        allowed+="${REACH[$layer]} $(testSupportOf "$layer") "
+        [[ $folder == test_support/platform ]] &&
+          allowed+="platform/files platform/process platform/terminal "
+        [[ $kind == fuzzer ]] && allowed+="fuzz "
+      fi
+      ;;
+  esac
+
+  while IFS= read -r line; do
+    if [[ $line =~ ^#include\ \"([^\"]+)\" ]]; then
+      included=${BASH_REMATCH[1]}
+      target=$(folderOf "$included")
+      [[ $allowed == *" $target "* ]] || fail "$source" "may not include \"$included\""
+    elif [[ $line =~ ^#include\ \<([^\>]+)\> ]]; then
+      included=${BASH_REMATCH[1]}
+      [[ $included =~ ^[a-z_]+$ ]] && continue
+      if [[ $included == gtest/* || $included == gmock/* ]]; then
+        [[ $kind == product ]] && fail "$source" "is product code and may not include <$included>"
+        continue
+      fi
+      if [[ " $PURE_FOLDERS " == *" $folder "* ]]; then
+        fail "$source" "uses the C++ standard library alone and may not include <$included>"
+      elif [[ $kind == product && " $HOST_FOLDERS " != *" $folder "* && $folder != test_support* ]]; then
+        fail "$source" "is not in platform/ and may not include the host header <$included>"
+      fi
+    fi
+  done < <(grep -E '^#include' "$source")
+done < <(find . -mindepth 2 \( -name '*.cc' -o -name '*.h' \) ! -path './build*' ! -path './.git/*' \
+           | sed 's|^\./||' | sort)
+exit "$status"

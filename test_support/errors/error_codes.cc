@@ -1,0 +1,26 @@
+#include "test_support/errors/error_codes.h"
+
+namespace test_support {
+
+errors::RaisedError raisedError(const std::function<void()>& call) {
+  try {
+    call();
+  } catch (const errors::RaisedError& error) {
+    return error;
+  }
+  return {};
+}
+
+base::ErrorCode raisedCode(const std::function<void()>& call) { return raisedError(call).code; }
+
+}  // namespace test_support
+
+namespace base {
+
+void PrintTo(ErrorCode code, std::ostream* out) {
+  *out << "code " << codeNumber(code);
+  const std::string_view text = errorText(code);
+  if (text != "Unprintable error") *out << " (" << text << ")";
+}
+
+}  // namespace base

@@ -1,0 +1,35 @@
+#pragma once
+// The terminal probe (tools/terminal_probe.cc) on a pseudo-terminal, for the
+// interactive front end's tests: its reports of the keys it received.
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "test_support/platform/vterm_session.h"
+
+namespace platform::testing {
+
+// Waits for the probe's report of key `number` (counted from 1) and returns
+// it, as "NAME CODE" ("ctrlLeft 0", "character 13"...). The report is whole
+// once the cursor shows at (11, 5) again: the front end hides it while it
+// draws.
+inline std::string probeReport(VtermSession& session, int number) {
+  std::string prefix = "key " + std::to_string(number) + ": ";
+  auto reportRow = [&] {
+    for (int row = 24; row >= 13; --row) {
+      if (session.rowText(row).rfind(prefix, 0) == 0) return row;
+    }
+    return 0;
+  };
+  auto drawn = [&] {
+    return reportRow() != 0 && session.cursorVisible() && session.cursorRow() == 11 &&
+           session.cursorColumn() == 5;
+  };
+  if (!session.waitFor(drawn) && reportRow() == 0) {
+    return "(no report: " + session.rowText(24) + ")";
+  }
+  return session.rowText(reportRow()).substr(prefix.size());
+}
+
+}  // namespace platform::testing
