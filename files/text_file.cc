@@ -67,7 +67,10 @@ struct FieldSink {
   void push(char c) {
     if (length < field.size()) field[length++] = c;
   }
-  void finish() { std::memset(field.data() + length, ' ', field.size() - length); }
+  void finish() {
+    // A value as wide as its field, as the work files' values are, leaves nothing to fill.
+    if (length < field.size()) std::memset(field.data() + length, ' ', field.size() - length);
+  }
 };
 
 template <typename Sink>
