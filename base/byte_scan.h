@@ -42,11 +42,11 @@ bool anyWord(std::string_view bytes, WordTest test, ByteTest testByte) {
     }
     return false;
   }
-  std::uint64_t found = 0;
-  std::size_t i = 0;
-  for (; i + sizeof(std::uint64_t) <= count; i += sizeof(std::uint64_t))
-    found |= test(loadWord(p + i));
-  if (i < count) found |= test(loadWord(p + count - sizeof(std::uint64_t)));
+  // The words before the last one, then the last word of the run, which may
+  // take in some bytes of the one before it again.
+  const char* const last = p + count - sizeof(std::uint64_t);
+  std::uint64_t found = test(loadWord(last));
+  for (; p < last; p += sizeof(std::uint64_t)) found |= test(loadWord(p));
   return found != 0;
 }
 

@@ -154,7 +154,41 @@ void Console::endItem() {
 }
 
 void Console::writeTextItem(std::string_view text, PrintSeparator separator) {
-  text_item::write(*this, text, separator);
+  // The common case, taken in one step: glyphs only, on a row that has room
+  // for all of them (so the fit rule starts no fresh line), then the
+  // separator. The cells, the cursor and the one notice at the end are those
+  // of the item rules below.
+  const std::size_t room = static_cast<std::size_t>(kPendingColumn - column_);
+  if (column_ == kPendingColumn || text.size() > room ||
+      base::byte_scan::holdsByteBelow(text, 32)) {
+    text_item::write(*this, text, separator);
+    return;
+  }
+  const std::size_t start = static_cast<std::size_t>(column_ - 1);
+  std::memcpy(rowCodesAt(row_) + start, text.data(), text.size());
+  std::memset(rowAttributesAt(row_) + start, attribute_, text.size());
+  column_ += static_cast<int>(text.size());
+  switch (separator) {
+    case PrintSeparator::noSeparator:
+      break;
+    case PrintSeparator::endOfLine:
+      advanceLine();
+      break;
+    case PrintSeparator::nextZone: {
+      const int column = column_ - 1;
+      const int blanks = text_item::kZoneWidth - column % text_item::kZoneWidth;
+      if (blanks + text_item::kZoneWidth > kColumns - column) {
+        advanceLine();
+      } else {
+        // The blanks fit in the row: the zone ends before its last column.
+        std::memset(rowCodesAt(row_) + column, kBlank, static_cast<std::size_t>(blanks));
+        std::memset(rowAttributesAt(row_) + column, attribute_, static_cast<std::size_t>(blanks));
+        column_ += blanks;
+      }
+      break;
+    }
+  }
+  changed();
 }
 
 void Console::showCursorMark(platform::CursorShape shape) {

@@ -292,5 +292,46 @@ TEST(ConsoleModelTest, AgreesWithThePlainModelOverRandomOperations) {
   }
 }
 
+// Text items on the screen take a quicker way in the common case (glyphs that
+// fit in the row); the general item rules, written through the same console's
+// bytes and line ends, must give the same screens, cursor and notices. Items
+// of every length near the row's end, with and without control codes, under
+// every separator, in windows of any height.
+TEST(ConsoleModelTest, TextItemsAgreeWithTheGeneralItemRules) {
+  std::mt19937 random(20261231);
+  for (int round = 0; round < 30; ++round) {
+    KeepingTerminal quickTerminal;
+    KeepingTerminal generalTerminal;
+    Console quick(quickTerminal);
+    Console general(generalTerminal);
+    const int top = 1 + static_cast<int>(random() % 25);
+    const int bottom = top + static_cast<int>(random() % (26 - top));
+    quick.setTextWindow(top, bottom);
+    general.setTextWindow(top, bottom);
+    for (int step = 0; step < 600; ++step) {
+      if (random() % 10 == 0) {
+        const int foreground = static_cast<int>(random() % 32);
+        const int background = static_cast<int>(random() % 16);
+        quick.setColour(foreground, background);
+        general.setColour(foreground, background);
+      }
+      std::string text(random() % 90, ' ');
+      for (char& c : text) c = static_cast<char>(32 + random() % 224);
+      if (!text.empty() && random() % 8 == 0) {
+        text[random() % text.size()] = static_cast<char>(random() % 32);
+      }
+      const auto separator = static_cast<PrintSeparator>(random() % 3);
+      quick.writeTextItem(text, separator);
+      general.PrintTarget::writeTextItem(text, separator);
+      ASSERT_TRUE(sameImage(quick.screen(), general.screen()))
+          << "round " << round << " step " << step;
+      ASSERT_EQ(quick.cursorColumn(), general.cursorColumn())
+          << "round " << round << " step " << step;
+      ASSERT_EQ(quickTerminal.updates, generalTerminal.updates)
+          << "round " << round << " step " << step;
+    }
+  }
+}
+
 }  // namespace
 }  // namespace console

@@ -1,6 +1,7 @@
 #include "files/text_file.h"
 
 #include <algorithm>
+#include <array>
 #include <cstring>
 
 #include "errors/raise.h"
@@ -66,7 +67,10 @@ struct FieldSink {
   void push(char c) {
     if (length < field.size()) field[length++] = c;
   }
-  void finish() { std::memset(field.data() + length, ' ', field.size() - length); }
+  void finish() {
+    // A value as wide as its field, as the work files' values are, leaves nothing to fill.
+    if (length < field.size()) std::memset(field.data() + length, ' ', field.size() - length);
+  }
 };
 
 template <typename Sink>
@@ -163,12 +167,24 @@ void writeQuotedLine(OpenFileTable& table, FileNumber number, std::string_view v
   TextWriter& file = outputEntry(table, number);
   file.setColumn(0);  // the line ends with CR LF
   const auto pieces = quoted_line::linePieces(value1, value2, value3);
-  if (char* out = file.reserve(quoted_line::lineLength(value1, value2, value3))) {
-    // The whole line fits in the buffer without filling it: copy it in one go.
+  const std::size_t length = quoted_line::lineLength(value1, value2, value3);
+  const auto copyPieces = [&pieces](char* out) {
     for (std::string_view piece : pieces) {
       std::memcpy(out, piece.data(), piece.size());
       out += piece.size();
     }
+  };
+  if (char* out = file.reserve(length)) {
+    // The whole line fits in the buffer without filling it: copy it in one go.
+    copyPieces(out);
+    return;
+  }
+  // The line fills the buffer: a work file's line is put together first and
+  // handed over whole, the same bytes in the same order as piece by piece.
+  std::array<char, 256> line;
+  if (length <= line.size()) {
+    copyPieces(line.data());
+    table.put(number, std::string_view(line.data(), length));
     return;
   }
   for (std::string_view piece : pieces) table.put(number, piece);

@@ -2,6 +2,7 @@
 
 #include <array>
 #include <cstring>
+#include <utility>
 
 namespace sorting {
 namespace {
@@ -46,15 +47,28 @@ std::uint64_t valueHash(const char* bytes, std::size_t length, std::uint64_t see
   return hash;
 }
 
-// The same for a value of N bytes, N known here, so that the steps unroll.
+// The same for a value of N bytes, N known here: the steps written out one
+// after another, with no loop to count.
 template <std::size_t N>
 std::uint64_t valueHash(const char* bytes, std::uint64_t seed) {
-  return valueHash(bytes, N, seed);
+  std::uint64_t hash = step(seed, N);
+  [&]<std::size_t... Word>(std::index_sequence<Word...>) {
+    ((hash = step(hash, word(bytes + 8 * Word))), ...);
+  }
+  (std::make_index_sequence<N / 8>{});
+  if constexpr (N % 8 != 0) {
+    std::uint64_t last = 0;
+    std::memcpy(&last, bytes + N / 8 * 8, N % 8);
+    hash = step(hash, last);
+  }
+  return hash;
 }
 
 std::uint64_t digestOf(std::uint64_t hashOfThree) { return mixed(hashOfThree); }
 
 constexpr std::uint64_t kSeed = 0x243f6a8885a308d3u;
+// One seed for each of a line's three values (more digits of pi).
+constexpr std::uint64_t kSeeds[3] = {0x13198a2e03707344u, 0xa4093822299f31d0u, 0x082efa98ec4e6c89u};
 
 // The field as the reader stores it: unchanged when it holds no NUL (nearly
 // always), else closed up in `scratch` and filled with blanks.
@@ -83,21 +97,28 @@ std::uint64_t readBackDigest(const files::ListRecord& record) {
 }
 
 std::uint64_t lineDigest(std::string_view first, std::string_view second, std::string_view third) {
-  // Each value is hashed with its length, and each hash starts from the one
-  // before, so where one value ends and the next begins and the order of the
-  // three are part of the digest. The work files' lines hold fields at their
-  // full widths, which get the unrolled steps.
+  // Each value is hashed with its length, from a seed of its own, so where
+  // one value ends and the next begins is part of the digest; the three hashes
+  // then go into one more chain in their order, so the order of the three is
+  // too. The three values' steps do not wait on one another, so the processor
+  // runs them side by side. The work files' lines hold fields at their full
+  // widths, which get the unrolled steps.
   using files::ListRecord;
   constexpr std::size_t kKey = sizeof(ListRecord::keyField);
   constexpr std::size_t kField = sizeof(ListRecord::fieldA);
+  std::uint64_t hashes[3];
   if (first.size() == kKey && second.size() == kField && third.size() == kField) {
-    std::uint64_t hash = valueHash<kKey>(first.data(), kSeed);
-    hash = valueHash<kField>(second.data(), hash);
-    return digestOf(valueHash<kField>(third.data(), hash));
+    hashes[0] = valueHash<kKey>(first.data(), kSeeds[0]);
+    hashes[1] = valueHash<kField>(second.data(), kSeeds[1]);
+    hashes[2] = valueHash<kField>(third.data(), kSeeds[2]);
+  } else {
+    hashes[0] = valueHash(first.data(), first.size(), kSeeds[0]);
+    hashes[1] = valueHash(second.data(), second.size(), kSeeds[1]);
+    hashes[2] = valueHash(third.data(), third.size(), kSeeds[2]);
   }
-  std::uint64_t hash = valueHash(first.data(), first.size(), kSeed);
-  hash = valueHash(second.data(), second.size(), hash);
-  return digestOf(valueHash(third.data(), third.size(), hash));
+  std::uint64_t hash = kSeed;
+  for (const std::uint64_t value : hashes) hash = step(hash, value);
+  return digestOf(hash);
 }
 
 }  // namespace sorting

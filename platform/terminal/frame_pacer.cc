@@ -2,15 +2,14 @@
 
 namespace platform {
 
-bool FramePacer::frameDue() {
-  if (++changesCounted_ == kChangesPerCheck) {
+bool FramePacer::lookAtClock() {
+  if (changesCounted_ == kChangesPerCheck) {
     changesCounted_ = 0;
     const Clock::time_point now = clock_();
     burst_ = now - lastCheck_ < kBurstInterval;
     lastCheck_ = now;
     return now - lastFrame_ >= kFrameInterval;
   }
-  if (burst_) return false;
   return clock_() - lastFrame_ >= kFrameInterval;
 }
 

@@ -20,8 +20,12 @@ class FramePacer {
   explicit FramePacer(std::function<Clock::time_point()> clock = [] { return Clock::now(); })
       : clock_(std::move(clock)) {}
 
-  // The model changed: whether a frame is due now.
-  bool frameDue();
+  // The model changed: whether a frame is due now. Inside a burst, all but
+  // every kChangesPerCheck-th change are answered here without a call.
+  bool frameDue() {
+    if (++changesCounted_ != kChangesPerCheck && burst_) return false;
+    return lookAtClock();
+  }
   // A frame was presented (due or not).
   void presented();
 
@@ -31,6 +35,9 @@ class FramePacer {
   // can find a frame due.
   static constexpr std::uint32_t kChangesPerCheck = 64;
   static constexpr auto kBurstInterval = std::chrono::milliseconds(4);
+
+  // The rest of frameDue, for the changes that look at the clock.
+  bool lookAtClock();
 
   std::function<Clock::time_point()> clock_;
   std::uint32_t changesCounted_ = 0;
