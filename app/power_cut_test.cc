@@ -299,6 +299,29 @@ class PowerCutEverywhere : public ::testing::Test {
     fs::create_directory(cutStates);
   }
 
+  // What the runs that put a list back, cut after each change, came to.
+  struct Tally {
+    int cutPoints = 0;
+    int states = 0;
+    int lost = 0;
+  };
+
+  // The run from `start` (which finds a cut-off rewrite and puts the list
+  // back), cut after each of its changes, then the next runs from every state
+  // it left: the run ends with the sorted list, and the next runs lose nothing.
+  PowerCuts::Counts cutAPutBackEverywhere(const fs::path& start, Tally& tally) {
+    keepTheFilesIdentities(start);
+    PowerCuts cuts(cutStates / start.filename());
+    PowerCuts::Counts counts;
+    const auto found = cuts.run(start, "\rn\r", afterEveryChange, counts);
+    EXPECT_EQ(test_support::readFile(start / "dir.lst"), sorted);
+    EXPECT_EQ(counts.cutPoints, counts.changes);
+    tally.cutPoints += counts.cutPoints;
+    tally.states += static_cast<int>(found.size());
+    tally.lost += recordsLostInTheNextRuns(found, sorted);
+    return counts;
+  }
+
   // A state the first run's rewrite left after its `transfer`-th record.
   PowerCuts::State cutInTheRewrite(int transfer, FakePowerCutDisk::Unsynced way,
                                    const fs::path& into) {
@@ -350,9 +373,7 @@ TEST_F(PowerCutEverywhere, AfterEveryChangeOfARunTheNextRunFindsTheListWhole) {
 // sorts it again; the power fails after each change of that run too.
 TEST_F(PowerCutEverywhere, DuringTheRunThatPutsTheListBack) {
   using Way = FakePowerCutDisk::Unsynced;
-  int cutPoints = 0;
-  int states = 0;
-  int lost = 0;
+  Tally tally;
   const struct {
     int transfer;
     FakePowerCutDisk::Unsynced way;
@@ -363,25 +384,16 @@ TEST_F(PowerCutEverywhere, DuringTheRunThatPutsTheListBack) {
     const PowerCuts::State cutOff = cutInTheRewrite(start.transfer, start.way, begin);
     ASSERT_TRUE(cutOff.marker);
     ASSERT_NE(test_support::readFile(begin / "dir.lst"), list) << "nothing to put back";
-    keepTheFilesIdentities(begin);
-
-    PowerCuts cuts(cutStates / begin.filename());
-    PowerCuts::Counts counts;
-    const auto found = cuts.run(begin, "\rn\r", afterEveryChange, counts);
-    EXPECT_EQ(test_support::readFile(begin / "dir.lst"), sorted);
+    const PowerCuts::Counts counts = cutAPutBackEverywhere(begin, tally);
     // The put-back is one transfer, the rewrite after it one per record.
     EXPECT_EQ(counts.listTransfers, 1 + kMovingRecords);
     EXPECT_EQ(counts.listTransfersCut, counts.listTransfers);
-    EXPECT_EQ(counts.cutPoints, counts.changes);
-    cutPoints += counts.cutPoints;
-    states += static_cast<int>(found.size());
-    lost += recordsLostInTheNextRuns(found, sorted);
   }
-  EXPECT_EQ(lost, 0);
+  EXPECT_EQ(tally.lost, 0);
   std::printf(
       "power cuts while the list is put back: %d changes cut after, %d distinct "
       "states; records lost: %d\n",
-      cutPoints, states, lost);
+      tally.cutPoints, tally.states, tally.lost);
 }
 
 // The power fails while the list is being put back; the run after that puts it
@@ -405,27 +417,17 @@ TEST_F(PowerCutEverywhere, DuringASecondPutBackAfterACutOne) {
   }
   ASSERT_GE(secondStarts.size(), 2u) << "no cut came while the list was put back";
 
-  int cutPoints = 0;
-  int states = 0;
-  int lost = 0;
+  Tally tally;
   for (const PowerCuts::State& start : secondStarts) {
     SCOPED_TRACE("second put-back from " + start.directory.string());
-    keepTheFilesIdentities(start.directory);
-    PowerCuts second(cutStates / start.directory.filename());
-    PowerCuts::Counts counts;
-    const auto found = second.run(start.directory, "\rn\r", afterEveryChange, counts);
-    EXPECT_EQ(test_support::readFile(start.directory / "dir.lst"), sorted);
+    const PowerCuts::Counts counts = cutAPutBackEverywhere(start.directory, tally);
     EXPECT_EQ(counts.listTransfersCut, 1 + kMovingRecords);
-    EXPECT_EQ(counts.cutPoints, counts.changes);
-    cutPoints += counts.cutPoints;
-    states += static_cast<int>(found.size());
-    lost += recordsLostInTheNextRuns(found, sorted);
   }
-  EXPECT_EQ(lost, 0);
+  EXPECT_EQ(tally.lost, 0);
   std::printf(
       "power cuts in a second put-back: %zu cut first put-backs, %d changes cut after, "
       "%d distinct states; records lost: %d\n",
-      secondStarts.size(), cutPoints, states, lost);
+      secondStarts.size(), tally.cutPoints, tally.states, tally.lost);
 }
 
 }  // namespace
