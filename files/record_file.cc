@@ -90,6 +90,8 @@ void openRecordFile(OpenFileTable& table, std::string_view name, FileNumber numb
                      handle.status());
   }
   requireRegularFile(table, handle.value(), name);
+  // Read a record at a time: without access-time updates each read is cheaper.
+  host.leaveAccessTime(handle.value());
 
   table.add(number, std::make_unique<OpenRecordFile>(fullPath.dosPath, std::string(name),
                                                      handle.value(), access, kRecordLength));

@@ -138,7 +138,12 @@ void openInput(OpenFileTable& table, std::string_view name, FileNumber number, b
     raiseOpenFailure(table, hostPath, name, kLinks, FileAction::openForReading, handle.status());
   }
   requireRegularFile(table, handle.value(), name);
-  if (workFile) requireOwnFile(table.host(), handle.value(), name);
+  if (workFile) {
+    requireOwnFile(table.host(), handle.value(), name);
+    // A work file lives for one run: its access time tells no one anything,
+    // and each of its many reads is cheaper without the update.
+    table.host().leaveAccessTime(handle.value());
+  }
 
   table.add(number, std::make_unique<TextReader>(table.host(), fullPath.dosPath, std::string(name),
                                                  handle.value()));

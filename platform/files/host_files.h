@@ -108,6 +108,12 @@ class HostFiles {
   virtual CountResult read(int handle, void* bytes, std::size_t count) = 0;
   virtual CountResult write(int handle, const void* bytes, std::size_t count) = 0;
 
+  // Asks the host to leave the file's access time alone on the reads through the
+  // handle: each read then skips the host's access-time check, which on a file
+  // read a record at a time costs as much as a tenth of the read. The host
+  // allows it only on the process's own files; elsewhere nothing changes.
+  virtual void leaveAccessTime(int /*handle*/) {}
+
   // Cuts (or extends) the file to `length` bytes; the handle's position stays.
   virtual HostStatus truncate(int handle, std::int64_t length) = 0;
   // Gives the file the permission bits `permissions` (as chmod takes them).

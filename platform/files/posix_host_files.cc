@@ -156,6 +156,13 @@ HandleResult PosixHostFiles::createNew(const std::string& path, FileAccess acces
   return openWith(path, accessFlags(access) | O_CREAT | O_EXCL, mode);
 }
 
+void PosixHostFiles::leaveAccessTime(int handle) {
+  // O_NOATIME is refused (EPERM) on a file of another user: then the reads
+  // simply go on updating its access time as before.
+  const int flags = ::fcntl(handle, F_GETFL);
+  if (flags >= 0) ::fcntl(handle, F_SETFL, flags | O_NOATIME);
+}
+
 CountResult PosixHostFiles::readAt(int handle, void* bytes, std::size_t count,
                                    std::int64_t position) {
   // One transfer: on a file, fewer bytes than asked means its end.

@@ -17,6 +17,7 @@ class PosixHostFiles final : public HostFiles {
                       std::int64_t position) override;
   CountResult read(int handle, void* bytes, std::size_t count) override;
   CountResult write(int handle, const void* bytes, std::size_t count) override;
+  void leaveAccessTime(int handle) override;
   HostStatus truncate(int handle, std::int64_t length) override;
   HostStatus setPermissions(int handle, std::uint32_t permissions) override;
   HostStatus sync(int handle) override;

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <fcntl.h>
+#include <sys/stat.h>
 #include <time.h>
 
 #include <cstdlib>
@@ -63,6 +65,35 @@ TEST_F(PosixHostFilesTest, CopyOfALargeFileAndOfOneTheKernelCannotCopyItself) {
   ASSERT_FALSE(expected.empty());
   EXPECT_TRUE(host.copyFile("/proc/version", directory.file("version")).ok());
   EXPECT_EQ(read("version"), expected);
+}
+
+// A file whose times are two days old: a read brings its access time up to
+// date (even under relatime), unless the handle was told to leave it; reads
+// still read and writes still write.
+TEST_F(PosixHostFilesTest, LeavingTheAccessTimeKeepsItAndReadsStillRead) {
+  write("list.lst", "0123456789");
+  const auto accessTimeAfterARead = [&](bool leave) {
+    const std::string path = directory.file("list.lst");
+    struct timespec twoDaysAgo[2];
+    clock_gettime(CLOCK_REALTIME, &twoDaysAgo[0]);
+    twoDaysAgo[0].tv_sec -= 2 * 24 * 3600;
+    twoDaysAgo[1] = twoDaysAgo[0];
+    EXPECT_EQ(utimensat(AT_FDCWD, path.c_str(), twoDaysAgo, 0), 0);
+    const HandleResult handle = host.openExisting(path, FileAccess::readWrite);
+    EXPECT_TRUE(handle.ok());
+    if (leave) host.leaveAccessTime(handle.value());
+    char bytes[4] = {};
+    EXPECT_EQ(host.readAt(handle.value(), bytes, 4, 3).value(), 4);
+    EXPECT_EQ(std::string(bytes, 4), "3456");
+    EXPECT_EQ(host.writeAt(handle.value(), "ab", 2, 0).value(), 2);
+    EXPECT_TRUE(host.close(handle.value()).ok());
+    struct stat status {};
+    EXPECT_EQ(::stat(path.c_str(), &status), 0);
+    return status.st_atim.tv_sec - twoDaysAgo[0].tv_sec;
+  };
+  if (accessTimeAfterARead(false) == 0) GTEST_SKIP() << "this file system keeps no access times";
+  EXPECT_EQ(accessTimeAfterARead(true), 0);
+  EXPECT_EQ(read("list.lst"), "ab23456789");
 }
 
 TEST_F(PosixHostFilesTest, KindsSizesAndRemoval) {
