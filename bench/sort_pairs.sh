@@ -110,15 +110,20 @@ export READFIL5_RUN=$readfil5
 #   clean-up    the four work files deleted
 # What readfil5 adds to this is its own work: formatting and parsing lines,
 # the screen, the checks and the guards of the rewrite.
+# FLOOR_ATIME=leave: the floor's reads of the list and of the work files leave
+# the files' access times alone, as readfil5's own reads do (without it they
+# are plain reads, which update them).
+floor_reads=
+[[ ${FLOOR_ATIME:-} == leave ]] && floor_reads=iflag=noatime
 floor_steps() {
   cp dir.lst dir-lst.old
   sync dir-lst.old .
-  dd if=dir.lst of=/dev/null bs=96 status=none
+  dd if=dir.lst of=/dev/null bs=96 status=none $floor_reads
   dd if="$1" of=sortdir ibs=1M obs=512 status=none
-  dd if=sortdir of=sortdir2 bs=512 status=none
+  dd if=sortdir of=sortdir2 bs=512 status=none $floor_reads
   LC_ALL=C sort -f <sortdir2 >sortdir3
-  dd if=sortdir3 of=sortdir4 bs=512 status=none
-  dd if=sortdir4 of=/dev/null bs=512 status=none
+  dd if=sortdir3 of=sortdir4 bs=512 status=none $floor_reads
+  dd if=sortdir4 of=/dev/null bs=512 status=none $floor_reads
   dd if="$2" of=dir.lst ibs=1M obs=96 conv=notrunc status=none
   sync dir.lst
   rm -f sortdir sortdir2 sortdir3 sortdir4
