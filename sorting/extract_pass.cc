@@ -26,11 +26,15 @@ constexpr files::FileNumber kListFile = files::file_numbers::kExtractList;
 constexpr files::FileNumber kSortdir = files::file_numbers::kExtractSortdir;
 
 // Whether every byte of the record passes through a work file unchanged
-// (NULs drop out by design and are fine).
+// (NULs drop out by design and are fine). What a value carries is a test of
+// each byte on its own, so the three fields pass exactly when the record's 96
+// bytes, taken as one run, do: one sweep instead of three.
 bool workFilesCanCarry(const files::ListRecord& record) {
-  return files::quoted_line::carries(files::fieldText(record.fieldA)) &&
-         files::quoted_line::carries(files::fieldText(record.fieldB)) &&
-         files::quoted_line::carries(files::fieldText(record.keyField));
+  static_assert(
+      sizeof record == sizeof record.fieldA + sizeof record.fieldB + sizeof record.keyField,
+      "the fields fill the record with no gap between them");
+  return files::quoted_line::carries(
+      std::string_view(reinterpret_cast<const char*>(&record), sizeof record));
 }
 
 void showBackupStatus(console::Console& console, std::string_view listFileName) {
