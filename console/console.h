@@ -122,7 +122,11 @@ class Console final : public PrintTarget, public platform::ScreenSource {
   void scrollWindow();
   void blankRows(int first, int last);
   // The model changed: tells the terminal unless an item is being written.
-  void changed();
+  // The image is built only when the terminal takes it.
+  void changed() {
+    imageStale_ = true;
+    if (heldUpdates_ == 0) terminal_.changed(*this);
+  }
 };
 
 }  // namespace console
