@@ -294,9 +294,10 @@ void Console::scrollWindow() {
   std::uint8_t* first = rowOrder_.data() + (window_.top - 1);
   const std::size_t count = static_cast<std::size_t>(window_.bottom - window_.top + 1);
   const std::uint8_t topSlot = first[0];
-  std::memmove(first, first + 1, count - 1);
+  glyph_run::moveDownOne(first, count - 1);
   first[count - 1] = topSlot;
-  blankRows(window_.bottom, window_.bottom);
+  glyph_run::fillWithAttribute(codes_[topSlot].data(), attributes_[topSlot].data(), kBlank,
+                               kColumns, attribute_);
 }
 
 void Console::blankRows(int first, int last) {

@@ -89,5 +89,26 @@ inline void fillShort(std::uint8_t* to, std::uint8_t value, std::size_t count) {
   std::memcpy(to, &word, kWord);
 }
 
+// Moves the `count` bytes (0 to 24: a window's row slots) after `first` one
+// place down, onto `first` and on, as memmove does: two parts that may overlap
+// cover the run, and both are loaded before either is stored.
+inline void moveDownOne(std::uint8_t* first, std::size_t count) {
+  const std::uint8_t* from = first + 1;
+  if (count >= kBlock) {
+    const Block head = loadBlock(from);
+    const Block tail = loadBlock(from + count - kBlock);
+    storeBlock(first, head);
+    storeBlock(first + count - kBlock, tail);
+  } else if (count >= kWord) {
+    std::uint64_t head, tail;
+    std::memcpy(&head, from, kWord);
+    std::memcpy(&tail, from + count - kWord, kWord);
+    std::memcpy(first, &head, kWord);
+    std::memcpy(first + count - kWord, &tail, kWord);
+  } else {
+    for (std::size_t at = 0; at < count; ++at) first[at] = from[at];
+  }
+}
+
 }  // namespace glyph_run
 }  // namespace console
