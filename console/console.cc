@@ -154,6 +154,12 @@ void Console::endItem() {
   changed();
 }
 
+// Out of line, so that the quick way below needs none of the saving and
+// restoring that a call of the general rules inside it would bring.
+void Console::writeItemByTheRules(std::string_view text, PrintSeparator separator) {
+  text_item::write(*this, text, separator);
+}
+
 void Console::writeTextItem(std::string_view text, PrintSeparator separator) {
   // The common case, taken in one step: at least a block of glyphs, on a row
   // that has room for all of them (so the fit rule starts no fresh line; a
@@ -164,7 +170,7 @@ void Console::writeTextItem(std::string_view text, PrintSeparator separator) {
   const std::size_t start = static_cast<std::size_t>(column_ - 1);
   if (size < glyph_run::kBlock || size > kColumns - start ||
       !glyph_run::glyphsOnly(text.data(), size)) {
-    text_item::write(*this, text, separator);
+    writeItemByTheRules(text, separator);
     return;
   }
   glyph_run::copyWithAttribute(rowCodesAt(row_) + start, rowAttributesAt(row_) + start, text.data(),

@@ -116,6 +116,7 @@ class Console final : public PrintTarget, public platform::ScreenSource {
   const std::uint8_t* rowAttributesAt(int row) const {
     return attributes_[rowOrder_[row - 1]].data();
   }
+  [[gnu::cold]] void writeItemByTheRules(std::string_view text, PrintSeparator separator);
   void writeGlyphs(const std::uint8_t* codes, std::size_t count);
   void writeControl(std::uint8_t code);
   void advanceLine();
