@@ -5,6 +5,7 @@
 #include <cstring>
 
 #include "base/byte_scan.h"
+#include "console/glyph_run.h"
 #include "console/text_item.h"
 #include "errors/raise.h"
 
@@ -153,21 +154,28 @@ void Console::endItem() {
   changed();
 }
 
+// Out of line, so that the quick way below needs none of the saving and
+// restoring that a call of the general rules inside it would bring.
+void Console::writeItemByTheRules(std::string_view text, PrintSeparator separator) {
+  text_item::write(*this, text, separator);
+}
+
 void Console::writeTextItem(std::string_view text, PrintSeparator separator) {
-  // The common case, taken in one step: glyphs only, on a row that has room
-  // for all of them (so the fit rule starts no fresh line), then the
-  // separator. The cells, the cursor and the one notice at the end are those
-  // of the item rules below.
-  const std::size_t room = static_cast<std::size_t>(kPendingColumn - column_);
-  if (column_ == kPendingColumn || text.size() > room ||
-      base::byte_scan::holdsByteBelow(text, 32)) {
-    text_item::write(*this, text, separator);
+  // The common case, taken in one step: at least a block of glyphs, on a row
+  // that has room for all of them (so the fit rule starts no fresh line; a
+  // pending wrap leaves no room), then the separator. The cells, the cursor
+  // and the one notice at the end are those of the item rules, which take
+  // everything else.
+  const std::size_t size = text.size();
+  const std::size_t start = static_cast<std::size_t>(column_ - 1);
+  if (size < glyph_run::kBlock || size > kColumns - start ||
+      !glyph_run::glyphsOnly(text.data(), size)) {
+    writeItemByTheRules(text, separator);
     return;
   }
-  const std::size_t start = static_cast<std::size_t>(column_ - 1);
-  std::memcpy(rowCodesAt(row_) + start, text.data(), text.size());
-  std::memset(rowAttributesAt(row_) + start, attribute_, text.size());
-  column_ += static_cast<int>(text.size());
+  glyph_run::copyWithAttribute(rowCodesAt(row_) + start, rowAttributesAt(row_) + start, text.data(),
+                               size, attribute_);
+  column_ += static_cast<int>(size);
   switch (separator) {
     case PrintSeparator::noSeparator:
       break;
@@ -180,9 +188,11 @@ void Console::writeTextItem(std::string_view text, PrintSeparator separator) {
       if (blanks + text_item::kZoneWidth > kColumns - column) {
         advanceLine();
       } else {
-        // The blanks fit in the row: the zone ends before its last column.
-        std::memset(rowCodesAt(row_) + column, kBlank, static_cast<std::size_t>(blanks));
-        std::memset(rowAttributesAt(row_) + column, attribute_, static_cast<std::size_t>(blanks));
+        // The blanks (1 to 14) fit in the row, and a whole zone is left after
+        // them.
+        const auto count = static_cast<std::size_t>(blanks);
+        glyph_run::fillShort(rowCodesAt(row_) + column, kBlank, count);
+        glyph_run::fillShort(rowAttributesAt(row_) + column, attribute_, count);
         column_ += blanks;
       }
       break;
@@ -290,22 +300,17 @@ void Console::scrollWindow() {
   std::uint8_t* first = rowOrder_.data() + (window_.top - 1);
   const std::size_t count = static_cast<std::size_t>(window_.bottom - window_.top + 1);
   const std::uint8_t topSlot = first[0];
-  std::memmove(first, first + 1, count - 1);
+  glyph_run::moveDownOne(first, count - 1);
   first[count - 1] = topSlot;
-  blankRows(window_.bottom, window_.bottom);
+  glyph_run::fillWithAttribute(codes_[topSlot].data(), attributes_[topSlot].data(), kBlank,
+                               kColumns, attribute_);
 }
 
 void Console::blankRows(int first, int last) {
   for (int row = first; row <= last; ++row) {
-    std::memset(rowCodesAt(row), kBlank, kColumns);
-    std::memset(rowAttributesAt(row), attribute_, kColumns);
+    glyph_run::fillWithAttribute(rowCodesAt(row), rowAttributesAt(row), kBlank, kColumns,
+                                 attribute_);
   }
-}
-
-// The image is built only when the terminal takes it.
-void Console::changed() {
-  imageStale_ = true;
-  if (heldUpdates_ == 0) terminal_.changed(*this);
 }
 
 }  // namespace console

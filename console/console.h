@@ -116,13 +116,18 @@ class Console final : public PrintTarget, public platform::ScreenSource {
   const std::uint8_t* rowAttributesAt(int row) const {
     return attributes_[rowOrder_[row - 1]].data();
   }
+  [[gnu::cold]] void writeItemByTheRules(std::string_view text, PrintSeparator separator);
   void writeGlyphs(const std::uint8_t* codes, std::size_t count);
   void writeControl(std::uint8_t code);
   void advanceLine();
   void scrollWindow();
   void blankRows(int first, int last);
   // The model changed: tells the terminal unless an item is being written.
-  void changed();
+  // The image is built only when the terminal takes it.
+  void changed() {
+    imageStale_ = true;
+    if (heldUpdates_ == 0) terminal_.changed(*this);
+  }
 };
 
 }  // namespace console

@@ -333,5 +333,55 @@ TEST(ConsoleModelTest, TextItemsAgreeWithTheGeneralItemRules) {
   }
 }
 
+// The edges of the quick way, case by case: lengths around its block size and
+// the row's end, one byte of every telling kind (a control code, a glyph below
+// 32 such as NUL or Ctrl-Z, the high codes) at the first, a middle and the last
+// place, on a row already full of other glyphs (so that a write of one cell too
+// many, or a blank run that spills, shows), under every separator and in the
+// colour the console has. Both ways must leave the same screen, cursor and
+// notices.
+TEST(ConsoleModelTest, TextItemsAtTheEdgesAgreeWithTheGeneralItemRules) {
+  const std::size_t lengths[] = {1, 7, 8, 9, 15, 16, 17, 30, 31, 32, 33, 36, 47, 48, 49, 79, 80};
+  const int columns[] = {1, 2, 8, 15, 29, 37, 43, 45, 57, 64, 65, 66, 80, 81};
+  const std::uint8_t oddBytes[] = {0, 7, 9, 13, 26, 27, 31, 32, 127, 128, 255};
+  const PrintSeparator separators[] = {PrintSeparator::noSeparator, PrintSeparator::nextZone,
+                                       PrintSeparator::endOfLine};
+  for (std::size_t length : lengths) {
+    for (int column : columns) {
+      for (std::uint8_t odd : oddBytes) {
+        for (std::size_t place : {std::size_t{0}, length / 2, length - 1}) {
+          for (PrintSeparator separator : separators) {
+            KeepingTerminal quickTerminal;
+            KeepingTerminal generalTerminal;
+            Console quick(quickTerminal);
+            Console general(generalTerminal);
+            for (Console* console : {&quick, &general}) {
+              console->setTextWindow(14, 23);
+              console->moveCursor(23, 1);
+              console->writeChars(std::string(80, '#'));
+              console->setColour(14, 1);
+              // Column 81 is the pending wrap after a full row.
+              if (column <= 80) console->moveCursor(23, column);
+            }
+            std::string text(length, 'k');
+            for (std::size_t i = 0; i < length; ++i) text[i] = static_cast<char>('A' + i % 26);
+            text[place] = static_cast<char>(odd);
+            const std::string where = "length " + std::to_string(length) + " column " +
+                                      std::to_string(column) + " byte " + std::to_string(odd) +
+                                      " at " + std::to_string(place) + " separator " +
+                                      std::to_string(static_cast<int>(separator));
+            quick.writeTextItem(text, separator);
+            general.PrintTarget::writeTextItem(text, separator);
+            ASSERT_TRUE(sameImage(quick.screen(), general.screen())) << where;
+            ASSERT_EQ(quick.cursorColumn(), general.cursorColumn()) << where;
+            ASSERT_EQ(quickTerminal.updates, generalTerminal.updates) << where;
+            ASSERT_TRUE(sameImage(*quickTerminal.last, *generalTerminal.last)) << where;
+          }
+        }
+      }
+    }
+  }
+}
+
 }  // namespace
 }  // namespace console

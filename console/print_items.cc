@@ -11,10 +11,6 @@ void PrintTarget::writeTextItem(std::string_view text, PrintSeparator separator)
   text_item::write(*this, text, separator);
 }
 
-void printText(PrintTarget& target, std::string_view text, PrintSeparator separator) {
-  target.writeTextItem(text, separator);
-}
-
 void printNumber(PrintTarget& target, float value, PrintSeparator separator) {
   std::string item = formatNumber(value);
   item += ' ';
