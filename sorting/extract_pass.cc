@@ -1,6 +1,7 @@
 #include "sorting/extract_pass.h"
 
 #include "console/print_items.h"
+#include "console/text_item.h"
 #include "console/text_values.h"
 #include "console/work_frame.h"
 #include "errors/raise.h"
@@ -132,8 +133,12 @@ void extractPass(console::Console& console, files::OpenFileTable& table, files::
     }
     files::writeQuotedLine(table, kSortdir, files::fieldText(record.keyField),
                            files::fieldText(record.fieldA), files::fieldText(record.fieldB));
-    console::printText(console, files::fieldText(record.keyField), PrintSeparator::noSeparator);
-    console::printText(console, files::fieldText(record.fieldA), PrintSeparator::endOfLine);
+    {
+      // The record's line is one change for the terminal: it hears of it once.
+      const console::text_item::ItemScope line(console);
+      console::printText(console, files::fieldText(record.keyField), PrintSeparator::noSeparator);
+      console::printText(console, files::fieldText(record.fieldA), PrintSeparator::endOfLine);
+    }
     if (files::recordFileAtEnd(table, kListFile)) break;
   }
 }

@@ -5,6 +5,7 @@
 #include <string>
 
 #include "console/print_items.h"
+#include "console/text_item.h"
 #include "console/text_values.h"
 #include "console/work_frame.h"
 #include "errors/raise.h"
@@ -60,8 +61,12 @@ void reorderSortedLines(console::Console& console, files::OpenFileTable& table,
     const std::string_view key = files::fieldText(record.keyField);
     const std::string_view fieldA = files::fieldText(record.fieldA);
     const std::string_view fieldB = files::fieldText(record.fieldB);
-    console::printText(console, key, PrintSeparator::nextZone);
-    console::printText(console, fieldA, PrintSeparator::endOfLine);
+    {
+      // One change for the terminal a line, as in the extraction.
+      const console::text_item::ItemScope line(console);
+      console::printText(console, key, PrintSeparator::nextZone);
+      console::printText(console, fieldA, PrintSeparator::endOfLine);
+    }
     files::writeQuotedLine(table, kSortdir4, fieldA, fieldB, key);
     lines.readDigest += lineDigest(key, fieldA, fieldB);
     if (files::textInputAtEnd(table, kSortdir3)) break;
@@ -126,8 +131,11 @@ void rebuildList(console::Console& console, files::OpenFileTable& table, files::
     files::writeRecord(table, kListFile, static_cast<double>(variables.recordIndex), record);
     written += lineDigest(files::fieldText(record.keyField), files::fieldText(record.fieldA),
                           files::fieldText(record.fieldB));
-    console::printText(console, files::fieldText(record.fieldA), PrintSeparator::nextZone);
-    console::printText(console, files::fieldText(record.keyField), PrintSeparator::endOfLine);
+    {
+      const console::text_item::ItemScope line(console);
+      console::printText(console, files::fieldText(record.fieldA), PrintSeparator::nextZone);
+      console::printText(console, files::fieldText(record.keyField), PrintSeparator::endOfLine);
+    }
   }
   if (written != lines.readDigest) errors::raiseError(base::ErrorCode::workFilesDiffer);
 }
