@@ -48,9 +48,10 @@ std::uint64_t valueHash(const char* bytes, std::size_t length, std::uint64_t see
 }
 
 // The same for a value of N bytes, N known here: the steps written out one
-// after another, with no loop to count.
+// after another, with no loop to count, and written out in the caller (the
+// compiler would otherwise keep a call for the two fields of the same width).
 template <std::size_t N>
-std::uint64_t valueHash(const char* bytes, std::uint64_t seed) {
+[[gnu::always_inline]] inline std::uint64_t valueHash(const char* bytes, std::uint64_t seed) {
   std::uint64_t hash = step(seed, N);
   [&]<std::size_t... Word>(std::index_sequence<Word...>) {
     ((hash = step(hash, word(bytes + 8 * Word))), ...);
