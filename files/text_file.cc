@@ -2,9 +2,11 @@
 
 #include <algorithm>
 #include <array>
+#include <cstdint>
 #include <cstring>
 
 #include "errors/raise.h"
+#include "files/byte_block.h"
 #include "files/end_of_file.h"
 #include "files/file_column.h"
 #include "files/file_opening.h"
@@ -76,6 +78,61 @@ struct FieldSink {
 template <typename Sink>
 void readValue(Reader& reader, Sink& sink) {
   if (!reader.readValue(sink)) raiseError(ErrorCode::inputPastEndOfFile);
+}
+
+// The work files' own case, taken without a search: a value exactly as wide as
+// its field, whole in a buffer that holds no NUL and no Ctrl-Z, so that the
+// unread bytes are its opening quote, `width` bytes, its closing quote and a
+// comma or CR LF. When none of the `width` bytes is a quote, the closing quote
+// stands where it is looked for, and takeWholeQuotedValue would find it there,
+// store the same bytes and move past the same separator. The bytes are copied
+// a block at a time while they are compared with the quote; when one turns up, the
+// reading has not moved and false says to read the value the general way,
+// which then stores the whole field again.
+bool takeFieldWideValue(TextReader& file, std::span<char> field) {
+  namespace block = byte_block;
+  const std::size_t width = field.size();
+  if (width < block::kSize || file.ended() || file.mayHoldStops()) return false;
+  const std::string_view bytes = file.unread();
+  // The opening quote, the value, the closing quote and one byte after it.
+  if (bytes.size() < width + 3 || bytes[0] != quoted_line::kQuote ||
+      bytes[width + 1] != quoted_line::kQuote) {
+    return false;
+  }
+  std::size_t next = width + 3;
+  const char after = bytes[width + 2];
+  const bool endsLine = after == quoted_line::kCr;
+  if (endsLine) {
+    if (bytes.size() < width + 4 || bytes[width + 3] != quoted_line::kLf) return false;
+    next = width + 4;
+  } else if (after != quoted_line::kComma) {
+    return false;
+  }
+  const char* from = bytes.data() + 1;
+  block::Block quotes{};
+  const auto copyBlock = [&](std::size_t offset) {
+    const block::Block bytes = block::load(from + offset);
+    quotes |= bytes == quoted_line::kQuote;
+    block::store(field.data() + offset, bytes);
+  };
+  // The blocks before the last one, then the last block, which may take in
+  // some bytes of the one before it again.
+  for (std::size_t offset = 0; offset + block::kSize < width; offset += block::kSize) {
+    copyBlock(offset);
+  }
+  copyBlock(width - block::kSize);
+  if (block::any(quotes)) return false;
+  file.consume(next);
+  if (endsLine) file.lineEnded();
+  return true;
+}
+
+// One value into its field the general way: a whole quoted value taken in
+// one step, else read byte by byte.
+void readFieldValue(Reader& reader, std::span<char> field) {
+  FieldSink sink{field};
+  if (!reader.takeWholeQuotedValue(sink)) readValue(reader, sink);
+  sink.finish();
 }
 
 }  // namespace
@@ -207,12 +264,11 @@ std::string readFieldValue(OpenFileTable& table, FileNumber number) {
 
 void readQuotedFields(OpenFileTable& table, FileNumber number, std::span<char> field1,
                       std::span<char> field2, std::span<char> field3) {
-  Reader reader(inputEntry(table, number));
-  for (std::span<char> field : {field1, field2, field3}) {
-    FieldSink sink{field};
-    if (!reader.takeWholeQuotedValue(sink)) readValue(reader, sink);
-    sink.finish();
-  }
+  TextReader& file = inputEntry(table, number);
+  Reader reader(file);
+  if (!takeFieldWideValue(file, field1)) readFieldValue(reader, field1);
+  if (!takeFieldWideValue(file, field2)) readFieldValue(reader, field2);
+  if (!takeFieldWideValue(file, field3)) readFieldValue(reader, field3);
 }
 
 std::int64_t completeLinesRead(OpenFileTable& table, FileNumber number) {

@@ -1,0 +1,33 @@
+#pragma once
+// Runs of bytes sixteen at a time, each block in one vector register: GCC and
+// Clang load, compare and store a block in one instruction each (SSE2 on
+// x86-64, NEON on ARM), where a search through the C library costs a call and
+// its setup for every short value of a line.
+
+#include <cstddef>
+#include <cstdint>
+#include <cstring>
+
+namespace files::byte_block {
+
+// Sixteen bytes; `block == c` gives a block of all-ones bytes where the byte
+// is c and zero bytes elsewhere, `|` and `&` combine such blocks.
+using Block = char __attribute__((vector_size(16)));
+constexpr std::size_t kSize = sizeof(Block);
+
+inline Block load(const char* bytes) {
+  Block block;
+  std::memcpy(&block, bytes, kSize);
+  return block;
+}
+
+inline void store(char* bytes, Block block) { std::memcpy(bytes, &block, kSize); }
+
+// Whether any byte of the block is nonzero.
+inline bool any(Block block) {
+  std::uint64_t halves[2];
+  std::memcpy(halves, &block, kSize);
+  return (halves[0] | halves[1]) != 0;
+}
+
+}  // namespace files::byte_block
