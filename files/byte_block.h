@@ -10,9 +10,10 @@
 
 namespace files::byte_block {
 
-// Sixteen bytes; `block == c` gives a block of all-ones bytes where the byte
-// is c and zero bytes elsewhere, `|` and `&` combine such blocks.
-using Block = char __attribute__((vector_size(16)));
+// Sixteen bytes, unsigned; `block == c` (or `block < c`) gives a block of
+// all-ones bytes where the byte is c (or below it) and zero bytes elsewhere,
+// `|` and `&` combine such blocks.
+using Block = unsigned char __attribute__((vector_size(16)));
 constexpr std::size_t kSize = sizeof(Block);
 
 inline Block load(const char* bytes) {
@@ -22,6 +23,15 @@ inline Block load(const char* bytes) {
 }
 
 inline void store(char* bytes, Block block) { std::memcpy(bytes, &block, kSize); }
+
+// Copies `count` bytes, at least a block, a block at a time; the last block
+// may take in some bytes of the one before it again.
+inline void copy(char* to, const char* from, std::size_t count) {
+  for (std::size_t offset = 0; offset + kSize < count; offset += kSize) {
+    store(to + offset, load(from + offset));
+  }
+  store(to + count - kSize, load(from + count - kSize));
+}
 
 // Whether any byte of the block is nonzero.
 inline bool any(Block block) {

@@ -135,6 +135,34 @@ void readFieldValue(Reader& reader, std::span<char> field) {
   sink.finish();
 }
 
+// Puts the bytes of a line of the three values at `out`, the same bytes in
+// the same order as the pieces of quoted_line::linePieces: each separator with
+// a copy of its fixed size, and each value of a block or more a block at a
+// time, which for the work files' values of 30 and 36 bytes is two or three
+// loads and stores instead of a call to the C library's copy.
+void copyLine(char* out, std::string_view value1, std::string_view value2,
+              std::string_view value3) {
+  const auto copyValue = [&out](std::string_view value) {
+    if (value.size() >= byte_block::kSize) {
+      byte_block::copy(out, value.data(), value.size());
+    } else {
+      std::memcpy(out, value.data(), value.size());
+    }
+    out += value.size();
+  };
+  const auto copySeparator = [&out](const char(&separator)[4]) {
+    std::memcpy(out, separator, 3);
+    out += 3;
+  };
+  *out++ = quoted_line::kQuote;
+  copyValue(value1);
+  copySeparator("\",\"");
+  copyValue(value2);
+  copySeparator("\",\"");
+  copyValue(value3);
+  copySeparator("\"\r\n");
+}
+
 }  // namespace
 
 namespace {
@@ -223,14 +251,8 @@ void writeQuotedLine(OpenFileTable& table, FileNumber number, std::string_view v
                      std::string_view value2, std::string_view value3) {
   TextWriter& file = outputEntry(table, number);
   file.setColumn(0);  // the line ends with CR LF
-  const auto pieces = quoted_line::linePieces(value1, value2, value3);
   const std::size_t length = quoted_line::lineLength(value1, value2, value3);
-  const auto copyPieces = [&pieces](char* out) {
-    for (std::string_view piece : pieces) {
-      std::memcpy(out, piece.data(), piece.size());
-      out += piece.size();
-    }
-  };
+  const auto copyPieces = [&](char* out) { copyLine(out, value1, value2, value3); };
   if (char* out = file.reserve(length)) {
     // The whole line fits in the buffer without filling it: copy it in one go.
     copyPieces(out);
@@ -244,7 +266,9 @@ void writeQuotedLine(OpenFileTable& table, FileNumber number, std::string_view v
     table.put(number, std::string_view(line.data(), length));
     return;
   }
-  for (std::string_view piece : pieces) table.put(number, piece);
+  for (std::string_view piece : quoted_line::linePieces(value1, value2, value3)) {
+    table.put(number, piece);
+  }
 }
 
 void writeTextBytes(OpenFileTable& table, FileNumber number, std::string_view bytes) {

@@ -45,6 +45,33 @@ TEST_F(TextFileTest, ARecordLineIs106BytesByteForByte) {
   EXPECT_EQ(readFile("sortdir"), expected);
 }
 
+// Values of every length around the block size and its multiples, and bytes
+// of every kind in them, written at every place in the buffer (lines that fit
+// in it, lines that fill it, lines longer than a buffer): the file holds each
+// line's bytes exactly.
+TEST_F(TextFileTest, LinesAreWrittenByteForByteWhateverTheValuesLengths) {
+  std::string bytes;
+  for (int i = 0; i < 600; ++i) bytes += static_cast<char>((i * 37 + 11) % 256);
+  const std::size_t lengths[] = {0, 1, 15, 16, 17, 30, 31, 32, 33, 36, 47, 48, 49, 300};
+  openTextOutput(table, "sortdir", 1);
+  std::string expected;
+  std::size_t from = 0;
+  for (std::size_t l1 : lengths) {
+    for (std::size_t l2 : lengths) {
+      for (std::size_t l3 : {l1, l2, std::size_t{36}}) {
+        const std::string v1 = bytes.substr(from % 200, l1);
+        const std::string v2 = bytes.substr((from + 7) % 200, l2);
+        const std::string v3 = bytes.substr((from + 13) % 200, l3);
+        from += 3;
+        writeQuotedLine(table, 1, v1, v2, v3);
+        expected += "\"" + v1 + "\",\"" + v2 + "\",\"" + v3 + "\"\r\n";
+      }
+    }
+  }
+  table.closeAllFiles();
+  EXPECT_EQ(readFile("sortdir"), expected);
+}
+
 TEST_F(TextFileTest, TheNulRecordGoesOutAsNulsAndReadsBackBlank) {
   std::string nul36(36, '\0'), nul30(30, '\0');
   openTextOutput(table, "sortdir", 1);
