@@ -4,6 +4,7 @@
 // x86-64, NEON on ARM), where a search through the C library costs a call and
 // its setup for every short value of a line.
 
+#include <bit>
 #include <cstddef>
 #include <cstdint>
 #include <cstring>
@@ -15,6 +16,10 @@ namespace files::byte_block {
 // `|` and `&` combine such blocks.
 using Block = unsigned char __attribute__((vector_size(16)));
 constexpr std::size_t kSize = sizeof(Block);
+
+// The blocks of all-ones bytes where a byte is c, or is below c.
+inline Block equalTo(Block block, unsigned char c) { return std::bit_cast<Block>(block == c); }
+inline Block below(Block block, unsigned char c) { return std::bit_cast<Block>(block < c); }
 
 inline Block load(const char* bytes) {
   Block block;
@@ -38,6 +43,19 @@ inline bool any(Block block) {
   std::uint64_t halves[2];
   std::memcpy(halves, &block, kSize);
   return (halves[0] | halves[1]) != 0;
+}
+
+// Whether `test` marks any byte of `bytes` (at least a block long): the
+// blocks it gives for blocks covering the bytes, the last one perhaps taking
+// in some bytes of the one before it again, or-ed together.
+template <typename Test>
+bool anyMarked(const char* bytes, std::size_t count, Test test) {
+  Block marked{};
+  for (std::size_t offset = 0; offset + kSize < count; offset += kSize) {
+    marked |= test(load(bytes + offset));
+  }
+  marked |= test(load(bytes + count - kSize));
+  return any(marked);
 }
 
 }  // namespace files::byte_block
