@@ -31,6 +31,10 @@ std::int64_t checkedRecordNumber(double recordNumber) {
   if (!(recordNumber >= 0.5 && recordNumber < 2147483647.5)) {
     raiseError(ErrorCode::badRecordNumber);
   }
+  // A whole number, as the passes give, is its own rounding; in the range
+  // above it is 1 to 2147483647.
+  const auto truncated = static_cast<std::int64_t>(recordNumber);
+  if (static_cast<double>(truncated) == recordNumber) return truncated;
   double whole = std::floor(recordNumber);
   double fraction = recordNumber - whole;
   if (fraction > 0.5 || (fraction == 0.5 && std::fmod(whole, 2.0) != 0.0)) whole += 1.0;
