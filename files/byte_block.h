@@ -32,7 +32,8 @@ inline void store(char* bytes, Block block) { std::memcpy(bytes, &block, kSize);
 // Copies `count` bytes, at least a block, a block at a time; the last block
 // may take in some bytes of the one before it again.
 inline void copy(char* to, const char* from, std::size_t count) {
-  for (std::size_t offset = 0; offset + kSize < count; offset += kSize) {
+  store(to, load(from));
+  for (std::size_t offset = kSize; offset + kSize < count; offset += kSize) {
     store(to + offset, load(from + offset));
   }
   store(to + count - kSize, load(from + count - kSize));
@@ -50,8 +51,8 @@ inline bool any(Block block) {
 // in some bytes of the one before it again, or-ed together.
 template <typename Test>
 bool anyMarked(const char* bytes, std::size_t count, Test test) {
-  Block marked{};
-  for (std::size_t offset = 0; offset + kSize < count; offset += kSize) {
+  Block marked = test(load(bytes));
+  for (std::size_t offset = kSize; offset + kSize < count; offset += kSize) {
     marked |= test(load(bytes + offset));
   }
   marked |= test(load(bytes + count - kSize));

@@ -115,15 +115,56 @@ bool takeFieldWideValue(TextReader& file, std::span<char> field) {
     quotes |= bytes == quoted_line::kQuote;
     block::store(field.data() + offset, bytes);
   };
-  // The blocks before the last one, then the last block, which may take in
-  // some bytes of the one before it again.
-  for (std::size_t offset = 0; offset + block::kSize < width; offset += block::kSize) {
+  // The first block, those after it but the last, then the last block, which
+  // may take in some bytes of the one before it again.
+  copyBlock(0);
+  for (std::size_t offset = block::kSize; offset + block::kSize < width; offset += block::kSize) {
     copyBlock(offset);
   }
   copyBlock(width - block::kSize);
   if (block::any(quotes)) return false;
   file.consume(next);
   if (endsLine) file.lineEnded();
+  return true;
+}
+
+// A whole line of the work files' own shape at once: the unread bytes hold
+// "value1","value2","value3" and CR LF, each value as wide as its field (a
+// block or more) and free of quotes, in a buffer without NUL and Ctrl-Z.
+// takeFieldWideValue would take its three values one after another; here its
+// checks are made once for the line. Nothing is stored or consumed unless
+// the whole line is taken.
+bool takeFieldWideLine(TextReader& file, std::span<char> field1, std::span<char> field2,
+                       std::span<char> field3) {
+  namespace block = byte_block;
+  const std::size_t width1 = field1.size(), width2 = field2.size(), width3 = field3.size();
+  if (std::min({width1, width2, width3}) < block::kSize || file.ended() || file.mayHoldStops()) {
+    return false;
+  }
+  const std::string_view bytes = file.unread();
+  // The values and the ten bytes of quotes, commas and CR LF around them.
+  const std::size_t length = quoted_line::lineLength({}, {}, {}) + width1 + width2 + width3;
+  if (bytes.size() < length) return false;
+  const char* value1 = bytes.data() + 1;
+  const char* value2 = value1 + width1 + 3;
+  const char* value3 = value2 + width2 + 3;
+  const auto isAt = [](const char* place, const char(&separator)[4]) {
+    return std::memcmp(place, separator, 3) == 0;
+  };
+  if (bytes[0] != quoted_line::kQuote || !isAt(value1 + width1, "\",\"") ||
+      !isAt(value2 + width2, "\",\"") || !isAt(value3 + width3, "\"\r\n")) {
+    return false;
+  }
+  const auto quotes = [](block::Block bytes) { return block::equalTo(bytes, quoted_line::kQuote); };
+  if (block::anyMarked(value1, width1, quotes) || block::anyMarked(value2, width2, quotes) ||
+      block::anyMarked(value3, width3, quotes)) {
+    return false;
+  }
+  block::copy(field1.data(), value1, width1);
+  block::copy(field2.data(), value2, width2);
+  block::copy(field3.data(), value3, width3);
+  file.consume(length);
+  file.lineEnded();
   return true;
 }
 
@@ -289,6 +330,7 @@ std::string readFieldValue(OpenFileTable& table, FileNumber number) {
 void readQuotedFields(OpenFileTable& table, FileNumber number, std::span<char> field1,
                       std::span<char> field2, std::span<char> field3) {
   TextReader& file = inputEntry(table, number);
+  if (takeFieldWideLine(file, field1, field2, field3)) return;
   Reader reader(file);
   if (!takeFieldWideValue(file, field1)) readFieldValue(reader, field1);
   if (!takeFieldWideValue(file, field2)) readFieldValue(reader, field2);
