@@ -293,23 +293,23 @@ void writeQuotedLine(OpenFileTable& table, FileNumber number, std::string_view v
   TextWriter& file = outputEntry(table, number);
   file.setColumn(0);  // the line ends with CR LF
   const std::size_t length = quoted_line::lineLength(value1, value2, value3);
-  const auto copyPieces = [&](char* out) { copyLine(out, value1, value2, value3); };
-  if (char* out = file.reserve(length)) {
-    // The whole line fits in the buffer without filling it: copy it in one go.
-    copyPieces(out);
-    return;
-  }
-  // The line fills the buffer: a work file's line is put together first and
-  // handed over whole, the same bytes in the same order as piece by piece.
+  // Where the whole line fits in the buffer without filling it, it is copied
+  // there in one go. Where it fills the buffer, a work file's line is put
+  // together first and handed over whole, the same bytes in the same order
+  // as piece by piece; a longer line goes piece by piece.
+  char* out = file.reserve(length);
   std::array<char, 256> line;
-  if (length <= line.size()) {
-    copyPieces(line.data());
-    table.put(number, std::string_view(line.data(), length));
-    return;
+  if (out == nullptr) {
+    if (length > line.size()) {
+      for (std::string_view piece : quoted_line::linePieces(value1, value2, value3)) {
+        table.put(number, piece);
+      }
+      return;
+    }
+    out = line.data();
   }
-  for (std::string_view piece : quoted_line::linePieces(value1, value2, value3)) {
-    table.put(number, piece);
-  }
+  copyLine(out, value1, value2, value3);
+  if (out == line.data()) table.put(number, std::string_view(line.data(), length));
 }
 
 void writeTextBytes(OpenFileTable& table, FileNumber number, std::string_view bytes) {
