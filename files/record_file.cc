@@ -109,11 +109,12 @@ void writeRecord(OpenFileTable& table, FileNumber number, double recordNumber,
                  const ListRecord& record) {
   std::int64_t n = checkedRecordNumber(recordNumber);
   OpenRecordFile& file = recordEntry(table, number);
-  errors::RaisedError error = file.write(table.host(), recordPosition(n, file), record);
-  if (error.code == ErrorCode::none) return;
+  std::optional<errors::RaisedError> error =
+      file.write(table.host(), recordPosition(n, file), record);
+  if (!error) return;
   // A write that came short closes the file before the code is raised.
-  if (error.code == ErrorCode::diskFull) table.closeAndFree(number);
-  raiseError(error.code, {.cause = std::move(error.cause)});
+  if (error->code == ErrorCode::diskFull) table.closeAndFree(number);
+  raiseError(error->code, {.cause = std::move(error->cause)});
 }
 
 platform::FileInfo recordFileInfo(OpenFileTable& table, FileNumber number) {
