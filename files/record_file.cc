@@ -44,7 +44,7 @@ std::int64_t checkedRecordNumber(double recordNumber) {
 }
 
 // The open record file of a number, after the mode checks.
-OpenRecordFile& recordEntry(OpenFileTable& table, FileNumber number) {
+inline OpenRecordFile& recordEntry(OpenFileTable& table, FileNumber number) {
   if (table.entry(number) == nullptr) raiseError(ErrorCode::badFileNameOrNumber);
   OpenRecordFile* file = table.recordFile(number);
   if (file == nullptr) raiseError(ErrorCode::badFileMode);

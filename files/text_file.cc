@@ -26,14 +26,14 @@ using platform::HandleResult;
 using platform::HostFailure;
 using Reader = quoted_line::ValueReader<TextReader>;
 
-TextWriter& outputEntry(OpenFileTable& table, FileNumber number) {
+inline TextWriter& outputEntry(OpenFileTable& table, FileNumber number) {
   if (table.entry(number) == nullptr) raiseError(ErrorCode::badFileNameOrNumber);
   TextWriter* file = table.textWriter(number);
   if (file == nullptr) raiseError(ErrorCode::badFileMode);
   return *file;
 }
 
-TextReader& inputEntry(OpenFileTable& table, FileNumber number) {
+inline TextReader& inputEntry(OpenFileTable& table, FileNumber number) {
   const OpenFile* entry = table.entry(number);
   if (entry == nullptr) raiseError(ErrorCode::badFileNameOrNumber);
   if (entry->mode() == FileMode::textOutput) raiseError(ErrorCode::inputPastEndOfFile);
