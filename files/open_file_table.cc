@@ -28,30 +28,6 @@ bool OpenFileTable::isPathOpen(std::string_view fullPath) const {
   return false;
 }
 
-const OpenFile* OpenFileTable::entry(FileNumber number) const {
-  return isValidFileNumber(number) ? files_[number].get() : nullptr;
-}
-
-template <typename Kind>
-Kind* OpenFileTable::entryOf(FileNumber number, FileMode mode) {
-  if (!isValidFileNumber(number) || !files_[number] || files_[number]->mode() != mode) {
-    return nullptr;
-  }
-  return static_cast<Kind*>(files_[number].get());
-}
-
-OpenRecordFile* OpenFileTable::recordFile(FileNumber number) {
-  return entryOf<OpenRecordFile>(number, FileMode::record);
-}
-
-TextWriter* OpenFileTable::textWriter(FileNumber number) {
-  return entryOf<TextWriter>(number, FileMode::textOutput);
-}
-
-TextReader* OpenFileTable::textReader(FileNumber number) {
-  return entryOf<TextReader>(number, FileMode::textInput);
-}
-
 void OpenFileTable::add(FileNumber number, std::unique_ptr<OpenFile> file) {
   files_[number] = std::move(file);
 }

@@ -77,4 +77,30 @@ inline bool isValidFileNumber(FileNumber number) {
   return number >= kLowestFileNumber && number <= kHighestFileNumber;
 }
 
+// The lookups are here, inline, because every read and write of a record or a
+// line asks them: inlined, the checks of one call fold into one.
+inline const OpenFile* OpenFileTable::entry(FileNumber number) const {
+  return isValidFileNumber(number) ? files_[number].get() : nullptr;
+}
+
+template <typename Kind>
+Kind* OpenFileTable::entryOf(FileNumber number, FileMode mode) {
+  if (!isValidFileNumber(number) || !files_[number] || files_[number]->mode() != mode) {
+    return nullptr;
+  }
+  return static_cast<Kind*>(files_[number].get());
+}
+
+inline OpenRecordFile* OpenFileTable::recordFile(FileNumber number) {
+  return entryOf<OpenRecordFile>(number, FileMode::record);
+}
+
+inline TextWriter* OpenFileTable::textWriter(FileNumber number) {
+  return entryOf<TextWriter>(number, FileMode::textOutput);
+}
+
+inline TextReader* OpenFileTable::textReader(FileNumber number) {
+  return entryOf<TextReader>(number, FileMode::textInput);
+}
+
 }  // namespace files

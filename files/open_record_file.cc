@@ -14,12 +14,13 @@ void OpenRecordFile::read(platform::HostFiles& host, std::int64_t position, List
   if (atEnd_) std::memset(reinterpret_cast<char*>(&record) + got, 0, kRecordLength - got);
 }
 
-errors::RaisedError OpenRecordFile::write(platform::HostFiles& host, std::int64_t position,
-                                          const ListRecord& record) {
+std::optional<errors::RaisedError> OpenRecordFile::write(platform::HostFiles& host,
+                                                         std::int64_t position,
+                                                         const ListRecord& record) {
   const platform::CountResult put = host.writeAt(handle(), &record, kRecordLength, position);
   if (put.ok() && put.value() == kRecordLength) {
     atEnd_ = false;
-    return {};
+    return std::nullopt;
   }
   // A write the file system took only part of: the disk is full.
   const platform::HostStatus status =

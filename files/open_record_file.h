@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
 #include <string>
 
 #include "base/error_code.h"
@@ -31,11 +32,11 @@ class OpenRecordFile final : public OpenFile {
   // Reads the record at `position`; a short read fills the rest of it with NUL
   // bytes and sets the end flag. Raises the host's failure.
   void read(platform::HostFiles& host, std::int64_t position, ListRecord& record);
-  // Writes the record at `position`: no code when it was all taken, else the
+  // Writes the record at `position`: nothing when it was all taken, else the
   // code and its cause (diskFull when the file system took fewer bytes). The
   // file is never shortened.
-  errors::RaisedError write(platform::HostFiles& host, std::int64_t position,
-                            const ListRecord& record);
+  std::optional<errors::RaisedError> write(platform::HostFiles& host, std::int64_t position,
+                                           const ListRecord& record);
 
  private:
   platform::FileAccess access_;

@@ -1,21 +1,32 @@
 #include "files/quoted_line.h"
 
 #include "base/byte_scan.h"
+#include "files/byte_block.h"
 
 namespace files::quoted_line {
 
 bool carries(std::string_view value) {
   // Values are nearly always text: without a quote and a code below 32 there
-  // is nothing to look for byte by byte. Both are looked for in one sweep
-  // over the words.
+  // is nothing to look for byte by byte. Both are looked for in one sweep,
+  // over blocks for a value of a block or more (the fields of a record), else
+  // over words.
   namespace scan = base::byte_scan;
   constexpr std::uint64_t kQuotes = scan::kOnes * static_cast<std::uint8_t>(kQuote);
-  const bool suspect = scan::anyWord(
-      value,
-      [](std::uint64_t word) {
-        return scan::belowMask(word, 32) | scan::zeroByteMask(word ^ kQuotes);
-      },
-      [](std::uint8_t byte) { return byte < 32 || byte == static_cast<std::uint8_t>(kQuote); });
+  const bool suspect =
+      value.size() >= byte_block::kSize
+          ? byte_block::anyMarked(value.data(), value.size(),
+                                  [](byte_block::Block block) {
+                                    return byte_block::below(block, 32) |
+                                           byte_block::equalTo(block, kQuote);
+                                  })
+          : scan::anyWord(
+                value,
+                [](std::uint64_t word) {
+                  return scan::belowMask(word, 32) | scan::zeroByteMask(word ^ kQuotes);
+                },
+                [](std::uint8_t byte) {
+                  return byte < 32 || byte == static_cast<std::uint8_t>(kQuote);
+                });
   if (!suspect) return true;
   for (char byte : value) {
     if (byte == kQuote || byte == kCr || byte == kLf || byte == kCtrlZ) return false;

@@ -7,14 +7,14 @@
 namespace files::quoted_line {
 namespace {
 
-// Every byte value at every offset of a value of a record's widths: only a
-// quote, CR, LF and Ctrl-Z are refused (the quick test of a value must neither
-// miss nor add any).
+// Every byte value at every offset of a value of a record's widths, and of
+// widths around the block size: only a quote, CR, LF and Ctrl-Z are refused
+// (the quick test of a value must neither miss nor add any).
 TEST(QuotedLineCarries, EveryByteValueAtEveryOffset) {
-  for (std::size_t width : {30u, 36u}) {
+  for (std::size_t width : {15u, 16u, 17u, 30u, 36u}) {
     for (std::size_t offset = 0; offset < width; ++offset) {
       for (int value = 0; value < 256; ++value) {
-        std::string text(width, width == 30 ? 'b' : '\0');
+        std::string text(width, width == 36 ? '\0' : 'b');
         text[offset] = static_cast<char>(value);
         const bool refused = value == '"' || value == 13 || value == 10 || value == 26;
         ASSERT_EQ(carries(text), !refused) << width << " " << offset << " " << value;

@@ -31,6 +31,10 @@ std::int64_t checkedRecordNumber(double recordNumber) {
   if (!(recordNumber >= 0.5 && recordNumber < 2147483647.5)) {
     raiseError(ErrorCode::badRecordNumber);
   }
+  // A whole number, as the passes give, is its own rounding; in the range
+  // above it is 1 to 2147483647.
+  const auto truncated = static_cast<std::int64_t>(recordNumber);
+  if (static_cast<double>(truncated) == recordNumber) return truncated;
   double whole = std::floor(recordNumber);
   double fraction = recordNumber - whole;
   if (fraction > 0.5 || (fraction == 0.5 && std::fmod(whole, 2.0) != 0.0)) whole += 1.0;
@@ -40,7 +44,7 @@ std::int64_t checkedRecordNumber(double recordNumber) {
 }
 
 // The open record file of a number, after the mode checks.
-OpenRecordFile& recordEntry(OpenFileTable& table, FileNumber number) {
+inline OpenRecordFile& recordEntry(OpenFileTable& table, FileNumber number) {
   if (table.entry(number) == nullptr) raiseError(ErrorCode::badFileNameOrNumber);
   OpenRecordFile* file = table.recordFile(number);
   if (file == nullptr) raiseError(ErrorCode::badFileMode);
@@ -107,11 +111,12 @@ void writeRecord(OpenFileTable& table, FileNumber number, double recordNumber,
                  const ListRecord& record) {
   std::int64_t n = checkedRecordNumber(recordNumber);
   OpenRecordFile& file = recordEntry(table, number);
-  errors::RaisedError error = file.write(table.host(), recordPosition(n, file), record);
-  if (error.code == ErrorCode::none) return;
+  std::optional<errors::RaisedError> error =
+      file.write(table.host(), recordPosition(n, file), record);
+  if (!error) return;
   // A write that came short closes the file before the code is raised.
-  if (error.code == ErrorCode::diskFull) table.closeAndFree(number);
-  raiseError(error.code, {.cause = std::move(error.cause)});
+  if (error->code == ErrorCode::diskFull) table.closeAndFree(number);
+  raiseError(error->code, {.cause = std::move(error->cause)});
 }
 
 platform::FileInfo recordFileInfo(OpenFileTable& table, FileNumber number) {

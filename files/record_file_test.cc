@@ -126,6 +126,8 @@ TEST_F(RecordFileTest, RecordNumbersAreRoundedHalfToEvenAndChecked) {
     int read;  // the record read, or 0 where badRecordNumber is raised
   } cases[] = {
       {1, 1},
+      {5, 5},
+      {4.999999999, 5},
       {1.4, 1},
       {1.5, 2},
       {2.5, 2},

@@ -2,9 +2,11 @@
 
 #include <algorithm>
 #include <array>
+#include <cstdint>
 #include <cstring>
 
 #include "errors/raise.h"
+#include "files/byte_block.h"
 #include "files/end_of_file.h"
 #include "files/file_column.h"
 #include "files/file_opening.h"
@@ -24,14 +26,14 @@ using platform::HandleResult;
 using platform::HostFailure;
 using Reader = quoted_line::ValueReader<TextReader>;
 
-TextWriter& outputEntry(OpenFileTable& table, FileNumber number) {
+inline TextWriter& outputEntry(OpenFileTable& table, FileNumber number) {
   if (table.entry(number) == nullptr) raiseError(ErrorCode::badFileNameOrNumber);
   TextWriter* file = table.textWriter(number);
   if (file == nullptr) raiseError(ErrorCode::badFileMode);
   return *file;
 }
 
-TextReader& inputEntry(OpenFileTable& table, FileNumber number) {
+inline TextReader& inputEntry(OpenFileTable& table, FileNumber number) {
   const OpenFile* entry = table.entry(number);
   if (entry == nullptr) raiseError(ErrorCode::badFileNameOrNumber);
   if (entry->mode() == FileMode::textOutput) raiseError(ErrorCode::inputPastEndOfFile);
@@ -76,6 +78,130 @@ struct FieldSink {
 template <typename Sink>
 void readValue(Reader& reader, Sink& sink) {
   if (!reader.readValue(sink)) raiseError(ErrorCode::inputPastEndOfFile);
+}
+
+// The work files' own case, taken without a search: a value exactly as wide as
+// its field, whole in a buffer that holds no NUL and no Ctrl-Z, so that the
+// unread bytes are its opening quote, `width` bytes, its closing quote and a
+// comma or CR LF. When none of the `width` bytes is a quote, the closing quote
+// stands where it is looked for, and takeWholeQuotedValue would find it there,
+// store the same bytes and move past the same separator. The bytes are copied
+// a block at a time while they are compared with the quote; when one turns up, the
+// reading has not moved and false says to read the value the general way,
+// which then stores the whole field again.
+bool takeFieldWideValue(TextReader& file, std::span<char> field) {
+  namespace block = byte_block;
+  const std::size_t width = field.size();
+  if (width < block::kSize || file.ended() || file.mayHoldStops()) return false;
+  const std::string_view bytes = file.unread();
+  // The opening quote, the value, the closing quote and one byte after it.
+  if (bytes.size() < width + 3 || bytes[0] != quoted_line::kQuote ||
+      bytes[width + 1] != quoted_line::kQuote) {
+    return false;
+  }
+  std::size_t next = width + 3;
+  const char after = bytes[width + 2];
+  const bool endsLine = after == quoted_line::kCr;
+  if (endsLine) {
+    if (bytes.size() < width + 4 || bytes[width + 3] != quoted_line::kLf) return false;
+    next = width + 4;
+  } else if (after != quoted_line::kComma) {
+    return false;
+  }
+  const char* from = bytes.data() + 1;
+  block::Block quotes{};
+  const auto copyBlock = [&](std::size_t offset) {
+    const block::Block bytes = block::load(from + offset);
+    quotes |= bytes == quoted_line::kQuote;
+    block::store(field.data() + offset, bytes);
+  };
+  // The first block, those after it but the last, then the last block, which
+  // may take in some bytes of the one before it again.
+  copyBlock(0);
+  for (std::size_t offset = block::kSize; offset + block::kSize < width; offset += block::kSize) {
+    copyBlock(offset);
+  }
+  copyBlock(width - block::kSize);
+  if (block::any(quotes)) return false;
+  file.consume(next);
+  if (endsLine) file.lineEnded();
+  return true;
+}
+
+// A whole line of the work files' own shape at once: the unread bytes hold
+// "value1","value2","value3" and CR LF, each value as wide as its field (a
+// block or more) and free of quotes, in a buffer without NUL and Ctrl-Z.
+// takeFieldWideValue would take its three values one after another; here its
+// checks are made once for the line. Nothing is stored or consumed unless
+// the whole line is taken.
+bool takeFieldWideLine(TextReader& file, std::span<char> field1, std::span<char> field2,
+                       std::span<char> field3) {
+  namespace block = byte_block;
+  const std::size_t width1 = field1.size(), width2 = field2.size(), width3 = field3.size();
+  if (std::min({width1, width2, width3}) < block::kSize || file.ended() || file.mayHoldStops()) {
+    return false;
+  }
+  const std::string_view bytes = file.unread();
+  // The values and the ten bytes of quotes, commas and CR LF around them.
+  const std::size_t length = quoted_line::lineLength({}, {}, {}) + width1 + width2 + width3;
+  if (bytes.size() < length) return false;
+  const char* value1 = bytes.data() + 1;
+  const char* value2 = value1 + width1 + 3;
+  const char* value3 = value2 + width2 + 3;
+  const auto isAt = [](const char* place, const char(&separator)[4]) {
+    return std::memcmp(place, separator, 3) == 0;
+  };
+  if (bytes[0] != quoted_line::kQuote || !isAt(value1 + width1, "\",\"") ||
+      !isAt(value2 + width2, "\",\"") || !isAt(value3 + width3, "\"\r\n")) {
+    return false;
+  }
+  const auto quotes = [](block::Block bytes) { return block::equalTo(bytes, quoted_line::kQuote); };
+  if (block::anyMarked(value1, width1, quotes) || block::anyMarked(value2, width2, quotes) ||
+      block::anyMarked(value3, width3, quotes)) {
+    return false;
+  }
+  block::copy(field1.data(), value1, width1);
+  block::copy(field2.data(), value2, width2);
+  block::copy(field3.data(), value3, width3);
+  file.consume(length);
+  file.lineEnded();
+  return true;
+}
+
+// One value into its field the general way: a whole quoted value taken in
+// one step, else read byte by byte.
+void readFieldValue(Reader& reader, std::span<char> field) {
+  FieldSink sink{field};
+  if (!reader.takeWholeQuotedValue(sink)) readValue(reader, sink);
+  sink.finish();
+}
+
+// Puts the bytes of a line of the three values at `out`, the same bytes in
+// the same order as the pieces of quoted_line::linePieces: each separator with
+// a copy of its fixed size, and each value of a block or more a block at a
+// time, which for the work files' values of 30 and 36 bytes is two or three
+// loads and stores instead of a call to the C library's copy.
+void copyLine(char* out, std::string_view value1, std::string_view value2,
+              std::string_view value3) {
+  const auto copyValue = [&out](std::string_view value) {
+    if (value.size() >= byte_block::kSize) {
+      byte_block::copy(out, value.data(), value.size());
+    } else {
+      std::memcpy(out, value.data(), value.size());
+    }
+    out += value.size();
+  };
+  const auto copySeparator = [&out](const char(&separator)[4]) {
+    std::memcpy(out, separator, 3);
+    out += 3;
+  };
+  *out++ = quoted_line::kQuote;
+  copyValue(value1);
+  copySeparator("\",\"");
+  copyValue(value2);
+  copySeparator("\",\"");
+  copyValue(value3);
+  copySeparator("\"\r\n");
 }
 
 }  // namespace
@@ -171,28 +297,24 @@ void writeQuotedLine(OpenFileTable& table, FileNumber number, std::string_view v
                      std::string_view value2, std::string_view value3) {
   TextWriter& file = outputEntry(table, number);
   file.setColumn(0);  // the line ends with CR LF
-  const auto pieces = quoted_line::linePieces(value1, value2, value3);
   const std::size_t length = quoted_line::lineLength(value1, value2, value3);
-  const auto copyPieces = [&pieces](char* out) {
-    for (std::string_view piece : pieces) {
-      std::memcpy(out, piece.data(), piece.size());
-      out += piece.size();
-    }
-  };
-  if (char* out = file.reserve(length)) {
-    // The whole line fits in the buffer without filling it: copy it in one go.
-    copyPieces(out);
-    return;
-  }
-  // The line fills the buffer: a work file's line is put together first and
-  // handed over whole, the same bytes in the same order as piece by piece.
+  // Where the whole line fits in the buffer without filling it, it is copied
+  // there in one go. Where it fills the buffer, a work file's line is put
+  // together first and handed over whole, the same bytes in the same order
+  // as piece by piece; a longer line goes piece by piece.
+  char* out = file.reserve(length);
   std::array<char, 256> line;
-  if (length <= line.size()) {
-    copyPieces(line.data());
-    table.put(number, std::string_view(line.data(), length));
-    return;
+  if (out == nullptr) {
+    if (length > line.size()) {
+      for (std::string_view piece : quoted_line::linePieces(value1, value2, value3)) {
+        table.put(number, piece);
+      }
+      return;
+    }
+    out = line.data();
   }
-  for (std::string_view piece : pieces) table.put(number, piece);
+  copyLine(out, value1, value2, value3);
+  if (out == line.data()) table.put(number, std::string_view(line.data(), length));
 }
 
 void writeTextBytes(OpenFileTable& table, FileNumber number, std::string_view bytes) {
@@ -212,12 +334,12 @@ std::string readFieldValue(OpenFileTable& table, FileNumber number) {
 
 void readQuotedFields(OpenFileTable& table, FileNumber number, std::span<char> field1,
                       std::span<char> field2, std::span<char> field3) {
-  Reader reader(inputEntry(table, number));
-  for (std::span<char> field : {field1, field2, field3}) {
-    FieldSink sink{field};
-    if (!reader.takeWholeQuotedValue(sink)) readValue(reader, sink);
-    sink.finish();
-  }
+  TextReader& file = inputEntry(table, number);
+  if (takeFieldWideLine(file, field1, field2, field3)) return;
+  Reader reader(file);
+  if (!takeFieldWideValue(file, field1)) readFieldValue(reader, field1);
+  if (!takeFieldWideValue(file, field2)) readFieldValue(reader, field2);
+  if (!takeFieldWideValue(file, field3)) readFieldValue(reader, field3);
 }
 
 std::int64_t completeLinesRead(OpenFileTable& table, FileNumber number) {

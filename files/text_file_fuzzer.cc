@@ -4,7 +4,11 @@
 // every step, and nothing but the end (62) ever raised.
 //
 // Input: one byte n (taken modulo 8), n transfer sizes (0: a whole 512-byte
-// transfer), three field widths (modulo 40), then the file's bytes.
+// transfer), three field widths (modulo 40), then the file's bytes. When n
+// has its bit of 8 set, the bytes are the values instead: cut into values as
+// wide as the fields and written as lines of the work files' shape, so that
+// the reading of such lines is fuzzed with every byte value inside them, at
+// every place in the buffer, and with whatever is left over as the last line.
 
 #include <cstddef>
 #include <cstdint>
@@ -41,6 +45,25 @@ std::string stored(const std::string& value, std::size_t width) {
   return field;
 }
 
+// `bytes` cut into values of the three widths in turn, each between quotes,
+// separated by commas, three to a line ended by CR LF; the bytes left over
+// for a last value stand after its opening quote, without an end. (Widths
+// all 0 leave the bytes as they are.)
+std::string asWorkFileLines(std::string_view bytes, const std::size_t (&widths)[3]) {
+  if (widths[0] + widths[1] + widths[2] == 0) return std::string(bytes);
+  std::string lines;
+  for (std::size_t k = 0;; k = (k + 1) % 3) {
+    lines += '"';
+    if (bytes.size() < widths[k]) {
+      lines += bytes;
+      return lines;
+    }
+    lines += bytes.substr(0, widths[k]);
+    bytes.remove_prefix(widths[k]);
+    lines += k == 2 ? "\"\r\n" : "\",";
+  }
+}
+
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
@@ -51,11 +74,13 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     input.remove_prefix(1);
     return byte;
   };
-  std::vector<std::size_t> sizes(take() % 8);
+  const std::uint8_t head = take();
+  std::vector<std::size_t> sizes(head % 8);
   for (std::size_t& s : sizes) s = take();
   std::size_t widths[3];
   for (std::size_t& w : widths) w = take() % 40;
-  const std::string content(input);
+  std::string content(input);
+  if ((head & 8) != 0) content = asWorkFileLines(input, widths);
 
   platform::MemoryHostFiles host;
   host.makeDirectory("/work");

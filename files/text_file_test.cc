@@ -45,6 +45,33 @@ TEST_F(TextFileTest, ARecordLineIs106BytesByteForByte) {
   EXPECT_EQ(readFile("sortdir"), expected);
 }
 
+// Values of every length around the block size and its multiples, and bytes
+// of every kind in them, written at every place in the buffer (lines that fit
+// in it, lines that fill it, lines longer than a buffer): the file holds each
+// line's bytes exactly.
+TEST_F(TextFileTest, LinesAreWrittenByteForByteWhateverTheValuesLengths) {
+  std::string bytes;
+  for (int i = 0; i < 600; ++i) bytes += static_cast<char>((i * 37 + 11) % 256);
+  const std::size_t lengths[] = {0, 1, 15, 16, 17, 30, 31, 32, 33, 36, 47, 48, 49, 300};
+  openTextOutput(table, "sortdir", 1);
+  std::string expected;
+  std::size_t from = 0;
+  for (std::size_t l1 : lengths) {
+    for (std::size_t l2 : lengths) {
+      for (std::size_t l3 : {l1, l2, std::size_t{36}}) {
+        const std::string v1 = bytes.substr(from % 200, l1);
+        const std::string v2 = bytes.substr((from + 7) % 200, l2);
+        const std::string v3 = bytes.substr((from + 13) % 200, l3);
+        from += 3;
+        writeQuotedLine(table, 1, v1, v2, v3);
+        expected += "\"" + v1 + "\",\"" + v2 + "\",\"" + v3 + "\"\r\n";
+      }
+    }
+  }
+  table.closeAllFiles();
+  EXPECT_EQ(readFile("sortdir"), expected);
+}
+
 TEST_F(TextFileTest, TheNulRecordGoesOutAsNulsAndReadsBackBlank) {
   std::string nul36(36, '\0'), nul30(30, '\0');
   openTextOutput(table, "sortdir", 1);
@@ -224,6 +251,98 @@ TEST_F(TextFileTest, LongValuesAndLongLines) {
   std::string h = field(30);
   EXPECT_EQ(raisedCode([&] { readThree(1, f, g, h); }), ErrorCode::inputPastEndOfFile);
   EXPECT_EQ(f, std::string(30, 'x'));
+}
+
+// Lines of the work files' own shape (values as wide as their fields), and
+// lines a byte away from it, read into fields of those widths, standing at
+// every place across the end of the first 512-byte transfer: the fields and
+// the end test agree with the plain model each time, and the lines counted
+// with the reading value by value. The first line is of commas and LFs, so
+// that what the buffer still holds of it past the end of a shorter second
+// transfer looks like a separator.
+TEST_F(TextFileTest, FieldWideValuesReadLikeTheModelAtEveryPlaceInTheBuffer) {
+  const std::size_t widths[3] = {36, 30, 30};
+  const std::string key(36, 'K'), a(30, 'a'), b(30, 'b');
+  const auto line = [](const std::string& v1, const std::string& v2, const std::string& v3) {
+    return "\"" + v1 + "\",\"" + v2 + "\",\"" + v3 + "\"\r\n";
+  };
+  const auto with = [](std::string value, std::size_t at, char c) {
+    value[at] = c;
+    return value;
+  };
+  const std::string after = line(std::string(36, 'N'), std::string(30, 'n'), std::string(30, 'm'));
+  const std::string cases[] = {
+      line(key, a, b) + after,
+      // One byte shorter and one longer than the field.
+      line(key.substr(1), a, b) + after,
+      line(key, a + "x", b.substr(1)) + after,
+      // A quote at the first, a middle and the last byte of a value.
+      line(with(key, 0, '"'), a, b) + after,
+      line(key, with(a, 15, '"'), b) + after,
+      line(key, a, with(b, 29, '"')) + after,
+      // Bytes the quotes carry as they are: CR, LF, comma, tab, a code above 127.
+      line(with(key, 35, '\r'), with(a, 0, '\n'), with(b, 7, ',')) + after,
+      line(with(key, 16, '\t'), with(a, 14, '\xe9'), b) + after,
+      // A NUL in the value, or only somewhere else in the buffer.
+      line(with(key, 20, '\0'), a, b) + after,
+      line(key, a, b) + line(with(std::string(36, 'N'), 3, '\0'), a, b),
+      // A Ctrl-Z in the value, or in the line after it.
+      line(key, with(a, 3, '\x1a'), b) + after,
+      line(key, a, b) + "\"" + std::string(20, 'N') + "\x1a",
+      // The last line without CR LF, or with a CR only, or an LF only.
+      line(key, a, b) + "\"" + std::string(36, 'N') + "\",\"" + a + "\",\"" + b + "\"",
+      line(key, a, b) + "\"" + std::string(36, 'N') + "\",\"" + a + "\",\"" + b + "\"\r",
+      "\"" + key + "\",\"" + a + "\",\"" + b + "\"\r" + after,
+      "\"" + key + "\",\"" + a + "\",\"" + b + "\"\n" + after,
+      // Other separators after a closing quote: CR LF inside the line, a
+      // blank before the comma, a byte that is none.
+      "\"" + key + "\"\r\n\"" + a + "\",\"" + b + "\"\r\n" + after,
+      "\"" + key + "\" ,\"" + a + "\",\"" + b + "\"\r\n" + after,
+      "\"" + key + "\"x\"" + a + "\",\"" + b + "\"\r\n" + after,
+      // Unquoted values of the field's width.
+      key + "," + a + "," + b + "\r\n" + after,
+  };
+  for (const std::string& shaped : cases) {
+    // A first line of three values puts the case's first line at `place`.
+    std::vector<std::size_t> places = {12};
+    for (std::size_t place = 512 - 108; place <= 512; ++place) places.push_back(place);
+    for (std::size_t place : places) {
+      std::string filler(place - 12, ',');
+      for (std::size_t i = 1; i < filler.size(); i += 2) filler[i] = '\n';
+      const std::string content = "\"" + filler + "\",\"g\",\"h\"\r\n" + shaped;
+      writeFile("in", content);
+      openTextInput(table, "in", 1);
+      openTextInput(table, "in", 2);
+      const auto readThreeValues = [this] {
+        for (int k = 0; k < 3; ++k) raisedCode([this] { readFieldValue(table, 2); });
+      };
+      readThreeValues();
+      ReferenceReader model(content);
+      for (int k = 0; k < 3; ++k) model.value();  // the first line
+      std::string f[3] = {field(1), field(1), field(1)};
+      readThree(1, f[0], f[1], f[2]);
+      for (;;) {
+        std::optional<std::string> expected[3];
+        for (int k = 0; k < 3; ++k) expected[k] = model.value();
+        for (int k = 0; k < 3; ++k) f[k] = field(widths[k]);
+        const ErrorCode code = raisedCode([&] { readThree(1, f[0], f[1], f[2]); });
+        readThreeValues();
+        ASSERT_EQ(completeLinesRead(table, 1), completeLinesRead(table, 2))
+            << testing::PrintToString(shaped) << " at " << place;
+        for (int k = 0; k < 3; ++k) {
+          ASSERT_EQ(f[k], expected[k] ? stored(*expected[k], widths[k]) : field(widths[k]))
+              << testing::PrintToString(shaped) << " at " << place << " value " << k;
+        }
+        if (!expected[2]) {
+          ASSERT_EQ(code, ErrorCode::inputPastEndOfFile) << testing::PrintToString(shaped);
+          break;
+        }
+        ASSERT_EQ(code, ErrorCode::none) << testing::PrintToString(shaped) << " at " << place;
+        ASSERT_EQ(textInputAtEnd(table, 1), model.atEnd()) << testing::PrintToString(shaped);
+      }
+      table.closeAllFiles();
+    }
+  }
 }
 
 TEST_F(TextFileTest, WriteAndReadManyLinesAcrossBuffers) {

@@ -18,9 +18,4 @@ bool TextReader::refill() {
   return true;
 }
 
-bool TextReader::atEnd() {
-  return quoted_line::ValueReader<TextReader>(*this).peek() ==
-         quoted_line::ValueReader<TextReader>::kEnd;
-}
-
 }  // namespace files

@@ -7,6 +7,7 @@
 #include <string_view>
 
 #include "files/open_file.h"
+#include "files/quoted_line.h"
 #include "platform/files/host_files.h"
 
 namespace files {
@@ -33,8 +34,14 @@ class TextReader final : public OpenFile {
   bool ended() const { return ended_; }
   void end() { ended_ = true; }
   // Whether no byte is left or the next one is a Ctrl-Z (which then ends the
-  // file). May read the next piece.
-  bool atEnd();
+  // file). May read the next piece. As ValueReader's peek sees the end; here
+  // inline, as the passes ask it after every line.
+  bool atEnd() {
+    if (ended_) return true;
+    if (position_ == fill_ && !refill()) return true;
+    if (buffer_[position_] == quoted_line::kCtrlZ) ended_ = true;
+    return ended_;
+  }
 
   // The CR LF pairs that ended a value so far.
   std::int64_t linesEnded() const { return linesEnded_; }
