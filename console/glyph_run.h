@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <cstring>
 
+#include "base/byte_block.h"
 #include "base/byte_scan.h"
 
 namespace console {
@@ -15,57 +16,46 @@ namespace console {
 // overlap the one before it, so no byte outside the run is read or written.
 namespace glyph_run {
 
-// Sixteen bytes handled as one value (a vector register where the machine has
-// them; the compiler splits it where it has not).
-using Block = std::uint8_t __attribute__((vector_size(16)));
-constexpr std::size_t kBlock = sizeof(Block);
+using base::byte_block::Block;
+constexpr std::size_t kBlock = base::byte_block::kSize;
 constexpr std::size_t kWord = sizeof(std::uint64_t);
 
-inline Block loadBlock(const void* bytes) {
-  Block block;
-  std::memcpy(&block, bytes, kBlock);
-  return block;
-}
-
-inline void storeBlock(void* to, const Block& block) { std::memcpy(to, &block, kBlock); }
+using base::byte_block::load;
+using base::byte_block::store;
 
 // True when no byte of the run (at least a block long) is below 32. Every
 // control code of the screen is below 32, so such a run is glyphs only.
 inline bool glyphsOnly(const char* bytes, std::size_t count) {
-  // Each lane of a comparison is all ones where it holds.
-  Block below = loadBlock(bytes + count - kBlock) < 32;
-  for (std::size_t at = 0; at + kBlock < count; at += kBlock) below |= loadBlock(bytes + at) < 32;
-  std::uint64_t halves[2];
-  std::memcpy(halves, &below, sizeof halves);
-  return (halves[0] | halves[1]) == 0;
+  return !base::byte_block::anyMarked(
+      bytes, count, [](Block block) { return base::byte_block::below(block, 32); });
 }
 
 // Copies the run (at least a block long) into `codes` and sets as many bytes
 // of `attributes` to `attribute`.
 inline void copyWithAttribute(std::uint8_t* codes, std::uint8_t* attributes, const char* from,
                               std::size_t count, std::uint8_t attribute) {
-  const Block last = loadBlock(from + count - kBlock);
-  const Block attributeBlock = Block{} + attribute;
+  const Block last = load(from + count - kBlock);
+  const Block attributeBlock = base::byte_block::filledWith(attribute);
   for (std::size_t at = 0; at + kBlock < count; at += kBlock) {
-    storeBlock(codes + at, loadBlock(from + at));
-    storeBlock(attributes + at, attributeBlock);
+    store(codes + at, load(from + at));
+    store(attributes + at, attributeBlock);
   }
-  storeBlock(codes + count - kBlock, last);
-  storeBlock(attributes + count - kBlock, attributeBlock);
+  store(codes + count - kBlock, last);
+  store(attributes + count - kBlock, attributeBlock);
 }
 
 // Sets `count` bytes (at least a block) of `codes` to `code` and of
 // `attributes` to `attribute`.
 inline void fillWithAttribute(std::uint8_t* codes, std::uint8_t* attributes, std::uint8_t code,
                               std::size_t count, std::uint8_t attribute) {
-  const Block codeBlock = Block{} + code;
-  const Block attributeBlock = Block{} + attribute;
+  const Block codeBlock = base::byte_block::filledWith(code);
+  const Block attributeBlock = base::byte_block::filledWith(attribute);
   for (std::size_t at = 0; at + kBlock < count; at += kBlock) {
-    storeBlock(codes + at, codeBlock);
-    storeBlock(attributes + at, attributeBlock);
+    store(codes + at, codeBlock);
+    store(attributes + at, attributeBlock);
   }
-  storeBlock(codes + count - kBlock, codeBlock);
-  storeBlock(attributes + count - kBlock, attributeBlock);
+  store(codes + count - kBlock, codeBlock);
+  store(attributes + count - kBlock, attributeBlock);
 }
 
 // Sets `count` bytes (1 to 16) of `to` to `value`, where at least a word of
@@ -95,10 +85,10 @@ inline void fillShort(std::uint8_t* to, std::uint8_t value, std::size_t count) {
 inline void moveDownOne(std::uint8_t* first, std::size_t count) {
   const std::uint8_t* from = first + 1;
   if (count >= kBlock) {
-    const Block head = loadBlock(from);
-    const Block tail = loadBlock(from + count - kBlock);
-    storeBlock(first, head);
-    storeBlock(first + count - kBlock, tail);
+    const Block head = load(from);
+    const Block tail = load(from + count - kBlock);
+    store(first, head);
+    store(first + count - kBlock, tail);
   } else if (count >= kWord) {
     std::uint64_t head, tail;
     std::memcpy(&head, from, kWord);

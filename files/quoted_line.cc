@@ -1,7 +1,7 @@
 #include "files/quoted_line.h"
 
+#include "base/byte_block.h"
 #include "base/byte_scan.h"
-#include "files/byte_block.h"
 
 namespace files::quoted_line {
 
@@ -13,12 +13,12 @@ bool carries(std::string_view value) {
   namespace scan = base::byte_scan;
   constexpr std::uint64_t kQuotes = scan::kOnes * static_cast<std::uint8_t>(kQuote);
   const bool suspect =
-      value.size() >= byte_block::kSize
-          ? byte_block::anyMarked(value.data(), value.size(),
-                                  [](byte_block::Block block) {
-                                    return byte_block::below(block, 32) |
-                                           byte_block::equalTo(block, kQuote);
-                                  })
+      value.size() >= base::byte_block::kSize
+          ? base::byte_block::anyMarked(value.data(), value.size(),
+                                        [](base::byte_block::Block block) {
+                                          return base::byte_block::below(block, 32) |
+                                                 base::byte_block::equalTo(block, kQuote);
+                                        })
           : scan::anyWord(
                 value,
                 [](std::uint64_t word) {

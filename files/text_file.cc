@@ -5,8 +5,8 @@
 #include <cstdint>
 #include <cstring>
 
+#include "base/byte_block.h"
 #include "errors/raise.h"
-#include "files/byte_block.h"
 #include "files/end_of_file.h"
 #include "files/file_column.h"
 #include "files/file_opening.h"
@@ -90,7 +90,7 @@ void readValue(Reader& reader, Sink& sink) {
 // reading has not moved and false says to read the value the general way,
 // which then stores the whole field again.
 bool takeFieldWideValue(TextReader& file, std::span<char> field) {
-  namespace block = byte_block;
+  namespace block = base::byte_block;
   const std::size_t width = field.size();
   if (width < block::kSize || file.ended() || file.mayHoldStops()) return false;
   const std::string_view bytes = file.unread();
@@ -136,7 +136,7 @@ bool takeFieldWideValue(TextReader& file, std::span<char> field) {
 // the whole line is taken.
 bool takeFieldWideLine(TextReader& file, std::span<char> field1, std::span<char> field2,
                        std::span<char> field3) {
-  namespace block = byte_block;
+  namespace block = base::byte_block;
   const std::size_t width1 = field1.size(), width2 = field2.size(), width3 = field3.size();
   if (std::min({width1, width2, width3}) < block::kSize || file.ended() || file.mayHoldStops()) {
     return false;
@@ -184,8 +184,8 @@ void readFieldValue(Reader& reader, std::span<char> field) {
 void copyLine(char* out, std::string_view value1, std::string_view value2,
               std::string_view value3) {
   const auto copyValue = [&out](std::string_view value) {
-    if (value.size() >= byte_block::kSize) {
-      byte_block::copy(out, value.data(), value.size());
+    if (value.size() >= base::byte_block::kSize) {
+      base::byte_block::copy(out, value.data(), value.size());
     } else {
       std::memcpy(out, value.data(), value.size());
     }

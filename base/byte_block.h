@@ -1,15 +1,16 @@
 #pragma once
 // Runs of bytes sixteen at a time, each block in one vector register: GCC and
 // Clang load, compare and store a block in one instruction each (SSE2 on
-// x86-64, NEON on ARM), where a search through the C library costs a call and
-// its setup for every short value of a line.
+// x86-64, NEON on ARM; split into words where a machine has no such
+// registers), where a search or copy through the C library costs a call and
+// its setup for every short value of a line or a screen row.
 
 #include <bit>
 #include <cstddef>
 #include <cstdint>
 #include <cstring>
 
-namespace files::byte_block {
+namespace base::byte_block {
 
 // Sixteen bytes, unsigned; `block == c` (or `block < c`) gives a block of
 // all-ones bytes where the byte is c (or below it) and zero bytes elsewhere,
@@ -21,13 +22,16 @@ constexpr std::size_t kSize = sizeof(Block);
 inline Block equalTo(Block block, unsigned char c) { return std::bit_cast<Block>(block == c); }
 inline Block below(Block block, unsigned char c) { return std::bit_cast<Block>(block < c); }
 
-inline Block load(const char* bytes) {
+inline Block load(const void* bytes) {
   Block block;
   std::memcpy(&block, bytes, kSize);
   return block;
 }
 
-inline void store(char* bytes, Block block) { std::memcpy(bytes, &block, kSize); }
+inline void store(void* bytes, Block block) { std::memcpy(bytes, &block, kSize); }
+
+// A block of sixteen bytes `c`.
+inline Block filledWith(unsigned char c) { return Block{} + c; }
 
 // Copies `count` bytes, at least a block, a block at a time; the last block
 // may take in some bytes of the one before it again.
@@ -59,4 +63,4 @@ bool anyMarked(const char* bytes, std::size_t count, Test test) {
   return any(marked);
 }
 
-}  // namespace files::byte_block
+}  // namespace base::byte_block
