@@ -2,7 +2,6 @@
 
 #include <array>
 #include <cstring>
-#include <utility>
 
 namespace sorting {
 namespace {
@@ -18,11 +17,11 @@ std::uint64_t mixed(std::uint64_t x) {
   return x;
 }
 
-// One step of the hash: the word goes in, then an odd multiplication and a
-// shift fold it over the state. Both are one-to-one, so two values that
-// differ in one word never come out of the same steps alike.
-std::uint64_t step(std::uint64_t hash, std::uint64_t word) {
-  hash = (hash ^ word) * 0x9e3779b97f4a7c15u;
+// One word hashed from the seed of its place: the word goes in, then an odd
+// multiplication and a shift fold it over the seed. For a given seed both are
+// one-to-one, so two words at the same place never hash alike.
+std::uint64_t step(std::uint64_t seed, std::uint64_t word) {
+  std::uint64_t hash = (seed ^ word) * 0x9e3779b97f4a7c15u;
   return hash ^ (hash >> 32);
 }
 
@@ -32,43 +31,32 @@ std::uint64_t word(const char* bytes) {
   return value;
 }
 
-// A fast hash of one value, from `seed`: its length, then its bytes eight at a
-// time (the last word filled up with zeros). A field is a few words, so the
-// digest of a line costs about a dozen multiplications.
-std::uint64_t valueHash(const char* bytes, std::size_t length, std::uint64_t seed) {
-  std::uint64_t hash = step(seed, length);
-  std::size_t left = length;
-  for (; left >= 8; bytes += 8, left -= 8) hash = step(hash, word(bytes));
-  if (left > 0) {
-    std::uint64_t last = 0;
-    std::memcpy(&last, bytes, left);
-    hash = step(hash, last);
+// How the seed moves on from one word's place to the next (an odd number, so
+// no two of a value's places share a seed).
+constexpr std::uint64_t kPlaceStep = 0xc2b2ae3d27d4eb4fu;
+
+// A value's share of its line: its length hashed from the value's seed, and
+// each of its words (the last one filled up with zeros) hashed from the seed
+// of its place, all added up. No word waits for another, so the processor
+// hashes them side by side; written out in the caller, so that for a field of
+// a width known there the loop unrolls into the steps alone.
+[[gnu::always_inline]] inline std::uint64_t valueShare(const char* bytes, std::size_t length,
+                                                       std::uint64_t seed) {
+  std::uint64_t share = step(seed, length);
+  std::size_t at = 0;
+  for (; at + 8 <= length; at += 8) {
+    seed += kPlaceStep;
+    share += step(seed, word(bytes + at));
   }
-  return hash;
+  if (at < length) {
+    std::uint64_t last = 0;
+    std::memcpy(&last, bytes + at, length - at);
+    share += step(seed + kPlaceStep, last);
+  }
+  return share;
 }
 
-// The same for a value of N bytes, N known here: the steps written out one
-// after another, with no loop to count, and written out in the caller (the
-// compiler would otherwise keep a call for the two fields of the same width).
-template <std::size_t N>
-[[gnu::always_inline]] inline std::uint64_t valueHash(const char* bytes, std::uint64_t seed) {
-  std::uint64_t hash = step(seed, N);
-  [&]<std::size_t... Word>(std::index_sequence<Word...>) {
-    ((hash = step(hash, word(bytes + 8 * Word))), ...);
-  }
-  (std::make_index_sequence<N / 8>{});
-  if constexpr (N % 8 != 0) {
-    std::uint64_t last = 0;
-    std::memcpy(&last, bytes + N / 8 * 8, N % 8);
-    hash = step(hash, last);
-  }
-  return hash;
-}
-
-std::uint64_t digestOf(std::uint64_t hashOfThree) { return mixed(hashOfThree); }
-
-constexpr std::uint64_t kSeed = 0x243f6a8885a308d3u;
-// One seed for each of a line's three values (more digits of pi).
+// One seed for each of a line's three values (digits of pi).
 constexpr std::uint64_t kSeeds[3] = {0x13198a2e03707344u, 0xa4093822299f31d0u, 0x082efa98ec4e6c89u};
 
 // The field as the reader stores it: unchanged when it holds no NUL (nearly
@@ -98,28 +86,22 @@ std::uint64_t readBackDigest(const files::ListRecord& record) {
 }
 
 std::uint64_t lineDigest(std::string_view first, std::string_view second, std::string_view third) {
-  // Each value is hashed with its length, from a seed of its own, so where
-  // one value ends and the next begins is part of the digest; the three hashes
-  // then go into one more chain in their order, so the order of the three is
-  // too. The three values' steps do not wait on one another, so the processor
-  // runs them side by side. The work files' lines hold fields at their full
-  // widths, which get the unrolled steps.
+  // Each value is hashed with its length, from seeds of its own, so where one
+  // value ends and the next begins is part of the digest, and so is the order
+  // of the three; the line's sum of shares is mixed once at the end. The work
+  // files' lines hold fields at their full widths: the same shares, with the
+  // widths known here.
   using files::ListRecord;
   constexpr std::size_t kKey = sizeof(ListRecord::keyField);
   constexpr std::size_t kField = sizeof(ListRecord::fieldA);
-  std::uint64_t hashes[3];
   if (first.size() == kKey && second.size() == kField && third.size() == kField) {
-    hashes[0] = valueHash<kKey>(first.data(), kSeeds[0]);
-    hashes[1] = valueHash<kField>(second.data(), kSeeds[1]);
-    hashes[2] = valueHash<kField>(third.data(), kSeeds[2]);
-  } else {
-    hashes[0] = valueHash(first.data(), first.size(), kSeeds[0]);
-    hashes[1] = valueHash(second.data(), second.size(), kSeeds[1]);
-    hashes[2] = valueHash(third.data(), third.size(), kSeeds[2]);
+    return mixed(valueShare(first.data(), kKey, kSeeds[0]) +
+                 valueShare(second.data(), kField, kSeeds[1]) +
+                 valueShare(third.data(), kField, kSeeds[2]));
   }
-  std::uint64_t hash = kSeed;
-  for (const std::uint64_t value : hashes) hash = step(hash, value);
-  return digestOf(hash);
+  return mixed(valueShare(first.data(), first.size(), kSeeds[0]) +
+               valueShare(second.data(), second.size(), kSeeds[1]) +
+               valueShare(third.data(), third.size(), kSeeds[2]));
 }
 
 }  // namespace sorting
