@@ -255,10 +255,11 @@ TEST_F(TextFileTest, LongValuesAndLongLines) {
 
 // Lines of the work files' own shape (values as wide as their fields), and
 // lines a byte away from it, read into fields of those widths, standing at
-// every place across the end of the first 512-byte transfer: the fields and
-// the end test agree with the plain model each time, and the lines counted
-// with the reading value by value. The first line is of commas and LFs, so
-// that what the buffer still holds of it past the end of a shorter second
+// every place across the end of the first 512-byte transfer, with a second
+// transfer of 512 bytes or a short one: the fields and the end test agree
+// with the plain model each time, and the lines counted and the transfers
+// made with the reading value by value. The first line is of commas and LFs,
+// so that what the buffer still holds of it past the end of a shorter second
 // transfer looks like a separator.
 TEST_F(TextFileTest, FieldWideValuesReadLikeTheModelAtEveryPlaceInTheBuffer) {
   const std::size_t widths[3] = {36, 30, 30};
@@ -301,47 +302,117 @@ TEST_F(TextFileTest, FieldWideValuesReadLikeTheModelAtEveryPlaceInTheBuffer) {
       "\"" + key + "\"x\"" + a + "\",\"" + b + "\"\r\n" + after,
       // Unquoted values of the field's width.
       key + "," + a + "," + b + "\r\n" + after,
+      // The end of the line not of the shape: the last value a byte longer
+      // or shorter, a blank before a separator, a CR without its LF.
+      line(key, a, b + "x") + after,
+      line(key, a, b.substr(1)) + after,
+      "\"" + key + "\",\"" + a + "\" ,\"" + b + "\"\r\n" + after,
+      "\"" + key + "\",\"" + a + "\",\"" + b + "\"\rx" + after,
+      // A NUL or a Ctrl-Z at the end of the line, in the second transfer
+      // wherever the line is split before it.
+      line(key, a, with(b, 29, '\0')) + after,
+      line(key, a, with(b, 28, '\x1a')) + after,
+      "\"" + key + "\",\"" + a + "\",\"" + b + "\"\0\r\n" + after,
+      // The file ending inside the line: inside a value, after a closing
+      // quote, after a comma.
+      "\"" + key + "\",\"" + a.substr(0, 10),
+      "\"" + key + "\",\"" + a + "\",\"" + b,
+      "\"" + key + "\",\"" + a + "\"",
+      "\"" + key + "\",",
   };
   for (const std::string& shaped : cases) {
     // A first line of three values puts the case's first line at `place`.
     std::vector<std::size_t> places = {12};
     for (std::size_t place = 512 - 108; place <= 512; ++place) places.push_back(place);
-    for (std::size_t place : places) {
-      std::string filler(place - 12, ',');
-      for (std::size_t i = 1; i < filler.size(); i += 2) filler[i] = '\n';
-      const std::string content = "\"" + filler + "\",\"g\",\"h\"\r\n" + shaped;
-      writeFile("in", content);
-      openTextInput(table, "in", 1);
-      openTextInput(table, "in", 2);
-      const auto readThreeValues = [this] {
-        for (int k = 0; k < 3; ++k) raisedCode([this] { readFieldValue(table, 2); });
-      };
-      readThreeValues();
-      ReferenceReader model(content);
-      for (int k = 0; k < 3; ++k) model.value();  // the first line
-      std::string f[3] = {field(1), field(1), field(1)};
-      readThree(1, f[0], f[1], f[2]);
-      for (;;) {
-        std::optional<std::string> expected[3];
-        for (int k = 0; k < 3; ++k) expected[k] = model.value();
-        for (int k = 0; k < 3; ++k) f[k] = field(widths[k]);
-        const ErrorCode code = raisedCode([&] { readThree(1, f[0], f[1], f[2]); });
+    for (const std::size_t secondTransfer : {512, 7}) {
+      for (std::size_t place : places) {
+        std::string filler(place - 12, ',');
+        for (std::size_t i = 1; i < filler.size(); i += 2) filler[i] = '\n';
+        const std::string content = "\"" + filler + "\",\"g\",\"h\"\r\n" + shaped;
+        // The same file twice, each with its second transfer as chosen.
+        writeFile("one", content);
+        writeFile("two", content);
+        host.shortenTransfer(HostCall::read, secondTransfer, 1, 1, "one");
+        host.shortenTransfer(HostCall::read, secondTransfer, 1, 1, "two");
+        openTextInput(table, "one", 1);
+        openTextInput(table, "two", 2);
+        const auto readThreeValues = [this] {
+          for (int k = 0; k < 3; ++k) raisedCode([this] { readFieldValue(table, 2); });
+        };
+        std::string f[3] = {field(1), field(1), field(1)};
+        readThree(1, f[0], f[1], f[2]);
         readThreeValues();
-        ASSERT_EQ(completeLinesRead(table, 1), completeLinesRead(table, 2))
-            << testing::PrintToString(shaped) << " at " << place;
-        for (int k = 0; k < 3; ++k) {
-          ASSERT_EQ(f[k], expected[k] ? stored(*expected[k], widths[k]) : field(widths[k]))
-              << testing::PrintToString(shaped) << " at " << place << " value " << k;
+        ReferenceReader model(content);
+        for (int k = 0; k < 3; ++k) model.value();  // the first line
+        for (;;) {
+          std::optional<std::string> expected[3];
+          for (int k = 0; k < 3; ++k) expected[k] = model.value();
+          for (int k = 0; k < 3; ++k) f[k] = field(widths[k]);
+          const int readsBefore = host.countOf(HostCall::read);
+          const ErrorCode code = raisedCode([&] { readThree(1, f[0], f[1], f[2]); });
+          const int readsOfTheLine = host.countOf(HostCall::read) - readsBefore;
+          readThreeValues();
+          const std::string where = testing::PrintToString(shaped) + " at " +
+                                    std::to_string(place) + " after " +
+                                    std::to_string(secondTransfer);
+          ASSERT_EQ(completeLinesRead(table, 1), completeLinesRead(table, 2)) << where;
+          ASSERT_EQ(readsOfTheLine, host.countOf(HostCall::read) - readsBefore - readsOfTheLine)
+              << where;
+          for (int k = 0; k < 3; ++k) {
+            ASSERT_EQ(f[k], expected[k] ? stored(*expected[k], widths[k]) : field(widths[k]))
+                << where << " value " << k;
+          }
+          if (!expected[2]) {
+            ASSERT_EQ(code, ErrorCode::inputPastEndOfFile) << where;
+            break;
+          }
+          ASSERT_EQ(code, ErrorCode::none) << where;
+          ASSERT_EQ(textInputAtEnd(table, 1), model.atEnd()) << where;
+          ASSERT_EQ(textInputAtEnd(table, 2), model.atEnd()) << where;
         }
-        if (!expected[2]) {
-          ASSERT_EQ(code, ErrorCode::inputPastEndOfFile) << testing::PrintToString(shaped);
-          break;
-        }
-        ASSERT_EQ(code, ErrorCode::none) << testing::PrintToString(shaped) << " at " << place;
-        ASSERT_EQ(textInputAtEnd(table, 1), model.atEnd()) << testing::PrintToString(shaped);
+        table.closeAllFiles();
+        host = platform::FakeHostFiles();
       }
-      table.closeAllFiles();
     }
+  }
+}
+
+// A transfer that fails while a line of the work files' shape is read, at
+// every place across the end of the first transfer: the failure is raised,
+// the fields are left as the reading value by value leaves them (every byte
+// before the failure stored, the rest as it was), and the lines counted stop
+// at the line before.
+TEST_F(TextFileTest, AFailedTransferInsideAFieldWideLineLeavesWhatWasRead) {
+  const std::size_t widths[3] = {36, 30, 30};
+  const std::string values[3] = {std::string(36, 'K'), std::string(30, 'a'), std::string(30, 'b')};
+  const std::string line = "\"" + values[0] + "\",\"" + values[1] + "\",\"" + values[2] + "\"\r\n";
+  for (std::size_t place = 512 - 108; place <= 512; ++place) {
+    const std::string filler(place - 12, 'f');
+    writeFile("in", "\"" + filler + "\",\"g\",\"h\"\r\n" + line);
+    host.failCall(HostCall::read, HostFailure::deviceError, 1);
+    openTextInput(table, "in", 1);
+    std::string f[3] = {field(1), field(1), field(1)};
+    readThree(1, f[0], f[1], f[2]);
+    for (int k = 0; k < 3; ++k) f[k] = field(widths[k]);
+    const ErrorCode code = raisedCode([&] { readThree(1, f[0], f[1], f[2]); });
+    const std::string where = "at " + std::to_string(place);
+    if (place + line.size() <= 512) {
+      // The line is whole in the first transfer; the next one fails.
+      ASSERT_EQ(code, ErrorCode::none) << where;
+      ASSERT_EQ(raisedCode([&] { textInputAtEnd(table, 1); }), ErrorCode::deviceIoError) << where;
+    } else {
+      ASSERT_EQ(code, ErrorCode::deviceIoError) << where;
+      ASSERT_EQ(completeLinesRead(table, 1), 1) << where;
+      std::size_t start = place + 1;  // where the bytes of the value begin in the file
+      for (int k = 0; k < 3; ++k) {
+        const std::size_t before = std::min(widths[k], start < 512 ? 512 - start : 0);
+        ASSERT_EQ(f[k], values[k].substr(0, before) + field(widths[k] - before))
+            << where << " value " << k;
+        start += widths[k] + 3;
+      }
+    }
+    table.closeAllFiles();
+    host = platform::FakeHostFiles();
   }
 }
 
