@@ -112,7 +112,8 @@ void Flow::runStep(Step step) {
   }
 }
 
-// The trap: its message on row 23 in the colour in force, then the resume point
+// The trap: its message on row 23 in the colour in force (a message of the
+// program's own on a row cleared in that colour first), then the resume point
 // the table names, or the end. A failure that recurs on every resume without the
 // user answering a prompt in between ends the program with its message in view.
 // The listing is resumed only into the DIR file the print offer opened; without
@@ -122,6 +123,11 @@ Step Flow::errorTrap(const RaisedError& error) {
   console_.resetTextWindow();
   const errors::TrapDecision decision = errors::decideTrap(RaisedError{
       trap_.pendingError(), error.detail, error.sourceLine, error.secondDetail, error.subject});
+  if (decision.clearsRow) {
+    console_.setTextWindow(decision.row, decision.row);
+    console_.clearTextWindow();
+    console_.resetTextWindow();
+  }
   console_.moveCursor(decision.row, decision.column);
   console::printText(console_, decision.message, console::PrintSeparator::endOfLine);
   if (failures_ == FailureRule::end) {

@@ -53,8 +53,12 @@ Road Program::road() {
           [this] {
             // Reached by a resume after a failed sort too: that sort is over.
             sortState.lock.release();
-            // Asked for no DIR file: neither "dir" nor "dir.old" is touched.
-            if (dirChoice_ == DirChoice::skip) errors::endProgram();
+            // Asked for no DIR file: neither "dir" nor "dir.old" is touched,
+            // but what cut-off runs left beside them goes.
+            if (dirChoice_ == DirChoice::skip) {
+              listing::removeCutOffListings(openFiles.host());
+              errors::endProgram();
+            }
             listing::printOffer(console, openFiles, runState, commandInterpreter);
           },
       .printListing = [this] { listing::printListing(console, openFiles, runState); },

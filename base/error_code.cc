@@ -72,6 +72,8 @@ std::string_view errorText(ErrorCode code) {
       return "Marker not trusted";
     case ErrorCode::workFilesDiffer:
       return "Work files differ";
+    case ErrorCode::sortOutOfOrder:
+      return "Sort out of order";
     default:
       return "Unprintable error";
   }

@@ -74,6 +74,10 @@ enum class ErrorCode : int {
   // The records that came back through the work files are not, taken
   // together, the records the extraction read.
   workFilesDiffer = 106,
+  // The sort filter of the built-in command translation gave the lines back
+  // in another order than the one it was asked for (the C locale, letter case
+  // ignored).
+  sortOutOfOrder = 107,
 };
 
 constexpr int codeNumber(ErrorCode code) { return static_cast<int>(code); }

@@ -13,6 +13,12 @@ std::string fittingRow(std::string message, int column) {
   return message;
 }
 
+// A message of the program's own: at (23,5), on a row cleared first, so that
+// no longer message before it shows through; the run then resumes.
+TrapDecision ownMessage(std::string message, ResumePoint resumeAt) {
+  return {23, 5, std::move(message), false, resumeAt, true};
+}
+
 }  // namespace
 
 TrapDecision decideTrap(const RaisedError& error) {
@@ -28,47 +34,50 @@ TrapDecision decideTrap(const RaisedError& error) {
       return {23, 15, "* * * ERROR  - File not found - check file name", false,
               ResumePoint::titleScreen};
     case ErrorCode::unsortableRecord:
-      return {23, 5,
-              "* * ERROR * * Record " + std::to_string(error.detail) +
-                  " has a quote, CR, LF or Ctrl-Z - list unchanged",
-              false, ResumePoint::titleScreen};
+      return ownMessage("* * ERROR * * Record " + std::to_string(error.detail) +
+                            " has a quote, CR, LF or Ctrl-Z - list unchanged",
+                        ResumePoint::titleScreen);
     case ErrorCode::backupMissing:
-      return {23, 5, "* * ERROR * * The list could not be backed up - list unchanged", false,
-              ResumePoint::titleScreen};
+      return ownMessage("* * ERROR * * The list could not be backed up - list unchanged",
+                        ResumePoint::titleScreen);
     case ErrorCode::sortIncomplete:
-      return {23, 5,
-              "* * ERROR * * The sort gave back " + std::to_string(error.detail) + " of " +
-                  std::to_string(error.secondDetail) + " lines - list unchanged",
-              false, ResumePoint::titleScreen};
+      return ownMessage("* * ERROR * * The sort gave back " + std::to_string(error.detail) +
+                            " of " + std::to_string(error.secondDetail) + " lines - list unchanged",
+                        ResumePoint::titleScreen);
     case ErrorCode::sortFailed:
-      return {23, 5, "* * ERROR * * The sort filter failed - list unchanged", false,
-              ResumePoint::titleScreen};
+      return ownMessage("* * ERROR * * The sort filter failed - list unchanged",
+                        ResumePoint::titleScreen);
     case ErrorCode::listChanged:
-      return {23, 5,
-              "* * ERROR * * " + error.subject + " was changed during the sort - not rewritten",
-              false, ResumePoint::titleScreen};
+      return ownMessage(
+          "* * ERROR * * " + error.subject + " was changed during the sort - not rewritten",
+          ResumePoint::titleScreen);
     case ErrorCode::directoryInUse:
-      return {23, 5, "* * ERROR * * Another run is sorting in this directory - list unchanged",
-              false, ResumePoint::titleScreen};
+      return ownMessage("* * ERROR * * Another run is sorting in this directory - list unchanged",
+                        ResumePoint::titleScreen);
     case ErrorCode::backupDoesNotMatchMarker:
-      return {23, 5,
-              "* * ERROR * * " + error.subject + " does not match the marker - nothing changed",
-              false, ResumePoint::titleScreen};
+      return ownMessage(
+          "* * ERROR * * " + error.subject + " does not match the marker - nothing changed",
+          ResumePoint::titleScreen);
     case ErrorCode::notRegularFile:
-      return {23, 5, "* * ERROR * * " + error.subject + " is not a regular file - left as it is",
-              false, ResumePoint::printListing};
+      return ownMessage("* * ERROR * * " + error.subject + " is not a regular file - left as it is",
+                        ResumePoint::printListing);
     case ErrorCode::dirFileNotBackedUp:
-      return {23, 5, "* * ERROR * * dir could not be backed up as dir.old - left as it is", false,
-              ResumePoint::printListing};
+      return ownMessage("* * ERROR * * dir could not be backed up as dir.old - left as it is",
+                        ResumePoint::printListing);
     case ErrorCode::workFileNotOwn:
-      return {23, 5, fittingRow("* * ERROR * * " + error.subject + " - list unchanged", 5), false,
-              ResumePoint::titleScreen};
+      return ownMessage(fittingRow("* * ERROR * * " + error.subject + " - list unchanged", 5),
+                        ResumePoint::titleScreen);
     case ErrorCode::markerNotTrusted:
-      return {23, 5, fittingRow("* * ERROR * * " + error.subject + " - not obeyed", 5), false,
-              ResumePoint::titleScreen};
+      return ownMessage(fittingRow("* * ERROR * * " + error.subject + " - not obeyed", 5),
+                        ResumePoint::titleScreen);
     case ErrorCode::workFilesDiffer:
-      return {23, 5, "* * ERROR * * The work files did not carry the list whole - list unchanged",
-              false, ResumePoint::titleScreen};
+      return ownMessage(
+          "* * ERROR * * The work files did not carry the list whole - list unchanged",
+          ResumePoint::titleScreen);
+    case ErrorCode::sortOutOfOrder:
+      return ownMessage(
+          "* * ERROR * * The sort filter returned lines out of order - list unchanged",
+          ResumePoint::titleScreen);
     default:
       return {23, 5, " dont know the error", false, ResumePoint::printListing};
   }

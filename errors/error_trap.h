@@ -16,6 +16,9 @@ struct TrapDecision {
   std::string message;
   bool endsProgram = false;
   ResumePoint resumeAt = ResumePoint::printListing;
+  // The row is cleared before the message: the program's own messages are
+  // shown alone on it; the trap's five fixed ones print over what is there.
+  bool clearsRow = false;
 };
 
 TrapDecision decideTrap(const RaisedError& error);

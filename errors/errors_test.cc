@@ -65,7 +65,7 @@ TEST(ErrorText, EachNamedCodeHasItsOwnText) {
         ErrorCode::sortFailed, ErrorCode::listChanged, ErrorCode::directoryInUse,
         ErrorCode::backupDoesNotMatchMarker, ErrorCode::notRegularFile,
         ErrorCode::dirFileNotBackedUp, ErrorCode::workFileNotOwn, ErrorCode::markerNotTrusted,
-        ErrorCode::workFilesDiffer}) {
+        ErrorCode::workFilesDiffer, ErrorCode::sortOutOfOrder}) {
     EXPECT_NE(base::errorText(code), "Unprintable error") << base::codeNumber(code);
     EXPECT_TRUE(seen.insert(base::errorText(code)).second) << base::codeNumber(code);
   }
@@ -175,6 +175,8 @@ TEST(TrapTable, EveryCodeGetsItsRow) {
        "dir-lst.mrk belongs to ann"},
       {106, 5, "* * ERROR * * The work files did not carry the list whole - list unchanged", false,
        titleScreen},
+      {107, 5, "* * ERROR * * The sort filter returned lines out of order - list unchanged", false,
+       titleScreen},
   };
   for (int number = 1; number <= 255; ++number) {
     SCOPED_TRACE("code " + std::to_string(number));
@@ -191,6 +193,9 @@ TEST(TrapTable, EveryCodeGetsItsRow) {
     EXPECT_EQ(d.column, expected.column);
     EXPECT_EQ(d.message, expected.message);
     EXPECT_EQ(d.endsProgram, expected.ends);
+    // The program's own messages stand alone on their row; the five of the
+    // table print over what is there.
+    EXPECT_EQ(d.clearsRow, own != rows.end() && number >= 90);
     if (!expected.ends) {
       EXPECT_EQ(d.resumeAt, expected.resumeAt);
     }

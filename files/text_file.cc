@@ -222,7 +222,7 @@ void openOutput(OpenFileTable& table, std::string_view name, FileNumber number, 
   HandleResult handle = HostFailure::notFound;
   if (workFile) {
     action = FileAction::create;
-    handle = host.createNew(hostPath, FileAccess::writeOnly, platform::NewFileWriters::ownerOnly);
+    handle = host.createNew(hostPath, FileAccess::writeOnly, platform::NewFilePermissions::ownerOnly);
     created = handle.ok();
     if (handle.failure() == HostFailure::exists) {
       // Made meanwhile by someone else: say whose it is, and leave it.

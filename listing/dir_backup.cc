@@ -1,5 +1,7 @@
 #include "listing/dir_backup.h"
 
+#include <cstdint>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -24,9 +26,25 @@ std::string hostPathRefusingLinks(platform::HostFiles& host, std::string_view na
   return resolved.hostPath;
 }
 
+// Who owns the list file `listName`, as its record open will find it; nothing
+// when it cannot be told.
+std::optional<std::uint32_t> listOwner(platform::HostFiles& host, std::string_view listName) {
+  try {
+    platform::FileInfo list;
+    const std::string path = files::resolveName(host, listName).hostPath;
+    if (host.pathInfo(path, list).ok() && list.kind == platform::FileKind::regular) {
+      return list.owner;
+    }
+  } catch (const errors::RaisedError&) {
+    // A name the opens refuse has no owner to trust.
+  }
+  return std::nullopt;
+}
+
 }  // namespace
 
-void backUpDirFile(files::OpenFileTable& table, shell::CommandInterpreter& interpreter) {
+void backUpDirFile(files::OpenFileTable& table, shell::CommandInterpreter& interpreter,
+                   std::string_view listName) {
   platform::HostFiles& host = table.host();
   const std::string dirPath = hostPathRefusingLinks(host, kDirFileName);
   hostPathRefusingLinks(host, kDirBackupName);
@@ -35,9 +53,23 @@ void backUpDirFile(files::OpenFileTable& table, shell::CommandInterpreter& inter
   const bool earlierListing =
       !host.linkInfo(dirPath, before).ok() || before.kind == platform::FileKind::regular;
 
-  interpreter.run(kBackupCommand);
+  // A "dir" that someone else put in a shared directory is not copied into
+  // this user's "dir.old": it may stand for a file the user alone may read.
+  const std::optional<std::uint32_t> trusted = listOwner(host, listName);
+  const shell::CommandOutcome copied =
+      interpreter.run(kBackupCommand, [&host, trusted](const platform::FileInfo& source) {
+        if (source.owner == host.currentUser() || source.owner == trusted) return std::string();
+        return " belongs to " + host.userName(source.owner);
+      });
 
   if (!earlierListing) return;
+  if (copied.statusKnown) {
+    // The program's own copy knows whether the copy is whole and in place.
+    if (!copied.succeeded) {
+      errors::raiseError(base::ErrorCode::dirFileNotBackedUp, {.cause = copied.failure});
+    }
+    return;
+  }
   // The copy may have made "dir.old" in another letter case, so the name is
   // resolved again, as an open of it would resolve it now.
   const std::string backupPath = files::resolveName(host, kDirBackupName).hostPath;

@@ -1,6 +1,7 @@
 #include "listing/dir_backup.h"
 
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <filesystem>
 #include <string>
@@ -19,7 +20,7 @@ const std::string kEarlier = "THE EARLIER LISTING\r\n";
 class DirBackupTest : public ::testing::Test {
  protected:
   ErrorCode backUp(shell::FakeCommandInterpreter& interpreter) {
-    return test_support::raisedCode([&] { backUpDirFile(world.table, interpreter); });
+    return test_support::raisedCode([&] { backUpDirFile(world.table, interpreter, "dir.lst"); });
   }
 
   ListingWorld world;
@@ -66,6 +67,58 @@ TEST_F(DirBackupTest, ACopyThatDidNotKeepTheEarlierListingIsRefused) {
   }
 }
 
+// The program's own copy says itself whether it is whole and in place: its
+// failure keeps "dir" from being emptied, and "dir.old" is not compared.
+TEST_F(DirBackupTest, TheBuiltInCopyTellsWhetherTheEarlierListingIsKept) {
+  test_support::writeFile("dir", kEarlier);
+  for (bool succeeded : {true, false}) {
+    SCOPED_TRACE(succeeded);
+    shell::FakeCommandInterpreter interpreter;
+    interpreter.outcome = {.statusKnown = true,
+                           .succeeded = succeeded,
+                           .failure = {succeeded ? "" : "copying dir to dir.old", 28}};
+    const errors::RaisedError raised =
+        test_support::raisedError([&] { backUpDirFile(world.table, interpreter, "dir.lst"); });
+    EXPECT_EQ(raised.code, succeeded ? ErrorCode::none : ErrorCode::dirFileNotBackedUp);
+    if (!succeeded) {
+      EXPECT_EQ(raised.cause, interpreter.outcome.failure);
+    }
+  }
+}
+
+// The copy takes "dir" from this user, or from the owner of the list the
+// listing is made of; anyone else's "dir" may stand for a file the user alone
+// may read.
+TEST_F(DirBackupTest, TheCopyReadsOnlyADirOfThisUserOrOfTheListsOwner) {
+  if (::geteuid() != 0) GTEST_SKIP() << "giving the list to another user needs root";
+  test_support::writeFile("dir", kEarlier);
+  test_support::writeFile("dir.lst", "");
+  platform::FileInfo list;
+  ASSERT_TRUE(world.host.pathInfo("dir.lst", list).ok());
+  const std::uint32_t me = world.host.currentUser();
+  const std::uint32_t other = me + 4242;
+  struct Case {
+    std::uint32_t listOwner;
+    std::uint32_t dirOwner;
+    bool accepted;
+  } cases[] = {{me, me, true}, {me, other, false}, {other, other, true}, {other, me, true}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::to_string(c.listOwner) + " " + std::to_string(c.dirOwner));
+    ASSERT_EQ(::chown("dir.lst", c.listOwner, static_cast<gid_t>(-1)), 0);
+    shell::FakeCommandInterpreter interpreter;
+    ASSERT_EQ(backUp(interpreter), ErrorCode::dirFileNotBackedUp);  // the fake copies nothing
+    ASSERT_TRUE(interpreter.copySource);
+    platform::FileInfo dir;
+    dir.kind = platform::FileKind::regular;
+    dir.owner = c.dirOwner;
+    const std::string refused = interpreter.copySource(dir);
+    EXPECT_EQ(refused.empty(), c.accepted) << refused;
+    if (!c.accepted) {
+      EXPECT_EQ(refused, " belongs to " + world.host.userName(other));
+    }
+  }
+}
+
 TEST_F(DirBackupTest, WithoutAnEarlierListingThereIsNothingToKeep) {
   shell::FakeCommandInterpreter interpreter;
   EXPECT_EQ(backUp(interpreter), ErrorCode::none);
@@ -84,7 +137,7 @@ TEST_F(DirBackupTest, ALinkUnderEitherNameIsRefusedBeforeTheCopy) {
     fs::create_symlink("elsewhere", name);
     shell::FakeCommandInterpreter interpreter(ListingWorld::copyDirBackup);
     const errors::RaisedError raised =
-        test_support::raisedError([&] { backUpDirFile(world.table, interpreter); });
+        test_support::raisedError([&] { backUpDirFile(world.table, interpreter, "dir.lst"); });
     EXPECT_EQ(raised.code, ErrorCode::notRegularFile);
     EXPECT_EQ(raised.subject, name);
     EXPECT_TRUE(interpreter.commands.empty());

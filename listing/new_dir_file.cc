@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <memory>
-#include <optional>
 #include <string>
 #include <vector>
 
@@ -11,6 +10,7 @@
 #include "files/host_error.h"
 #include "files/host_name.h"
 #include "files/text_writer.h"
+#include "files/whole_copy.h"
 #include "listing/dir_lines.h"
 
 namespace listing {
@@ -143,15 +143,18 @@ bool isNewDirFileName(std::string_view name) {
   return std::all_of(rest.begin(), rest.end(), [](char c) { return c >= '0' && c <= '9'; });
 }
 
-void openNewDirFile(files::OpenFileTable& table, files::RunState& run, files::FileNumber number) {
+void openNewDirFile(files::OpenFileTable& table, files::RunState& run, files::FileNumber number,
+                    const platform::FileInfo& list) {
   files::FullPath fullPath = files::checkOpen(table, kDirFileName, number);
   if (table.isPathOpen(fullPath.dosPath)) errors::raiseError(base::ErrorCode::fileAlreadyOpen);
   platform::HostFiles& host = table.host();
   const std::string dirPath = files::hostPathToOpen(host, fullPath);
 
   // The earlier "dir" must be one this run may write, as if it were written
-  // in place; it is not changed. Its permissions pass to the new listing.
-  std::optional<std::uint32_t> permissions;
+  // in place; it is not changed. Its access passes to the new listing; the
+  // list's does when there is none, so that the listing of a private list
+  // stays private.
+  FileInfo model = list;
   const platform::HandleResult earlier =
       host.openExisting(dirPath, FileAccess::writeOnly, LinkRule::refuse);
   if (earlier.ok()) {
@@ -160,7 +163,7 @@ void openNewDirFile(files::OpenFileTable& table, files::RunState& run, files::Fi
     const platform::HostStatus looked = host.handleInfo(earlier.value(), info);
     host.close(earlier.value());
     if (!looked.ok()) files::raiseHostError(FileAction::openForWriting, looked, kDirFileName);
-    permissions = info.permissions;
+    model = info;
   } else if (earlier.failure() != HostFailure::notFound) {
     files::raiseOpenFailure(table, dirPath, kDirFileName, LinkRule::refuse,
                             FileAction::openForWriting, earlier.status());
@@ -174,9 +177,10 @@ void openNewDirFile(files::OpenFileTable& table, files::RunState& run, files::Fi
   for (int attempt = 1; attempt <= kNamesTried && created.failure() == HostFailure::exists;
        ++attempt) {
     path = joined(directory, newName(attempt));
-    created = host.createNew(path, FileAccess::writeOnly);
+    created = host.createNew(path, FileAccess::writeOnly, platform::NewFilePermissions::ownerOnly);
     if (created.failure() == HostFailure::exists && removeIfLeftover(host, path)) {
-      created = host.createNew(path, FileAccess::writeOnly);
+      created =
+          host.createNew(path, FileAccess::writeOnly, platform::NewFilePermissions::ownerOnly);
     }
   }
   if (!created.ok()) {
@@ -190,15 +194,7 @@ void openNewDirFile(files::OpenFileTable& table, files::RunState& run, files::Fi
   run.newDirFilePath = path;
   run.dirHostPath = dirPath;
   run.newDirFileLock = lock.ok() ? lock.value() : -1;
-  if (permissions) {
-    const platform::HostStatus given = host.setPermissions(handle, *permissions);
-    if (!given.ok()) {
-      host.close(handle);
-      discardNewDirFile(host, run);
-      files::raiseHostFailure(FileAction::create, given,
-                              "setting the permissions of " + newFileName);
-    }
-  }
+  run.newDirFileAccess = model;
   table.add(number,
             std::make_unique<files::TextWriter>(fullPath.dosPath, newFileName, handle, false));
 }
@@ -220,6 +216,13 @@ void putNewDirFileInPlace(files::OpenFileTable& table, files::RunState& run) {
   const platform::HandleResult written =
       host.openExisting(run.newDirFilePath, FileAccess::readOnly, LinkRule::refuse);
   if (!written.ok()) files::raiseHostError(FileAction::write, written.status(), newFileName);
+  // Complete, it is given the access it keeps as "dir", before it is synced
+  // with its bytes.
+  const platform::HostStatus given = host.setPermissions(written.value(), run.newDirFileAccess);
+  if (!given.ok()) {
+    host.close(written.value());
+    files::raiseHostFailure(FileAction::write, given, "setting the permissions of " + newFileName);
+  }
   const platform::HostStatus synced = host.sync(written.value());
   host.close(written.value());
   if (!synced.ok()) files::raiseHostFailure(FileAction::write, synced, "syncing " + newFileName);
@@ -250,6 +253,15 @@ void removeLeftoverDirFiles(platform::HostFiles& host, const std::string& dirHos
   if (!host.listDirectory(directory, names).ok()) return;
   for (const std::string& name : names) {
     if (isNewDirFileName(name)) removeIfLeftover(host, joined(directory, name));
+  }
+}
+
+void removeCutOffListings(platform::HostFiles& host) noexcept {
+  try {
+    removeLeftoverDirFiles(host, files::resolveName(host, kDirFileName).hostPath);
+    files::removeCutOffCopies(host, files::resolveName(host, kDirBackupName).hostPath);
+  } catch (const errors::RaisedError&) {
+    // Names that cannot be found leave nothing to remove.
   }
 }
 

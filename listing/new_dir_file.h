@@ -23,12 +23,16 @@ bool isNewDirFileName(std::string_view name);
 // for writing: an earlier "dir" is opened for writing first (and left as it
 // is), so that a read-only "dir", a directory or a device in its place fails
 // as it would; creating the new file fails as creating "dir" would. The new
-// file gets the permission bits of the earlier "dir".
-void openNewDirFile(files::OpenFileTable& table, files::RunState& run, files::FileNumber number);
+// file is readable and writable by its owner only while it is written; it
+// takes the access (HostFiles::setPermissions) of the earlier "dir", or of
+// `list`, the list file the listing is made of, when there is none, as it
+// takes the place of "dir".
+void openNewDirFile(files::OpenFileTable& table, files::RunState& run, files::FileNumber number,
+                    const platform::FileInfo& list);
 
 // Closes all files (the new DIR file among them, writing out its buffer)
-// and puts the complete new DIR file in the place of "dir": its bytes and the
-// copy in "dir.old" are made durable first,
+// and puts the complete new DIR file in the place of "dir": it is given its
+// access, its bytes and the copy in "dir.old" are made durable first,
 // then it is renamed over "dir" and the directory made durable. Without a new
 // DIR file pending this only closes all files. Raises the code of a failing
 // step; "dir" is then the earlier listing.
@@ -44,5 +48,12 @@ void discardNewDirFile(platform::HostFiles& host, files::RunState& run) noexcept
 // listing, and that no run still holds locked. Anything else of such a name is
 // left alone. Raises nothing.
 void removeLeftoverDirFiles(platform::HostFiles& host, const std::string& dirHostPath) noexcept;
+
+// Removes what runs that were cut off left beside "dir": new DIR files that
+// never took its place (as removeLeftoverDirFiles does) and copies to
+// "dir.old" that never took the place of the earlier one
+// (files::removeCutOffCopies). "dir" and "dir.old" stay as they are. For every
+// complete run, whether it writes a listing or not. Raises nothing.
+void removeCutOffListings(platform::HostFiles& host) noexcept;
 
 }  // namespace listing

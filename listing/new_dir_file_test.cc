@@ -37,7 +37,7 @@ class NewDirFileTest : public ::testing::Test {
   }
 
   ErrorCode open() {
-    return test_support::raisedCode([&] { openNewDirFile(table, run, kNumber); });
+    return test_support::raisedCode([&] { openNewDirFile(table, run, kNumber, list); });
   }
   void write(std::string_view text) {
     files::TextFileTarget file(table, kNumber);
@@ -59,16 +59,26 @@ class NewDirFileTest : public ::testing::Test {
   platform::FakeHostFiles host;
   files::OpenFileTable table{host};
   files::RunState run;
+  // The list the listing is made of, as the print offer opened it.
+  platform::FileInfo list;
 };
+
+mode_t modeOf(const std::string& path) {
+  struct stat status;
+  EXPECT_EQ(::stat(path.c_str(), &status), 0) << path;
+  return status.st_mode & 07777;
+}
 
 // However much of the listing was written, "dir" keeps the earlier one until
 // the new one is complete; then the new one is "dir", with the earlier one's
 // permissions, and nothing else is left.
 TEST_F(NewDirFileTest, TheNewListingTakesThePlaceOfDirOnlyWhenComplete) {
   ASSERT_EQ(::chmod("dir", 0640), 0);
+  list.permissions = 0666;
   ASSERT_EQ(open(), ErrorCode::none);
   EXPECT_EQ(table.entry(kNumber)->fullPath(), files::resolveName(host, "dir").fullPath.dosPath);
   for (int line = 0; line < 100; ++line) write("A LINE OF THE NEW LISTING");
+  EXPECT_EQ(modeOf(run.newDirFilePath), 0600u);
   EXPECT_EQ(test_support::readFile("dir"), kEarlier);
   EXPECT_EQ(names(), (std::vector<std::string>{"dir", "dir.readfil5-new"}));
 
@@ -90,13 +100,29 @@ TEST_F(NewDirFileTest, AListingNotCompletedIsDiscardedAndDirStaysAsItWas) {
   EXPECT_EQ(names(), (std::vector<std::string>{"dir"}));
 }
 
-TEST_F(NewDirFileTest, WithoutAnEarlierDirTheListingBecomesDir) {
-  fs::remove("dir");
-  ASSERT_EQ(open(), ErrorCode::none);
-  EXPECT_FALSE(fs::exists("dir"));
-  write("THE FIRST LISTING");
-  ASSERT_EQ(putInPlace(), ErrorCode::none);
-  EXPECT_EQ(test_support::readFile("dir"), "THE FIRST LISTING\r\n");
+// Without an earlier "dir" the listing gets the access of the list it is
+// made of: a private list gives a private listing. Whatever access it ends
+// with, it is private while it is written.
+TEST_F(NewDirFileTest, WithoutAnEarlierDirTheListingBecomesDirWithTheListsAccess) {
+  const mode_t mask = ::umask(022);
+  struct Case {
+    mode_t list;
+    mode_t dir;
+  } cases[] = {{0600, 0600}, {0644, 0644}, {0640, 0640}, {0444, 0644}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.list);
+    fs::remove("dir");
+    list.permissions = c.list;
+    list.group = ::getegid();
+    ASSERT_EQ(open(), ErrorCode::none);
+    EXPECT_FALSE(fs::exists("dir"));
+    write("THE FIRST LISTING");
+    EXPECT_EQ(modeOf(run.newDirFilePath), 0600u);
+    ASSERT_EQ(putInPlace(), ErrorCode::none);
+    EXPECT_EQ(test_support::readFile("dir"), "THE FIRST LISTING\r\n");
+    EXPECT_EQ(modeOf("dir"), c.dir);
+  }
+  ::umask(mask);
 }
 
 // The opening fails as an opening of "dir" for writing would, and leaves
@@ -117,8 +143,6 @@ TEST_F(NewDirFileTest, TheOpeningFailsAsAnOpeningOfDirWould) {
        ErrorCode::tooManyFiles},
       {"a directory that may not be written", HostCall::createNew, HostFailure::accessRefused,
        "dir.readfil5", ErrorCode::pathFileAccessError},
-      {"permissions that cannot be given", HostCall::setPermissions, HostFailure::deviceError,
-       "dir.readfil5", ErrorCode::deviceIoError},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
@@ -138,8 +162,8 @@ TEST_F(NewDirFileTest, TheOpeningFailsAsAnOpeningOfDirWould) {
 TEST_F(NewDirFileTest, AFailurePuttingItInPlaceLeavesAWholeListing) {
   std::string complete;
   for (int line = 0; line < 40; ++line) complete += "A LINE OF THE NEW LISTING\r\n";
-  for (HostCall call :
-       {HostCall::write, HostCall::sync, HostCall::rename, HostCall::syncDirectory}) {
+  for (HostCall call : {HostCall::write, HostCall::setPermissions, HostCall::sync, HostCall::rename,
+                        HostCall::syncDirectory}) {
     SCOPED_TRACE(static_cast<int>(call));
     test_support::writeFile("dir", kEarlier);
     ASSERT_EQ(open(), ErrorCode::none);

@@ -4,7 +4,6 @@
 
 #include "console/prompt_line.h"
 #include "errors/end_actions.h"
-#include "files/host_name.h"
 #include "files/record_file.h"
 #include "listing/dir_backup.h"
 #include "listing/new_dir_file.h"
@@ -14,7 +13,6 @@ namespace {
 
 constexpr std::string_view kQuestion = "Do you want to print A new Directory (DIR) file";
 constexpr std::string_view kDefaultList = "dir.lst";
-constexpr std::string_view kDirFileName = "dir";
 
 }  // namespace
 
@@ -37,8 +35,8 @@ void printOffer(console::Console& console, files::OpenFileTable& table, files::R
   // a later one (a resume) would copy a half-written "dir" over the good
   // backup. A copy that failed leaves the flag clear, so a resume tries again.
   if (!run.dirBackedUp) {
-    removeLeftoverDirFiles(table.host(), files::resolveName(table.host(), kDirFileName).hostPath);
-    backUpDirFile(table, interpreter);
+    removeCutOffListings(table.host());
+    backUpDirFile(table, interpreter, listingSourceName(run));
     run.dirBackedUp = true;
   }
 
@@ -53,7 +51,7 @@ void printOffer(console::Console& console, files::OpenFileTable& table, files::R
     console.moveCursor(12, 17);
     const std::string answer = console::promptLine(console, kQuestion, true, true);
     if (answer == "y" || answer == "Y") {
-      openNewDirFile(table, run, kDirFile);
+      openNewDirFile(table, run, kDirFile, files::recordFileInfo(table, kListFile));
       run.dirFullPath = table.entry(kDirFile)->fullPath();
       return;
     }

@@ -7,6 +7,7 @@
 #include "errors/raise.h"
 #include "files/host_name.h"
 #include "platform/process/child_process.h"
+#include "platform/process/deferred_signals.h"
 #include "platform/process/end_request_watch.h"
 #include "shell/shell_command_text.h"
 
@@ -43,12 +44,18 @@ HostCommandInterpreter::HostCommandInterpreter(console::Console& console,
       runner_(runner),
       environment_(std::move(environment)) {}
 
-CommandOutcome HostCommandInterpreter::run(std::string_view commandText) {
+CommandOutcome HostCommandInterpreter::run(std::string_view commandText,
+                                           const files::CopySourceCheck& copySource) {
   if (commandText.size() > kLongestCommand) errors::refuseArgument();
 
   std::string program;
   std::vector<std::string> arguments;
   const std::optional<std::string> comspec = comspecOf(environment_);
+  if (!comspec) {
+    if (const std::optional<PlainCopy> copy = plainCopyOf(commandText)) {
+      return copyItself(*copy, copySource);
+    }
+  }
   if (comspec) {
     program = *comspec;
     arguments = {"/C", std::string(commandText)};
@@ -88,6 +95,20 @@ CommandOutcome HostCommandInterpreter::run(std::string_view commandText) {
   CommandOutcome result;
   result.statusKnown = !comspec;
   result.succeeded = outcome.exitStatus && *outcome.exitStatus == 0;
+  return result;
+}
+
+CommandOutcome HostCommandInterpreter::copyItself(const PlainCopy& copy,
+                                                  const files::CopySourceCheck& copySource) {
+  // A request to end waits for the copy: the new file is then in place, or
+  // gone.
+  const platform::DeferredSignals copying;
+  CommandOutcome result;
+  result.statusKnown = true;
+  result.failure =
+      files::copyWhole(hostFiles_, hostPathForCommand(hostFiles_, copy.source), copy.source,
+                       hostPathForCommand(hostFiles_, copy.target), copy.target, copySource);
+  result.succeeded = !result.failure.known();
   return result;
 }
 

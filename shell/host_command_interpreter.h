@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "shell/command_interpreter.h"
+#include "shell/shell_command_text.h"
 
 namespace console {
 class Console;
@@ -21,7 +22,10 @@ namespace shell {
 // arguments, "/C" and the whole command text. Without one (the normal case on
 // Linux), `/bin/sh -c` carries the command out, rewritten by shellScriptFor
 // (shell_command_text.h) with its file words found on `hostFiles` as the
-// program's opens find them; the outcome then tells whether it succeeded.
+// program's opens find them; the outcome then tells whether it succeeded. A
+// plain copy of one file to another (plainCopyOf) it carries out itself, with
+// files::copyWhole, from the source that `copySource` accepts: the copy is
+// then whole or not made, and never read through a link.
 // Either way the child works in the current directory with `environment`,
 // reads /dev/null, and what it writes goes onto the screen at the cursor while
 // the cursor mark shows.
@@ -34,9 +38,12 @@ class HostCommandInterpreter final : public CommandInterpreter {
                          platform::ChildProcessRunner& runner,
                          std::vector<std::string> environment);
 
-  CommandOutcome run(std::string_view commandText) override;
+  CommandOutcome run(std::string_view commandText,
+                     const files::CopySourceCheck& copySource = {}) override;
 
  private:
+  CommandOutcome copyItself(const PlainCopy& copy, const files::CopySourceCheck& copySource);
+
   console::Console& console_;
   platform::HostFiles& hostFiles_;
   platform::ChildProcessRunner& runner_;

@@ -126,12 +126,12 @@ TEST_F(HostCommandInterpreterTest, ComspecGetsSlashCAndTheWholeTextAsTwoArgument
 
 TEST_F(HostCommandInterpreterTest, WithoutComspecTheShellRunsTheRewrittenCommand) {
   HostCommandInterpreter interpreter(console_, hostFiles_, scripted_, {"HOME=/h", "COMSPEC"});
-  interpreter.run("copy dir dir.old >nul");
+  interpreter.run("sort < sortdir2 >sortdir3");
   EXPECT_EQ(scripted_.program, "/bin/sh");
   ASSERT_EQ(scripted_.arguments.size(), 2u);
   EXPECT_EQ(scripted_.arguments[0], "-c");
   EXPECT_EQ(scripted_.arguments[1],
-            shellScriptFor("copy dir dir.old >nul",
+            shellScriptFor("sort < sortdir2 >sortdir3",
                            [](std::string_view name) { return "./" + std::string(name); }));
   EXPECT_EQ(scripted_.environment, (std::vector<std::string>{"HOME=/h", "COMSPEC"}));
 }
@@ -209,6 +209,46 @@ TEST_F(HostCommandInterpreterTest, CopyOfAMissingSourceShowsNothing) {
   runForReal("copy dir dir.old >nul", path_);
   EXPECT_EQ(console_.screen().cells, before.cells);
   EXPECT_FALSE(std::filesystem::exists("dir.old"));
+}
+
+// A plain copy is the translation's own, as copy is the DOS interpreter's
+// own: no shell runs, the source is read from the handle it was checked on,
+// and the outcome says whether the target is a whole copy. Through COMSPEC
+// the interpreter copies.
+TEST_F(HostCommandInterpreterTest, APlainCopyIsCarriedOutByTheProgramItself) {
+  std::ofstream("dir", std::ios::binary) << "THE LISTING\r\n";
+  std::filesystem::permissions("dir", std::filesystem::perms::owner_read |
+                                          std::filesystem::perms::owner_write |
+                                          std::filesystem::perms::group_read);
+  std::ofstream("dir.old", std::ios::binary) << "THE EARLIER ONE\r\n";
+  const auto refuseOthers = [](const platform::FileInfo& source) {
+    return source.owner == 4242 ? std::string() : std::string(" belongs to someone else");
+  };
+  HostCommandInterpreter interpreter(console_, hostFiles_, scripted_, {"PATH=/usr/bin:/bin"});
+  CommandOutcome outcome = interpreter.run("COPY dir dir.old >nul", refuseOthers);
+  EXPECT_TRUE(outcome.statusKnown);
+  EXPECT_FALSE(outcome.succeeded);
+  EXPECT_EQ(outcome.failure.operation, "dir belongs to someone else");
+  EXPECT_EQ(read("dir.old"), "THE EARLIER ONE\r\n");
+
+  outcome = interpreter.run("COPY dir dir.old >nul");
+  EXPECT_TRUE(outcome.statusKnown);
+  EXPECT_TRUE(outcome.succeeded);
+  EXPECT_EQ(read("dir.old"), "THE LISTING\r\n");
+  EXPECT_EQ(std::filesystem::status("dir.old").permissions(),
+            std::filesystem::status("dir").permissions());
+  EXPECT_EQ(scripted_.calls, 0);
+
+  std::filesystem::remove("dir");
+  std::filesystem::create_symlink("dir.old", "dir");
+  outcome = interpreter.run("copy dir dir.old >nul");
+  EXPECT_FALSE(outcome.succeeded);
+  EXPECT_EQ(read("dir.old"), "THE LISTING\r\n");
+
+  HostCommandInterpreter comspec(console_, hostFiles_, scripted_, {"COMSPEC=/c.com"});
+  comspec.run("copy dir dir.old >nul", refuseOthers);
+  EXPECT_EQ(scripted_.calls, 1);
+  EXPECT_EQ(scripted_.arguments, (std::vector<std::string>{"/C", "copy dir dir.old >nul"}));
 }
 
 TEST_F(HostCommandInterpreterTest, SortSortsTheWorkFileIgnoringCase) {

@@ -1,6 +1,7 @@
 #include "shell/shell_command_text.h"
 
 #include <cctype>
+#include <vector>
 
 namespace shell {
 namespace {
@@ -38,7 +39,52 @@ std::string singleQuoted(std::string_view word) {
   return quoted;
 }
 
+// The words and operators of a command line, in order, blanks dropped.
+std::vector<std::string_view> piecesOf(std::string_view commandText) {
+  std::vector<std::string_view> pieces;
+  size_t at = 0;
+  while (at < commandText.size()) {
+    const char c = commandText[at];
+    if (isBlank(c)) {
+      ++at;
+      continue;
+    }
+    size_t end = at + 1;
+    if (isOperatorChar(c)) {
+      if (c == '>' && end < commandText.size() && commandText[end] == '>') ++end;
+    } else {
+      while (end < commandText.size() && !isBlank(commandText[end]) &&
+             !isOperatorChar(commandText[end])) {
+        ++end;
+      }
+    }
+    pieces.push_back(commandText.substr(at, end - at));
+    at = end;
+  }
+  return pieces;
+}
+
+bool isWord(std::string_view piece) { return !piece.empty() && !isOperatorChar(piece[0]); }
+
 }  // namespace
+
+std::optional<PlainCopy> plainCopyOf(std::string_view commandText) {
+  const std::vector<std::string_view> pieces = piecesOf(commandText);
+  if (pieces.size() < 3 || !equalsIgnoringCase(pieces[0], "copy")) return std::nullopt;
+  // Switches ("/b"), joined sources ("a+b") and devices are the shell's.
+  for (size_t i = 1; i < 3; ++i) {
+    if (!isWord(pieces[i]) || isNulDevice(pieces[i]) || pieces[i][0] == '/' ||
+        pieces[i].find('+') != std::string_view::npos) {
+      return std::nullopt;
+    }
+  }
+  for (size_t i = 3; i < pieces.size(); i += 2) {
+    const bool toNul = (pieces[i] == ">" || pieces[i] == ">>") && i + 1 < pieces.size() &&
+                       isNulDevice(pieces[i + 1]);
+    if (!toNul) return std::nullopt;
+  }
+  return PlainCopy{std::string(pieces[1]), std::string(pieces[2])};
+}
 
 std::string shellScriptFor(std::string_view commandText, const HostPathOf& hostPathOf) {
   std::string script(kPrelude);

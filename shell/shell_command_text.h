@@ -1,6 +1,7 @@
 #pragma once
 
 #include <functional>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -37,5 +38,17 @@ using HostPathOf = std::function<std::string(std::string_view name)>;
 //   because the POSIX tools report on their error output what the DOS ones
 //   wrote to their standard output.
 std::string shellScriptFor(std::string_view commandText, const HostPathOf& hostPathOf);
+
+// The two file words of a command line that is a plain copy of one file to
+// another with nothing shown: `copy` (any letter case), a source and a target,
+// and nothing else but output redirections to the device `nul`. The built-in
+// translation carries such a copy out itself (the DOS interpreter's `copy` is
+// one of its own commands too), from the very file it checks. Any other
+// command line gives nothing.
+struct PlainCopy {
+  std::string source;
+  std::string target;
+};
+std::optional<PlainCopy> plainCopyOf(std::string_view commandText);
 
 }  // namespace shell

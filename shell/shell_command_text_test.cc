@@ -62,6 +62,42 @@ TEST(ShellCommandTextTest, RewritesCommandLinesWordByWord) {
 
 // Only the targets of redirections and the names given to copy are file
 // words; the resolver's answer is quoted like any word.
+// The copies the built-in translation carries out itself, and the command
+// lines it leaves to the shell.
+TEST(ShellCommandTextTest, PlainCopiesAreToldApart) {
+  struct Case {
+    const char* text;
+    const char* source;  // nullptr: not a plain copy
+    const char* target;
+  } cases[] = {
+      {"copy dir dir.old >nul", "dir", "dir.old"},
+      {"COPY a b>NUL:", "a", "b"},
+      {"copy  a  b", "a", "b"},
+      {"Copy a b >nul >>nul", "a", "b"},
+      {"copy a", nullptr, nullptr},
+      {"copy a b c", nullptr, nullptr},
+      {"copy a b >out", nullptr, nullptr},
+      {"copy a b >", nullptr, nullptr},
+      {"copy a b | sort", nullptr, nullptr},
+      {"copy <a b c", nullptr, nullptr},
+      {"copy /b a b", nullptr, nullptr},
+      {"copy a+b c", nullptr, nullptr},
+      {"copy nul b", nullptr, nullptr},
+      {"copy a nul", nullptr, nullptr},
+      {"xcopy a b", nullptr, nullptr},
+      {"sort < sortdir2 >sortdir3", nullptr, nullptr},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.text);
+    const std::optional<PlainCopy> copy = plainCopyOf(c.text);
+    ASSERT_EQ(copy.has_value(), c.source != nullptr);
+    if (copy) {
+      EXPECT_EQ(copy->source, c.source);
+      EXPECT_EQ(copy->target, c.target);
+    }
+  }
+}
+
 TEST(ShellCommandTextTest, FileWordsBecomeTheHostPathsOfTheirFiles) {
   auto upper = [](std::string_view name) {
     std::string path = "./";

@@ -56,10 +56,12 @@ BackupCopy backUpListFile(platform::HostFiles& host, std::string_view listName,
   const platform::HostStatus copied = host.copyFile(listHostPath, target, &outcome);
   const std::string operation =
       "copying " + std::string(listName) + ".lst to " + backupName(listName);
-  if (!copied.ok()) {
+  const bool changed = outcome.sourceChanged ||
+                       outcome.source.kind != platform::FileKind::regular ||
+                       outcome.bytesCopied != outcome.source.size;
+  if (!copied.ok() && !outcome.sourceChanged) {
     backup.failure = files::hostCause(copied, operation);
-  } else if (outcome.source.kind != platform::FileKind::regular ||
-             outcome.bytesCopied != outcome.source.size) {
+  } else if (changed) {
     backup.failure = {operation + ": the list changed while it was copied", 0};
   } else {
     backup.made = true;

@@ -28,6 +28,9 @@ void checkRewrite(const BackupCopy& backup, const platform::FileInfo& backupNow,
   }
   if (lines.readDigest != lines.givenDigest) errors::raiseError(ErrorCode::sortFailed);
   if (sortOutcome.statusKnown && !sortOutcome.succeeded) errors::raiseError(ErrorCode::sortFailed);
+  if (sortOutcome.statusKnown && !lines.inFilterOrder) {
+    errors::raiseError(ErrorCode::sortOutOfOrder);
+  }
   if (!platform::sameUnchangedFile(backup.source, listNow)) {
     errors::raiseError(ErrorCode::listChanged, {.subject = std::string(listFileName)});
   }

@@ -20,6 +20,9 @@ struct SortedLines {
   std::uint64_t readDigest = 0;
   // Records the extraction read up to the first blank key.
   std::int64_t extracted = 0;
+  // The triples read back came in the order the built-in translation's sort
+  // filter gives (FilterOrderWatch).
+  bool inFilterOrder = true;
 };
 
 // The checks made right before the first record of the list is rewritten; the
@@ -34,6 +37,10 @@ struct SortedLines {
 // - the lines it gave back are the records the extraction read, in another
 //   order (sortFailed, the digests differ), and the sort filter of the built-in
 //   translation ended with success (sortFailed);
+// - with the built-in translation, they came back in the order its sort
+//   filter was asked for (sortOutOfOrder). An interpreter that COMSPEC names
+//   sorts in its own collation, which the program does not know: there, that
+//   every line came back once is all that is checked;
 // - `listNow`, the list as the rewrite has it open, is the very file that was
 //   backed up, with the same size and not written since (listChanged, naming
 //   `listFileName`).

@@ -39,27 +39,30 @@ TEST(RewriteGuard, EveryCheckMustHold) {
   extractedMore.extracted = 11;
   SortedLines otherLines = complete;
   otherLines.readDigest = 12345;
-  const shell::CommandOutcome succeeded{true, true};
+  SortedLines outOfOrder = complete;
+  outOfOrder.inFilterOrder = false;
+  const shell::CommandOutcome succeededOutcome{true, true};
+  const shell::CommandOutcome throughComspecOutcome{false, false};
+  const shell::CommandOutcome failedOutcome{true, false};
+  const shell::CommandOutcome* succeeded = &succeededOutcome;
 
   struct Case {
     const char* what;
     bool made;
     platform::FileInfo backupNow;
     SortedLines lines;
-    shell::CommandOutcome outcome;
+    const shell::CommandOutcome* outcome;
     platform::FileInfo listNow;
     base::ErrorCode code;
     std::int64_t givenBack;
   } cases[] = {
       {"all hold", true, backupNow, complete, succeeded, regular(960), base::ErrorCode::none, 0},
-      {"through COMSPEC",
-       true,
-       backupNow,
-       complete,
-       {false, false},
-       regular(960),
-       base::ErrorCode::none,
-       0},
+      {"through COMSPEC", true, backupNow, complete, &throughComspecOutcome, regular(960),
+       base::ErrorCode::none, 0},
+      {"lines out of order", true, backupNow, outOfOrder, succeeded, regular(960),
+       base::ErrorCode::sortOutOfOrder, 0},
+      {"lines in another order through COMSPEC, its own collation", true, backupNow, outOfOrder,
+       &throughComspecOutcome, regular(960), base::ErrorCode::none, 0},
       {"no backup made", false, backupNow, complete, succeeded, regular(960),
        base::ErrorCode::backupMissing, 0},
       {"backup gone", true, platform::FileInfo{}, complete, succeeded, regular(960),
@@ -78,14 +81,8 @@ TEST(RewriteGuard, EveryCheckMustHold) {
        base::ErrorCode::sortIncomplete, 11},
       {"a part of a line more", true, backupNow, counted(10, 11, 10), succeeded, regular(960),
        base::ErrorCode::sortIncomplete, 11},
-      {"sort failed",
-       true,
-       backupNow,
-       complete,
-       {true, false},
-       regular(960),
-       base::ErrorCode::sortFailed,
-       0},
+      {"sort failed", true, backupNow, complete, &failedOutcome, regular(960),
+       base::ErrorCode::sortFailed, 0},
       {"list replaced", true, backupNow, complete, succeeded, regular(960, 9),
        base::ErrorCode::listChanged, 0},
       {"list written at the same size", true, backupNow, complete, succeeded, regular(960, 7, 101),
@@ -98,7 +95,7 @@ TEST(RewriteGuard, EveryCheckMustHold) {
     BackupCopy thisBackup = backup;
     thisBackup.made = c.made;
     const errors::RaisedError error = raisedError(
-        [&] { checkRewrite(thisBackup, c.backupNow, c.lines, c.outcome, c.listNow, "dir.lst"); });
+        [&] { checkRewrite(thisBackup, c.backupNow, c.lines, *c.outcome, c.listNow, "dir.lst"); });
     EXPECT_EQ(error.code, c.code);
     if (c.code == base::ErrorCode::sortIncomplete) {
       EXPECT_EQ(error.detail, c.givenBack);

@@ -145,7 +145,7 @@ void writeMarker(platform::HostFiles& host, const std::string& path, std::string
     host.unlink(temporary);
   }
   const platform::HandleResult handle = host.createNew(temporary, platform::FileAccess::writeOnly,
-                                                       platform::NewFileWriters::ownerOnly);
+                                                       platform::NewFilePermissions::ownerOnly);
   if (handle.failure() == platform::HostFailure::exists) {
     std::string reason = " is in the way";
     if (host.linkInfo(temporary, info).ok() && info.kind != platform::FileKind::missing) {

@@ -5,6 +5,7 @@
 
 #include "files/list_record.h"
 #include "files/open_file_table.h"
+#include "platform/files/host_files.h"
 
 namespace files {
 
@@ -47,6 +48,10 @@ struct RunState {
   std::string newDirFilePath;
   std::string dirHostPath;
   int newDirFileLock = -1;
+  // The file whose access the new DIR file gets when it takes the place of
+  // "dir": the earlier "dir", or the list when there was none. Until then
+  // only its owner may read or write it.
+  platform::FileInfo newDirFileAccess{};
 };
 
 // The file numbers under which the steps open their files, in one table: each

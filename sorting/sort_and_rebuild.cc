@@ -12,9 +12,10 @@
 #include "files/host_error.h"
 #include "files/record_file.h"
 #include "files/text_file.h"
-#include "platform/files/owner_only_writes.h"
+#include "platform/files/owner_only_files.h"
 #include "platform/process/deferred_signals.h"
 #include "sorting/backup.h"
+#include "sorting/filter_order.h"
 #include "sorting/line_digest.h"
 #include "sorting/list_recovery.h"
 #include "sorting/rewrite_guard.h"
@@ -54,6 +55,8 @@ void reorderSortedLines(console::Console& console, files::OpenFileTable& table,
                         files::ListRecord& record, SortedLines& lines) {
   files::openWorkFileInput(table, "sortdir3", kSortdir3);
   files::openWorkFileOutput(table, "sortdir4", kSortdir4);
+  // Checked as the lines stream by: the order is known once the last is read.
+  FilterOrderWatch order;
   std::int64_t sortedCount = 0;
   for (;;) {
     ++sortedCount;
@@ -69,9 +72,11 @@ void reorderSortedLines(console::Console& console, files::OpenFileTable& table,
     }
     files::writeQuotedLine(table, kSortdir4, fieldA, fieldB, key);
     lines.readDigest += lineDigest(key, fieldA, fieldB);
+    order.take(key, fieldA, fieldB);
     if (files::textInputAtEnd(table, kSortdir3)) break;
   }
   lines.read = sortedCount;
+  lines.inFilterOrder = order.inOrder();
   lines.complete = files::completeLinesRead(table, kSortdir3);
 }
 
@@ -191,7 +196,7 @@ void sortAndRebuild(console::Console& console, files::OpenFileTable& table,
   // else may write into it.
   removeStaleWorkFile(table, "sortdir3");
   {
-    const platform::OwnerOnlyWrites sortOutput;
+    const platform::OwnerOnlyFiles sortOutput;
     sort.sortOutcome = interpreter.run(kSortCommand);
   }
   SortedLines lines;

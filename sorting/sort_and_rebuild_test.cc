@@ -265,56 +265,42 @@ TEST_F(SortRunTest, TheListIsRewrittenOnlyFromACompleteSortOfItself) {
   struct Case {
     const char* what;
     shell::FakeCommandInterpreter::Action action;
-    shell::CommandOutcome outcome;
+    bool filterFailed;
     base::ErrorCode code;
     std::string message;  // what the trap will say, where the code has more to tell
   } cases[] = {
-      {"a line lost",
-       sortThen([&] { keep(2 * 106); }),
-       {},
-       base::ErrorCode::sortIncomplete,
+      {"a line lost", sortThen([&] { keep(2 * 106); }), false, base::ErrorCode::sortIncomplete,
        "2 of 3"},
-      {"the last line cut inside its last field",
-       sortThen([&] { keep(3 * 106 - 5); }),
-       {},
-       base::ErrorCode::sortIncomplete,
-       "2 of 3"},
-      {"a line more",
-       sortThen([] {
+      {"the last line cut inside its last field", sortThen([&] { keep(3 * 106 - 5); }), false,
+       base::ErrorCode::sortIncomplete, "2 of 3"},
+      {"a line more", sortThen([] {
          std::ofstream("sortdir3", std::ios::binary | std::ios::app)
              << "\"zulu" << std::string(32, ' ') << "\",\"" << std::string(30, ' ') << "\",\""
              << std::string(30, ' ') << "\"\r\n";
        }),
-       {},
-       base::ErrorCode::sortIncomplete,
-       "4 of 3"},
-      {"the filter failed", sortThen([] {}), {true, false}, base::ErrorCode::sortFailed, ""},
-      {"the list replaced by another program",
-       sortThen([&] {
+       false, base::ErrorCode::sortIncomplete, "4 of 3"},
+      {"the filter failed", sortThen([] {}), true, base::ErrorCode::sortFailed, ""},
+      {"the list replaced by another program", sortThen([&] {
          writeFile("dir.new", list);
          std::filesystem::rename("dir.new", "dir.lst");
        }),
-       {},
-       base::ErrorCode::listChanged,
-       "dir.lst"},
-      {"the list written at the same size",
-       sortThen([&] {
+       false, base::ErrorCode::listChanged, "dir.lst"},
+      {"the list written at the same size", sortThen([&] {
          // Later than the host's clock step, as any edit by a person is.
          std::this_thread::sleep_for(std::chrono::milliseconds(20));
          std::fstream file("dir.lst", std::ios::binary | std::ios::in | std::ios::out);
          file.seekp(100);
          file << "edited";
        }),
-       {},
-       base::ErrorCode::listChanged,
-       "dir.lst"},
+       false, base::ErrorCode::listChanged, "dir.lst"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
     writeFile("dir.lst", list);
     const std::string before = readFile("dir.lst");
     shell::FakeCommandInterpreter sortCommand(c.action);
-    sortCommand.outcome = c.outcome;
+    // The built-in translation, which knows how its filter ended.
+    sortCommand.outcome = {.statusKnown = true, .succeeded = !c.filterFailed};
     const errors::RaisedError error = test_support::raisedError([&] {
       extractPass(console, table, variables, sortState);
       compactPass(console, table, variables, sortState);
@@ -336,6 +322,74 @@ TEST_F(SortRunTest, TheListIsRewrittenOnlyFromACompleteSortOfItself) {
     }
     EXPECT_FALSE(std::filesystem::exists("dir-lst.mrk"));
     EXPECT_EQ(variables.recordIndex, 0);
+    console.resetTextWindow();
+    sortState.lock.release();
+  }
+}
+
+// A filter that gives every line back once, but not in the order it was
+// asked for (reversed, shuffled, sorted but for two lines), is caught while
+// the lines are read back: the list stays as it was. Through COMSPEC the
+// order is the interpreter's own collation, and taken as it comes.
+TEST_F(SortRunTest, LinesGivenBackOutOfOrderLeaveTheListAsItWas) {
+  std::vector<std::string> records;
+  for (int i = 0; i < 40; ++i) {
+    records.push_back(
+        listRecord("a " + std::to_string(i), "b", "key " + std::to_string(i * 7 % 40 + 100)));
+  }
+  const std::string list = joinRecords(records);
+  using Reorder = std::function<void(std::vector<std::string>&)>;
+  const auto sortThen = [this](Reorder reorder) {
+    return [this, reorder](std::string_view command) {
+      hostInterpreter.run(command);
+      const std::string sorted = readFile("sortdir3");
+      std::vector<std::string> lines;
+      for (std::size_t at = 0; at < sorted.size(); at += 106)
+        lines.push_back(sorted.substr(at, 106));
+      reorder(lines);
+      std::string text;
+      for (const std::string& line : lines) text += line;
+      writeFile("sortdir3", text);
+    };
+  };
+  struct Case {
+    const char* what;
+    Reorder reorder;
+    bool throughComspec;
+    base::ErrorCode code;
+  } cases[] = {
+      {"reversed", [](auto& lines) { std::reverse(lines.begin(), lines.end()); }, false,
+       base::ErrorCode::sortOutOfOrder},
+      {"shuffled", [](auto& lines) { std::shuffle(lines.begin(), lines.end(), std::mt19937(3)); },
+       false, base::ErrorCode::sortOutOfOrder},
+      {"two neighbours swapped", [](auto& lines) { std::swap(lines[20], lines[21]); }, false,
+       base::ErrorCode::sortOutOfOrder},
+      {"the first and the last swapped",
+       [](auto& lines) { std::swap(lines.front(), lines.back()); }, false,
+       base::ErrorCode::sortOutOfOrder},
+      {"reversed through COMSPEC", [](auto& lines) { std::reverse(lines.begin(), lines.end()); },
+       true, base::ErrorCode::none},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    writeFile("dir.lst", list);
+    shell::FakeCommandInterpreter sortCommand(sortThen(c.reorder));
+    sortCommand.outcome = {.statusKnown = !c.throughComspec, .succeeded = !c.throughComspec};
+    const errors::RaisedError error = test_support::raisedError([&] {
+      extractPass(console, table, variables, sortState);
+      compactPass(console, table, variables, sortState);
+      sortAndRebuild(console, table, variables, sortState, sortCommand);
+    });
+    table.closeAllFiles();
+    EXPECT_EQ(error.code, c.code);
+    if (c.code == base::ErrorCode::none) {
+      std::vector<std::string> reversed = sortedLikeTheFilter(records);
+      std::reverse(reversed.begin(), reversed.end());
+      EXPECT_EQ(readFile("dir.lst"), joinRecords(reversed));
+    } else {
+      EXPECT_EQ(readFile("dir.lst"), list);
+    }
+    EXPECT_FALSE(std::filesystem::exists("dir-lst.mrk"));
     console.resetTextWindow();
     sortState.lock.release();
   }

@@ -29,18 +29,31 @@ struct FileInfo {
   std::uint64_t device = 0;
   std::uint64_t inode = 0;
   std::int64_t modifiedNanoseconds = 0;
-  // Who owns it (a user number), its permission bits (as chmod takes them),
-  // how many names it has, and whether anyone but its owner (its group or all
-  // others) may write it.
+  // Who owns it (a user number) and its group (a group number), its
+  // permission bits (as chmod takes them), how many names it has, and whether
+  // anyone but its owner (its group or all others) may write it.
   std::uint32_t owner = 0;
+  std::uint32_t group = 0;
   std::uint32_t permissions = 0644;
   std::uint64_t linkCount = 1;
   bool othersMayWrite = false;
 };
 
-// Who may write a file that createNew makes: whoever the process's file
-// creation mask lets, or only its owner whatever the mask.
-enum class NewFileWriters { asMaskAllows, ownerOnly };
+// Who may read and write a file that createNew makes: whoever the process's
+// file creation mask lets, or only its owner whatever the mask.
+enum class NewFilePermissions { asMaskAllows, ownerOnly };
+
+// The permission bits that a file made from `model` gets when `model`'s group
+// can be given to it (`groupGiven`) or not: its owner may read and write it,
+// and no one else may do more with it than with `model`. Without the group,
+// the group and all others get only what `model` allows both.
+inline std::uint32_t permissionsLike(const FileInfo& model, bool groupGiven) {
+  const std::uint32_t bits = model.permissions & 0777;
+  const std::uint32_t owner = (bits & 0700) | 0600;
+  if (groupGiven) return owner | (bits & 0077);
+  const std::uint32_t groupAndOthers = (bits >> 3) & bits & 07;
+  return owner | groupAndOthers << 3 | groupAndOthers;
+}
 
 // Both looks saw the same regular file with the same size and the same time of
 // its last change: nothing has been written to it in between.
@@ -53,6 +66,9 @@ inline bool sameUnchangedFile(const FileInfo& a, const FileInfo& b) {
 struct CopyOutcome {
   FileInfo source;
   std::int64_t bytesCopied = 0;
+  // The source was written to while it was copied: the copy was not put in
+  // the target's place.
+  bool sourceChanged = false;
 };
 
 // While copyFile writes a copy, it stands beside its target under the
@@ -91,8 +107,11 @@ class HostFiles {
                                     LinkRule links = LinkRule::follow) = 0;
   // Creates a new, empty file and opens it. Anything already there, a symbolic
   // link too (dangling or not), is left alone and refused as exists.
-  virtual HandleResult createNew(const std::string& path, FileAccess access,
-                                 NewFileWriters writers = NewFileWriters::asMaskAllows) = 0;
+  // It is made with the permissions `permissions` asks for from the start:
+  // there is no moment when it is more open.
+  virtual HandleResult createNew(
+      const std::string& path, FileAccess access,
+      NewFilePermissions permissions = NewFilePermissions::asMaskAllows) = 0;
 
   // Positioned transfers. readAt is one read: fewer bytes than asked at the end
   // of the file. writeAt keeps going until all is taken and returns the count
@@ -116,8 +135,9 @@ class HostFiles {
 
   // Cuts (or extends) the file to `length` bytes; the handle's position stays.
   virtual HostStatus truncate(int handle, std::int64_t length) = 0;
-  // Gives the file the permission bits `permissions` (as chmod takes them).
-  virtual HostStatus setPermissions(int handle, std::uint32_t permissions) = 0;
+  // Gives the file the access of the file `model` describes: its group where
+  // this user may give it, and the bits permissionsLike gives for that.
+  virtual HostStatus setPermissions(int handle, const FileInfo& model) = 0;
   // Makes what was written through the handle durable: on the disk, not only in
   // the host's cache.
   virtual HostStatus sync(int handle) = 0;
@@ -141,10 +161,12 @@ class HostFiles {
   virtual HostStatus syncDirectory(const std::string& path) = 0;
 
   // A plain byte-for-byte copy that replaces `to`. The copy is written beside
-  // the target (named as copyInProgressName says, writable by its owner
-  // only), made durable, renamed over it and the directory made durable,
-  // so a failed copy leaves any earlier target as it was and a copy that
-  // succeeded survives a power cut. `outcome`, when given, tells what was copied.
+  // the target (named as isCopyInProgressName says, readable and writable by
+  // its owner only while it is written), given the access of the source as
+  // setPermissions gives it, made durable, renamed over it and the directory
+  // made durable, so a failed copy leaves any earlier target as it was and a
+  // copy that succeeded survives a power cut. A source written to while it was
+  // copied fails the copy (other). `outcome`, when given, tells what was copied.
   virtual HostStatus copyFile(const std::string& from, const std::string& to,
                               CopyOutcome* outcome = nullptr) = 0;
 

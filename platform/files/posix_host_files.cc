@@ -50,6 +50,7 @@ FileInfo infoOf(const struct stat& status) {
   info.modifiedNanoseconds =
       static_cast<std::int64_t>(status.st_mtim.tv_sec) * 1000000000 + status.st_mtim.tv_nsec;
   info.owner = static_cast<std::uint32_t>(status.st_uid);
+  info.group = static_cast<std::uint32_t>(status.st_gid);
   info.permissions = static_cast<std::uint32_t>(status.st_mode & 07777);
   info.linkCount = static_cast<std::uint64_t>(status.st_nlink);
   info.othersMayWrite = (status.st_mode & (S_IWGRP | S_IWOTH)) != 0;
@@ -136,6 +137,20 @@ CountResult writeAll(const void* bytes, std::size_t count, Put put) {
   return static_cast<std::int64_t>(done);
 }
 
+// Gives the file at `handle` the access of `model`: first its group, where
+// this user may give it, then the permission bits for that. The file is never
+// more open on the way than it was or than it ends.
+HostStatus giveAccessOf(int handle, const FileInfo& model) {
+  struct stat status;
+  if (::fstat(handle, &status) != 0) return lastFailure();
+  bool groupGiven = static_cast<std::uint32_t>(status.st_gid) == model.group;
+  if (!groupGiven) groupGiven = ::fchown(handle, static_cast<uid_t>(-1), model.group) == 0;
+  if (::fchmod(handle, static_cast<mode_t>(permissionsLike(model, groupGiven))) != 0) {
+    return lastFailure();
+  }
+  return {};
+}
+
 struct DirectoryCloser {
   void operator()(DIR* directory) const { ::closedir(directory); }
 };
@@ -148,11 +163,11 @@ HandleResult PosixHostFiles::openExisting(const std::string& path, FileAccess ac
 }
 
 HandleResult PosixHostFiles::createNew(const std::string& path, FileAccess access,
-                                       NewFileWriters writers) {
+                                       NewFilePermissions permissions) {
   // O_EXCL never follows a link: a dangling one is refused, not created through.
-  // The mask can only take permissions away, so 0644 leaves no one but the
-  // owner able to write, whatever it is.
-  const mode_t mode = writers == NewFileWriters::ownerOnly ? 0644 : 0666;
+  // The mask can only take permissions away, so 0600 leaves no one but the
+  // owner able to read or write, whatever it is.
+  const mode_t mode = permissions == NewFilePermissions::ownerOnly ? 0600 : 0666;
   return openWith(path, accessFlags(access) | O_CREAT | O_EXCL, mode);
 }
 
@@ -202,9 +217,8 @@ HostStatus PosixHostFiles::truncate(int handle, std::int64_t length) {
   }
 }
 
-HostStatus PosixHostFiles::setPermissions(int handle, std::uint32_t permissions) {
-  if (::fchmod(handle, static_cast<mode_t>(permissions)) != 0) return lastFailure();
-  return {};
+HostStatus PosixHostFiles::setPermissions(int handle, const FileInfo& model) {
+  return giveAccessOf(handle, model);
 }
 
 HostStatus PosixHostFiles::sync(int handle) {
@@ -355,6 +369,14 @@ HostStatus PosixHostFiles::copyFile(const std::string& from, const std::string& 
   const HandleResult opened = openWith(from, O_RDONLY);
   if (!opened.ok()) return opened.status();
   const int source = opened.value();
+  struct stat sourceAtStart;
+  if (::fstat(source, &sourceAtStart) != 0) {
+    const HostStatus failure = lastFailure();
+    ::close(source);
+    return failure;
+  }
+  // mkostemp makes the copy readable and writable by its owner only; it is
+  // given the source's access only once it is complete.
   std::string temporary = to + std::string(kCopyInProgress) + "XXXXXX";
   int target = ::mkostemp(temporary.data(), O_CLOEXEC);
   if (target < 0) {
@@ -399,15 +421,21 @@ HostStatus PosixHostFiles::copyFile(const std::string& from, const std::string& 
   }
   struct stat sourceStatus;
   if (result.ok() && ::fstat(source, &sourceStatus) != 0) result = lastFailure();
-  if (result.ok() && outcome != nullptr) {
-    outcome->source = infoOf(sourceStatus);
-    outcome->bytesCopied = copied;
+  if (result.ok()) {
+    const FileInfo atStart = infoOf(sourceAtStart);
+    const FileInfo atEnd = infoOf(sourceStatus);
+    if (outcome != nullptr) {
+      outcome->source = atEnd;
+      outcome->bytesCopied = copied;
+    }
+    // Written meanwhile: the copy may hold parts of two versions.
+    if (atStart.kind == FileKind::regular && !sameUnchangedFile(atStart, atEnd)) {
+      if (outcome != nullptr) outcome->sourceChanged = true;
+      result = HostFailure::other;
+    }
+    if (result.ok()) result = giveAccessOf(target, atEnd);
   }
   ::close(source);
-  // The copy gets the permissions of a newly created file, not mkostemp's 0600.
-  mode_t mask = ::umask(0);
-  ::umask(mask);
-  if (result.ok() && ::fchmod(target, 0666 & ~mask) != 0) result = lastFailure();
   if (result.ok() && ::fsync(target) != 0) result = lastFailure();
   if (::close(target) != 0 && result.ok()) result = lastFailure();
   if (result.ok() && ::rename(temporary.c_str(), to.c_str()) != 0) result = lastFailure();

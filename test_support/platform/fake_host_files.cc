@@ -86,9 +86,9 @@ HandleResult FakeHostFiles::openExisting(const std::string& path, FileAccess acc
 }
 
 HandleResult FakeHostFiles::createNew(const std::string& path, FileAccess access,
-                                      NewFileWriters writers) {
+                                      NewFilePermissions permissions) {
   if (const Rule* rule = match(HostCall::createNew, path, 0)) return rule->failure;
-  return opened(real_.createNew(path, access, writers), path);
+  return opened(real_.createNew(path, access, permissions), path);
 }
 
 CountResult FakeHostFiles::readAt(int handle, void* bytes, std::size_t count,
@@ -130,9 +130,9 @@ HostStatus FakeHostFiles::truncate(int handle, std::int64_t length) {
   return real_.truncate(handle, length);
 }
 
-HostStatus FakeHostFiles::setPermissions(int handle, std::uint32_t permissions) {
+HostStatus FakeHostFiles::setPermissions(int handle, const FileInfo& model) {
   if (const Rule* rule = match(HostCall::setPermissions, pathOf(handle), 0)) return rule->failure;
-  return real_.setPermissions(handle, permissions);
+  return real_.setPermissions(handle, model);
 }
 
 HostStatus FakeHostFiles::sync(int handle) {

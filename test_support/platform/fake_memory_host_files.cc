@@ -154,7 +154,7 @@ HandleResult MemoryHostFiles::openExisting(const std::string& path, FileAccess a
 }
 
 HandleResult MemoryHostFiles::createNew(const std::string& path, FileAccess access,
-                                        NewFileWriters) {
+                                        NewFilePermissions) {
   looked_.push_back(path);
   HostFailure error = HostFailure::none;
   Node* parent = nullptr;
@@ -227,7 +227,7 @@ HostStatus MemoryHostFiles::sync(int number) {
   return handle(number) == nullptr ? HostStatus(HostFailure::other) : HostStatus();
 }
 
-HostStatus MemoryHostFiles::setPermissions(int number, std::uint32_t) {
+HostStatus MemoryHostFiles::setPermissions(int number, const FileInfo&) {
   return handle(number) == nullptr ? HostStatus(HostFailure::other) : HostStatus();
 }
 

@@ -38,15 +38,16 @@ class MemoryHostFiles final : public HostFiles {
 
   HandleResult openExisting(const std::string& path, FileAccess access,
                             LinkRule links = LinkRule::follow) override;
-  HandleResult createNew(const std::string& path, FileAccess access,
-                         NewFileWriters writers = NewFileWriters::asMaskAllows) override;
+  HandleResult createNew(
+      const std::string& path, FileAccess access,
+      NewFilePermissions permissions = NewFilePermissions::asMaskAllows) override;
   CountResult readAt(int handle, void* bytes, std::size_t count, std::int64_t position) override;
   CountResult writeAt(int handle, const void* bytes, std::size_t count,
                       std::int64_t position) override;
   CountResult read(int handle, void* bytes, std::size_t count) override;
   CountResult write(int handle, const void* bytes, std::size_t count) override;
   HostStatus truncate(int handle, std::int64_t length) override;
-  HostStatus setPermissions(int handle, std::uint32_t permissions) override;
+  HostStatus setPermissions(int handle, const FileInfo& model) override;
   HostStatus sync(int handle) override;
   HostStatus close(int handle) override;
   HostStatus handleInfo(int handle, FileInfo& info) override;

@@ -126,8 +126,8 @@ HandleResult FakePowerCutDisk::openExisting(const std::string& path, FileAccess 
 }
 
 HandleResult FakePowerCutDisk::createNew(const std::string& path, FileAccess access,
-                                         NewFileWriters writers) {
-  const HandleResult handle = real_.createNew(path, access, writers);
+                                         NewFilePermissions permissions) {
+  const HandleResult handle = real_.createNew(path, access, permissions);
   if (handle.ok()) {
     if (const std::optional<InodeKey> key = keyOf(handle.value())) freshInode(*key);
     changed(false, nameIn(path).value_or(""));
@@ -195,8 +195,8 @@ HostStatus FakePowerCutDisk::sync(int handle) {
   return result;
 }
 
-HostStatus FakePowerCutDisk::setPermissions(int handle, std::uint32_t permissions) {
-  return real_.setPermissions(handle, permissions);
+HostStatus FakePowerCutDisk::setPermissions(int handle, const FileInfo& model) {
+  return real_.setPermissions(handle, model);
 }
 
 HostStatus FakePowerCutDisk::close(int handle) { return real_.close(handle); }

@@ -4,9 +4,11 @@
 
 namespace shell {
 
-CommandOutcome FakeCommandInterpreter::run(std::string_view commandText) {
+CommandOutcome FakeCommandInterpreter::run(std::string_view commandText,
+                                           const files::CopySourceCheck& check) {
   if (commandText.size() > 124) errors::refuseArgument();
   commands.emplace_back(commandText);
+  copySource = check;
   if (action_) action_(commandText);
   return outcome;
 }

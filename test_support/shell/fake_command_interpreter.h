@@ -18,9 +18,12 @@ class FakeCommandInterpreter final : public CommandInterpreter {
   using Action = std::function<void(std::string_view commandText)>;
   explicit FakeCommandInterpreter(Action action = {}) : action_(std::move(action)) {}
 
-  CommandOutcome run(std::string_view commandText) override;
+  CommandOutcome run(std::string_view commandText,
+                     const files::CopySourceCheck& copySource = {}) override;
 
   std::vector<std::string> commands;
+  // The check the last command was given for the sources of its copies.
+  files::CopySourceCheck copySource;
   // What every run reports.
   CommandOutcome outcome;
 

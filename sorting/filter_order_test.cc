@@ -1,0 +1,136 @@
+#include "sorting/filter_order.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstdlib>
+#include <random>
+#include <string>
+#include <vector>
+
+#include "test_support/file_bytes.h"
+#include "test_support/temporary_directory.h"
+
+namespace sorting {
+namespace {
+
+// The lines as the system's sort filter orders them with the program's own
+// options, one line a line.
+std::vector<std::string> sortedByTheFilter(const std::vector<std::string>& lines) {
+  test_support::TemporaryDirectory directory;
+  std::string text;
+  for (const std::string& line : lines) text += line + "\n";
+  test_support::writeFile(directory.file("in"), text);
+  const std::string command =
+      "LC_ALL=C sort -f < '" + directory.file("in") + "' > '" + directory.file("out") + "'";
+  EXPECT_EQ(std::system(command.c_str()), 0);
+  const std::string sorted = test_support::readFile(directory.file("out"));
+  std::vector<std::string> out;
+  for (std::size_t at = 0; at < sorted.size();) {
+    const std::size_t end = sorted.find('\n', at);
+    out.push_back(sorted.substr(at, end - at));
+    at = end + 1;
+  }
+  return out;
+}
+
+// Lines that tell folding, its direction and the last resort apart: letters
+// of both cases, the characters between the upper and the lower letters,
+// bytes above 127, blanks, and lines that are the start of others.
+std::vector<std::string> trickyLines() {
+  std::vector<std::string> lines = {
+      "a",    "A",    "b",    "B",     "_",   "[",   "`",         "{",         "~",     "@",
+      "Z",    "z",    "0",    " ",     "a b", "ab",  "aB",        "Ab",        "AB",    "a_",
+      "A_",   "a[",   "abc",  "abC",   "ABc", "ab ", "\xE9",      "\xC9",      "e",     "E",
+      "\x7F", "\x80", "\xFF", "a\xE9", "aA",  "Aa",  "mixedCase", "MIXEDcase", "mixed", "MIX",
+  };
+  // And lines of one width over those characters, as the work files' are.
+  const std::string alphabet = "aAbB_[`{ zZ\xE9\xC9.09";
+  std::mt19937 random(20270103);
+  std::uniform_int_distribution<std::size_t> pick(0, alphabet.size() - 1);
+  for (int i = 0; i < 400; ++i) {
+    std::string line;
+    for (int k = 0; k < 6; ++k) line += alphabet[pick(random)];
+    lines.push_back(line);
+  }
+  return lines;
+}
+
+// The comparison is the filter's own: ordering lines by it gives exactly
+// what the filter gives, every byte in the same place.
+TEST(FilterOrder, OrdersLinesExactlyAsTheSortFilterDoes) {
+  std::vector<std::string> lines = trickyLines();
+  const std::vector<std::string> byTheFilter = sortedByTheFilter(lines);
+  std::sort(lines.begin(), lines.end(), [](const std::string& a, const std::string& b) {
+    return compareAsTheSortFilter(a, b) < 0;
+  });
+  EXPECT_EQ(lines, byTheFilter);
+}
+
+TEST(FilterOrder, ComparesAsTheFilterForEachKindOfDifference) {
+  struct Case {
+    const char* a;
+    const char* b;
+    int order;
+  } cases[] = {
+      {"abc", "abc", 0}, {"abc", "ABD", -1},   {"ABD", "abc", 1},
+      {"A", "a", -1},    {"a", "A", 1},       // the last resort: the bytes as they are
+      {"a", "_", -1},    {"Z", "[", -1},      // letters folded upwards
+      {"aB", "Ab", 1},   {"aBc", "AbD", -1},  // a later difference wins over case
+      {"ab", "abc", -1}, {"abc", "AB", 1},    // the line that ends first comes first
+      {"z", "\xE9", -1}, {"\x7F", "\x80", -1},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(c.a) + " / " + c.b);
+    const int order = compareAsTheSortFilter(c.a, c.b);
+    EXPECT_EQ((order > 0) - (order < 0), c.order);
+  }
+}
+
+// The lines of a sorted list of three-value lines, and that list made wrong
+// in the ways a hostile or broken filter makes it.
+TEST(FilterOrder, TheWatchFindsEveryLineOutOfOrder) {
+  std::vector<std::string> keys;
+  for (const std::string& line : trickyLines())
+    keys.push_back(line + std::string(36 - line.size(), ' '));
+  std::sort(keys.begin(), keys.end(), [](const std::string& a, const std::string& b) {
+    return compareAsTheSortFilter(a, b) < 0;
+  });
+  keys.erase(std::unique(keys.begin(), keys.end()), keys.end());
+  const auto inOrder = [](const std::vector<std::string>& lines) {
+    FilterOrderWatch watch;
+    for (const std::string& key : lines) watch.take(key, "FIELD A", "FIELD B");
+    return watch.inOrder();
+  };
+  EXPECT_TRUE(inOrder(keys));
+
+  std::vector<std::string> twice = keys;
+  twice.insert(twice.begin() + 10, keys[10]);
+  EXPECT_TRUE(inOrder(twice)) << "equal lines may follow each other";
+
+  std::vector<std::string> reversed(keys.rbegin(), keys.rend());
+  EXPECT_FALSE(inOrder(reversed));
+  std::vector<std::string> shuffled = keys;
+  std::shuffle(shuffled.begin(), shuffled.end(), std::mt19937(7));
+  EXPECT_FALSE(inOrder(shuffled));
+  for (std::size_t at : {std::size_t{0}, keys.size() / 2, keys.size() - 2}) {
+    SCOPED_TRACE(at);
+    std::vector<std::string> swapped = keys;
+    std::swap(swapped[at], swapped[at + 1]);
+    EXPECT_FALSE(inOrder(swapped));
+  }
+
+  // Lines of the same key are ordered by their other values, the last
+  // resort too.
+  FilterOrderWatch watch;
+  watch.take("KEY", "b", "2");
+  watch.take("KEY", "B", "3");
+  EXPECT_TRUE(watch.inOrder());
+  watch.take("KEY", "b", "3");
+  EXPECT_TRUE(watch.inOrder());
+  watch.take("KEY", "B", "3");
+  EXPECT_FALSE(watch.inOrder()) << "\"B\" comes before \"b\" as the last resort";
+}
+
+}  // namespace
+}  // namespace sorting
