@@ -298,7 +298,9 @@ class FaultMatrixTest : public ::testing::Test {
     std::set<std::string> seen;
     std::map<std::pair<HostCall, std::string>, int> earlier;
     std::string stage = "extraction";
-    for (const auto& call : reference.calls) {
+    for (const auto& logged : reference.calls) {
+      platform::FakeHostFiles::LoggedCall call = logged;
+      call.path = withoutRandomPart(call.path);
       stage = stageAfter(stage, call);
       const std::string key = stage + " " + nameOf(call.call) + " " + call.path;
       // Rules match paths by what they contain: count the calls that would match.
@@ -312,6 +314,14 @@ class FaultMatrixTest : public ::testing::Test {
       ++earlier[{call.call, call.path}];
     }
     return operations;
+  }
+
+  // A copy in progress has a name of its own in every run: it is known by
+  // the part before its random letters, which a rule finds in any of them.
+  static std::string withoutRandomPart(const std::string& path) {
+    const std::size_t at = path.find(platform::kCopyInProgress);
+    if (at == std::string::npos) return path;
+    return path.substr(0, at + platform::kCopyInProgress.size());
   }
 
   // Which pass a call belongs to, told from the files the passes open.
@@ -348,7 +358,8 @@ constexpr std::string_view kHeader =
     "# first print question, n at later ones and a break at a later name prompt; an\n"
     "# earlier DIR file is there before it. Columns, separated by ' | ':\n"
     "#   stage      the pass the operation belongs to\n"
-    "#   operation  the host call and the path it is made on (a command: how it fails)\n"
+    "#   operation  the host call and the path it is made on (a command: how it fails;\n"
+    "#              a copy in progress: its name up to its random letters)\n"
     "#   fault      how it fails, once or always\n"
     "#   message    the first message the trap wrote on row 23, as it wrote it (a\n"
     "#              longer older text still showing after it is not part of it)\n"
@@ -395,17 +406,16 @@ TEST_F(FaultMatrixTest, EveryOperationFailingInEveryWay) {
       }
     }
   }
-  // The two commands: the sort, and the copy of the DIR file.
-  for (const auto& [name, index] : {std::pair{"sort command", 0}, {"copy command", 1}}) {
-    for (const bool always : {false, true}) {
-      Run run = runOnce([&](platform::FakeHostFiles&, CommandRunner& runner) {
-        runner.failFrom = index;
-        runner.failUntil = always ? 1000 : index + 1;
-      });
-      found.push_back(
-          {std::string(name) + " | interpreter does not start | " + (always ? "always" : "once"),
-           std::move(run)});
-    }
+  // The one command a run starts, the sort: the copy of the DIR file is the
+  // program's own.
+  for (const bool always : {false, true}) {
+    Run run = runOnce([&](platform::FakeHostFiles&, CommandRunner& runner) {
+      runner.failFrom = 0;
+      runner.failUntil = always ? 1000 : 1;
+    });
+    found.push_back({std::string("sort command | interpreter does not start | ") +
+                         (always ? "always" : "once"),
+                     std::move(run)});
   }
 
   const char* write = std::getenv("READFIL5_WRITE_FAULT_MATRIX");

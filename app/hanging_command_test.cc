@@ -157,8 +157,7 @@ TEST(HangingCommand, BatchRunEndsWithItsFinalScreenAndNothingLeftRunning) {
   }
 }
 
-// The same for the interpreter that COMSPEC names, and for the copy of the DIR
-// file at the print offer (the list is sorted by then).
+// The same for the interpreter that COMSPEC names.
 TEST(HangingCommand, OtherCommandsEndWithTheProgramToo) {
   {
     SCOPED_TRACE("COMSPEC");
@@ -175,23 +174,16 @@ TEST(HangingCommand, OtherCommandsEndWithTheProgramToo) {
   }
   {
     SCOPED_TRACE("copy");
+    // The copy of the DIR file at the print offer is the program's own: a
+    // `cp` first on PATH that would hang is never started.
     BatchRun run;
     run.write("dir.lst", unsortedList());
-    const std::string sorted = [] {
-      BatchRun plain;
-      plain.write("dir.lst", unsortedList());
-      plain.run("\nn\n");
-      return plain.read("dir.lst");
-    }();
+    run.write("dir", "THE EARLIER LISTING\r\n");
     HangingCommands commands(run);
-    const EndedRun ended = askBatchRunToEnd(
-        run, commands, "PATH='" + commands.path(true) + "'; export PATH", "\ny\n", SIGHUP);
-    report("copy of the DIR file, batch", SIGHUP, ended);
-    EXPECT_EQ(ended.signalNumber, SIGHUP);
-    EXPECT_THAT(ended.leftRunning, ElementsAre());
-    EXPECT_EQ(BatchScreen(ended.screen).lineCount(), 25);
-    EXPECT_EQ(run.read("dir.lst"), sorted);
-    EXPECT_FALSE(run.exists("dir"));
+    const BatchRun::Result result = run.run("\ny\n", "PATH=" + commands.path(true));
+    EXPECT_EQ(result.status, 0);
+    EXPECT_FALSE(commands.started());
+    EXPECT_EQ(run.read("dir.old"), "THE EARLIER LISTING\r\n");
   }
 }
 

@@ -100,18 +100,19 @@ TEST_F(ProgramTest, AResumedListingKeepsTheEarlierDirFileInDirOld) {
   for (char key = 'X'; key >= 'A'; --key) list += record(std::string(1, key));
   write("dir.lst", list);
   write("dir", "previous listing\r\n");
-  bool armed = false;
-  runner.beforeRun = [&](const std::vector<std::string>& arguments) {
-    const bool copy = !arguments.empty() && arguments.back().find("dir.old") != std::string::npos;
-    if (copy && !armed) {
-      armed = true;
-      // After the backup copy, the only sequential writes are the DIR file's.
-      hostFiles.failCall(platform::HostCall::write, platform::HostFailure::notReady, 1);
-    }
-  };
+  // The second write into the new DIR file, halfway through the listing.
+  hostFiles.failCall(platform::HostCall::write, platform::HostFailure::notReady, 1, 1,
+                     "dir.readfil5-new");
   terminal.typeText("\ry\ry\r");
   EXPECT_EQ(run(), 0);
-  EXPECT_TRUE(armed);
+  int listingsBegun = 0;
+  for (const auto& call : hostFiles.calls()) {
+    if (call.call == platform::HostCall::createNew &&
+        call.path.find("dir.readfil5-new") != std::string::npos) {
+      ++listingsBegun;
+    }
+  }
+  EXPECT_EQ(listingsBegun, 2);
   EXPECT_EQ(read("dir.old"), "previous listing\r\n");
   const std::string dir = read("dir");
   EXPECT_EQ(dir.substr(0, 1), "\xC9");

@@ -78,8 +78,22 @@ constexpr Stage kReorder{"reorder", 3, 3};
 // The marker there, then the list rewritten up to records 12,500, 25,000 and
 // so on: where a kill would cost records if anything were wrong.
 constexpr Stage kRewrite{"rewrite", 8, 8};
-// The list whole, the work files gone, the copy to dir.old held.
+// The list whole, the work files gone, an earlier DIR file being copied to
+// dir.old.
 constexpr Stage kOffer{"print offer", 1, 1};
+
+// The earlier DIR file there before a run whose kill is aimed at the print
+// offer: large enough for its copy to last a while.
+const std::string& earlierDir() {
+  static const std::string dir = [] {
+    std::string bytes;
+    for (int line = 0; bytes.size() < (24u << 20); ++line) {
+      bytes += "\xBA " + std::to_string(line) + std::string(74, ' ') + "\xBA\r\n";
+    }
+    return bytes;
+  }();
+  return dir;
+}
 constexpr int kAttemptsPerMoment = 10;
 
 const Stage kStages[] = {kBackup, kExtraction, kCompaction, kSort,
@@ -132,7 +146,7 @@ class CrashTest : public ::testing::TestWithParam<Stage> {
       // Held after it has sorted only: it goes on at once.
       if (stage == kSorted) held->letGo();
     } else if (stage == kOffer) {
-      held.emplace(run.outside("held"), "cp");
+      run.write("dir", earlierDir());
     }
     const fs::path binary =
         held ? testing::readfil5WithPath(run.outside("readfil5.sh"), held->pathVariable())
@@ -176,8 +190,8 @@ class CrashTest : public ::testing::TestWithParam<Stage> {
       };
       stillThere = [&] { return run.exists("dir-lst.mrk"); };
     } else {
-      seen = [&] { return held->held(); };
-      stillThere = [&] { return !run.exists("dir-lst.mrk") && !run.exists("sortdir"); };
+      seen = [&] { return testing::hasFileStartingWith(work, "dir.old.readfil5-copy-"); };
+      stillThere = [&] { return seen() && !run.exists("dir-lst.mrk") && !run.exists("sortdir"); };
     }
     testing::waitForMoment(seen, running);
     program.sendSignal(SIGSTOP);
@@ -215,9 +229,16 @@ TEST_P(CrashTest, AKilledRunAndTheNextRunLoseNoRecord) {
       EXPECT_FALSE(run.exists("dir-lst.mrk"));
       EXPECT_TRUE(run.read("dir-lst.old") == *list_ || run.read("dir-lst.old") == *sorted_);
       // Whatever the killed run had begun (a copy, a marker, work files), the
-      // complete run leaves only the list and its backup.
-      EXPECT_EQ(run.names(), (std::vector<std::string>{"dir-lst.old", "dir.lst"}))
-          << "after a kill in the " << stage.name;
+      // complete run leaves only the list and its backup, and the DIR file
+      // and its whole copy where there was one.
+      if (stage == kOffer) {
+        EXPECT_EQ(run.names(),
+                  (std::vector<std::string>{"dir", "dir-lst.old", "dir.lst", "dir.old"}));
+        EXPECT_TRUE(run.read("dir.old") == earlierDir());
+      } else {
+        EXPECT_EQ(run.names(), (std::vector<std::string>{"dir-lst.old", "dir.lst"}))
+            << "after a kill in the " << stage.name;
+      }
     }
   }
   tally.check();

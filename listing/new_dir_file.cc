@@ -9,6 +9,7 @@
 #include "files/file_opening.h"
 #include "files/host_error.h"
 #include "files/host_name.h"
+#include "files/record_file.h"
 #include "files/text_writer.h"
 #include "files/whole_copy.h"
 #include "listing/dir_lines.h"
@@ -144,7 +145,7 @@ bool isNewDirFileName(std::string_view name) {
 }
 
 void openNewDirFile(files::OpenFileTable& table, files::RunState& run, files::FileNumber number,
-                    const platform::FileInfo& list) {
+                    files::FileNumber listNumber) {
   files::FullPath fullPath = files::checkOpen(table, kDirFileName, number);
   if (table.isPathOpen(fullPath.dosPath)) errors::raiseError(base::ErrorCode::fileAlreadyOpen);
   platform::HostFiles& host = table.host();
@@ -154,7 +155,7 @@ void openNewDirFile(files::OpenFileTable& table, files::RunState& run, files::Fi
   // in place; it is not changed. Its access passes to the new listing; the
   // list's does when there is none, so that the listing of a private list
   // stays private.
-  FileInfo model = list;
+  FileInfo model;
   const platform::HandleResult earlier =
       host.openExisting(dirPath, FileAccess::writeOnly, LinkRule::refuse);
   if (earlier.ok()) {
@@ -167,6 +168,8 @@ void openNewDirFile(files::OpenFileTable& table, files::RunState& run, files::Fi
   } else if (earlier.failure() != HostFailure::notFound) {
     files::raiseOpenFailure(table, dirPath, kDirFileName, LinkRule::refuse,
                             FileAction::openForWriting, earlier.status());
+  } else {
+    model = files::recordFileInfo(table, listNumber);
   }
 
   // A run before this one may have left a new DIR file unfinished; this run's

@@ -25,10 +25,10 @@ bool isNewDirFileName(std::string_view name);
 // as it would; creating the new file fails as creating "dir" would. The new
 // file is readable and writable by its owner only while it is written; it
 // takes the access (HostFiles::setPermissions) of the earlier "dir", or of
-// `list`, the list file the listing is made of, when there is none, as it
-// takes the place of "dir".
+// the list file the listing is made of (open as the record file
+// `listNumber`) when there is none, as it takes the place of "dir".
 void openNewDirFile(files::OpenFileTable& table, files::RunState& run, files::FileNumber number,
-                    const platform::FileInfo& list);
+                    files::FileNumber listNumber);
 
 // Closes all files (the new DIR file among them, writing out its buffer)
 // and puts the complete new DIR file in the place of "dir": it is given its

@@ -11,6 +11,7 @@
 
 #include "console/print_items.h"
 #include "files/host_name.h"
+#include "files/record_file.h"
 #include "files/text_file_target.h"
 #include "listing/dir_lines.h"
 #include "test_support/errors/error_codes.h"
@@ -27,6 +28,7 @@ using platform::HostCall;
 using platform::HostFailure;
 
 constexpr files::FileNumber kNumber = 2;
+constexpr files::FileNumber kList = 1;
 const std::string kEarlier = "THE EARLIER LISTING\r\n";
 
 class NewDirFileTest : public ::testing::Test {
@@ -34,10 +36,16 @@ class NewDirFileTest : public ::testing::Test {
   void SetUp() override {
     directory.enter();
     test_support::writeFile("dir", kEarlier);
+    test_support::writeFile("books.lst", "");
   }
 
+  // Opens the new DIR file as the print offer does, with the list it is
+  // made of open as file 1.
   ErrorCode open() {
-    return test_support::raisedCode([&] { openNewDirFile(table, run, kNumber, list); });
+    return test_support::raisedCode([&] {
+      if (!table.isOpen(kList)) files::openRecordFile(table, "books.lst", kList);
+      openNewDirFile(table, run, kNumber, kList);
+    });
   }
   void write(std::string_view text) {
     files::TextFileTarget file(table, kNumber);
@@ -59,8 +67,6 @@ class NewDirFileTest : public ::testing::Test {
   platform::FakeHostFiles host;
   files::OpenFileTable table{host};
   files::RunState run;
-  // The list the listing is made of, as the print offer opened it.
-  platform::FileInfo list;
 };
 
 mode_t modeOf(const std::string& path) {
@@ -74,19 +80,19 @@ mode_t modeOf(const std::string& path) {
 // permissions, and nothing else is left.
 TEST_F(NewDirFileTest, TheNewListingTakesThePlaceOfDirOnlyWhenComplete) {
   ASSERT_EQ(::chmod("dir", 0640), 0);
-  list.permissions = 0666;
+  ASSERT_EQ(::chmod("books.lst", 0666), 0);
   ASSERT_EQ(open(), ErrorCode::none);
   EXPECT_EQ(table.entry(kNumber)->fullPath(), files::resolveName(host, "dir").fullPath.dosPath);
   for (int line = 0; line < 100; ++line) write("A LINE OF THE NEW LISTING");
   EXPECT_EQ(modeOf(run.newDirFilePath), 0600u);
   EXPECT_EQ(test_support::readFile("dir"), kEarlier);
-  EXPECT_EQ(names(), (std::vector<std::string>{"dir", "dir.readfil5-new"}));
+  EXPECT_EQ(names(), (std::vector<std::string>{"books.lst", "dir", "dir.readfil5-new"}));
 
   ASSERT_EQ(putInPlace(), ErrorCode::none);
   EXPECT_EQ(test_support::readFile("dir").size(), 100u * 27);
   EXPECT_EQ(fs::status("dir").permissions() & fs::perms::all,
             fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read);
-  EXPECT_EQ(names(), (std::vector<std::string>{"dir"}));
+  EXPECT_EQ(names(), (std::vector<std::string>{"books.lst", "dir"}));
   EXPECT_FALSE(table.isOpen(kNumber));
   EXPECT_TRUE(run.newDirFilePath.empty());
 }
@@ -97,7 +103,7 @@ TEST_F(NewDirFileTest, AListingNotCompletedIsDiscardedAndDirStaysAsItWas) {
   table.closeAllFiles();
   discardNewDirFile(host, run);
   EXPECT_EQ(test_support::readFile("dir"), kEarlier);
-  EXPECT_EQ(names(), (std::vector<std::string>{"dir"}));
+  EXPECT_EQ(names(), (std::vector<std::string>{"books.lst", "dir"}));
 }
 
 // Without an earlier "dir" the listing gets the access of the list it is
@@ -112,8 +118,7 @@ TEST_F(NewDirFileTest, WithoutAnEarlierDirTheListingBecomesDirWithTheListsAccess
   for (const Case& c : cases) {
     SCOPED_TRACE(c.list);
     fs::remove("dir");
-    list.permissions = c.list;
-    list.group = ::getegid();
+    ASSERT_EQ(::chmod("books.lst", c.list), 0);
     ASSERT_EQ(open(), ErrorCode::none);
     EXPECT_FALSE(fs::exists("dir"));
     write("THE FIRST LISTING");
@@ -149,7 +154,7 @@ TEST_F(NewDirFileTest, TheOpeningFailsAsAnOpeningOfDirWould) {
     host.failCall(c.call, c.failure, 0, 1, c.pathPart);
     EXPECT_EQ(open(), c.code);
     EXPECT_FALSE(table.isOpen(kNumber));
-    EXPECT_EQ(names(), (std::vector<std::string>{"dir"}));
+    EXPECT_EQ(names(), (std::vector<std::string>{"books.lst", "dir"}));
     EXPECT_EQ(test_support::readFile("dir"), kEarlier);
   }
   fs::remove("dir");
@@ -174,7 +179,7 @@ TEST_F(NewDirFileTest, AFailurePuttingItInPlaceLeavesAWholeListing) {
     discardNewDirFile(host, run);
     const std::string dir = test_support::readFile("dir");
     EXPECT_TRUE(dir == kEarlier || (call == HostCall::syncDirectory && dir == complete));
-    EXPECT_EQ(names(), (std::vector<std::string>{"dir"}));
+    EXPECT_EQ(names(), (std::vector<std::string>{"books.lst", "dir"}));
   }
 }
 
@@ -197,10 +202,10 @@ TEST_F(NewDirFileTest, OnlyLeftoversOfCutOffRunsAreRemoved) {
   ASSERT_TRUE(held.ok());
 
   removeLeftoverDirFiles(host, "./dir");
-  EXPECT_EQ(names(),
-            (std::vector<std::string>{"dir", "dir.readfil5-new-02", "dir.readfil5-new-3",
-                                      "dir.readfil5-new-4", "dir.readfil5-new-5",
-                                      "dir.readfil5-new-6", "dir.readfil5-newer", "linked"}));
+  EXPECT_EQ(names(), (std::vector<std::string>{"books.lst", "dir", "dir.readfil5-new-02",
+                                               "dir.readfil5-new-3", "dir.readfil5-new-4",
+                                               "dir.readfil5-new-5", "dir.readfil5-new-6",
+                                               "dir.readfil5-newer", "linked"}));
   EXPECT_EQ(test_support::readFile("dir"), kEarlier);
   host.close(held.value());
 }

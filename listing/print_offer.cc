@@ -51,7 +51,7 @@ void printOffer(console::Console& console, files::OpenFileTable& table, files::R
     console.moveCursor(12, 17);
     const std::string answer = console::promptLine(console, kQuestion, true, true);
     if (answer == "y" || answer == "Y") {
-      openNewDirFile(table, run, kDirFile, files::recordFileInfo(table, kListFile));
+      openNewDirFile(table, run, kDirFile, kListFile);
       run.dirFullPath = table.entry(kDirFile)->fullPath();
       return;
     }
