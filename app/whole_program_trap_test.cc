@@ -165,7 +165,11 @@ TEST(WholeProgramTrap, ADirFileThatCannotBeWrittenBringsTheQuestionBack) {
   auto result = run.run("\ny\ny\nn\n");
   EXPECT_EQ(result.status, 0);
   EXPECT_EQ(result.screen.lineCount(), 25);
-  EXPECT_EQ(result.screen.at(23, 1, 24), "     dont know the error");
+  // One of the trap's five fixed messages, printed over the sentence about
+  // the backup as the trap prints it: the sentence's tail stays.
+  EXPECT_EQ(result.screen.row(23),
+            "     dont know the error"
+            "e has been backed up to a file named dir-lst.old.");
   EXPECT_EQ(result.screen.row(12),
             std::string(16, ' ') + "Do you want to print A new Directory (DIR) file? n");
   EXPECT_EQ(result.screen.row(13), rule());
@@ -221,6 +225,39 @@ std::string sortFilter(BatchRun& run, std::string_view script) {
   test_support::writeFile(filters / "sort", "#!/bin/sh\n" + std::string(script) + "\n");
   std::filesystem::permissions(filters / "sort", std::filesystem::perms::owner_all);
   return "PATH=" + filters.string() + ":/usr/bin:/bin";
+}
+
+// A sort filter that gives every line back once, but not in the order it
+// was asked for, is not trusted with the list either: reversed, shuffled, or
+// sorted but for two neighbours swapped.
+TEST(WholeProgramTrap, ASortThatGivesTheLinesOutOfOrderLeavesTheListAlone) {
+  std::string list;
+  for (int i = 0; i < 40; ++i) {
+    const std::string number = std::to_string(i * 17 % 40 + 10);
+    list += listRecord("first", "second", "KEY " + number);
+  }
+  struct Case {
+    const char* what;
+    std::string filter;
+  } cases[] = {
+      {"reversed", "/usr/bin/sort \"$@\" | tac"},
+      {"shuffled", "/usr/bin/sort \"$@\" | shuf --random-source=\"$0\""},
+      {"two neighbours swapped",
+       "/usr/bin/sort \"$@\" | awk 'NR == 20 { held = $0; next } { print } NR == 21 { print held "
+       "}'"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    BatchRun run;
+    run.write("dir.lst", list);
+    auto result = run.run("\n", sortFilter(run, c.filter));
+    EXPECT_EQ(result.status, 0);
+    EXPECT_EQ(result.screen.row(23),
+              "    * * ERROR * * The sort filter returned lines out of order - list unchanged");
+    EXPECT_EQ(result.screen.row(10), kNamePromptRow + "*Break*");
+    EXPECT_EQ(run.read("dir.lst"), list);
+    EXPECT_FALSE(run.exists("dir-lst.mrk"));
+  }
 }
 
 const std::string kPrintQuestionRow =
@@ -308,6 +345,13 @@ TEST(WholeProgramTrap, EachOfTheProgramsOwnCodesGoesOnWhereItsRowSays) {
          return std::string();
        },
        "\nn\n", "* * ERROR * * sortdir3 is not a regular file - left as it is", Then::question},
+      {"sortOutOfOrder",
+       [](BatchRun& run) {
+         run.write("dir.lst", unsortedList());
+         return sortFilter(run, "/usr/bin/sort \"$@\" | tac");
+       },
+       "\n", "* * ERROR * * The sort filter returned lines out of order - list unchanged",
+       Then::title},
       {"dirFileNotBackedUp",
        [](BatchRun& run) {
          run.write("dir.lst", unsortedList());
@@ -326,7 +370,9 @@ TEST(WholeProgramTrap, EachOfTheProgramsOwnCodesGoesOnWhereItsRowSays) {
     for (int lock : locks) host.close(lock);
     locks.clear();
     EXPECT_EQ(result.status, 0);
-    EXPECT_EQ(result.screen.at(23, 1, 4 + static_cast<int>(c.message.size())), "    " + c.message);
+    // The message stands alone on its row: nothing of the longer sentence
+    // about the backup before it shows after its end.
+    EXPECT_EQ(result.screen.row(23), "    " + c.message);
     switch (c.then) {
       case Then::title:
         EXPECT_EQ(result.screen.row(10), kNamePromptRow + "*Break*");

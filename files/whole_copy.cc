@@ -18,7 +18,7 @@ using platform::HostStatus;
 
 // How many names are tried for the new file when others hold the first ones.
 constexpr int kNamesTried = 100;
-constexpr std::size_t kPiece = 1 << 20;
+constexpr std::size_t kPiece = 256 << 10;
 
 std::string copyName(const std::string& toPath, std::mt19937& random) {
   static constexpr char kLetters[] =

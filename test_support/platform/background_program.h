@@ -26,6 +26,8 @@ class BackgroundProgram {
 
   // Whether it has not ended yet.
   bool running();
+  // Its process number.
+  int pid() const { return pid_; }
   void sendSignal(int signalNumber);
   // The request to end that a program may handle (as `kill` sends it), and
   // its signal number.
