@@ -430,5 +430,69 @@ TEST_F(PowerCutEverywhere, DuringASecondPutBackAfterACutOne) {
       secondStarts.size(), tally.cutPoints, tally.states, tally.lost);
 }
 
+// The power fails after each change of a run that copies the earlier DIR
+// file to dir.old and writes a new one: at every moment the disk holds the
+// earlier backup or a whole copy of the earlier listing in dir.old, and the
+// earlier listing or the whole new one in dir; never the new listing without
+// the earlier one safe in dir.old. The next run leaves nothing of what the
+// cut left half done.
+TEST_F(PowerCutEverywhere, TheDirFileAndItsBackupAreWholeAtEveryMoment) {
+  const std::string earlierBackup = "\xC9 THE BACKUP OF AN OLDER LISTING \xBB\r\n";
+  std::string earlierDir;
+  for (int line = 0; line < 3000; ++line)
+    earlierDir += "\xBA THE EARLIER LISTING, LINE " + std::to_string(line) + "\r\n";
+  const fs::path start = fs::path(scratch.path()) / "with-dir";
+  copyOf(fresh, start);
+  test_support::writeFile(start / "dir", earlierDir);
+  test_support::writeFile(start / "dir.old", earlierBackup);
+  std::string newDir;
+  {
+    test_support::TemporaryDirectory whole;
+    copyOf(start, fs::path(whole.path()) / "run");
+    whole.enter();
+    fs::current_path("run");
+    platform::PosixHostFiles host;
+    runProgram(host, "\ry\r");
+    newDir = test_support::readFile("dir");
+    ASSERT_EQ(test_support::readFile("dir.old"), earlierDir);
+  }
+
+  PowerCuts cuts(cutStates);
+  PowerCuts::Counts counts;
+  const auto states = cuts.run(start, "\ry\r", afterEveryChange, counts);
+  ASSERT_EQ(test_support::readFile(start / "dir"), newDir);
+  int listingsLost = 0;
+  const fs::path home = fs::current_path();
+  for (const PowerCuts::State& state : states) {
+    SCOPED_TRACE("the state in " + state.directory.string());
+    const std::string dir = test_support::readFile(state.directory / "dir");
+    const std::string dirOld = test_support::readFile(state.directory / "dir.old");
+    const bool dirWhole = dir == earlierDir || dir == newDir;
+    const bool dirOldWhole = dirOld == earlierBackup || dirOld == earlierDir;
+    const bool earlierListingKept = dir == earlierDir || dirOld == earlierDir;
+    if (!dirWhole || !dirOldWhole || !earlierListingKept) ++listingsLost;
+    EXPECT_TRUE(dirWhole) << "dir holds " << dir.size() << " bytes, neither listing whole";
+    EXPECT_TRUE(dirOldWhole) << "dir.old holds " << dirOld.size() << " bytes, neither whole";
+    EXPECT_TRUE(earlierListingKept) << "the earlier listing is in neither dir nor dir.old";
+
+    keepTheFilesIdentities(state.directory);
+    fs::current_path(state.directory);
+    platform::PosixHostFiles host;
+    runProgram(host, "\rn\r");
+    fs::current_path(home);
+    for (const auto& entry : fs::directory_iterator(state.directory)) {
+      const std::string name = entry.path().filename().string();
+      EXPECT_TRUE(name == "dir" || name == "dir.old" || name == "dir.lst" || name == "dir-lst.old")
+          << name << " is left after the next run";
+    }
+    fs::remove_all(state.directory);
+  }
+  EXPECT_EQ(listingsLost, 0);
+  std::printf(
+      "power cuts in a run that keeps the DIR file: %d changes cut after, %zu distinct states; "
+      "listings lost: %d\n",
+      counts.cutPoints, states.size(), listingsLost);
+}
+
 }  // namespace
 }  // namespace app
