@@ -119,7 +119,7 @@ errors::FailureCause copyWhole(platform::HostFiles& host, const std::string& fro
   if (!platform::sameUnchangedFile(atStart, atEnd)) {
     return {copying + ": " + std::string(fromName) + " changed while it was copied"};
   }
-  status = host.setPermissions(copy.target, atEnd);
+  status = host.setPermissions(copy.target, platform::backupAccessOf(atEnd));
   if (!status.ok()) return hostCause(status, "setting the permissions of " + std::string(toName));
   status = host.sync(copy.target);
   if (!status.ok()) return hostCause(status, copying);

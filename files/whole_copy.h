@@ -20,7 +20,8 @@ using CopySourceCheck = std::function<std::string(const platform::FileInfo& sour
 // given) accepts. Its bytes go from that handle into a new file beside the
 // target, named as a copy in progress to it (platform::isCopyInProgressName),
 // readable and writable by its owner only and locked while it is written;
-// it then gets the source's access (HostFiles::setPermissions), is made
+// it then gets the source's access for a backup (platform::backupAccessOf:
+// read as the source, written by its owner only), is made
 // durable and renamed over the target, and the directory is made durable. A
 // source written to while it is copied fails the copy. Whatever fails, the new
 // file goes and the target is as it was; a cut (a kill, a power cut) leaves

@@ -69,16 +69,21 @@ TEST_F(WholeCopyTest, TheCopyIsWholeWithTheSourcesAccessAndPrivateUntilThen) {
   host.alterInfo("/dir", [&](platform::FileInfo&) {
     if (++looks == 2) whileWritten = modeOf(copyInProgress());
   });
-  for (mode_t mode : {0600, 0640, 0644, 0444}) {
-    SCOPED_TRACE(mode);
+  // Read as the source, written by its owner only.
+  struct Case {
+    mode_t source;
+    mode_t copy;
+  } cases[] = {{0600, 0600}, {0640, 0640}, {0644, 0644}, {0444, 0644}, {0666, 0644}, {0604, 0604}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.source);
     test_support::writeFile("dir.old", kEarlier);
-    ASSERT_EQ(::chmod("dir", mode), 0);
+    ASSERT_EQ(::chmod("dir", c.source), 0);
     whileWritten = 0;
     looks = 0;
     EXPECT_FALSE(copy().known());
     EXPECT_EQ(whileWritten, 0600u);
     EXPECT_EQ(test_support::readFile("dir.old"), kListing);
-    EXPECT_EQ(modeOf("dir.old"), mode | 0600);
+    EXPECT_EQ(modeOf("dir.old"), c.copy);
     EXPECT_EQ(names(), (std::vector<std::string>{"dir", "dir.old"}));
   }
   ::umask(mask);

@@ -32,9 +32,9 @@ struct BackupCopy {
 // Copies the list file at `listHostPath` (the file the record open will open)
 // byte for byte to its backup, replacing an older one. No command line is built
 // from the names. The backup is open to no one the list is not open to: it
-// gets the list's permission bits, and its group where the user may give it
-// (HostFiles::setPermissions). A list written to while it is copied leaves the
-// older backup in place. A failure of the copy is silent: whatever cannot be done is
+// may be read as the list may, in the list's group where the user may give
+// it, and written by its owner only (platform::backupAccessOf). A list
+// written to while it is copied leaves the older backup in place. A failure of the copy is silent: whatever cannot be done is
 // not done, and the result says so. A backup name that is a symbolic link, a
 // pipe or a device is refused with notRegularFile before anything is copied.
 // Removes what backup copies of this list that were cut off (a kill, a power

@@ -55,6 +55,14 @@ inline std::uint32_t permissionsLike(const FileInfo& model, bool groupGiven) {
   return owner | groupAndOthers << 3 | groupAndOthers;
 }
 
+// The model for the access of a backup copy of `source`: read as the
+// source may be read, written by its owner only, since runs may restore
+// from it.
+inline FileInfo backupAccessOf(FileInfo source) {
+  source.permissions &= ~std::uint32_t{0022};
+  return source;
+}
+
 // Both looks saw the same regular file with the same size and the same time of
 // its last change: nothing has been written to it in between.
 inline bool sameUnchangedFile(const FileInfo& a, const FileInfo& b) {

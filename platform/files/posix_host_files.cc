@@ -433,7 +433,7 @@ HostStatus PosixHostFiles::copyFile(const std::string& from, const std::string& 
       if (outcome != nullptr) outcome->sourceChanged = true;
       result = HostFailure::other;
     }
-    if (result.ok()) result = giveAccessOf(target, atEnd);
+    if (result.ok()) result = giveAccessOf(target, backupAccessOf(atEnd));
   }
   ::close(source);
   if (result.ok() && ::fsync(target) != 0) result = lastFailure();

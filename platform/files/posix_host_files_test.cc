@@ -3,8 +3,12 @@
 #include <gtest/gtest.h>
 
 #include <fcntl.h>
+#include <grp.h>
+#include <pwd.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <time.h>
+#include <unistd.h>
 
 #include <cstdlib>
 #include <filesystem>
@@ -47,6 +51,100 @@ TEST_F(PosixHostFilesTest, CopyReplacesTheTargetByteForByte) {
   write("empty", "");
   EXPECT_TRUE(host.copyFile(directory.file("empty"), directory.file("copy")).ok());
   EXPECT_EQ(read("copy"), "");
+}
+
+mode_t modeOf(const std::string& path) {
+  struct stat status;
+  EXPECT_EQ(::stat(path.c_str(), &status), 0) << path;
+  return status.st_mode & 07777;
+}
+
+// What a file made from another may be opened by: its owner reads and writes
+// it; the others never do more than with the model, and without the model's
+// group, group and others get only what the model gives both.
+TEST(PermissionsLike, NoOneButTheOwnerGetsMoreThanTheModelGives) {
+  struct Case {
+    std::uint32_t model;
+    bool groupGiven;
+    std::uint32_t expected;
+  } cases[] = {
+      {0600, true, 0600},  {0640, true, 0640},  {0644, true, 0644},  {0666, true, 0666},
+      {0444, true, 0644},  {0004, true, 0604},  {04755, true, 0755}, {0600, false, 0600},
+      {0640, false, 0600}, {0604, false, 0600}, {0664, false, 0644}, {0666, false, 0666},
+  };
+  for (const Case& c : cases) {
+    FileInfo model;
+    model.permissions = c.model;
+    EXPECT_EQ(permissionsLike(model, c.groupGiven), c.expected)
+        << std::oct << c.model << " " << c.groupGiven;
+  }
+  FileInfo shared;
+  shared.permissions = 0666;
+  EXPECT_EQ(backupAccessOf(shared).permissions, 0644u);
+}
+
+// A file made for the owner only is so from the start, whatever the mask;
+// the other kind gets what the mask leaves.
+TEST_F(PosixHostFilesTest, NewFilesForTheOwnerOnlyAreSoWhateverTheMask) {
+  const mode_t mask = ::umask(0);
+  const HandleResult own =
+      host.createNew(directory.file("own"), FileAccess::writeOnly, NewFilePermissions::ownerOnly);
+  const HandleResult open = host.createNew(directory.file("open"), FileAccess::writeOnly);
+  ::umask(mask);
+  ASSERT_TRUE(own.ok() && open.ok());
+  host.close(own.value());
+  host.close(open.value());
+  EXPECT_EQ(modeOf(directory.file("own")), 0600u);
+  EXPECT_EQ(modeOf(directory.file("open")), 0666u);
+}
+
+// The backup copy is read as its source may be read, in the source's group,
+// and written by its owner only.
+TEST_F(PosixHostFilesTest, TheCopyHasTheAccessOfABackupOfItsSource) {
+  const mode_t mask = ::umask(0);
+  for (mode_t mode : {0600, 0640, 0644, 0666}) {
+    SCOPED_TRACE(mode);
+    write("list.lst", "records");
+    ASSERT_EQ(::chmod(directory.file("list.lst").c_str(), mode), 0);
+    ASSERT_TRUE(host.copyFile(directory.file("list.lst"), directory.file("list-lst.old")).ok());
+    EXPECT_EQ(modeOf(directory.file("list-lst.old")), mode & ~0022u);
+  }
+  ::umask(mask);
+}
+
+// A user who may not give a file the model's group gets the model's bits
+// only as far as they open the file to no one the model is closed to.
+TEST_F(PosixHostFilesTest, WithoutTheModelsGroupTheFileIsNoMoreOpenThanTheModel) {
+  const passwd* nobody = ::getpwnam("nobody");
+  if (::geteuid() != 0 || nobody == nullptr) GTEST_SKIP() << "acting as another user needs root";
+  ASSERT_EQ(::chmod(directory.path().c_str(), 01777), 0);
+  struct Case {
+    std::uint32_t model;
+    mode_t expected;
+  } cases[] = {{0640, 0600}, {0604, 0600}, {0644, 0644}, {0660, 0600}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.model);
+    const std::string path = directory.file("made-" + std::to_string(c.model));
+    const pid_t child = ::fork();
+    if (child == 0) {
+      // The user's own group and none else: root's group is not one it may give.
+      if (::setgroups(0, nullptr) != 0 || ::setgid(nobody->pw_gid) != 0 ||
+          ::setuid(nobody->pw_uid) != 0) {
+        ::_exit(2);
+      }
+      PosixHostFiles asNobody;
+      const HandleResult made =
+          asNobody.createNew(path, FileAccess::writeOnly, NewFilePermissions::ownerOnly);
+      FileInfo model;
+      model.group = 0;
+      model.permissions = c.model;
+      ::_exit(made.ok() && asNobody.setPermissions(made.value(), model).ok() ? 0 : 1);
+    }
+    int status = 0;
+    ASSERT_EQ(::waitpid(child, &status, 0), child);
+    ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+    EXPECT_EQ(modeOf(path), c.expected);
+  }
 }
 
 // Larger than one piece of the copy (handed to the disk while the copy goes
