@@ -5,16 +5,20 @@
 #include "app/program.h"
 
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
+#include <filesystem>
 #include <fstream>
 #include <functional>
 #include <iterator>
+#include <set>
 #include <string>
 #include <vector>
 
 #include "platform/process/posix_child_process.h"
 #include "test_support/list_records.h"
 #include "test_support/platform/fake_host_files.h"
+#include "test_support/platform/fake_power_cut_disk.h"
 #include "test_support/platform/fake_terminal.h"
 #include "test_support/temporary_directory.h"
 
@@ -176,6 +180,43 @@ TEST_F(ProgramTest, FailuresAlternatingBetweenResumePointsEndAfterTwoResumes) {
   EXPECT_EQ(commands, 2);
   EXPECT_EQ(terminal.finishes, 1);
   EXPECT_EQ(read("dir.lst"), record("B") + record("A"));
+}
+
+// A list only its owner may read, sorted and listed under the usual file
+// creation mask, which lets everyone read a new file: after every change the
+// run makes to its files, none of them is open to anyone but its owner.
+TEST_F(ProgramTest, APrivateListsFilesArePrivateAfterEveryChange) {
+  std::string list;
+  for (char key = 'Z'; key >= 'A'; --key) list += record(std::string(1, key));
+  write("dir.lst", list);
+  write("dir", "the earlier listing\r\n");
+  write("dir.old", "the one before it\r\n");
+  for (const char* name : {"dir.lst", "dir", "dir.old"}) {
+    ASSERT_EQ(::chmod(directory.file(name).c_str(), 0600), 0);
+  }
+  const mode_t mask = ::umask(022);
+  platform::FakePowerCutDisk disk;
+  std::set<std::string> seen;
+  std::set<std::string> open;
+  disk.afterChange = [&](bool) {
+    for (const auto& entry : std::filesystem::directory_iterator(directory.path())) {
+      const std::string name = entry.path().filename().string();
+      struct stat status;
+      if (::lstat(entry.path().c_str(), &status) != 0) continue;
+      seen.insert(name.substr(0, name.find(".readfil5-copy-")));
+      if ((status.st_mode & 077) != 0) open.insert(name);
+    }
+  };
+  terminal.typeText("\ry\r");
+  Program program(terminal, disk, runner, {"PATH=/usr/bin:/bin"});
+  EXPECT_EQ(program.run(), 0);
+  ::umask(mask);
+  EXPECT_EQ(open, std::set<std::string>{});
+  for (const char* name : {"sortdir", "sortdir2", "sortdir3", "sortdir4", "dir-lst.mrk",
+                           "dir-lst.old", "dir.old", "dir.readfil5-new"}) {
+    EXPECT_TRUE(seen.count(name)) << name << " was never seen";
+  }
+  EXPECT_EQ(read("dir.old"), "the earlier listing\r\n");
 }
 
 }  // namespace

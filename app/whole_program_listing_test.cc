@@ -16,6 +16,7 @@
 #include <vector>
 
 #include "test_support/app/batch_run_test_support.h"
+#include "test_support/app/program_run_test_support.h"
 #include "test_support/app/run_moments_test_support.h"
 #include "test_support/platform/background_program.h"
 
@@ -218,6 +219,35 @@ TEST_F(ListingKillTest, AFullDiskDuringTheListingLosesNoListing) {
   EXPECT_TRUE(run.read("dir.old") == *earlier_);
   EXPECT_EQ(run.names(), (std::vector<std::string>{"dir", "dir.lst", "dir.old"}));
   EXPECT_EQ(::umount(run.path("").c_str()), 0);
+}
+
+// What runs that were cut off left beside "dir" (the start of a listing that
+// never took its place, a copy to dir.old that never took the earlier one's)
+// goes with the next complete run, whether it writes a listing or not: after
+// the answer "n", and with --no-dir, which touches neither "dir" nor dir.old.
+TEST_F(ListingKillTest, ACompleteRunWithoutAListingRemovesWhatCutOffRunsLeft) {
+  struct Case {
+    const char* what;
+    std::vector<std::string> arguments;
+    const char* answers;
+    std::string dirOldAfter;
+  } cases[] = {
+      {"the answer n", {}, "\nn\n", *earlier_},
+      {"--no-dir", {"--no-dir", "dir"}, "", kOlder},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    testing::ProgramRun run;
+    run.write("dir.lst", *list_);
+    run.write("dir", *earlier_);
+    run.write("dir.old", kOlder);
+    run.write(kNewDirFile, complete_->substr(0, 4096));
+    run.write("dir.old.readfil5-copy-Ab12Cd", earlier_->substr(0, 1000));
+    EXPECT_EQ(run.run(READFIL5_BINARY, c.arguments, c.answers).status, 0);
+    EXPECT_EQ(run.names(), kFilesOfARun);
+    EXPECT_TRUE(run.read("dir") == *earlier_);
+    EXPECT_TRUE(run.read("dir.old") == c.dirOldAfter);
+  }
 }
 
 }  // namespace
