@@ -1,7 +1,8 @@
 #pragma once
 
-#include <string>
 #include <string_view>
+
+#include "files/list_record.h"
 
 namespace sorting {
 
@@ -19,14 +20,13 @@ int compareAsTheSortFilter(std::string_view a, std::string_view b);
 // between them stand at the same places in every line, and so does its end.
 class FilterOrderWatch {
  public:
-  // Takes the values of the next line.
-  void take(std::string_view key, std::string_view fieldA, std::string_view fieldB);
+  // Takes the next line, as its values were read into `record`.
+  void take(const files::ListRecord& record);
   // Whether no line taken so far came before the line taken before it.
   bool inOrder() const { return inOrder_; }
 
  private:
-  std::string previous_;
-  std::string current_;
+  files::ListRecord previous_{};
   bool started_ = false;
   bool inOrder_ = true;
 };

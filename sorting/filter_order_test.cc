@@ -14,6 +14,19 @@
 namespace sorting {
 namespace {
 
+// A record whose fields read back as the given texts, blank-filled.
+files::ListRecord recordOf(std::string_view key, std::string_view fieldA, std::string_view fieldB) {
+  files::ListRecord record;
+  const auto put = [](auto& field, std::string_view text) {
+    field.fill(' ');
+    std::copy(text.begin(), text.begin() + std::min(text.size(), field.size()), field.begin());
+  };
+  put(record.keyField, key);
+  put(record.fieldA, fieldA);
+  put(record.fieldB, fieldB);
+  return record;
+}
+
 // The lines as the system's sort filter orders them with the program's own
 // options, one line a line.
 std::vector<std::string> sortedByTheFilter(const std::vector<std::string>& lines) {
@@ -87,6 +100,54 @@ TEST(FilterOrder, ComparesAsTheFilterForEachKindOfDifference) {
   }
 }
 
+// Every two byte values, at places inside the eight bytes compared at once
+// and in the rest after them: letters folded, the rest by value, the bytes as
+// they are when nothing else differs.
+TEST(FilterOrder, EveryTwoBytesCompareByTheirFoldedValues) {
+  const auto fold = [](int c) { return c >= 'a' && c <= 'z' ? c - 32 : c; };
+  for (std::size_t place : {0u, 3u, 7u, 8u, 13u, 16u}) {
+    SCOPED_TRACE(place);
+    std::string a = "mIxEd CaSe LiNe.x";
+    std::string b = a;
+    for (int x = 0; x < 256; ++x) {
+      for (int y = 0; y < 256; ++y) {
+        a[place] = static_cast<char>(x);
+        b[place] = static_cast<char>(y);
+        const int expected = fold(x) != fold(y) ? (fold(x) < fold(y) ? -1 : 1) : (x > y) - (x < y);
+        const int order = compareAsTheSortFilter(a, b);
+        ASSERT_EQ((order > 0) - (order < 0), expected) << x << " " << y;
+      }
+    }
+  }
+}
+
+// The watch orders lines by their values one after the other at their full
+// widths, as the filter orders the lines they are written as.
+TEST(FilterOrder, TheWatchOrdersTheValuesAsTheLinesTheyAreWrittenAs) {
+  const std::vector<std::string> texts = trickyLines();
+  std::mt19937 random(99);
+  std::uniform_int_distribution<std::size_t> pick(0, texts.size() - 1);
+  const auto anyRecord = [&] {
+    // Often the same key, so that the other values decide.
+    const std::string& key = texts[pick(random) % 8];
+    return recordOf(key, texts[pick(random)], texts[pick(random)]);
+  };
+  const auto line = [](const files::ListRecord& record) {
+    return std::string(files::fieldText(record.keyField)) +
+           std::string(files::fieldText(record.fieldA)) +
+           std::string(files::fieldText(record.fieldB));
+  };
+  for (int i = 0; i < 2000; ++i) {
+    const files::ListRecord first = anyRecord();
+    const files::ListRecord second = anyRecord();
+    FilterOrderWatch watch;
+    watch.take(first);
+    watch.take(second);
+    EXPECT_EQ(watch.inOrder(), compareAsTheSortFilter(line(first), line(second)) <= 0)
+        << line(first) << " / " << line(second);
+  }
+}
+
 // The lines of a sorted list of three-value lines, and that list made wrong
 // in the ways a hostile or broken filter makes it.
 TEST(FilterOrder, TheWatchFindsEveryLineOutOfOrder) {
@@ -97,9 +158,9 @@ TEST(FilterOrder, TheWatchFindsEveryLineOutOfOrder) {
     return compareAsTheSortFilter(a, b) < 0;
   });
   keys.erase(std::unique(keys.begin(), keys.end()), keys.end());
-  const auto inOrder = [](const std::vector<std::string>& lines) {
+  const auto inOrder = [](const std::vector<std::string>& keys) {
     FilterOrderWatch watch;
-    for (const std::string& key : lines) watch.take(key, "FIELD A", "FIELD B");
+    for (const std::string& key : keys) watch.take(recordOf(key, "FIELD A", "FIELD B"));
     return watch.inOrder();
   };
   EXPECT_TRUE(inOrder(keys));
@@ -123,12 +184,12 @@ TEST(FilterOrder, TheWatchFindsEveryLineOutOfOrder) {
   // Lines of the same key are ordered by their other values, the last
   // resort too.
   FilterOrderWatch watch;
-  watch.take("KEY", "b", "2");
-  watch.take("KEY", "B", "3");
+  watch.take(recordOf("KEY", "b", "2"));
+  watch.take(recordOf("KEY", "B", "3"));
   EXPECT_TRUE(watch.inOrder());
-  watch.take("KEY", "b", "3");
+  watch.take(recordOf("KEY", "b", "3"));
   EXPECT_TRUE(watch.inOrder());
-  watch.take("KEY", "B", "3");
+  watch.take(recordOf("KEY", "B", "3"));
   EXPECT_FALSE(watch.inOrder()) << "\"B\" comes before \"b\" as the last resort";
 }
 

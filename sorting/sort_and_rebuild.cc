@@ -72,7 +72,7 @@ void reorderSortedLines(console::Console& console, files::OpenFileTable& table,
     }
     files::writeQuotedLine(table, kSortdir4, fieldA, fieldB, key);
     lines.readDigest += lineDigest(key, fieldA, fieldB);
-    order.take(key, fieldA, fieldB);
+    order.take(record);
     if (files::textInputAtEnd(table, kSortdir3)) break;
   }
   lines.read = sortedCount;
