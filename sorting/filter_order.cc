@@ -29,8 +29,7 @@ int orderOf(unsigned char a, unsigned char b) { return a < b ? -1 : 1; }
 
 // The order of `count` bytes at `first` and `second` with letters folded,
 // from their first folded difference; 0 when there is none. Eight at a time
-// where it can: most lines differ in their first few bytes, and most often
-// by more than letter case where their bytes first differ.
+// where it can: most lines differ in their first few bytes.
 [[gnu::always_inline]] inline int compareFolded(const char* first, const char* second,
                                                 std::size_t count) {
   std::size_t at = 0;
@@ -41,14 +40,10 @@ int orderOf(unsigned char a, unsigned char b) { return a < b ? -1 : 1; }
       std::memcpy(&wordA, first + at, 8);
       std::memcpy(&wordB, second + at, 8);
       if (wordA == wordB) continue;
-      int shift = std::countr_zero(wordA ^ wordB) & ~7;
-      const unsigned char a = folded(static_cast<unsigned char>(wordA >> shift));
-      const unsigned char b = folded(static_cast<unsigned char>(wordB >> shift));
-      if (a != b) return orderOf(a, b);
       const std::uint64_t foldedA = foldedWord(wordA);
       const std::uint64_t foldedB = foldedWord(wordB);
       if (foldedA == foldedB) continue;
-      shift = std::countr_zero(foldedA ^ foldedB) & ~7;
+      const int shift = std::countr_zero(foldedA ^ foldedB) & ~7;
       return orderOf(static_cast<unsigned char>(foldedA >> shift),
                      static_cast<unsigned char>(foldedB >> shift));
     }
