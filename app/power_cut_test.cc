@@ -269,6 +269,21 @@ int recordsLostInTheNextRuns(const std::vector<PowerCuts::State>& states,
   return lost;
 }
 
+// What the files `names` hold after a run on a copy of `start` that nothing
+// cuts off.
+std::vector<std::string> afterAWholeRun(const fs::path& start, const std::string& answers,
+                                        const std::vector<std::string>& names) {
+  test_support::TemporaryDirectory whole;
+  const fs::path run = copyOf(start, fs::path(whole.path()) / "run");
+  whole.enter();
+  fs::current_path(run);
+  platform::PosixHostFiles host;
+  runProgram(host, answers);
+  std::vector<std::string> contents;
+  for (const std::string& name : names) contents.push_back(test_support::readFile(run / name));
+  return contents;
+}
+
 constexpr int kMovingRecords = 64;
 
 class PowerCutEverywhere : public ::testing::Test {
@@ -278,16 +293,8 @@ class PowerCutEverywhere : public ::testing::Test {
     fresh = fs::path(scratch.path()) / "fresh";
     fs::create_directory(fresh);
     test_support::writeFile(fresh / "dir.lst", list);
-    {
-      // The sorted list, from a run that is not cut.
-      test_support::TemporaryDirectory whole;
-      copyOf(fresh, fs::path(whole.path()) / "run");
-      whole.enter();
-      fs::current_path("run");
-      platform::PosixHostFiles host;
-      runProgram(host, "\rn\r");
-      sorted = test_support::readFile("dir.lst");
-    }
+    // The sorted list, from a run that is not cut.
+    sorted = afterAWholeRun(fresh, "\rn\r", {"dir.lst"}).front();
     const std::vector<std::string> before = recordsOf(list);
     const std::vector<std::string> after = recordsOf(sorted);
     ASSERT_EQ(after.size(), before.size());
@@ -445,17 +452,9 @@ TEST_F(PowerCutEverywhere, TheDirFileAndItsBackupAreWholeAtEveryMoment) {
   copyOf(fresh, start);
   test_support::writeFile(start / "dir", earlierDir);
   test_support::writeFile(start / "dir.old", earlierBackup);
-  std::string newDir;
-  {
-    test_support::TemporaryDirectory whole;
-    copyOf(start, fs::path(whole.path()) / "run");
-    whole.enter();
-    fs::current_path("run");
-    platform::PosixHostFiles host;
-    runProgram(host, "\ry\r");
-    newDir = test_support::readFile("dir");
-    ASSERT_EQ(test_support::readFile("dir.old"), earlierDir);
-  }
+  const std::vector<std::string> uncut = afterAWholeRun(start, "\ry\r", {"dir", "dir.old"});
+  const std::string& newDir = uncut[0];
+  ASSERT_EQ(uncut[1], earlierDir);
 
   PowerCuts cuts(cutStates);
   PowerCuts::Counts counts;

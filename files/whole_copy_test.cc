@@ -34,21 +34,14 @@ class WholeCopyTest : public ::testing::Test {
   errors::FailureCause copy(const CopySourceCheck& check = {}) {
     return copyWhole(host, "./dir", "dir", "./dir.old", "dir.old", check);
   }
-  static std::vector<std::string> names() {
-    std::vector<std::string> found;
-    for (const auto& entry : fs::directory_iterator(".")) {
-      found.push_back(entry.path().filename().string());
-    }
-    std::sort(found.begin(), found.end());
-    return found;
-  }
+  std::vector<std::string> names() const { return directory.names(); }
   static mode_t modeOf(const std::string& path) {
     struct stat status;
     EXPECT_EQ(::stat(path.c_str(), &status), 0) << path;
     return status.st_mode & 07777;
   }
   // The copy in progress beside "dir.old", if there is one.
-  static std::string copyInProgress() {
+  std::string copyInProgress() const {
     for (const std::string& name : names()) {
       if (name.rfind("dir.old.readfil5-copy-", 0) == 0) return name;
     }

@@ -50,11 +50,12 @@ class SortRunTest : public testing::SortStateTest {
  protected:
   // The three passes, as the program runs them after the title screen; gives
   // what was raised, if anything.
-  errors::RaisedError runSort() {
+  errors::RaisedError runSort() { return runSortWith(interpreter); }
+  errors::RaisedError runSortWith(shell::CommandInterpreter& sortCommand) {
     return test_support::raisedError([&] {
       extractPass(console, table, variables, sortState);
       compactPass(console, table, variables, sortState);
-      sortAndRebuild(console, table, variables, sortState, interpreter);
+      sortAndRebuild(console, table, variables, sortState, sortCommand);
     });
   }
 
@@ -301,11 +302,7 @@ TEST_F(SortRunTest, TheListIsRewrittenOnlyFromACompleteSortOfItself) {
     shell::FakeCommandInterpreter sortCommand(c.action);
     // The built-in translation, which knows how its filter ended.
     sortCommand.outcome = {.statusKnown = true, .succeeded = !c.filterFailed};
-    const errors::RaisedError error = test_support::raisedError([&] {
-      extractPass(console, table, variables, sortState);
-      compactPass(console, table, variables, sortState);
-      sortAndRebuild(console, table, variables, sortState, sortCommand);
-    });
+    const errors::RaisedError error = runSortWith(sortCommand);
     table.closeAllFiles();
     EXPECT_EQ(error.code, c.code);
     if (c.code == base::ErrorCode::sortIncomplete) {
@@ -375,11 +372,7 @@ TEST_F(SortRunTest, LinesGivenBackOutOfOrderLeaveTheListAsItWas) {
     writeFile("dir.lst", list);
     shell::FakeCommandInterpreter sortCommand(sortThen(c.reorder));
     sortCommand.outcome = {.statusKnown = !c.throughComspec, .succeeded = !c.throughComspec};
-    const errors::RaisedError error = test_support::raisedError([&] {
-      extractPass(console, table, variables, sortState);
-      compactPass(console, table, variables, sortState);
-      sortAndRebuild(console, table, variables, sortState, sortCommand);
-    });
+    const errors::RaisedError error = runSortWith(sortCommand);
     table.closeAllFiles();
     EXPECT_EQ(error.code, c.code);
     if (c.code == base::ErrorCode::none) {
@@ -658,11 +651,7 @@ TEST_F(SortRunTest, TheRunFollowsWhatTheSortCommandLeaves) {
     writeFile("dir.lst", list);
     std::filesystem::remove("sortdir3");
     shell::FakeCommandInterpreter sortCommand(c.action);
-    const errors::RaisedError error = test_support::raisedError([&] {
-      extractPass(console, table, variables, sortState);
-      compactPass(console, table, variables, sortState);
-      sortAndRebuild(console, table, variables, sortState, sortCommand);
-    });
+    const errors::RaisedError error = runSortWith(sortCommand);
     EXPECT_EQ(error.code, c.code);
     table.closeAllFiles();
     EXPECT_EQ(readFile("dir.lst"), c.rewritten ? sorted : list);
