@@ -5,7 +5,9 @@
 // operators and names the translation itself writes (the redirections and
 // pipes the command held, the two built-in command names, /dev/null and the
 // 2>&1 after it); every other piece must be literal text, and that text must
-// be a word of the command or a path the resolver gave.
+// be a word of the command or a path the resolver gave. A command that the
+// translation takes for a plain copy, which it carries out itself, names two
+// of its words and holds no pipe and no input.
 //
 // With READFIL5_FUZZ_SHELL_CHECK set to a scratch directory, the shell itself
 // parses every script too (/bin/sh -n, some hundred runs a second): one whose
@@ -19,6 +21,7 @@
 #include <cstdint>
 #include <cstdlib>
 #include <fstream>
+#include <optional>
 #include <set>
 #include <string>
 #include <string_view>
@@ -194,6 +197,14 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   require(seenRedirections == redirections);
   require(seenErrorRedirections <= nulWords);
   require(seenBuiltins <= builtinWords);
+
+  // A plain copy, which the translation carries out itself, is two words of
+  // the command, with no pipe and no input.
+  if (const std::optional<shell::PlainCopy> copy = shell::plainCopyOf(command)) {
+    require(!copy->source.empty() && !copy->target.empty());
+    require(words.count(copy->source) == 1 && words.count(copy->target) == 1);
+    require(pipes == 0 && command.find('<') == std::string_view::npos);
+  }
 
   static const char* const checkDirectory = std::getenv("READFIL5_FUZZ_SHELL_CHECK");
   if (checkDirectory != nullptr && operatorsBetweenWords(command)) {
