@@ -340,8 +340,7 @@ TEST(WholeProgramFiles, TheCauseOfTheLastFailureFollowsTheEnd) {
     std::string asAnother;
     if (::geteuid() == 0) {
       asAnother = "setpriv --reuid=65534 --regid=65534 --clear-groups";
-      fs::permissions(run.outside(""), fs::perms::others_read | fs::perms::others_exec,
-                      fs::perm_options::add);
+      run.runCopyOthersMayReach();
     }
     fs::permissions(run.path(""),
                     fs::perms::owner_write | fs::perms::group_write | fs::perms::others_write,

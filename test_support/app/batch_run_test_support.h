@@ -111,6 +111,24 @@ class BatchRun {
   fs::path outside(std::string_view name) const { return base_ / name; }
   static std::string readOutside(const fs::path& path) { return readPath(path); }
 
+  // From here on runs a copy of readfil5 that lies in the scratch directory,
+  // for runs as another user: that user may reach the copy (the scratch
+  // directory lets all through) wherever the build lies, a clone inside a home
+  // folder of mode 700 too.
+  void runCopyOthersMayReach() {
+    const fs::path folder = base_ / "program";
+    fs::create_directories(folder);
+    const fs::path copy = folder / "readfil5";
+    fs::copy_file(READFIL5_BINARY, copy, fs::copy_options::overwrite_existing);
+    const fs::perms readAndRun = fs::perms::owner_all | fs::perms::group_read |
+                                 fs::perms::group_exec | fs::perms::others_read |
+                                 fs::perms::others_exec;
+    fs::permissions(folder, readAndRun);
+    fs::permissions(copy, readAndRun);
+    fs::permissions(base_, fs::perms::group_exec | fs::perms::others_exec, fs::perm_options::add);
+    binary_ = copy.string();
+  }
+
   // Runs readfil5 in batch mode in another directory, answers from `input`, its
   // screen thrown away; gives the exit status.
   static int runIn(const fs::path& directory, std::string_view input) {
@@ -149,11 +167,10 @@ class BatchRun {
   Result runCommand(const std::string& inputRedirect, std::string_view environment,
                     std::string_view shell = "") {
     const std::string out = (base_ / "stdout").string();
-    const std::string command = "cd '" + work_.string() + "' && " + std::string(shell) +
-                                " timeout -k 5 120 env " + std::string(environment) +
-                                " '" READFIL5_BINARY "' " + inputRedirect + " > '" + out +
-                                "' 2> '" + (base_ / "stderr").string() + "'; echo $? > '" +
-                                (base_ / "status").string() + "'";
+    const std::string command =
+        "cd '" + work_.string() + "' && " + std::string(shell) + " timeout -k 5 120 env " +
+        std::string(environment) + " '" + binary_ + "' " + inputRedirect + " > '" + out + "' 2> '" +
+        (base_ / "stderr").string() + "'; echo $? > '" + (base_ / "status").string() + "'";
     if (std::system(command.c_str()) == -1) ADD_FAILURE() << "could not run " << command;
     Result result;
     result.status = std::atoi(readPath(base_ / "status").c_str());
@@ -165,6 +182,7 @@ class BatchRun {
   test_support::TemporaryDirectory scratch_;
   fs::path base_;
   fs::path work_;
+  std::string binary_ = READFIL5_BINARY;
 };
 
 }  // namespace app::testing
