@@ -144,7 +144,7 @@ TEST(ProgramArguments, AMissingListIsRefusedAndNothingIsMade) {
       {{"--dir", "nosuch"}, "opening nosuch.lst: No such file or directory"},
       {{"--no-dir", "sub/nosuch"}, "opening sub/nosuch.lst: No such file or directory"},
       // The directory is missing: the name is not even looked for.
-      {{"--dir", "gone/nosuch"}, "finding gone/nosuch.lst: No such file or directory"},
+      {{"--dir", "gone/nosuch"}, "finding the folder gone: No such file or directory"},
   };
   for (const auto& [arguments, cause] : cases) {
     SCOPED_TRACE(arguments.back());

@@ -358,8 +358,9 @@ TEST(WholeProgramFiles, TheCauseOfTheLastFailureFollowsTheEnd) {
     const BatchRun::Result result = run.run("nosuch/list\n");
     EXPECT_EQ(result.status, 0);
     EXPECT_EQ(result.screen.at(23, 10, 40), "* * ERROR * * File or pathname not found");
-    EXPECT_EQ(BatchRun::readOutside(run.outside("stderr")),
-              "readfil5: finding nosuch/list.lst: No such file or directory\n");
+    EXPECT_EQ(
+        BatchRun::readOutside(run.outside("stderr")),
+        "readfil5: finding the folder nosuch: No such file or directory\n");
   }
   {
     SCOPED_TRACE("no failure");
