@@ -1,8 +1,10 @@
 // readfil5: alphabetizes a directory list and writes its DIR listing.
 
+#include <cerrno>
 #include <cstdio>
 #include <cstdlib>
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -11,6 +13,7 @@
 #include "app/command_line.h"
 #include "app/program.h"
 #include "cp437/cp437_text.h"
+#include "platform/files/host_status.h"
 #include "platform/files/posix_host_files.h"
 #include "platform/process/posix_child_process.h"
 #include "platform/process/process_signals.h"
@@ -19,13 +22,35 @@
 
 namespace {
 
-// Prints what the command line asked for, before anything else is touched.
+namespace exit_status = app::exit_status;
+
+// The line that says an output could not be written, as coreutils word it.
+std::string writeErrorLine(int systemError) {
+  return "readfil5: write error: " + platform::systemErrorText(systemError) + "\n";
+}
+
+// Writes `text` to `stream` and flushes it; gives the error number of a
+// failed write, or 0.
+int writeOut(std::FILE* stream, std::string_view text) {
+  errno = 0;
+  const std::size_t written = std::fwrite(text.data(), 1, text.size(), stream);
+  if (std::fflush(stream) != 0 || written != text.size()) return errno != 0 ? errno : EIO;
+  return 0;
+}
+
+// Prints what the command line asked for, before anything else is touched. A
+// text that could not be written (a closed or full output) is a failure, told
+// on standard error.
 int answerOnly(const app::CommandLineAnswer& answer) {
-  std::fwrite(answer.standardOutput.data(), 1, answer.standardOutput.size(), stdout);
-  std::fwrite(answer.standardError.data(), 1, answer.standardError.size(), stderr);
-  // A text that could not be written (a closed or full output) is a failure.
-  if (std::fflush(stdout) != 0) return 1;
-  return answer.status;
+  int status = answer.status;
+  if (const int failed = writeOut(stdout, answer.standardOutput)) {
+    writeOut(stderr, writeErrorLine(failed));
+    if (status == exit_status::kDone) status = exit_status::kUnchanged;
+  }
+  if (writeOut(stderr, answer.standardError) != 0 && status == exit_status::kDone) {
+    status = exit_status::kUnchanged;
+  }
+  return status;
 }
 
 // Whether the environment's characters are UTF-8: the first of LC_ALL,
@@ -36,6 +61,55 @@ bool environmentIsUtf8() {
     if (value != nullptr && *value != '\0') return platform::namesUtf8(value);
   }
   return false;
+}
+
+// How one run of the program ended.
+struct RunEnd {
+  int status = exit_status::kDone;
+  bool brokenOff = false;
+};
+
+// Runs the program once: with every answer typed (no `list`), or for one list
+// named on the command line. `name` goes in front of the run's messages when
+// several lists are sorted. An output that cannot be written is told once
+// (`outputFailed` remembers it) and makes the run's status 1, or 3 when its
+// list was sorted; a run with every answer typed keeps status 0.
+RunEnd runOnce(const std::optional<app::ListArgument>& list, const std::string& name,
+               const std::vector<std::string>& variables, bool& outputFailed) {
+  std::unique_ptr<platform::Terminal> terminal = platform::makeTerminal();
+  platform::PosixHostFiles hostFiles;
+  platform::PosixChildProcessRunner childProcesses;
+  app::Program program(*terminal, hostFiles, childProcesses, variables, list);
+  RunEnd end{program.run(), program.endedByBreak()};
+  // After the terminal is given back, below the final screen (and below the
+  // notice about TERM, where there is one): what ended a run with a list
+  // named on the command line, then what the host said about the run's last
+  // failure.
+  std::string lines;
+  if (!program.failure().empty()) {
+    lines = "readfil5: ";
+    if (!name.empty()) lines += name + ": ";
+    platform::appendCp437AsUtf8(lines, program.failure());
+    lines += '\n';
+  }
+  lines += app::causeLine(program.lastFailureCause());
+  const int screenFailure = terminal->outputFailure();
+  if (screenFailure != 0 && !outputFailed) lines += writeErrorLine(screenFailure);
+  const bool linesFailed = writeOut(stderr, lines) != 0;
+  if (screenFailure != 0 || linesFailed) {
+    outputFailed = true;
+    if (list && end.status == exit_status::kDone) {
+      end.status = program.listSorted() ? exit_status::kSortedOnly : exit_status::kUnchanged;
+    }
+  }
+  return end;
+}
+
+// The status of several lists: 1 when any of them is unchanged, else the
+// worst of the others.
+int worseStatus(int a, int b) {
+  if (a == exit_status::kUnchanged || b == exit_status::kUnchanged) return exit_status::kUnchanged;
+  return a > b ? a : b;
 }
 
 }  // namespace
@@ -52,22 +126,16 @@ int main(int argc, char** argv, char** environment) {
   for (char** entry = environment; entry != nullptr && *entry != nullptr; ++entry) {
     variables.emplace_back(*entry);
   }
-  std::unique_ptr<platform::Terminal> terminal = platform::makeTerminal();
-  platform::PosixHostFiles hostFiles;
-  platform::PosixChildProcessRunner childProcesses;
-  app::Program program(*terminal, hostFiles, childProcesses, std::move(variables), answer.list);
-  const int status = program.run();
-  // After the terminal is given back, below the final screen (and below the
-  // notice about TERM, where there is one): what ended a run with a list
-  // named on the command line, then what the host said about the run's last
-  // failure.
-  std::string lines;
-  if (!program.failure().empty()) {
-    lines = "readfil5: ";
-    platform::appendCp437AsUtf8(lines, program.failure());
-    lines += '\n';
+  bool outputFailed = false;
+  if (answer.lists.empty()) return runOnce(std::nullopt, "", variables, outputFailed).status;
+  // Several lists one after another, each its own run; a break ends them all.
+  int status = exit_status::kDone;
+  const bool several = answer.lists.size() > 1;
+  for (const app::ListArgument& list : answer.lists) {
+    const RunEnd end =
+        runOnce(list, several ? app::printable(list.argument) : "", variables, outputFailed);
+    status = worseStatus(status, end.status);
+    if (end.brokenOff) break;
   }
-  lines += app::causeLine(program.lastFailureCause());
-  std::fwrite(lines.data(), 1, lines.size(), stderr);
   return status;
 }

@@ -46,6 +46,10 @@ class ProgramRun {
     }
     for (const auto& [redirection, name] :
          {std::pair{" < ", "stdin"}, std::pair{" > ", "stdout"}, std::pair{" 2> ", "stderr"}}) {
+      if (std::string_view(name) == "stdout" && !outputRedirection_.empty()) {
+        command += " " + outputRedirection_;
+        continue;
+      }
       command += redirection;
       command += quoted((base_ / name).string());
     }
@@ -55,6 +59,10 @@ class ProgramRun {
     return {std::atoi(readPath(base_ / "status").c_str()), readPath(base_ / "stdout"),
             readPath(base_ / "stderr")};
   }
+
+  // Standard output of the later runs goes as the shell redirection says
+  // (">/dev/full", ">&-") instead of into a file; the result's output is empty.
+  void redirectOutput(std::string redirection) { outputRedirection_ = std::move(redirection); }
 
   std::filesystem::path path(std::string_view name) const { return work_ / name; }
   void write(std::string_view name, std::string_view bytes) const {
@@ -94,6 +102,7 @@ class ProgramRun {
   test_support::TemporaryDirectory scratch_;
   std::filesystem::path base_;
   std::filesystem::path work_;
+  std::string outputRedirection_;
 };
 
 }  // namespace app::testing
