@@ -17,6 +17,7 @@
 #include "platform/files/posix_host_files.h"
 #include "platform/process/posix_child_process.h"
 #include "platform/process/process_signals.h"
+#include "platform/process/standard_streams.h"
 #include "platform/terminal/character_locale.h"
 #include "platform/terminal/make_terminal.h"
 
@@ -38,16 +39,31 @@ int writeOut(std::FILE* stream, std::string_view text) {
   return 0;
 }
 
+// The program's standard output and standard error: which of them were closed
+// at the start (now /dev/null, which writes to them would reach unnoticed),
+// and whether a write error has been told.
+struct Outputs {
+  platform::ClosedStandardStreams closed;
+  bool failureTold = false;
+
+  // Writes `text` and gives the error number of a failed write (a closed
+  // stream is one), or 0.
+  int toOutput(std::string_view text) const {
+    return closed.output ? EBADF : writeOut(stdout, text);
+  }
+  int toError(std::string_view text) const { return closed.error ? EBADF : writeOut(stderr, text); }
+};
+
 // Prints what the command line asked for, before anything else is touched. A
 // text that could not be written (a closed or full output) is a failure, told
 // on standard error.
-int answerOnly(const app::CommandLineAnswer& answer) {
+int answerOnly(const app::CommandLineAnswer& answer, const Outputs& outputs) {
   int status = answer.status;
-  if (const int failed = writeOut(stdout, answer.standardOutput)) {
-    writeOut(stderr, writeErrorLine(failed));
+  if (const int failed = outputs.toOutput(answer.standardOutput)) {
+    outputs.toError(writeErrorLine(failed));
     if (status == exit_status::kDone) status = exit_status::kUnchanged;
   }
-  if (writeOut(stderr, answer.standardError) != 0 && status == exit_status::kDone) {
+  if (outputs.toError(answer.standardError) != 0 && status == exit_status::kDone) {
     status = exit_status::kUnchanged;
   }
   return status;
@@ -72,10 +88,10 @@ struct RunEnd {
 // Runs the program once: with every answer typed (no `list`), or for one list
 // named on the command line. `name` goes in front of the run's messages when
 // several lists are sorted. An output that cannot be written is told once
-// (`outputFailed` remembers it) and makes the run's status 1, or 3 when its
-// list was sorted; a run with every answer typed keeps status 0.
+// and makes the run's status 1, or 3 when its list was sorted; a run with
+// every answer typed keeps status 0.
 RunEnd runOnce(const std::optional<app::ListArgument>& list, const std::string& name,
-               const std::vector<std::string>& variables, bool& outputFailed) {
+               const std::vector<std::string>& variables, Outputs& outputs) {
   std::unique_ptr<platform::Terminal> terminal = platform::makeTerminal();
   platform::PosixHostFiles hostFiles;
   platform::PosixChildProcessRunner childProcesses;
@@ -93,11 +109,11 @@ RunEnd runOnce(const std::optional<app::ListArgument>& list, const std::string& 
     lines += '\n';
   }
   lines += app::causeLine(program.lastFailureCause());
-  const int screenFailure = terminal->outputFailure();
-  if (screenFailure != 0 && !outputFailed) lines += writeErrorLine(screenFailure);
-  const bool linesFailed = writeOut(stderr, lines) != 0;
+  const int screenFailure = outputs.closed.output ? EBADF : terminal->outputFailure();
+  if (screenFailure != 0 && !outputs.failureTold) lines += writeErrorLine(screenFailure);
+  const bool linesFailed = outputs.toError(lines) != 0;
   if (screenFailure != 0 || linesFailed) {
-    outputFailed = true;
+    outputs.failureTold = true;
     if (list && end.status == exit_status::kDone) {
       end.status = program.listSorted() ? exit_status::kSortedOnly : exit_status::kUnchanged;
     }
@@ -117,23 +133,23 @@ int worseStatus(int a, int b) {
 // The third parameter is the process's environment, handed on to the commands
 // the program runs (and where COMSPEC is looked up).
 int main(int argc, char** argv, char** environment) {
+  Outputs outputs{platform::openClosedStandardStreams()};
   const std::vector<std::string_view> arguments(argv + (argc > 0 ? 1 : 0), argv + argc);
   const app::CommandLineAnswer answer = app::answerCommandLine(arguments, environmentIsUtf8());
-  if (!answer.runProgram) return answerOnly(answer);
+  if (!answer.runProgram) return answerOnly(answer, outputs);
 
   platform::ignoreSignalsThatAreNotFaults();
   std::vector<std::string> variables;
   for (char** entry = environment; entry != nullptr && *entry != nullptr; ++entry) {
     variables.emplace_back(*entry);
   }
-  bool outputFailed = false;
-  if (answer.lists.empty()) return runOnce(std::nullopt, "", variables, outputFailed).status;
+  if (answer.lists.empty()) return runOnce(std::nullopt, "", variables, outputs).status;
   // Several lists one after another, each its own run; a break ends them all.
   int status = exit_status::kDone;
   const bool several = answer.lists.size() > 1;
   for (const app::ListArgument& list : answer.lists) {
     const RunEnd end =
-        runOnce(list, several ? app::printable(list.argument) : "", variables, outputFailed);
+        runOnce(list, several ? app::printable(list.argument) : "", variables, outputs);
     status = worseStatus(status, end.status);
     if (end.brokenOff) break;
   }

@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "cp437/cp437_glyphs.h"
+#include "test_support/app/reachable_program.h"
 #include "test_support/file_bytes.h"
 #include "test_support/list_records.h"
 #include "test_support/temporary_directory.h"
@@ -112,22 +113,8 @@ class BatchRun {
   static std::string readOutside(const fs::path& path) { return readPath(path); }
 
   // From here on runs a copy of readfil5 that lies in the scratch directory,
-  // for runs as another user: that user may reach the copy (the scratch
-  // directory lets all through) wherever the build lies, a clone inside a home
-  // folder of mode 700 too.
-  void runCopyOthersMayReach() {
-    const fs::path folder = base_ / "program";
-    fs::create_directories(folder);
-    const fs::path copy = folder / "readfil5";
-    fs::copy_file(READFIL5_BINARY, copy, fs::copy_options::overwrite_existing);
-    const fs::perms readAndRun = fs::perms::owner_all | fs::perms::group_read |
-                                 fs::perms::group_exec | fs::perms::others_read |
-                                 fs::perms::others_exec;
-    fs::permissions(folder, readAndRun);
-    fs::permissions(copy, readAndRun);
-    fs::permissions(base_, fs::perms::group_exec | fs::perms::others_exec, fs::perm_options::add);
-    binary_ = copy.string();
-  }
+  // for runs as another user (see copyOthersMayReach).
+  void runCopyOthersMayReach() { binary_ = copyOthersMayReach(READFIL5_BINARY, base_); }
 
   // Runs readfil5 in batch mode in another directory, answers from `input`, its
   // screen thrown away; gives the exit status.

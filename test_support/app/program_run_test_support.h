@@ -13,6 +13,7 @@
 #include <utility>
 #include <vector>
 
+#include "test_support/app/reachable_program.h"
 #include "test_support/file_bytes.h"
 #include "test_support/temporary_directory.h"
 
@@ -63,6 +64,11 @@ class ProgramRun {
   // Standard output of the later runs goes as the shell redirection says
   // (">/dev/full", ">&-") instead of into a file; the result's output is empty.
   void redirectOutput(std::string redirection) { outputRedirection_ = std::move(redirection); }
+
+  // A copy of `program` that another user may run (see copyOthersMayReach).
+  std::string programOthersMayReach(const std::string& program) const {
+    return copyOthersMayReach(program, base_);
+  }
 
   std::filesystem::path path(std::string_view name) const { return work_ / name; }
   void write(std::string_view name, std::string_view bytes) const {
