@@ -174,6 +174,28 @@ TEST(ListForm, AnOutputThatCannotBeWrittenIsTold) {
   }
 }
 
+// A closed standard error fails only a run that has something to tell there.
+TEST(ListForm, AClosedStandardErrorFailsOnlyARunWithAMessage) {
+  struct Case {
+    std::vector<std::string> arguments;
+    int status;
+    std::string list;
+  } cases[] = {
+      {{"--no-dir", "people"}, 0, kSorted},
+      {{"--help"}, 0, kList},
+      {{"--no-dir", "nosuch"}, 1, kList},
+      {{"--no-dir", "nosuch", "people"}, 1, kSorted},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.arguments.back());
+    ProgramRun run;
+    run.write("people.lst", kList);
+    run.redirectErrors("2>&-");
+    EXPECT_EQ(run.run(READFIL5_BINARY, c.arguments).status, c.status);
+    EXPECT_EQ(run.read("people.lst"), c.list);
+  }
+}
+
 // A list this user may only read is refused before anything is read, written
 // or made: no backup, no work file, the list as it was. As root, the list is
 // root's and nobody sorts it; otherwise it is the user's own, without write

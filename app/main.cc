@@ -47,11 +47,15 @@ struct Outputs {
   bool failureTold = false;
 
   // Writes `text` and gives the error number of a failed write (a closed
-  // stream is one), or 0.
-  int toOutput(std::string_view text) const {
-    return closed.output ? EBADF : writeOut(stdout, text);
+  // stream is one), or 0. Nothing to write never fails.
+  int toOutput(std::string_view text) const { return write(stdout, closed.output, text); }
+  int toError(std::string_view text) const { return write(stderr, closed.error, text); }
+
+ private:
+  static int write(std::FILE* stream, bool isClosed, std::string_view text) {
+    if (text.empty()) return 0;
+    return isClosed ? EBADF : writeOut(stream, text);
   }
-  int toError(std::string_view text) const { return closed.error ? EBADF : writeOut(stderr, text); }
 };
 
 // Prints what the command line asked for, before anything else is touched. A

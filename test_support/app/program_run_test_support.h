@@ -47,8 +47,10 @@ class ProgramRun {
     }
     for (const auto& [redirection, name] :
          {std::pair{" < ", "stdin"}, std::pair{" > ", "stdout"}, std::pair{" 2> ", "stderr"}}) {
-      if (std::string_view(name) == "stdout" && !outputRedirection_.empty()) {
-        command += " " + outputRedirection_;
+      const std::string& instead =
+          std::string_view(name) == "stdout" ? outputRedirection_ : errorRedirection_;
+      if (std::string_view(name) != "stdin" && !instead.empty()) {
+        command += " " + instead;
         continue;
       }
       command += redirection;
@@ -64,6 +66,8 @@ class ProgramRun {
   // Standard output of the later runs goes as the shell redirection says
   // (">/dev/full", ">&-") instead of into a file; the result's output is empty.
   void redirectOutput(std::string redirection) { outputRedirection_ = std::move(redirection); }
+  // The same for standard error ("2>&-"); the result's errors are empty.
+  void redirectErrors(std::string redirection) { errorRedirection_ = std::move(redirection); }
 
   // A copy of `program` that another user may run (see copyOthersMayReach).
   std::string programOthersMayReach(const std::string& program) const {
@@ -109,6 +113,7 @@ class ProgramRun {
   std::filesystem::path base_;
   std::filesystem::path work_;
   std::string outputRedirection_;
+  std::string errorRedirection_;
 };
 
 }  // namespace app::testing
