@@ -110,7 +110,8 @@ Exit status:
      could not be written
 With several LISTs: 1 when any of them is unchanged, else the worst of them.
 The message that ends a run with a LIST goes to standard error too, after
-the LIST's name when there are several.
+the LIST's name when there are several; so does a write error of a full or
+closed output ("readfil5: write error: No space left on device").
 
 After the end of any run, a line on standard error names the system's cause
 of the run's last failure, where it gave one:
