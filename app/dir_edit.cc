@@ -28,8 +28,8 @@ std::string characterName(char32_t character) {
 }
 
 std::string refusal(const dirfile::EditedDir& edited, const std::string& editedText) {
-  std::string where = "line " + std::to_string(edited.line) + ", column " +
-                      std::to_string(edited.column) + ": ";
+  std::string where =
+      "line " + std::to_string(edited.line) + ", column " + std::to_string(edited.column) + ": ";
   if (edited.problem == platform::Utf8Problem::invalidUtf8) {
     char byte[8];
     std::snprintf(byte, sizeof byte, "0x%02X", static_cast<unsigned>(edited.character));
@@ -80,18 +80,18 @@ EditOutcome editDir(OpenDirFile& file, platform::HostFiles& host) {
   // replaced (a link, a directory it stands in that is read-only) is told
   // at once.
   platform::ReplacingFile replacement(file.path());
-  const std::string textPath = platform::writePrivateFile("readfil5-dir", "txt",
-                                                           dirfile::editableText(bytes));
-  const std::string kept = "; " + name + " was left as it was, and the edited text is kept in " +
-                           textPath + "\n";
+  const std::string textPath =
+      platform::writePrivateFile("readfil5-dir", "txt", dirfile::editableText(bytes));
+  const std::string kept =
+      "; " + name + " was left as it was, and the edited text is kept in " + textPath + "\n";
   const auto discardText = [&] { std::remove(textPath.c_str()); };
 
   const std::string editor = editorCommand();
   const platform::CommandEnd end = platform::runShellCommand(editor, {textPath});
   if (!end.started) {
     discardText();
-    return {1, "readfil5-dir: the editor '" + printable(editor) + "' could not be started: " +
-                   platform::systemErrorText(end.startErrno) + "\n"};
+    return {1, "readfil5-dir: the editor '" + printable(editor) +
+                   "' could not be started: " + platform::systemErrorText(end.startErrno) + "\n"};
   }
   if (!end.succeeded()) {
     discardText();
@@ -102,8 +102,8 @@ EditOutcome editDir(OpenDirFile& file, platform::HostFiles& host) {
   try {
     editedText = platform::readWholeFile(textPath);
   } catch (const std::exception& failure) {
-    return {1, std::string("readfil5-dir: ") + failure.what() + "; " + name +
-                   " was left as it was\n"};
+    return {1,
+            std::string("readfil5-dir: ") + failure.what() + "; " + name + " was left as it was\n"};
   }
   const dirfile::EditedDir edited = dirfile::editedDirBytes(bytes, editedText);
   if (edited.problem != platform::Utf8Problem::none) {

@@ -71,8 +71,8 @@ std::string OpenDirFile::readAll() {
   std::string bytes(static_cast<std::size_t>(info_.size), '\0');
   std::size_t length = 0;
   while (length < bytes.size()) {
-    const std::size_t got = readAt(bytes.data() + length, bytes.size() - length,
-                                   static_cast<std::int64_t>(length));
+    const std::size_t got =
+        readAt(bytes.data() + length, bytes.size() - length, static_cast<std::int64_t>(length));
     if (got == 0) break;
     length += got;
   }

@@ -73,10 +73,10 @@ int print(const app::DirCommand& command, platform::HostFiles& host) {
 
 int run(const app::DirCommand& command) {
   platform::PosixHostFiles host;
-  const std::string notWritten = command.action == app::DirCommand::Action::pdf &&
-                                         command.output != "-"
-                                     ? "; " + app::printable(command.output) + " was not written\n"
-                                     : "\n";
+  const std::string notWritten =
+      command.action == app::DirCommand::Action::pdf && command.output != "-"
+          ? "; " + app::printable(command.output) + " was not written\n"
+          : "\n";
   try {
     switch (command.action) {
       case app::DirCommand::Action::view: {

@@ -32,9 +32,7 @@ class ScopedVariable {
     if (before != nullptr) before_ = before;
     ::setenv(name, value.c_str(), 1);
   }
-  ~ScopedVariable() {
-    before_ ? ::setenv(name_, before_->c_str(), 1) : ::unsetenv(name_);
-  }
+  ~ScopedVariable() { before_ ? ::setenv(name_, before_->c_str(), 1) : ::unsetenv(name_); }
 
  private:
   const char* name_;
@@ -79,8 +77,8 @@ std::vector<std::string> linesOf(const std::string& text) {
 // What a shell command prints, run in `directory`.
 std::string outputOf(const std::string& command, const std::filesystem::path& directory) {
   const std::filesystem::path out = directory / "command.out";
-  const std::string line = "cd '" + directory.string() + "' && " + command + " >'" +
-                           out.string() + "' 2>/dev/null";
+  const std::string line =
+      "cd '" + directory.string() + "' && " + command + " >'" + out.string() + "' 2>/dev/null";
   EXPECT_EQ(std::system(line.c_str()), 0) << command;
   std::string text = test_support::readFile(out);
   std::filesystem::remove(out);
@@ -238,8 +236,8 @@ TEST_F(DirEdit, AWordFixedComesBackInCodePage437) {
   EXPECT_EQ(std::filesystem::status(listed_.run.path("dir")).permissions(),
             std::filesystem::perms(0640));
   EXPECT_TRUE(keptTexts().empty());
-  EXPECT_EQ(listed_.run.names(), (std::vector<std::string>{"dir", "dir-lst.old", "dir.lst",
-                                                          "tmp dir; $x"}));
+  EXPECT_EQ(listed_.run.names(),
+            (std::vector<std::string>{"dir", "dir-lst.old", "dir.lst", "tmp dir; $x"}));
 }
 
 TEST_F(DirEdit, ACharacterNotInTheCodePageIsRefused) {
@@ -249,8 +247,9 @@ TEST_F(DirEdit, ACharacterNotInTheCodePageIsRefused) {
   EXPECT_EQ(dir(), before);
   const std::vector<std::string> kept = keptTexts();
   ASSERT_EQ(kept.size(), 1u);
-  EXPECT_NE(result.errors.find("line 3, column 7: '€' (U+20AC) is not a character of code page 437"),
-            std::string::npos)
+  EXPECT_NE(
+      result.errors.find("line 3, column 7: '€' (U+20AC) is not a character of code page 437"),
+      std::string::npos)
       << result.errors;
   EXPECT_NE(result.errors.find("the edited text is kept in " + kept[0]), std::string::npos)
       << result.errors;
@@ -264,7 +263,8 @@ TEST_F(DirEdit, NothingIsWrittenWithoutAChange) {
     int status;
     const char* message;
   } cases[] = {
-      {"false", 1, "readfil5-dir: the editor 'false' ended with status 1; dir was left as it was\n"},
+      {"false", 1,
+       "readfil5-dir: the editor 'false' ended with status 1; dir was left as it was\n"},
       {"kill -KILL $$; :", 1, "was ended by signal 9; dir was left as it was\n"},
       {"true", 0, "readfil5-dir: nothing changed; dir was left as it was\n"},
       // Saved with CR LF line ends: the same text.
@@ -300,8 +300,8 @@ TEST_F(DirEdit, ADirFileReplacedMeanwhileIsNotOverwritten) {
 // the edit is not put in place.
 TEST_F(DirEdit, NotPutInPlaceWhileAListingIsWritten) {
   const std::string before = dir();
-  const ProgramRun::Result result = edit(
-      "(flock -n dir sleep 8 &) ; sleep 0.5; sed -i -e 's/KEY/QQQ/'");
+  const ProgramRun::Result result =
+      edit("(flock -n dir sleep 8 &) ; sleep 0.5; sed -i -e 's/KEY/QQQ/'");
   EXPECT_EQ(result.status, 1);
   EXPECT_NE(result.errors.find("readfil5 is writing a new listing in the place of dir"),
             std::string::npos)
@@ -344,8 +344,8 @@ TEST_F(DirPdf, EveryLineWholeOnNumberedPages) {
     std::size_t next = 0;
     for (const std::string& line : lines) {
       // In order, each on a line of its own.
-      const auto found = std::find(printed.begin() + static_cast<long>(next), printed.end(),
-                                   squeezed(line));
+      const auto found =
+          std::find(printed.begin() + static_cast<long>(next), printed.end(), squeezed(line));
       ASSERT_NE(found, printed.end()) << "not printed whole: " << line;
       next = static_cast<std::size_t>(found - printed.begin()) + 1;
     }
@@ -357,8 +357,7 @@ TEST_F(DirPdf, EveryLineWholeOnNumberedPages) {
     EXPECT_NE(text.find("page 1 of " + std::to_string(pages)), std::string::npos);
   }
   const std::string fonts = outputOf("pdffonts dir.pdf", listed_.run.path(""));
-  EXPECT_TRUE(std::regex_search(fonts, std::regex("DejaVuSansMono +\\S.* yes yes yes")))
-      << fonts;
+  EXPECT_TRUE(std::regex_search(fonts, std::regex("DejaVuSansMono +\\S.* yes yes yes"))) << fonts;
 }
 
 TEST_F(DirPdf, ToStandardOutputAndReplacedWhole) {
@@ -385,13 +384,12 @@ TEST(DirPdfPicture, TheFirstPageLooksAsItDid) {
   run.write("dir.lst", test_support::readFile(EXAMPLE_LIST));
   ASSERT_EQ(run.run(READFIL5_BINARY, {"--dir", "dir"}).status, 0);
   // The date in the heading is the file's: made the same as the picture's.
-  ASSERT_EQ(std::system(("touch -d '2027-01-01 12:00:00 UTC' '" + run.path("dir").string() + "'")
-                            .c_str()),
+  ASSERT_EQ(std::system(
+                ("touch -d '2027-01-01 12:00:00 UTC' '" + run.path("dir").string() + "'").c_str()),
             0);
   ScopedVariable timeZone("TZ", "UTC");
   ASSERT_EQ(run.run(READFIL5_DIR_BINARY, {"pdf"}).status, 0);
-  outputOf("pdftoppm -gray -r 50 -f 1 -l 1 -singlefile dir.pdf page && cat page.pgm",
-           run.path(""));
+  outputOf("pdftoppm -gray -r 50 -f 1 -l 1 -singlefile dir.pdf page && cat page.pgm", run.path(""));
   const std::string drawn = run.read("page.pgm");
   const std::string reference = test_support::readFile(DIR_TEST_DATA "/first_page.pgm");
   ASSERT_EQ(drawn.size(), reference.size());

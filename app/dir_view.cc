@@ -40,8 +40,9 @@ platform::CommandEnvironment pagerEnvironment() {
 void viewDir(OpenDirFile& file) {
   const std::optional<std::string> pager = pagerCommand();
   std::unique_ptr<platform::CommandInput> paged;
-  if (pager) paged = std::make_unique<platform::CommandInput>(*pager, std::vector<std::string>{},
-                                                              pagerEnvironment());
+  if (pager)
+    paged = std::make_unique<platform::CommandInput>(*pager, std::vector<std::string>{},
+                                                     pagerEnvironment());
   platform::StandardOutput standardOutput;
   dirfile::DirTextView view;
   std::string block(kBlock, '\0');

@@ -13,7 +13,8 @@ std::vector<DirLine> splitDirLines(std::string_view bytes) {
     }
     std::size_t textEnd = lineFeed;
     if (textEnd > start && bytes[textEnd - 1] == '\r') --textEnd;
-    lines.push_back({bytes.substr(start, textEnd - start), bytes.substr(textEnd, lineFeed + 1 - textEnd)});
+    lines.push_back(
+        {bytes.substr(start, textEnd - start), bytes.substr(textEnd, lineFeed + 1 - textEnd)});
     start = lineFeed + 1;
   }
   return lines;

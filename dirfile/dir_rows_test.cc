@@ -20,7 +20,8 @@ struct Collected : DirRows::Sink {
 std::vector<std::string> rowsOf(std::string_view bytes, std::size_t widest, std::size_t piece) {
   DirRows rows(widest);
   Collected sink;
-  for (std::size_t at = 0; at < bytes.size(); at += piece) rows.append(bytes.substr(at, piece), sink);
+  for (std::size_t at = 0; at < bytes.size(); at += piece)
+    rows.append(bytes.substr(at, piece), sink);
   rows.finish(sink);
   return sink.rows;
 }

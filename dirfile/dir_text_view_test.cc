@@ -27,8 +27,8 @@ TEST(DirTextView, TheListingsCharactersAndLineEnds) {
       {"\xC9\xCD\xBB\r\n", "╔═╗\n"},
       {std::string("\xBA 1  ALPHA\0\0 \xBA\r\n", 16), "║ 1  ALPHA   ║\n"},
       {"M\x81ller, Zo\x89", "Müller, Zoë"},
-      {"a\nb\r\n\r\nc", "a\nb\n\nc"},   // a lone LF ends a line too
-      {"a\rb\r", "a♪b♪"},                // a CR without LF is a character
+      {"a\nb\r\n\r\nc", "a\nb\n\nc"},  // a lone LF ends a line too
+      {"a\rb\r", "a♪b♪"},              // a CR without LF is a character
       {"\r\r\n", "♪\n"},
       {"\x01\x7F\xFF", "☺⌂\u00A0"},
       {"", ""},

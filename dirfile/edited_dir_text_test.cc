@@ -38,19 +38,15 @@ TEST(EditedDirText, UnchangedLinesComeBackAsTheyWere) {
       {"nothing changed", kText, kFile},
       {"the editor's CR LF", "╔══╗\r\n║ 1  Müler  ║\r\n║ 2  Zoë    ║\r\n╚══╝\r\n", kFile},
       {"no line feed at the end", kText.substr(0, kText.size() - 1), kFile},
-      {"a word fixed",
-       "╔══╗\n║ 1  Müller ║\n║ 2  Zoë    ║\n╚══╝\n",
+      {"a word fixed", "╔══╗\n║ 1  Müller ║\n║ 2  Zoë    ║\n╚══╝\n",
        "\xC9\xCD\xCD\xBB\r\n\xBA 1  M\x81ller \xBA\r\n\xBA 2  Zo\x89\0\0\0\0\xBA\r\n"
        "\xC8\xCD\xCD\xBC\r\n"s},
-      {"a line put in, another taken out",
-       "╔══╗\n║ 2  Zoë    ║\nnew ☺\n╚══╝\n",
+      {"a line put in, another taken out", "╔══╗\n║ 2  Zoë    ║\nnew ☺\n╚══╝\n",
        "\xC9\xCD\xCD\xBB\r\n\xBA 2  Zo\x89\0\0\0\0\xBA\r\nnew \x01\r\n\xC8\xCD\xCD\xBC\r\n"s},
-      {"two lines swapped",
-       "╔══╗\n║ 2  Zoë    ║\n║ 1  Müler  ║\n╚══╝\n",
+      {"two lines swapped", "╔══╗\n║ 2  Zoë    ║\n║ 1  Müler  ║\n╚══╝\n",
        "\xC9\xCD\xCD\xBB\r\n\xBA 2  Zo\x89\0\0\0\0\xBA\r\n\xBA 1  M\x81ler  \xBA\r\n"
        "\xC8\xCD\xCD\xBC\r\n"s},
-      {"a blank typed where the NUL was is a change",
-       "╔══╗\n║ 1  Müler  ║\n║ 2  Zoë   ␀║\n╚══╝\n",
+      {"a blank typed where the NUL was is a change", "╔══╗\n║ 1  Müler  ║\n║ 2  Zoë   ␀║\n╚══╝\n",
        "\xC9\xCD\xCD\xBB\r\n\xBA 1  M\x81ler\0\0\xBA\r\n\xBA 2  Zo\x89   \0\xBA\r\n"s
        "\xC8\xCD\xCD\xBC\r\n"},
       {"everything removed", "", ""},

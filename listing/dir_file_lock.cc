@@ -31,7 +31,7 @@ DirFileLock::Outcome DirFileLock::take(const std::string& hostPath,
     return Outcome::held;
   }
   return lock.failure() == platform::HostFailure::heldByAnother ? Outcome::heldByAnother
-                                                                 : Outcome::notPossible;
+                                                                : Outcome::notPossible;
 }
 
 bool DirFileLock::holds(const platform::FileInfo& info) {

@@ -22,10 +22,9 @@ constexpr double kMeasuredSize = 100;
 TypeMeasures measureListingType() {
   std::unique_ptr<cairo_surface_t, decltype(&cairo_surface_destroy)> surface(
       cairo_pdf_surface_create_for_stream(discard, nullptr, 100, 100), cairo_surface_destroy);
-  std::unique_ptr<cairo_t, decltype(&cairo_destroy)> cr(cairo_create(surface.get()),
-                                                        cairo_destroy);
-  std::unique_ptr<PangoLayout, decltype(&g_object_unref)> layout(pango_cairo_create_layout(cr.get()),
-                                                                 g_object_unref);
+  std::unique_ptr<cairo_t, decltype(&cairo_destroy)> cr(cairo_create(surface.get()), cairo_destroy);
+  std::unique_ptr<PangoLayout, decltype(&g_object_unref)> layout(
+      pango_cairo_create_layout(cr.get()), g_object_unref);
   std::unique_ptr<PangoFontDescription, decltype(&pango_font_description_free)> font(
       pango_font_description_from_string(kListingFamily), pango_font_description_free);
   pango_font_description_set_absolute_size(font.get(), kMeasuredSize * PANGO_SCALE);

@@ -50,13 +50,13 @@ PageLayout layPages(Paper paper, const TypeMeasures& measures, std::int64_t wide
   layout.headingSize = kHeadingSize;
   layout.rowsTop = kMargin + kHeadingSize * measures.rowHeight + kHeadingGap;
   const double fitting =
-      kSpare * textWidth(paper) / (static_cast<double>(std::max<std::int64_t>(widestRow, 1)) *
-                                   measures.advance);
+      kSpare * textWidth(paper) /
+      (static_cast<double>(std::max<std::int64_t>(widestRow, 1)) * measures.advance);
   layout.typeSize = std::clamp(fitting, kSmallestType, kLargestType);
   layout.rowHeight = layout.typeSize * measures.rowHeight;
   layout.rowsPerPage = std::max<std::int64_t>(
-      1, static_cast<std::int64_t>(std::floor((size.height - kMargin - layout.rowsTop) /
-                                              layout.rowHeight)));
+      1, static_cast<std::int64_t>(
+             std::floor((size.height - kMargin - layout.rowsTop) / layout.rowHeight)));
   return layout;
 }
 

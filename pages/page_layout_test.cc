@@ -13,9 +13,8 @@ constexpr TypeMeasures kMeasures{.advance = 0.602, .rowHeight = 1.164};
 
 TEST(PageLayout, TheWidestRowFitsBetweenTheMargins) {
   for (Paper paper : {Paper::a4, Paper::letter}) {
-    for (std::int64_t widest :
-         {std::int64_t{1}, std::int64_t{80}, std::int64_t{82}, std::int64_t{120},
-          widestRowAtSmallestType(paper, kMeasures)}) {
+    for (std::int64_t widest : {std::int64_t{1}, std::int64_t{80}, std::int64_t{82},
+                                std::int64_t{120}, widestRowAtSmallestType(paper, kMeasures)}) {
       const PageLayout layout = layPages(paper, kMeasures, widest);
       const double rowWidth = static_cast<double>(widest) * kMeasures.advance * layout.typeSize;
       EXPECT_LE(layout.margin + rowWidth, layout.width - layout.margin) << widest;

@@ -123,8 +123,7 @@ void PdfListing::startPage() {
   setText(heading, heading_.date);
   cairo_move_to(cr, (layout_.width - widthOf(heading)) / 2, top);
   pango_cairo_show_layout(cr, heading);
-  const std::string number =
-      "page " + std::to_string(page_) + " of " + std::to_string(pages_);
+  const std::string number = "page " + std::to_string(page_) + " of " + std::to_string(pages_);
   setText(heading, number);
   cairo_move_to(cr, right - widthOf(heading), top);
   pango_cairo_show_layout(cr, heading);

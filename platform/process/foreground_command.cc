@@ -25,8 +25,8 @@ std::vector<std::string> commandEnvironment(const CommandEnvironment& added) {
     const std::string_view text(*entry);
     bool replaced = false;
     for (const auto& [name, value] : added) {
-      replaced = replaced || (text.starts_with(name) && text.size() > name.size() &&
-                              text[name.size()] == '=');
+      replaced = replaced ||
+                 (text.starts_with(name) && text.size() > name.size() && text[name.size()] == '=');
     }
     if (!replaced) entries.emplace_back(text);
   }
@@ -94,8 +94,7 @@ int startShellCommand(const std::string& command, const std::vector<std::string>
   posix_spawnattr_setsigmask(&attributes, &none);
   posix_spawnattr_setflags(&attributes, POSIX_SPAWN_SETSIGDEF | POSIX_SPAWN_SETSIGMASK);
   pid_t pid = -1;
-  const int error =
-      posix_spawn(&pid, "/bin/sh", &actions, &attributes, argv.data(), envp.data());
+  const int error = posix_spawn(&pid, "/bin/sh", &actions, &attributes, argv.data(), envp.data());
   posix_spawnattr_destroy(&attributes);
   posix_spawn_file_actions_destroy(&actions);
   return error == 0 ? pid : -error;
@@ -130,7 +129,8 @@ CommandEnd runShellCommand(const std::string& command, const std::vector<std::st
 CommandInput::CommandInput(const std::string& command, const std::vector<std::string>& arguments,
                            const CommandEnvironment& environment) {
   int ends[2];
-  if (::pipe2(ends, O_CLOEXEC) != 0) throw std::system_error(errno, std::generic_category(), command);
+  if (::pipe2(ends, O_CLOEXEC) != 0)
+    throw std::system_error(errno, std::generic_category(), command);
   const int pid = startShellCommand(command, arguments, environment, ends[0], ends[1]);
   ::close(ends[0]);
   if (pid < 0) {

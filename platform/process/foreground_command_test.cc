@@ -28,9 +28,8 @@ TEST(ForegroundCommand, ArgumentsAreNeverPartOfTheCommandText) {
   test_support::TemporaryDirectory scratch;
   const std::string out = scratch.file("out");
   const std::string name = scratch.file("a b;$(touch pwned)'\"`x`");
-  const CommandEnd end =
-      runShellCommand("printf '%s|' first >\"$OUT\"; printf '%s|' >>\"$OUT\"", {name, "two"},
-                      {{"OUT", out}});
+  const CommandEnd end = runShellCommand("printf '%s|' first >\"$OUT\"; printf '%s|' >>\"$OUT\"",
+                                         {name, "two"}, {{"OUT", out}});
   EXPECT_TRUE(end.succeeded());
   EXPECT_EQ(contentOf(out), "first|" + name + "|two|");
   EXPECT_EQ(scratch.names(), std::vector<std::string>{"out"});
