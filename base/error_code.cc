@@ -74,6 +74,10 @@ std::string_view errorText(ErrorCode code) {
       return "Work files differ";
     case ErrorCode::sortOutOfOrder:
       return "Sort out of order";
+    case ErrorCode::ambiguousFolder:
+      return "Folder name ambiguous";
+    case ErrorCode::listReadOnly:
+      return "List file read-only";
     default:
       return "Unprintable error";
   }

@@ -78,6 +78,12 @@ enum class ErrorCode : int {
   // in another order than the one it was asked for (the C locale, letter case
   // ignored).
   sortOutOfOrder = 107,
+  // Two folders have the short form that a folder part of a typed name gives:
+  // the name does not say which one is meant.
+  ambiguousFolder = 111,
+  // A list named on the command line can only be read: it is refused before
+  // anything is read, written or made.
+  listReadOnly = 112,
 };
 
 constexpr int codeNumber(ErrorCode code) { return static_cast<int>(code); }

@@ -70,6 +70,12 @@ TrapDecision decideTrap(const RaisedError& error) {
     case ErrorCode::markerNotTrusted:
       return ownMessage(fittingRow("* * ERROR * * " + error.subject + " - not obeyed", 5),
                         ResumePoint::titleScreen);
+    case ErrorCode::ambiguousFolder:
+      return ownMessage(fittingRow("* * ERROR * * " + error.subject, 5), ResumePoint::titleScreen);
+    case ErrorCode::listReadOnly:
+      return ownMessage(
+          fittingRow("* * ERROR * * " + error.subject + " can only be read - list unchanged", 5),
+          ResumePoint::titleScreen);
     case ErrorCode::workFilesDiffer:
       return ownMessage(
           "* * ERROR * * The work files did not carry the list whole - list unchanged",

@@ -29,6 +29,9 @@ struct RunState {
   // and its records belong together. Without one (the offer was reached by a
   // resume after a failure) it shows "dir.lst".
   bool sortCompleted = false;
+  // The list has been rewritten in sorted order by this run's last sort
+  // (cleared when the extraction starts another), whatever failed after it.
+  bool listRewritten = false;
 
   // ---- The print offer and the listing ----
   // recordIndex as the print offer found it: the count the listing pairs.
@@ -52,6 +55,9 @@ struct RunState {
   // "dir": the earlier "dir", or the list when there was none. Until then
   // only its owner may read or write it.
   platform::FileInfo newDirFileAccess{};
+  // The lock of the earlier DIR file, held while the new one is pending (see
+  // listing::DirFileLock); -1 when not held.
+  int dirFileLock = -1;
 };
 
 // The file numbers under which the steps open their files, in one table: each
