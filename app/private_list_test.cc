@@ -22,6 +22,7 @@
 #include <vector>
 
 #include "test_support/app/batch_run_test_support.h"
+#include "test_support/app/reachable_program.h"
 #include "test_support/app/run_moments_test_support.h"
 #include "test_support/platform/background_program.h"
 #include "test_support/process_group.h"
@@ -68,11 +69,7 @@ class PrivateListTest : public ::testing::Test {
     ASSERT_EQ(::chmod(run.outside("").c_str(), 0755), 0);
     ASSERT_EQ(::chmod(run.path("").c_str(), 01777), 0);
     // What the users run lies where both may reach it.
-    ASSERT_EQ(::chmod(programs_.path().c_str(), 0755), 0);
-    binary_ = fs::path(programs_.path()) / "readfil5";
-    fs::copy_file(READFIL5_BINARY, binary_);
-    fs::permissions(binary_, fs::perms::owner_all | fs::perms::group_read | fs::perms::group_exec |
-                                 fs::perms::others_read | fs::perms::others_exec);
+    binary_ = testing::copyOthersMayReach(READFIL5_BINARY, programs_.path());
   }
 
   // A file of `user` in the shared directory.
