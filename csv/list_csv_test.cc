@@ -54,7 +54,8 @@ TEST(ListCsv, ARecordAsACsvLine) {
   };
   for (const Case& c : cases) {
     std::string out;
-    appendRecordAsCsv(out, recordOf(c.record), c.characters);
+    CsvLineWriter writer({.characters = c.characters});
+    writer.append(out, recordOf(c.record), 1);
     EXPECT_EQ(out, c.line);
   }
 }
@@ -88,7 +89,8 @@ TEST(ListCsv, ValuesIntoARecord) {
   };
   for (const Case& c : cases) {
     ListRecord record;
-    recordFromCsv(views(c.values), 7, c.characters, record);
+    CsvRecordReader reader({.characters = c.characters});
+    reader.fill(views(c.values), 7, record);
     EXPECT_EQ(bytesOf(record), c.record) << c.values[0];
   }
 }
@@ -97,8 +99,7 @@ TEST(ListCsv, RefusalsNameTheLineAndTheColumn) {
   const std::string kWindows1252 = "line 7, column ";
   const std::string kNotUtf8 = ": the file is not UTF-8; ";
   const std::string kCodePage437 = "if it is code page 437, as a list's own bytes are, use --raw; ";
-  const std::string kConvertWindows1252 =
-      "if it is Windows-1252, convert it first with iconv -f WINDOWS-1252 -t UTF-8";
+  const std::string kConvertWindows1252 = "if it is Windows-1252, use -e windows-1252";
   struct Case {
     std::vector<std::string> values;
     CsvCharacters characters;
@@ -169,7 +170,7 @@ TEST(ListCsv, RefusalsNameTheLineAndTheColumn) {
   for (const Case& c : cases) {
     ListRecord record;
     try {
-      recordFromCsv(views(c.values), 7, c.characters, record);
+      CsvRecordReader({.characters = c.characters}).fill(views(c.values), 7, record);
       ADD_FAILURE() << c.message << ": not refused";
     } catch (const ConversionRefused& refusal) {
       // The hints on bytes that are not UTF-8 end with the one for Windows-1252.
