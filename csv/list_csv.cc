@@ -135,7 +135,7 @@ bool looksLikeCodePage437(std::span<const std::string_view> values) {
 constexpr std::string_view kUseRaw = "if it is code page 437, as a list's own bytes are, use --raw";
 
 // The length of the UTF-8 sequence at the start of `text`, or 0 when it is
-// none (a message shows such bytes as '?').
+// none.
 std::size_t utf8SequenceLength(std::string_view text) {
   const auto lead = static_cast<unsigned char>(text[0]);
   const std::size_t length = lead >= 0xF0 && lead <= 0xF4   ? 4
@@ -146,9 +146,14 @@ std::size_t utf8SequenceLength(std::string_view text) {
   for (std::size_t k = 1; k < length; ++k) {
     if ((static_cast<unsigned char>(text[k]) & 0xC0) != 0x80) return 0;
   }
-  // U+0080 to U+009F are control characters.
-  if (lead == 0xC2 && static_cast<unsigned char>(text[1]) < 0xA0) return 0;
   return length;
+}
+
+// Whether the UTF-8 sequence of `length` at the start of `text` is one of the
+// control characters U+0080 to U+009F.
+bool isUtf8Control(std::string_view text, std::size_t length) {
+  return length == 2 && static_cast<unsigned char>(text[0]) == 0xC2 &&
+         static_cast<unsigned char>(text[1]) < 0xA0;
 }
 
 }  // namespace
@@ -210,10 +215,11 @@ void CsvLineWriter::appendEightBit(std::string& out, std::string_view codes,
     const auto code = static_cast<std::uint8_t>(codes[i]);
     const std::optional<std::uint8_t> byte = eightBit_->byteOf(code);
     if (!byte) {
+      std::string glyph;
+      platform::appendUtf8(glyph, platform::cp437Glyph(code));
       throw ConversionRefused("record " + std::to_string(recordNumber) + ", column " +
                               std::to_string(column) + ": character " + std::to_string(i + 1) +
-                              ", " + characterName(platform::cp437Glyph(code)) + " (code " +
-                              std::to_string(code) + "), is not in " +
+                              ", " + glyph + " (code " + std::to_string(code) + "), is not in " +
                               std::string(characterSetName(layout_.characters)));
     }
     text_[i] = static_cast<char>(*byte);
@@ -351,7 +357,8 @@ std::string CsvRecordReader::shown(std::string_view value) const {
       }
       ++i;
     } else if (const std::size_t length = utf8SequenceLength(value.substr(i))) {
-      text += value.substr(i, length);
+      text +=
+          isUtf8Control(value.substr(i), length) ? std::string_view("?") : value.substr(i, length);
       i += length;
     } else {
       text += '?';
