@@ -11,7 +11,9 @@ set -euo pipefail
 
 build=(g++ cmake ninja-build pkg-config libncurses-dev)
 package=(dpkg-dev file)
-tests=(libgtest-dev libgmock-dev libvterm-dev mandoc lintian less)
+# miller and csvkit (and python3 with it) read the CSV of readfil5-csv's tests
+# as other tools do; those checks are skipped where they are missing.
+tests=(libgtest-dev libgmock-dev libvterm-dev mandoc lintian less miller csvkit)
 fuzz=(clang-16 libclang-rt-16-dev)
 
 case "${1:-}" in
