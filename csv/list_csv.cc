@@ -149,6 +149,26 @@ std::size_t utf8SequenceLength(std::string_view text) {
   return length;
 }
 
+// Whether a line read in an eight-bit set is UTF-8 after all: it has bytes
+// beyond ASCII, and all of them make up UTF-8 sequences (text of those sets
+// rarely does: é is followed by a letter, not by a byte of 128 to 191).
+bool looksLikeUtf8(std::span<const std::string_view> values) {
+  bool beyondAscii = false;
+  for (std::string_view value : values) {
+    for (std::size_t i = 0; i < value.size();) {
+      if (static_cast<unsigned char>(value[i]) < 0x80) {
+        ++i;
+        continue;
+      }
+      const std::size_t length = utf8SequenceLength(value.substr(i));
+      if (length == 0) return false;
+      beyondAscii = true;
+      i += length;
+    }
+  }
+  return beyondAscii;
+}
+
 // Whether the UTF-8 sequence of `length` at the start of `text` is one of the
 // control characters U+0080 to U+009F.
 bool isUtf8Control(std::string_view text, std::size_t length) {
@@ -326,7 +346,10 @@ void CsvRecordReader::decodeEightBit(std::string_view value) {
              std::string(characterSetName(layout_.characters)) +
              (looksLikeCodePage437(values_) ? "; " + std::string(kUseRaw) : ""));
     }
-    refuse(position + ", " + characterName(*character) + ", is not in code page 437");
+    refuse(position + ", " + characterName(*character) + ", is not in code page 437" +
+           (looksLikeUtf8(values_) ? "; the line looks like UTF-8: if the file is, leave out -e " +
+                                         std::string(characterSetArgument(layout_.characters))
+                                   : ""));
   }
 }
 

@@ -206,6 +206,10 @@ TEST(ListCsv, RefusalsNameTheLineAndTheColumn) {
       {{"a", "b", "price in \x80"},
        CsvCharacters::windows1252,
        "line 7, column 3: character 10, € (U+20AC), is not in code page 437"},
+      {{"a", "M\xC3\xBCller", "caf\xC3\xA9"},
+       CsvCharacters::windows1252,
+       "line 7, column 2: character 2, Ã (U+00C3), is not in code page 437; the line looks like "
+       "UTF-8: if the file is, leave out -e windows-1252"},
       {{"a", "b", "x\x85"},
        CsvCharacters::iso88591,
        "line 7, column 3: character 2, U+0085, is not in code page 437"},
