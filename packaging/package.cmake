@@ -1,7 +1,8 @@
 # The Debian package (cpack -G DEB in the build directory): the two programs,
 # their manual pages, bash completions, copyright and changelog under /usr,
 # depending on the libraries the programs are linked with, as dpkg-shlibdeps
-# finds them (libncursesw6, libtinfo6 and the C and C++ runtime).
+# finds them (libncursesw6, libtinfo6 and the C and C++ runtime), and
+# recommending bash-completion, which loads the completions.
 set(READFIL5_MAINTAINER "readfil5 maintainers <maintainers@readfil5.invalid>")
 
 # The copyright file in Debian's machine-readable format, its licence text
@@ -48,6 +49,8 @@ set(CPACK_DEBIAN_PACKAGE_MAINTAINER "${READFIL5_MAINTAINER}")
 set(CPACK_DEBIAN_PACKAGE_SECTION utils)
 set(CPACK_DEBIAN_PACKAGE_PRIORITY optional)
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
+# bash loads the installed completions only through bash-completion.
+set(CPACK_DEBIAN_PACKAGE_RECOMMENDS bash-completion)
 include(CPack)
 
 if(BUILD_TESTING)

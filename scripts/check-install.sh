@@ -4,8 +4,9 @@
 # and programs that run from there.
 #   scripts/check-install.sh prefix BUILD VERSION    cmake --install into a scratch prefix
 #   scripts/check-install.sh package BUILD VERSION   cpack -G DEB; the package's files,
-#                                                    fields and dependencies, unpacked, and
-#                                                    its hardened, stripped programs
+#                                                    fields, dependencies and recommendation,
+#                                                    unpacked, and its hardened, stripped
+#                                                    programs
 #   scripts/check-install.sh lintian BUILD VERSION   cpack -G DEB; lintian finds no error
 #                                                    and no warning in the package (exit
 #                                                    status 77, a skip, without lintian)
@@ -103,6 +104,8 @@ case $mode in
     depends=$(dpkg-deb -f "$deb" Depends)
     [[ $depends =~ (^|, )libncursesw6( |,|$) ]] || fail "no dependency on libncursesw6: $depends"
     [[ $depends =~ (^|, )libc6( |,|$) ]] || fail "no dependency on libc6: $depends"
+    recommends=$(dpkg-deb -f "$deb" Recommends)
+    [[ $recommends == bash-completion ]] || fail "does not recommend bash-completion: $recommends"
     dpkg-deb --contents "$deb" >"$scratch/contents"
     grep -q ' \./usr/bin/readfil5$' "$scratch/contents" || fail "no /usr/bin/readfil5"
     dpkg-deb -x "$deb" "$scratch/root"
