@@ -3,6 +3,7 @@
 #include <array>
 #include <cstdio>
 
+#include "base/byte_block.h"
 #include "cp437/cp437_glyphs.h"
 #include "cp437/cp437_text.h"
 #include "csv/conversion_refused.h"
@@ -46,7 +47,7 @@ enum ByteClass : unsigned char {
 using ByteClasses = std::array<unsigned char, 256>;
 
 // The classes of every byte, in a CSV separated by `separator`.
-ByteClasses byteClasses(char separator) {
+constexpr ByteClasses byteClasses(char separator) {
   ByteClasses classes{};
   for (int c = 0; c < 256; ++c) {
     if (c >= 0x80) classes[c] |= kNotAscii;
@@ -58,10 +59,11 @@ ByteClasses byteClasses(char separator) {
   return classes;
 }
 
-// The tables of the four separators, made once.
+// The tables of the four separators.
+constexpr ByteClasses kComma = byteClasses(','), kSemicolon = byteClasses(';'),
+                      kTab = byteClasses('\t'), kBar = byteClasses('|');
+
 const ByteClasses& classesFor(char separator) {
-  static const ByteClasses kComma = byteClasses(','), kSemicolon = byteClasses(';'),
-                           kTab = byteClasses('\t'), kBar = byteClasses('|');
   switch (separator) {
     case ';':
       return kSemicolon;
@@ -74,10 +76,10 @@ const ByteClasses& classesFor(char separator) {
   }
 }
 
-// The classes of all the bytes of `text`, in one pass that ends early once
-// every class has been seen (which also keeps the compiler from turning the
-// short loop into slower vector code).
-unsigned classesOf(std::string_view text, const ByteClasses& classes) {
+// The classes of all the bytes of a value shorter than a block, in one pass
+// that ends early once every class has been seen (which also keeps the
+// compiler from turning the short loop into slower vector code).
+unsigned classesOfBytes(std::string_view text, const ByteClasses& classes) {
   constexpr unsigned kAll = kNotAscii | kUnsortable | kNotPrintable | kQuoted;
   unsigned seen = 0;
   for (char c : text) {
@@ -85,6 +87,33 @@ unsigned classesOf(std::string_view text, const ByteClasses& classes) {
     if (seen == kAll) break;
   }
   return seen;
+}
+
+// The classes of all the bytes of `text`, whose `classes` are those of a CSV
+// separated by `separator`: a value of a block or more is looked at a block
+// at a time, each class a block of marks.
+unsigned classesOf(std::string_view text, const ByteClasses& classes, char separator) {
+  namespace block = base::byte_block;
+  if (text.size() < block::kSize) return classesOfBytes(text, classes);
+  block::Block notAscii{}, notPrintable{}, quoted{}, unsortable{};
+  const auto mark = [&](block::Block bytes) {
+    const block::Block high = ~block::below(bytes, 0x80);
+    notAscii |= high;
+    notPrintable |= high | block::below(bytes, 0x20) | block::equalTo(bytes, 0x7F);
+    const block::Block quotes =
+        block::equalTo(bytes, '"') | block::equalTo(bytes, '\r') | block::equalTo(bytes, '\n');
+    quoted |= quotes | block::equalTo(bytes, static_cast<unsigned char>(separator));
+    unsortable |= quotes | block::equalTo(bytes, 0x1A);
+  };
+  // The blocks that cover the value, the last one perhaps taking in some
+  // bytes of the one before it again.
+  const char* bytes = text.data();
+  for (std::size_t offset = 0; offset + block::kSize < text.size(); offset += block::kSize) {
+    mark(block::load(bytes + offset));
+  }
+  mark(block::load(bytes + text.size() - block::kSize));
+  return (block::any(notAscii) ? kNotAscii : 0) | (block::any(notPrintable) ? kNotPrintable : 0) |
+         (block::any(quoted) ? kQuoted : 0) | (block::any(unsortable) ? kUnsortable : 0);
 }
 
 std::string codePointName(char32_t character) {
@@ -190,23 +219,33 @@ bool looksLikeHeader(std::span<const std::string_view> values) {
   return true;
 }
 
-CsvLineWriter::CsvLineWriter(const CsvLayout& layout) : layout_(layout) {
+CsvLineWriter::CsvLineWriter(const CsvLayout& layout)
+    : layout_(layout),
+      byteClasses_(&classesFor(layout.separator)),
+      crLf_(layout.lineEnd == "\r\n"),
+      // Printable ASCII is itself in every set, ASCII in the eight-bit sets,
+      // and raw text is its bytes.
+      convertedClasses_(layout.characters == CsvCharacters::utf8  ? kNotPrintable
+                        : layout.characters == CsvCharacters::raw ? 0
+                                                                  : kNotAscii) {
   if (isEightBit(layout.characters)) eightBit_.emplace(layout.characters);
 }
 
 void CsvLineWriter::append(std::string& out, const ListRecord& record, std::int64_t recordNumber) {
   const std::string_view fields[3] = {fieldText(record.fieldA), fieldText(record.fieldB),
                                       fieldText(record.keyField)};
-  const ByteClasses& classes = classesFor(layout_.separator);
+  // Held apart from the members, which every write to `out` might change as
+  // far as the compiler knows.
+  const ByteClasses& classes = *byteClasses_;
   const char separator = layout_.separator;
+  const ColumnFields columns = layout_.columns;
+  const unsigned converted = convertedClasses_;
   for (std::size_t column = 0; column < 3; ++column) {
     if (column > 0) out += separator;
-    const std::string_view codes = withoutTrailingBlanks(fields[layout_.columns[column]]);
-    const unsigned seen = classesOf(codes, classes);
+    const std::string_view codes = withoutTrailingBlanks(fields[columns[column]]);
+    const unsigned seen = classesOf(codes, classes, separator);
     const bool plain = !(seen & kQuoted) && !codes.starts_with(' ');
-    // Printable ASCII is itself in every set, and raw text is its bytes.
-    if (!(seen & kNotPrintable) || layout_.characters == CsvCharacters::raw ||
-        (eightBit_ && !(seen & kNotAscii))) {
+    if (!(seen & converted)) {
       if (plain) {
         out += codes;  // the common case: no conversion and no quotes
       } else {
@@ -225,7 +264,12 @@ void CsvLineWriter::append(std::string& out, const ListRecord& record, std::int6
       appendCsvValue(out, text_, separator);
     }
   }
-  out += layout_.lineEnd;
+  // CR LF as a constant, which the string appends inline.
+  if (crLf_) {
+    out += "\r\n";
+  } else {
+    out += layout_.lineEnd;
+  }
 }
 
 void CsvLineWriter::appendEightBit(std::string& out, std::string_view codes,
@@ -286,9 +330,10 @@ void CsvRecordReader::fill(std::span<const std::string_view> values, long long l
 template <std::size_t N>
 void CsvRecordReader::fillField(std::array<char, N>& field, int fieldNumber) {
   const std::string_view value = values_[column_ - 1];
-  const ByteClasses& classes = classesFor(',');
+  // Only the classes that do not depend on the separator are asked for.
+  const ByteClasses& classes = kComma;
   std::string_view codes = value;
-  unsigned seen = classesOf(value, classes);
+  unsigned seen = classesOf(value, classes, ',');
   // ASCII is its own code page 437 text in every set.
   if ((seen & kNotAscii) && layout_.characters != CsvCharacters::raw) {
     if (eightBit_) {
@@ -297,7 +342,7 @@ void CsvRecordReader::fillField(std::array<char, N>& field, int fieldNumber) {
       decodeUtf8(value);
     }
     codes = decoded_;
-    seen = classesOf(codes, classes);
+    seen = classesOf(codes, classes, ',');
   }
   codes = withoutTrailingBlanks(codes);
   if (seen & kUnsortable) {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <array>
 #include <cstdint>
 #include <optional>
 #include <span>
@@ -48,6 +49,11 @@ class CsvLineWriter {
                       std::size_t column);
 
   CsvLayout layout_;
+  // What each byte asks of a value (see list_csv.cc), for the separator.
+  const std::array<unsigned char, 256>* byteClasses_;
+  bool crLf_;
+  // The classes of the bytes that the characters convert.
+  unsigned convertedClasses_;
   std::optional<EightBitCharacters> eightBit_;
   std::string text_;
 };

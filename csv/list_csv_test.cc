@@ -59,6 +59,19 @@ TEST(ListCsv, ARecordAsACsvLine) {
        CsvCharacters::windows1252, "\"Gr\xFCn, Caf\xE9\",\xA3 5,\x01\x7F\x09\r\n"},
       {field("Gr\x81n", 30) + field("\xE1", 30) + std::string("\0", 1), CsvCharacters::iso88591,
        std::string("Gr\xFCn,\xDF,\0\r\n", 10)},
+      // Values of a block (16 bytes) or more, what they hold in their last
+      // bytes or across the blocks.
+      {field(std::string(20, 'a') + ";b", 30) + field(std::string(15, 'x') + "\x01y", 30) +
+           std::string(17, 'k') + "\x82",
+       CsvCharacters::utf8,
+       "\"" + std::string(20, 'a') + ";b\";" + std::string(15, 'x') + "☺y;" + std::string(17, 'k') +
+           "é\r\n",
+       ';'},
+      {field(std::string(16, 'a'), 30) + field(std::string(16, 'b') + " c,", 30) +
+           std::string(31, 'k') + "\"",
+       CsvCharacters::raw,
+       std::string(16, 'a') + ",\"" + std::string(16, 'b') + " c,\",\"" + std::string(31, 'k') +
+           "\"\"\"\r\n"},
       // Other separators, and the columns in another order.
       {field("Smith, Ann", 30) + field("a;b", 30) + "k", CsvCharacters::utf8,
        "Smith, Ann;\"a;b\";k\r\n", ';'},
@@ -201,6 +214,23 @@ TEST(ListCsv, RefusalsNameTheLineAndTheColumn) {
         "b", "c"},
        CsvCharacters::utf8,
        kWindows1252 + "1: character 2" + kNotUtf8 + kCodePage437},
+      // Values of a block (16 bytes) or more.
+      {{"a", std::string(20, 'b') + "\x1A" + "cc", "c"},
+       CsvCharacters::raw,
+       "line 7, column 2: character 21 is code 26 (Ctrl-Z), which a list record cannot carry "
+       "through the sort"},
+      {{std::string(17, 'a') + "\"", "b", "c"},
+       CsvCharacters::utf8,
+       "line 7, column 1: character 18 is code 34 (a double quote), which a list record cannot "
+       "carry through the sort"},
+      {{"a", "b", std::string(16, 'k') + "\r"},
+       CsvCharacters::windows1252,
+       "line 7, column 3: character 17 is code 13 (CR), which a list record cannot carry "
+       "through the sort"},
+      {{"a", "b", std::string(15, 'k') + "\xE2\x99\xAA" + std::string(20, 'k')},
+       CsvCharacters::utf8,
+       "line 7, column 3: character 16 is code 13 (CR), which a list record cannot carry "
+       "through the sort"},
       // The eight-bit sets: a character code page 437 lacks, or a byte that
       // is no character of the set.
       {{"a", "b", "price in \x80"},
