@@ -3,6 +3,15 @@
 namespace files {
 namespace {
 
+// A name between single quotes. (Built by appending: GCC 12 warns falsely
+// about a literal added to a temporary string.)
+std::string quoted(const std::string& name) {
+  std::string text = "'";
+  text += name;
+  text += '\'';
+  return text;
+}
+
 constexpr std::string_view kFieldNames[3] = {"first field", "second field", "key"};
 constexpr std::string_view kShortNames[3] = {"first", "second", "key"};
 
@@ -52,11 +61,11 @@ ColumnNaming nameColumns(std::span<const std::string_view> names,
     if (!field) {
       naming.problem = names[column].find_first_not_of(' ') == std::string_view::npos
                            ? "the name is empty"
-                           : "'" + shown(names[column]) + "' names no field of a list";
+                           : quoted(shown(names[column])) + " names no field of a list";
       return naming;
     }
     if (named[*field]) {
-      naming.problem = "'" + shown(names[column]) + "' names the " +
+      naming.problem = quoted(shown(names[column])) + " names the " +
                        std::string(kFieldNames[*field]) + " a second time";
       return naming;
     }

@@ -64,8 +64,8 @@ TEST(ListCsv, ARecordAsACsvLine) {
       {field(std::string(20, 'a') + ";b", 30) + field(std::string(15, 'x') + "\x01y", 30) +
            std::string(17, 'k') + "\x82",
        CsvCharacters::utf8,
-       "\"" + std::string(20, 'a') + ";b\";" + std::string(15, 'x') + "☺y;" + std::string(17, 'k') +
-           "é\r\n",
+       std::string(1, '"') + std::string(20, 'a') + ";b\";" + std::string(15, 'x') + "☺y;" +
+           std::string(17, 'k') + "é\r\n",
        ';'},
       {field(std::string(16, 'a'), 30) + field(std::string(16, 'b') + " c,", 30) +
            std::string(31, 'k') + "\"",
