@@ -57,26 +57,31 @@ class LineEndWatch final : public platform::ByteSource {
   std::size_t read(char* bytes, std::size_t count) override {
     const std::size_t got = source_.read(bytes, count);
     bytes_ += got;
+    if (got == 0) ended_ = true;
     if (!lineEndSeen_) lineEndSeen_ = std::memchr(bytes, '\n', got) != nullptr;
     return got;
   }
 
-  // Whether the whole input, the rest read now, is a whole number of 96-byte
-  // records without a line end. The rest is read only while no line end turns
-  // up, and only so far: beyond that the input is taken for no list.
-  bool holdsListRecords() {
+  // Whether the whole input is a whole number of 96-byte records without a
+  // line end. With `readOn` (a file, which a read never waits for) the rest
+  // is read now, while no line end turns up and only so far; otherwise only
+  // an input read to its end counts, so that a pipe whose writer goes on is
+  // not waited for.
+  bool holdsListRecords(bool readOn) {
     constexpr std::uint64_t kMostBytesLeft = std::uint64_t{64} << 20;
-    std::unique_ptr<char[]> piece(new char[kPiece]);
     const std::uint64_t limit = bytes_ + kMostBytesLeft;
-    while (!lineEndSeen_ && bytes_ <= limit && read(piece.get(), kPiece) > 0) {
+    if (readOn) {
+      std::unique_ptr<char[]> piece(new char[kPiece]);
+      while (!ended_ && !lineEndSeen_ && bytes_ <= limit) read(piece.get(), kPiece);
     }
-    return !lineEndSeen_ && bytes_ <= limit && bytes_ > 0 && bytes_ % kRecordLength == 0;
+    return ended_ && !lineEndSeen_ && bytes_ > 0 && bytes_ % kRecordLength == 0;
   }
 
  private:
   platform::ByteSource& source_;
   std::uint64_t bytes_ = 0;
   bool lineEndSeen_ = false;
+  bool ended_ = false;
 };
 
 std::vector<std::string_view> split(std::string_view text, char separator) {
@@ -279,12 +284,13 @@ std::int64_t listToCsv(platform::ByteSource& list, platform::ByteSink& csv, CsvO
   return records;
 }
 
-std::int64_t csvToList(platform::ByteSource& csv, platform::ByteSink& list, CsvOptions options) {
+std::int64_t csvToList(platform::ByteSource& csv, platform::ByteSink& list, CsvOptions options,
+                       bool csvIsAFile) {
   LineEndWatch watched(csv);
   try {
     return readRecords(watched, list, options);
   } catch (const ConversionRefused&) {
-    if (watched.holdsListRecords()) {
+    if (watched.holdsListRecords(csvIsAFile)) {
       throw ConversionRefused(
           "this looks like a list file, not CSV: records of 96 bytes and no line end; to-csv "
           "turns a list into CSV");

@@ -52,7 +52,11 @@ std::int64_t listToCsv(platform::ByteSource& list, platform::ByteSink& csv, CsvO
 // header (looksLikeHeader, unquoted) while the second does not, is refused
 // rather than taken as a record. An empty line, a line that looks separated
 // by another of kSeparators, and input that looks like a list file (whole
-// 96-byte records, no line end) are refused with messages that say so.
-std::int64_t csvToList(platform::ByteSource& csv, platform::ByteSink& list, CsvOptions options);
+// 96-byte records, no line end) are refused with messages that say so. To
+// tell a list file, a refused input is read on to its end where `csvIsAFile`
+// (a regular file, whose reads never wait); from a pipe only what was read
+// before the refusal counts.
+std::int64_t csvToList(platform::ByteSource& csv, platform::ByteSink& list, CsvOptions options,
+                       bool csvIsAFile = false);
 
 }  // namespace files

@@ -35,10 +35,11 @@ std::string toCsv(const std::string& list, CsvOptions options, std::size_t piece
   return sink.bytes();
 }
 
-std::string toList(const std::string& csv, CsvOptions options, std::size_t piece = 4096) {
+std::string toList(const std::string& csv, CsvOptions options, std::size_t piece = 4096,
+                   bool csvIsAFile = true) {
   platform::StringSource source(csv, piece);
   platform::StringSink sink;
-  csvToList(source, sink, options);
+  csvToList(source, sink, options, csvIsAFile);
   return sink.bytes();
 }
 
@@ -379,6 +380,11 @@ TEST(ListCsvConversion, AListFileIsToldApart) {
                 c.refusal);
     }
   }
+  // Through a pipe, whose writer may go on, only what was read before the
+  // refusal counts: the end of a short list, not yet that of a long one.
+  EXPECT_EQ(refusalOf([&] { toList(listFile, {}, 4096, false); }), told);
+  EXPECT_EQ(refusalOf([] { toList(randomList(3000, 9), {}, 4096, false); }).substr(0, 7),
+            "line 1,");
 }
 
 }  // namespace
