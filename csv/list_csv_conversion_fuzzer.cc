@@ -5,8 +5,9 @@
 // back unchanged with the same settings.
 //
 // Input: a byte of settings (bits 0-1 the separator, 2-3 the character set,
-// 4 --header, 5 --no-header, 6 --columns), a byte of the columns' order
-// (modulo 6), a byte of the piece size (0: whole pieces), then the CSV.
+// 4 --header, 5 --no-header, 6 --columns, 7 read as a file), a byte of the
+// columns' order (modulo 6), a byte of the piece size (0: whole pieces), then
+// the CSV.
 
 #include <algorithm>
 #include <cstddef>
@@ -34,11 +35,11 @@ constexpr files::ColumnFields kOrders[] = {{0, 1, 2}, {0, 2, 1}, {1, 0, 2},
 
 // The list that `csv` becomes, or none when it is refused.
 std::optional<std::string> toList(const std::string& csv, const files::CsvOptions& options,
-                                  std::size_t piece) {
+                                  std::size_t piece, bool asAFile) {
   platform::StringSource source(csv, piece);
   platform::StringSink list;
   try {
-    const std::int64_t records = files::csvToList(source, list, options);
+    const std::int64_t records = files::csvToList(source, list, options, asAFile);
     require(static_cast<std::size_t>(records) * files::kRecordLength == list.bytes().size());
   } catch (const files::ConversionRefused&) {
     return std::nullopt;
@@ -60,7 +61,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   const std::size_t piece = data[2] == 0 ? 1 << 20 : data[2];
   const std::string csv(reinterpret_cast<const char*>(data + 3), size - 3);
 
-  const std::optional<std::string> list = toList(csv, options, piece);
+  const bool asAFile = (settings & 128) != 0;
+  const std::optional<std::string> list = toList(csv, options, piece, asAFile);
   if (!list) return 0;
   require(std::none_of(list->begin(), list->end(),
                        [](char c) { return c == '"' || c == '\r' || c == '\n' || c == '\x1a'; }));
@@ -71,6 +73,6 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   } catch (const files::ConversionRefused&) {
     require(false);  // every character came from the set, so it goes back to it
   }
-  require(toList(written.bytes(), options, piece) == list);
+  require(toList(written.bytes(), options, piece, asAFile) == list);
   return 0;
 }
