@@ -170,6 +170,12 @@ ColumnFields columnsOfHeader(const CsvReader& reader, const CsvRecordReader& rec
   throw ConversionRefused(place + ": " + naming.problem + "; " + kHeaderNames);
 }
 
+// Whether `values` name each field once, as a header line does.
+bool namesEachField(std::span<const std::string_view> values) {
+  return nameColumns(values, [](std::string_view name) { return std::string(name); })
+      .fields.has_value();
+}
+
 [[noreturn]] void refuseHeaderLike(const std::string& header) {
   throw ConversionRefused("line 1 looks like a header (" + header +
                           "), not a record: with --header --columns LIST it is passed over, LIST "
@@ -183,11 +189,10 @@ std::int64_t readRecords(platform::ByteSource& csv, platform::ByteSink& list,
   CsvRecordReader fields({options.characters, separator, options.columns.value_or(kListOrder)});
   CsvReader reader(csv, {}, options.characters == CsvCharacters::utf8, separator);
   if (isEightBit(options.characters) && reader.beganWithByteOrderMark()) {
+    const std::string set(characterSetName(options.characters));
     throw ConversionRefused(
-        "line 1 begins with the byte order mark of UTF-8: the file is UTF-8, "
-        "not " +
-        std::string(characterSetName(options.characters)) + "; leave out -e " +
-        std::string(characterSetArgument(options.characters)));
+        "line 1 begins with the byte order mark of UTF-8: the file is UTF-8, not " + set +
+        "; leave out -e " + std::string(characterSetArgument(options.characters)));
   }
   PieceWriter out(list);
   if (options.header && reader.next()) {
@@ -204,9 +209,7 @@ std::int64_t readRecords(platform::ByteSource& csv, platform::ByteSink& list,
     refuseMisshapenLine(reader, separator);
     if (records == 0 && judgeFirstLine && !reader.anyQuoted()) {
       // A forgotten --header would make the header line a record.
-      if (nameColumns(reader.values(), [](std::string_view name) {
-            return std::string(name);
-          }).fields) {
+      if (namesEachField(reader.values())) {
         throw ConversionRefused("line " + std::to_string(reader.line()) + " is a header line (" +
                                 shownLine(fields, reader.values(), separator) +
                                 "); with --header its names place the columns, with "
