@@ -65,7 +65,7 @@ check 'lists/Work|lists/old|lists/people' readfil5 lists/
 check 'lists/Work' readfil5 lists/w
 check '' readfil5 nosuch/
 # its options, each once, --dir or --no-dir, and nothing after --help.
-check '--dir|--help|--no-dir|--version' readfil5 -
+check '--dir|--help|--no-dir|--version|-V|-h' readfil5 -
 check '--no-dir' readfil5 --n
 check '' readfil5 --dir -
 check 'dir' readfil5 --dir d
@@ -73,8 +73,14 @@ check 'dir' readfil5 --no-dir -- d
 check '' readfil5 -- -
 check '' readfil5 dir ''
 check '' readfil5 dir -
+check '' readfil5 --dir dir d
+# after --no-dir, a list after each list.
+check 'dir' readfil5 --no-dir music d
+check 'MUSIC|music2' readfil5 --no-dir dir -- mu
 check '' readfil5 --help ''
 check '' readfil5 --version -
+check '' readfil5 -h ''
+check '' readfil5 -V d
 # readfil5-csv: its commands and options.
 check 'to-csv|to-list' readfil5-csv ''
 check 'to-list' readfil5-csv to-l
