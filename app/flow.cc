@@ -156,7 +156,10 @@ void Flow::fatalReport(ErrorCode code, std::uint32_t sourceLine) {
 // the endings after a break or a fatal report wait for a key at a console, and
 // the front end leaves the screen as it is.
 int Flow::finish(EndKind kind) {
-  if (kind == EndKind::keyboardBreak) noteFailure("*Break*");
+  if (kind == EndKind::keyboardBreak) {
+    endedByBreak_ = true;
+    noteFailure("*Break*");
+  }
   trap_.clear();
   endActions_.runAll();
   platform::Terminal& terminal = console_.terminal();

@@ -69,6 +69,9 @@ class Flow {
   // when that failure did not come from the host or nothing failed.
   const errors::FailureCause& lastCause() const { return lastCause_; }
 
+  // The run ended by a break (Ctrl+C at a prompt, or the input ran out there).
+  bool endedByBreak() const { return endedByBreak_; }
+
  private:
   // Runs the steps of the road from `first` on; returns only when a code is
   // raised (then it says which step to go on with).
@@ -90,6 +93,7 @@ class Flow {
   int status_ = 0;
   std::string failure_;
   errors::FailureCause lastCause_;
+  bool endedByBreak_ = false;
 };
 
 }  // namespace app

@@ -34,6 +34,12 @@ Program::Program(platform::Terminal& terminal, platform::HostFiles& hostFiles,
   }
 }
 
+int Program::run() {
+  const int status = flow_.run();
+  if (status == exit_status::kUnchanged && listSorted()) return exit_status::kSortedOnly;
+  return status;
+}
+
 Road Program::road() {
   return Road{
       .start = [this] { programStart(console, trap); },

@@ -39,9 +39,14 @@ class Program {
   Program(const Program&) = delete;
   Program& operator=(const Program&) = delete;
 
-  // Runs the road from program start to its end; returns the exit status: 0,
-  // or 1 when a run with a list named on the command line failed.
-  int run() { return flow_.run(); }
+  // Runs the road from program start to its end; returns the exit status (see
+  // exit_status): 0, or for a run with a list named on the command line that
+  // failed, 1 when the list is as it was and 3 when it was sorted.
+  int run();
+  // The list was sorted in this run.
+  bool listSorted() const { return runState.listRewritten; }
+  // The run ended by a break.
+  bool endedByBreak() const { return flow_.endedByBreak(); }
   // What ended a failed run with a list named on the command line (see
   // Flow::failure); empty otherwise.
   const std::string& failure() const { return flow_.failure(); }
