@@ -85,10 +85,33 @@ check '' readfil5 -V d
 check 'to-csv|to-list' readfil5-csv ''
 check 'to-list' readfil5-csv to-l
 check '--help|--version|-V|-h' readfil5-csv -
-check '--header|--help|--no-header|--raw|--version|-V|-h' readfil5-csv to-csv -
+check '--bom|--columns|--delimiter|--encoding|--header|--help|--lf|--raw|--version|-V|-d|-e|-h' \
+  readfil5-csv to-csv -
+check '--columns|--delimiter|--encoding|--header|--help|--no-header|--raw|--version|-V|-d|-e|-h' \
+  readfil5-csv to-list -
 check '--no-header' readfil5-csv to-list --no
-check '--help|--raw|--version|-V|-h' readfil5-csv to-list --header -
-check '--header|--help|--no-header|--version|-V|-h' readfil5-csv to-csv --raw -
+check '--columns|--delimiter|--encoding|--help|--raw|--version|-V|-d|-e|-h' \
+  readfil5-csv to-list --header -
+check '--bom|--columns|--delimiter|--header|--help|--lf|--version|-V|-d|-h' readfil5-csv to-csv --raw -
+check '--bom|--columns|--delimiter|--header|--help|--lf|--version|-V|-d|-h' \
+  readfil5-csv to-csv -e utf-8 -
+check '--bom|--columns|--encoding|--header|--help|--lf|--raw|--version|-V|-e|-h' \
+  readfil5-csv to-csv --delimiter=';' -
+check '--bom|--columns|--encoding|--header|--help|--lf|--raw|--version|-V|-e|-h' \
+  readfil5-csv to-csv --delimiter = ';' -
+check '--bom|--columns|--delimiter|--header|--help|--lf|--version|-V|-d|-h' readfil5-csv to-csv -ecp1252 -
+# the values of the options, in both forms, and never taken for a file.
+check ',|;|tab||' readfil5-csv to-list -d ''
+check 'tab' readfil5-csv to-csv --delimiter t
+check ';' readfil5-csv to-csv --delimiter = ';'
+check 'iso-8859-1|utf-8|windows-1252' readfil5-csv to-list -e ''
+check 'windows-1252' readfil5-csv to-list --encoding = w
+check 'key,first,second|key,second,first' readfil5-csv to-csv --columns k
+check 'dir.lst' readfil5-csv to-list -d tab notes.txt d
+check 'dir.lst' readfil5-csv to-list --columns key,first,second notes.txt d
+check 'dir.lst' readfil5-csv to-list --encoding = utf-8 notes.txt d
+check '' readfil5-csv to-list -e utf-8 notes.txt dir.lst ''
+check 'notes.txt' readfil5-csv to-csv -dtab n
 check '' readfil5-csv to-csv --help ''
 check '' readfil5-csv -V ''
 # then file names, two of them; - is standard input or output.
