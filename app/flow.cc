@@ -1,5 +1,6 @@
 #include "app/flow.h"
 
+#include <csignal>
 #include <exception>
 #include <new>
 #include <utility>
@@ -71,7 +72,7 @@ int Flow::run() {
       }
     }
   } catch (const EndRequest& request) {
-    return finish(request.kind);
+    return finish(request);
   }
 }
 
@@ -154,14 +155,20 @@ void Flow::fatalReport(ErrorCode code, std::uint32_t sourceLine) {
 
 // The single exit: the end actions close every file (writing what is buffered),
 // the endings after a break or a fatal report wait for a key at a console, and
-// the front end leaves the screen as it is.
-int Flow::finish(EndKind kind) {
+// the front end leaves the screen as it is. After a request to end from
+// outside, all that is done before the process ends as its signal does (see
+// endSignal); an interrupt says so on the screen, as a break at a prompt does.
+int Flow::finish(const EndRequest& request) {
+  const EndKind kind = request.kind;
   if (kind == EndKind::keyboardBreak) noteFailure("*Break*");
+  if (kind == EndKind::signalled && request.signalNumber == SIGINT) {
+    console_.writeChars("*Break*");
+  }
   trap_.clear();
   endActions_.runAll();
   platform::Terminal& terminal = console_.terminal();
   try {
-    if (kind != EndKind::normal && terminal.interactive()) {
+    if (kind != EndKind::normal && kind != EndKind::signalled && terminal.interactive()) {
       console_.lineAdvance();
       console::awaitReturnToSystem(console_);
     }
@@ -170,6 +177,7 @@ int Flow::finish(EndKind kind) {
   } catch (const EndRequest&) {
   }
   terminal.finish(console_.screen());
+  if (kind == EndKind::signalled) endSignal_ = request.signalNumber;
   return status_;
 }
 

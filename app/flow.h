@@ -69,6 +69,11 @@ class Flow {
   // when that failure did not come from the host or nothing failed.
   const errors::FailureCause& lastCause() const { return lastCause_; }
 
+  // The signal of a request to end from outside that ended the run (its files
+  // in order, the terminal given back), for the caller to end the process
+  // with; 0 when the run ended otherwise.
+  int endSignal() const { return endSignal_; }
+
  private:
   // Runs the steps of the road from `first` on; returns only when a code is
   // raised (then it says which step to go on with).
@@ -76,7 +81,7 @@ class Flow {
   void runStep(Step step);
   Step errorTrap(const errors::RaisedError& error);
   [[noreturn]] void fatalReport(base::ErrorCode code, std::uint32_t sourceLine);
-  int finish(errors::EndKind kind);
+  int finish(const errors::EndRequest& request);
   // Under FailureRule::end: keeps `message` as the failure and makes the exit
   // status 1.
   void noteFailure(std::string_view message);
@@ -88,6 +93,7 @@ class Flow {
   FailureRule failures_;
   Step current_ = Step::start;
   int status_ = 0;
+  int endSignal_ = 0;
   std::string failure_;
   errors::FailureCause lastCause_;
 };

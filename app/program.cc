@@ -27,6 +27,8 @@ Program::Program(platform::Terminal& terminal, platform::HostFiles& hostFiles,
   endActions.registerEndAction([this] { openFiles.closeAllFiles(); });
   // A listing not completed never takes the place of the DIR file.
   endActions.registerEndAction([this] { listing::discardNewDirFile(openFiles.host(), runState); });
+  // Nor do the work files of a sort not completed outlast the run.
+  endActions.registerEndAction([this] { sortState.workFiles.removeAll(openFiles); });
   if (list) {
     typedAhead_.typeLine(list->typed);
     if (list->dir == DirChoice::write) typedAhead_.typeLine("y");

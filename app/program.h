@@ -13,6 +13,7 @@
 #include "files/open_file_table.h"
 #include "platform/files/host_files.h"
 #include "platform/process/child_process.h"
+#include "platform/process/end_requests.h"
 #include "platform/terminal/terminal.h"
 #include "shell/host_command_interpreter.h"
 #include "sorting/run_state.h"
@@ -41,7 +42,16 @@ class Program {
 
   // Runs the road from program start to its end; returns the exit status: 0,
   // or 1 when a run with a list named on the command line failed.
-  int run() { return flow_.run(); }
+  // A request to end from outside (a signal, Ctrl+C while the program works)
+  // is carried out at the run's check points: the command ended, the list
+  // whole, the work files gone, the terminal given back; then the process
+  // ends as that signal ends it.
+  int run() {
+    platform::carryOutEndRequests();
+    const int status = flow_.run();
+    if (flow_.endSignal() != 0) platform::endAsSignalled(flow_.endSignal());
+    return status;
+  }
   // What ended a failed run with a list named on the command line (see
   // Flow::failure); empty otherwise.
   const std::string& failure() const { return flow_.failure(); }

@@ -82,6 +82,11 @@ class Console final : public PrintTarget, public platform::ScreenSource {
   void present();
   platform::Terminal& terminal() { return terminal_; }
 
+  // A check point of the work: a request to end the program that has come
+  // (a signal, Ctrl+C while the program works) ends it here, between two
+  // steps of the work, as errors::EndRequest of EndKind::signalled.
+  void endIfRequested() const;
+
   // How many prompts have been answered so far (the trap uses it to tell a
   // failure that recurs on its own from one the user keeps retrying).
   std::uint64_t promptsAnswered() const { return promptsAnswered_; }

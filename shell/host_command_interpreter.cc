@@ -45,6 +45,8 @@ HostCommandInterpreter::HostCommandInterpreter(console::Console& console,
 
 CommandOutcome HostCommandInterpreter::run(std::string_view commandText) {
   if (commandText.size() > kLongestCommand) errors::refuseArgument();
+  // A request to end that came before is carried out before anything starts.
+  console_.endIfRequested();
 
   std::string program;
   std::vector<std::string> arguments;
@@ -72,6 +74,7 @@ CommandOutcome HostCommandInterpreter::run(std::string_view commandText) {
     // anywhere else, with what the command wrote in view.
     console_.present();
     platform::endAsRequested(*outcome.endRequest);
+    console_.endIfRequested();
   }
 
   // The system's reason, where the runner had one, goes with the code.

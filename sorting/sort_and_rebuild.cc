@@ -13,7 +13,6 @@
 #include "files/record_file.h"
 #include "files/text_file.h"
 #include "platform/files/owner_only_writes.h"
-#include "platform/process/deferred_signals.h"
 #include "sorting/backup.h"
 #include "sorting/line_digest.h"
 #include "sorting/list_recovery.h"
@@ -51,11 +50,13 @@ void showWritingStatus(console::Console& console, std::string_view listFileName)
 // Reads the sorted lines (key, fieldA, fieldB) and writes them again in the
 // record's own field order; gives the number of lines read (in `lines`).
 void reorderSortedLines(console::Console& console, files::OpenFileTable& table,
-                        files::ListRecord& record, SortedLines& lines) {
+                        files::ListRecord& record, SortedLines& lines, WorkFilesMade& made) {
   files::openWorkFileInput(table, "sortdir3", kSortdir3);
   files::openWorkFileOutput(table, "sortdir4", kSortdir4);
+  made.note(table, "sortdir4");
   std::int64_t sortedCount = 0;
   for (;;) {
+    console.endIfRequested();
     ++sortedCount;
     files::readQuotedFields(table, kSortdir3, record.keyField, record.fieldA, record.fieldB);
     const std::string_view key = files::fieldText(record.keyField);
@@ -127,6 +128,9 @@ void rebuildList(console::Console& console, files::OpenFileTable& table, files::
   files::ListRecord& record = variables.rebuildRecord;
   std::uint64_t written = 0;
   for (variables.recordIndex = 1; variables.recordIndex <= lines.read; ++variables.recordIndex) {
+    // A request to end stops the rewrite here; the caller puts the old order
+    // back from the backup, which is quicker than writing the rest.
+    console.endIfRequested();
     files::readQuotedFields(table, kSortdir4, record.fieldA, record.fieldB, record.keyField);
     files::writeRecord(table, kListFile, static_cast<double>(variables.recordIndex), record);
     written += lineDigest(files::fieldText(record.keyField), files::fieldText(record.fieldA),
@@ -141,9 +145,9 @@ void rebuildList(console::Console& console, files::OpenFileTable& table, files::
 }
 
 // Rewrites the list in place from "sortdir4" (file 2), the list open as file
-// 3, and leaves every file closed; a failure puts the old order back. Its
-// caller holds back requests to end the program (a closed terminal, a kill
-// other than SIGKILL) until the list is whole again and the work files gone.
+// 3, and leaves every file closed; a failure, or a request to end the program
+// (a closed terminal, Ctrl+C, a kill other than SIGKILL), puts the old order
+// back, so that the program ends with the list whole.
 void rewriteList(console::Console& console, files::OpenFileTable& table, files::RunState& variables,
                  const SortState& sort, const SortedLines& lines) {
   const std::optional<std::string> marker = startRewrite(table, variables, sort, lines);
@@ -192,6 +196,12 @@ void sortAndRebuild(console::Console& console, files::OpenFileTable& table,
   removeStaleWorkFile(table, "sortdir3");
   {
     const platform::OwnerOnlyWrites sortOutput;
+    // What the sort filter made is this run's, however the command ended.
+    struct NoteSortOutput {
+      ~NoteSortOutput() { made.note(table, "sortdir3"); }
+      WorkFilesMade& made;
+      files::OpenFileTable& table;
+    } noteSortOutput{sort.workFiles, table};
     sort.sortOutcome = interpreter.run(kSortCommand);
   }
   SortedLines lines;
@@ -200,7 +210,7 @@ void sortAndRebuild(console::Console& console, files::OpenFileTable& table,
   // What went into the sort is checked against what the extraction read:
   // the compaction only copies it, so one digest covers both work files.
   lines.givenDigest = sort.digestExtracted;
-  reorderSortedLines(console, table, variables.workRecord, lines);
+  reorderSortedLines(console, table, variables.workRecord, lines, sort.workFiles);
 
   table.closeAllFiles();
   console.clearTextWindow();
@@ -211,16 +221,12 @@ void sortAndRebuild(console::Console& console, files::OpenFileTable& table,
   console::drawWorkFrame(console);
   files::openRecordFile(table, variables.listFileName, kListFile);
   files::openWorkFileInput(table, "sortdir4", kSortdir4);
-  {
-    // A request to end that comes during the rewrite waits for the work files
-    // to go too, so that a closed terminal leaves none behind.
-    const platform::DeferredSignals finishing;
-    rewriteList(console, table, variables, sort, lines);
-    console.resetTextWindow();
-    console.setColour(1, 7);
-    showBackupSentence(console, variables);
-    deleteWorkFiles(table);
-  }
+  rewriteList(console, table, variables, sort, lines);
+  console.resetTextWindow();
+  console.setColour(1, 7);
+  showBackupSentence(console, variables);
+  deleteWorkFiles(table);
+  sort.workFiles.forget();
   sort.lock.release();
   variables.sortCompleted = true;
 }
