@@ -1,10 +1,12 @@
 #include "app/flow.h"
 
 #include <csignal>
+#include <algorithm>
 #include <exception>
 #include <new>
 #include <utility>
 
+#include "app/cause_line.h"
 #include "console/print_items.h"
 #include "console/return_to_system.h"
 #include "errors/error_trap.h"
@@ -22,6 +24,16 @@ namespace {
 constexpr Step kRoad[] = {Step::start,       Step::titleScreen,    Step::extractPass,
                           Step::compactPass, Step::sortAndRebuild, Step::printOffer,
                           Step::printListing};
+
+// The rounds of one failure at the print offer after which the program ends.
+constexpr int kRoundsOfTheSameFailure = 3;
+
+// A message with what follows it cut where row 23 ends.
+std::string fittingRow(std::string message, int column) {
+  const std::size_t room = static_cast<std::size_t>(80 - column + 1);
+  if (message.size() > room) message.resize(room);
+  return message;
+}
 
 Step stepAt(errors::ResumePoint point) {
   switch (point) {
@@ -55,7 +67,7 @@ int Flow::run() {
         // run is over all the same.
         errors::endProgram();
       } catch (const RaisedError& error) {
-        lastCause_ = error.cause;
+        noteCause(error.cause);
         if (!trap_.armed() || trap_.running()) {
           fatalReport(error.code, error.sourceLine);
         }
@@ -63,10 +75,10 @@ int Flow::run() {
         try {
           next = errorTrap(error);
         } catch (const RaisedError& inTrap) {
-          lastCause_ = inTrap.cause;
+          noteCause(inTrap.cause);
           fatalReport(inTrap.code, inTrap.sourceLine);
         } catch (const std::exception&) {
-          lastCause_ = {};
+          noteCause({});
           fatalReport(ErrorCode::internalError, 0);
         }
       }
@@ -85,7 +97,7 @@ void Flow::runRoadFrom(Step first) {
       } catch (const std::bad_alloc&) {
         errors::raiseError(ErrorCode::outOfMemory);
       } catch (const std::exception&) {
-        lastCause_ = {};
+        noteCause({});
         fatalReport(ErrorCode::internalError, 0);
       }
     }
@@ -116,15 +128,23 @@ void Flow::runStep(Step step) {
 // The trap: its message on row 23 in the colour in force, then the resume point
 // the table names, or the end. A failure that recurs on every resume without the
 // user answering a prompt in between ends the program with its message in view.
-// The listing is resumed only into the DIR file the print offer opened; without
-// it the print offer comes first, to ask and open it.
+// One that comes back after an answer shows its cause beside the message, so
+// that no answer looks as if nothing happened; when it keeps coming back at the
+// print offer or the listing, the program ends after a few rounds. The listing
+// is resumed only into the DIR file the print offer opened; without it the
+// print offer comes first, to ask and open it.
 Step Flow::errorTrap(const RaisedError& error) {
   current_ = Step::errorTrap;
   console_.resetTextWindow();
   const errors::TrapDecision decision = errors::decideTrap(RaisedError{
       trap_.pendingError(), error.detail, error.sourceLine, error.secondDetail, error.subject});
+  const int rounds = roundsOf(error);
+  std::string message = decision.message;
+  if (rounds > 1 && error.cause.known()) {
+    message = fittingRow(message + " - " + causeText(error.cause), decision.column);
+  }
   console_.moveCursor(decision.row, decision.column);
-  console::printText(console_, decision.message, console::PrintSeparator::endOfLine);
+  console::printText(console_, message, console::PrintSeparator::endOfLine);
   if (failures_ == FailureRule::end) {
     noteFailure(decision.message);
     errors::endProgram();
@@ -137,7 +157,33 @@ Step Flow::errorTrap(const RaisedError& error) {
   if (decision.endsProgram || !trap_.resumeAt(console_.promptsAnswered())) {
     errors::endProgram();
   }
+  if (resumeAt != errors::ResumePoint::titleScreen && rounds >= kRoundsOfTheSameFailure) {
+    errors::endProgram();
+  }
   return stepAt(resumeAt);
+}
+
+// How often in a row the trap has now had this failure (the same code and
+// cause) with the user answering a prompt in between: 1 for a new one.
+int Flow::roundsOf(const RaisedError& error) {
+  const bool same =
+      sameFailures_ > 0 && error.code == lastFailure_.code && error.cause == lastFailure_.cause;
+  const bool answered = console_.promptsAnswered() != promptsAtLastFailure_;
+  if (!same) {
+    sameFailures_ = 1;
+  } else if (answered) {
+    ++sameFailures_;
+  }
+  lastFailure_ = RaisedError{error.code, 0, 0, 0, {}, error.cause};
+  promptsAtLastFailure_ = console_.promptsAnswered();
+  return sameFailures_;
+}
+
+void Flow::noteCause(const errors::FailureCause& cause) {
+  lastCause_ = cause;
+  if (cause.known() && std::find(causes_.begin(), causes_.end(), cause) == causes_.end()) {
+    causes_.push_back(cause);
+  }
 }
 
 // Written to the standard output, which is the screen: a line break, the code's

@@ -59,15 +59,15 @@ int main(int argc, char** argv, char** environment) {
   const int status = program.run();
   // After the terminal is given back, below the final screen (and below the
   // notice about TERM, where there is one): what ended a run with a list
-  // named on the command line, then what the host said about the run's last
-  // failure.
+  // named on the command line, then what the host said about each of the run's
+  // failures.
   std::string lines;
   if (!program.failure().empty()) {
     lines = "readfil5: ";
     platform::appendCp437AsUtf8(lines, program.failure());
     lines += '\n';
   }
-  lines += app::causeLine(program.lastFailureCause());
+  lines += app::causeLines(program.failureCauses());
   std::fwrite(lines.data(), 1, lines.size(), stderr);
   return status;
 }

@@ -57,6 +57,8 @@ class Program {
   const std::string& failure() const { return flow_.failure(); }
   // What the host said about the run's last failure (see Flow::lastCause).
   const errors::FailureCause& lastFailureCause() const { return flow_.lastCause(); }
+  // Every cause the host gave for the run's failures (see Flow::causes).
+  const std::vector<errors::FailureCause>& failureCauses() const { return flow_.causes(); }
 
   console::Console console;
   files::OpenFileTable openFiles;

@@ -7,6 +7,8 @@
 #include <gtest/gtest.h>
 #include <signal.h>
 
+#include <chrono>
+#include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <functional>
@@ -157,6 +159,97 @@ TEST(SignalsInEveryPass, TheTerminalComesBackAndTheListIsWhole) {
         }
         EXPECT_TRUE(after == list || after == sorted) << "the list is neither old nor sorted";
       }
+    }
+  }
+  tally.check();
+}
+
+// The work files and the marker: none may outlast a run that was stopped.
+std::vector<std::string> workFilesLeft(const fs::path& dir) {
+  std::vector<std::string> found;
+  for (const auto& entry : fs::directory_iterator(dir)) {
+    const std::string name = entry.path().filename().string();
+    if (name.rfind("sortdir", 0) == 0 || name == "dir-lst.mrk") found.push_back(name);
+  }
+  return found;
+}
+
+// Ctrl+C typed at the terminal while the program works (the passes, the sort,
+// the rewrite, the listing) interrupts it as SIGINT does: the command ended,
+// the list as it was (put back from the backup when the rewrite had begun; a
+// listing comes after a complete sort), no work file, marker or half-made copy
+// left, the terminal given back with "*Break*" on the final screen. The
+// program is stopped in the stage, the key typed, and the program let go on.
+TEST(CtrlCInEveryStage, StopsTheWorkAndLeavesTheListWhole) {
+  const std::string list = test_support::scrambledList(30000, "second", 30011);
+  std::string sorted;
+  {
+    testing::BatchRun run;
+    run.write("dir.lst", list);
+    ASSERT_EQ(run.run("\nn\n").status, 0);
+    sorted = run.read("dir.lst");
+  }
+  constexpr int kKeysPerStage = 3;
+  std::vector<testing::StageMinimum> minimums;
+  for (const Stage& stage : stages()) {
+    if (std::string(stage.name) != "title") minimums.push_back({stage.name, kKeysPerStage});
+  }
+  testing::StageTally tally("Ctrl+C", minimums);
+  for (const Stage& stage : stages()) {
+    if (std::string(stage.name) == "title") continue;  // there Ctrl+C is a break
+    SCOPED_TRACE(stage.name);
+    for (int attempt = 0;
+         attempt < kKeysPerStage * kAttempts && tally.countOf(stage.name) < kKeysPerStage;
+         ++attempt) {
+      test_support::TemporaryDirectory directory;
+      const fs::path dir = fs::path(directory.path()) / "work";
+      fs::create_directories(dir);
+      std::ofstream(dir / "dir.lst", std::ios::binary) << list;
+      fs::last_write_time(dir / "dir.lst",
+                          fs::last_write_time(dir / "dir.lst") - std::chrono::hours(1));
+      testing::HeldCommand sort(fs::path(directory.path()) / "held", "sort");
+      if (!stage.holdTheSort) sort.letGo();
+      const RunSeen seen{dir, fs::last_write_time(dir / "dir.lst"), &sort};
+      VtermSession::Options options;
+      options.workingDirectory = dir.string();
+      options.environment = {"TMUX=", "STY=", "PATH=" + sort.pathVariable()};
+      VtermSession session({READFIL5_BINARY}, options);
+      ASSERT_TRUE(session.waitForText("(C/R for dir)")) << session.screenText();
+      session.send("\r");
+      if (stage.answerYes) {
+        ASSERT_TRUE(session.waitForText("Do you want to print", std::chrono::seconds(60)));
+        session.send("y\r");
+      }
+      const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+      while (!stage.seen(seen) && session.running() &&
+             std::chrono::steady_clock::now() < deadline) {
+        session.pump(std::chrono::milliseconds(1));
+      }
+      session.sendSignal(SIGSTOP);
+      const bool inStage = session.running() && stage.seen(seen) && stage.still(seen);
+      session.sendCharacter('c', {.ctrl = true});
+      const auto typed = std::chrono::steady_clock::now();
+      session.sendSignal(SIGCONT);
+      const std::optional<int> status = session.waitForExit(std::chrono::seconds(60));
+      const auto took = std::chrono::duration_cast<std::chrono::milliseconds>(
+          std::chrono::steady_clock::now() - typed);
+      ASSERT_TRUE(status.has_value());
+      if (!inStage) {
+        tally.count("that missed their stage");
+        continue;
+      }
+      tally.count(stage.name);
+      std::printf("Ctrl+C in the %s: ended in %lld ms\n", stage.name,
+                  static_cast<long long>(took.count()));
+      EXPECT_EQ(*status, 128 + SIGINT);
+      EXPECT_FALSE(session.onAlternateScreen());
+      EXPECT_TRUE(session.cursorVisible());
+      EXPECT_TRUE(session.inLineMode());
+      EXPECT_TRUE(session.screenContains("*Break*")) << session.screenText();
+      EXPECT_TRUE(halfMadeFiles(dir).empty());
+      EXPECT_TRUE(workFilesLeft(dir).empty());
+      const std::string after = test_support::readFile(dir / "dir.lst");
+      EXPECT_TRUE(after == (stage.answerYes ? sorted : list)) << "the list is not as it was";
     }
   }
   tally.check();

@@ -1,6 +1,8 @@
 #include "shell/host_command_interpreter.h"
 
+#include <algorithm>
 #include <optional>
+#include <string>
 
 #include "console/console.h"
 #include "console/standard_output.h"
@@ -64,9 +66,19 @@ CommandOutcome HostCommandInterpreter::run(std::string_view commandText) {
   console_.showCursorMark(platform::CursorShape::underline);
   console_.present();
   console::StandardOutput standardOutput(console_);
-  platform::ChildOutcome outcome =
-      runner_.run(program, arguments, environment_,
-                  [&standardOutput](std::string_view bytes) { standardOutput.write(bytes); });
+  // The first line is kept, with the status, to tell what went wrong.
+  constexpr std::size_t kLongestFirstLine = 200;
+  std::string firstLine;
+  bool firstLineDone = false;
+  platform::ChildOutcome outcome = runner_.run(
+      program, arguments, environment_, [&](std::string_view bytes) {
+        if (!firstLineDone) {
+          const std::size_t end = bytes.find_first_of("\r\n");
+          firstLine.append(bytes.substr(0, std::min(end, kLongestFirstLine - firstLine.size())));
+          firstLineDone = end != std::string_view::npos || firstLine.size() >= kLongestFirstLine;
+        }
+        standardOutput.write(bytes);
+      });
   console_.hideCursorMark();
   if (outcome.endRequest) {
     // The program was asked to end while the command ran, and the runner has
@@ -91,7 +103,18 @@ CommandOutcome HostCommandInterpreter::run(std::string_view commandText) {
   CommandOutcome result;
   result.statusKnown = !comspec;
   result.succeeded = outcome.exitStatus && *outcome.exitStatus == 0;
+  result.exitStatus = outcome.exitStatus;
+  result.endingSignal = outcome.endingSignal;
+  result.firstLine = std::move(firstLine);
   return result;
+}
+
+std::string CommandOutcome::describeFailure() const {
+  std::string text = endingSignal  ? "ended by signal " + std::to_string(*endingSignal)
+                     : exitStatus ? "exit status " + std::to_string(*exitStatus)
+                                  : "no exit status";
+  if (!firstLine.empty()) text += ": " + firstLine;
+  return text;
 }
 
 }  // namespace shell

@@ -47,10 +47,36 @@ void showWritingStatus(console::Console& console, std::string_view listFileName)
   console::printText(console, listFileName, PrintSeparator::endOfLine);
 }
 
+// A sort filter of the built-in translation that failed is told by its exit
+// status and the first line it wrote, before anything it left is read.
+void refuseFailedSort(const shell::CommandOutcome& outcome) {
+  if (!outcome.statusKnown || outcome.succeeded) return;
+  errors::raiseError(
+      base::ErrorCode::sortFailed,
+      {.cause = {"sorting sortdir2 into sortdir3: the sort filter failed, " +
+                     outcome.describeFailure(),
+                 0}});
+}
+
+// Why the sort gave back nothing at all, for the code that says so.
+errors::FailureCause nothingSortedCause(const files::RunState& variables, const SortState& sort) {
+  if (sort.linesToSort > 0) {
+    return {"the sort filter gave back none of the " + std::to_string(sort.linesToSort) +
+                " lines of sortdir2",
+            0};
+  }
+  if (sort.backup.made && sort.backup.source.size == 0) {
+    return {variables.listFileName + " holds no records", 0};
+  }
+  return {variables.listFileName + " has a blank key in its first record: nothing to sort", 0};
+}
+
 // Reads the sorted lines (key, fieldA, fieldB) and writes them again in the
 // record's own field order; gives the number of lines read (in `lines`).
 void reorderSortedLines(console::Console& console, files::OpenFileTable& table,
-                        files::ListRecord& record, SortedLines& lines, WorkFilesMade& made) {
+                        files::RunState& variables, const SortState& sort, SortedLines& lines,
+                        WorkFilesMade& made) {
+  files::ListRecord& record = variables.workRecord;
   files::openWorkFileInput(table, "sortdir3", kSortdir3);
   files::openWorkFileOutput(table, "sortdir4", kSortdir4);
   made.note(table, "sortdir4");
@@ -58,7 +84,15 @@ void reorderSortedLines(console::Console& console, files::OpenFileTable& table,
   for (;;) {
     console.endIfRequested();
     ++sortedCount;
-    files::readQuotedFields(table, kSortdir3, record.keyField, record.fieldA, record.fieldB);
+    try {
+      files::readQuotedFields(table, kSortdir3, record.keyField, record.fieldA, record.fieldB);
+    } catch (errors::RaisedError& error) {
+      // Nothing came back: the list had nothing to sort, as a rule.
+      if (sortedCount == 1 && error.code == base::ErrorCode::inputPastEndOfFile) {
+        error.cause = nothingSortedCause(variables, sort);
+      }
+      throw;
+    }
     const std::string_view key = files::fieldText(record.keyField);
     const std::string_view fieldA = files::fieldText(record.fieldA);
     const std::string_view fieldB = files::fieldText(record.fieldB);
@@ -210,7 +244,8 @@ void sortAndRebuild(console::Console& console, files::OpenFileTable& table,
   // What went into the sort is checked against what the extraction read:
   // the compaction only copies it, so one digest covers both work files.
   lines.givenDigest = sort.digestExtracted;
-  reorderSortedLines(console, table, variables.workRecord, lines, sort.workFiles);
+  refuseFailedSort(sort.sortOutcome);
+  reorderSortedLines(console, table, variables, sort, lines, sort.workFiles);
 
   table.closeAllFiles();
   console.clearTextWindow();

@@ -265,18 +265,18 @@ TEST_F(SortRunTest, TheListIsRewrittenOnlyFromACompleteSortOfItself) {
   struct Case {
     const char* what;
     shell::FakeCommandInterpreter::Action action;
-    shell::CommandOutcome outcome;
+    bool filterFailed;  // the filter of the built-in translation ended with a failure
     base::ErrorCode code;
     std::string message;  // what the trap will say, where the code has more to tell
   } cases[] = {
       {"a line lost",
        sortThen([&] { keep(2 * 106); }),
-       {},
+       false,
        base::ErrorCode::sortIncomplete,
        "2 of 3"},
       {"the last line cut inside its last field",
        sortThen([&] { keep(3 * 106 - 5); }),
-       {},
+       false,
        base::ErrorCode::sortIncomplete,
        "2 of 3"},
       {"a line more",
@@ -285,16 +285,16 @@ TEST_F(SortRunTest, TheListIsRewrittenOnlyFromACompleteSortOfItself) {
              << "\"zulu" << std::string(32, ' ') << "\",\"" << std::string(30, ' ') << "\",\""
              << std::string(30, ' ') << "\"\r\n";
        }),
-       {},
+       false,
        base::ErrorCode::sortIncomplete,
        "4 of 3"},
-      {"the filter failed", sortThen([] {}), {true, false}, base::ErrorCode::sortFailed, ""},
+      {"the filter failed", sortThen([] {}), true, base::ErrorCode::sortFailed, ""},
       {"the list replaced by another program",
        sortThen([&] {
          writeFile("dir.new", list);
          std::filesystem::rename("dir.new", "dir.lst");
        }),
-       {},
+       false,
        base::ErrorCode::listChanged,
        "dir.lst"},
       {"the list written at the same size",
@@ -305,7 +305,7 @@ TEST_F(SortRunTest, TheListIsRewrittenOnlyFromACompleteSortOfItself) {
          file.seekp(100);
          file << "edited";
        }),
-       {},
+       false,
        base::ErrorCode::listChanged,
        "dir.lst"},
   };
@@ -314,7 +314,7 @@ TEST_F(SortRunTest, TheListIsRewrittenOnlyFromACompleteSortOfItself) {
     writeFile("dir.lst", list);
     const std::string before = readFile("dir.lst");
     shell::FakeCommandInterpreter sortCommand(c.action);
-    sortCommand.outcome = c.outcome;
+    sortCommand.outcome.statusKnown = c.filterFailed;
     const errors::RaisedError error = test_support::raisedError([&] {
       extractPass(console, table, variables, sortState);
       compactPass(console, table, variables, sortState);
