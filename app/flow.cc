@@ -1,7 +1,7 @@
 #include "app/flow.h"
 
-#include <csignal>
 #include <algorithm>
+#include <csignal>
 #include <exception>
 #include <new>
 #include <utility>
@@ -157,7 +157,8 @@ Step Flow::errorTrap(const RaisedError& error) {
   if (decision.endsProgram || !trap_.resumeAt(console_.promptsAnswered())) {
     errors::endProgram();
   }
-  if (resumeAt != errors::ResumePoint::titleScreen && rounds >= kRoundsOfTheSameFailure) {
+  if (resumeAt != errors::ResumePoint::titleScreen && error.cause.known() &&
+      rounds >= kRoundsOfTheSameFailure) {
     errors::endProgram();
   }
   return stepAt(resumeAt);

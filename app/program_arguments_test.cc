@@ -174,11 +174,13 @@ TEST(ProgramArguments, ARefusalEndsTheRunWithItsMessageAndStatus1) {
     std::string list;
     std::string argument;
     std::string message;
+    std::string cause;  // the line that names what happened, where it adds to the message
   } cases[] = {
       {"people.lst", kList + quoted, "people",
-       "* * ERROR * * Record 3 has a quote, CR, LF or Ctrl-Z - list unchanged"},
-      {"empty.lst", "", "empty", "* * * ERROR  - File not found - check file name"},
-      {"people.lst", kList, "people.x", "* * Error - invalid file name"},
+       "* * ERROR * * Record 3 has a quote, CR, LF or Ctrl-Z - list unchanged", ""},
+      {"empty.lst", "", "empty", "* * * ERROR  - File not found - check file name",
+       "readfil5: empty.lst holds no records\n"},
+      {"people.lst", kList, "people.x", "* * Error - invalid file name", ""},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.argument);
@@ -186,7 +188,7 @@ TEST(ProgramArguments, ARefusalEndsTheRunWithItsMessageAndStatus1) {
     run.write(c.name, c.list);
     const ProgramRun::Result result = run.run(READFIL5_BINARY, {"--dir", c.argument}, "n\ny\n");
     EXPECT_EQ(result.status, 1);
-    EXPECT_EQ(result.errors, "readfil5: " + c.message + "\n");
+    EXPECT_EQ(result.errors, "readfil5: " + c.message + "\n" + c.cause);
     EXPECT_EQ(run.read(c.name), c.list);
     const std::vector<std::string> names = run.names();
     for (const char* never : {"n.lst", "dir", "dir.lst", "dir.old"}) {

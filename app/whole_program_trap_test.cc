@@ -1,6 +1,7 @@
 // The trap reached through real failures of the real binary in batch mode:
 // each message at its place, and the resume or the end that follows it.
 
+#include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -198,16 +199,19 @@ TEST(WholeProgramTrap, ASortThatChangesTheLinesLeavesTheListAlone) {
   EXPECT_EQ(run.read("dir.lst"), unsortedList());
 }
 
-// Without a sort filter the shell still creates the empty output file: the
-// sort reads no line, as for an empty list, and the title comes back.
+// Without a sort filter the shell still creates the empty output file, but
+// its status tells: the sort filter failed, the title comes back, and the
+// line after the end names the filter's status and what the shell said.
 TEST(WholeProgramTrap, ASortFilterThatCannotBeFoundLeavesTheListAlone) {
   BatchRun run;
   run.write("dir.lst", unsortedList());
   auto result = run.run("\n", "PATH=/nonexistent");
   EXPECT_EQ(result.status, 0);
   EXPECT_EQ(result.screen.lineCount(), 25);
-  EXPECT_EQ(result.screen.row(23),
-            std::string(14, ' ') + "* * * ERROR  - File not found - check file name");
+  EXPECT_EQ(result.screen.row(23), "    * * ERROR * * The sort filter failed - list unchanged");
+  EXPECT_THAT(BatchRun::readOutside(run.outside("stderr")),
+              ::testing::MatchesRegex("readfil5: sorting sortdir2 into sortdir3: the sort filter "
+                                      "failed, exit status 127: .*sort: not found\n"));
   EXPECT_EQ(result.screen.row(10), kNamePromptRow + "*Break*");
   EXPECT_EQ(run.read("dir.lst"), unsortedList());
   EXPECT_EQ(run.read("dir-lst.old"), unsortedList());

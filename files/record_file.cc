@@ -99,8 +99,8 @@ void openRecordFile(OpenFileTable& table, std::string_view name, FileNumber numb
   // Read a record at a time: without access-time updates each read is cheaper.
   host.leaveAccessTime(handle.value());
 
-  auto file = std::make_unique<OpenRecordFile>(fullPath.dosPath, std::string(name),
-                                               handle.value(), access, kRecordLength);
+  auto file = std::make_unique<OpenRecordFile>(fullPath.dosPath, std::string(name), handle.value(),
+                                               access, kRecordLength);
   if (access == FileAccess::readOnly) file->setWriteRefusal(writeRefusal);
   table.add(number, std::move(file));
 }

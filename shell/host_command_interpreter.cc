@@ -70,8 +70,8 @@ CommandOutcome HostCommandInterpreter::run(std::string_view commandText) {
   constexpr std::size_t kLongestFirstLine = 200;
   std::string firstLine;
   bool firstLineDone = false;
-  platform::ChildOutcome outcome = runner_.run(
-      program, arguments, environment_, [&](std::string_view bytes) {
+  platform::ChildOutcome outcome =
+      runner_.run(program, arguments, environment_, [&](std::string_view bytes) {
         if (!firstLineDone) {
           const std::size_t end = bytes.find_first_of("\r\n");
           firstLine.append(bytes.substr(0, std::min(end, kLongestFirstLine - firstLine.size())));
@@ -110,7 +110,7 @@ CommandOutcome HostCommandInterpreter::run(std::string_view commandText) {
 }
 
 std::string CommandOutcome::describeFailure() const {
-  std::string text = endingSignal  ? "ended by signal " + std::to_string(*endingSignal)
+  std::string text = endingSignal ? "ended by signal " + std::to_string(*endingSignal)
                      : exitStatus ? "exit status " + std::to_string(*exitStatus)
                                   : "no exit status";
   if (!firstLine.empty()) text += ": " + firstLine;

@@ -51,11 +51,10 @@ void showWritingStatus(console::Console& console, std::string_view listFileName)
 // status and the first line it wrote, before anything it left is read.
 void refuseFailedSort(const shell::CommandOutcome& outcome) {
   if (!outcome.statusKnown || outcome.succeeded) return;
-  errors::raiseError(
-      base::ErrorCode::sortFailed,
-      {.cause = {"sorting sortdir2 into sortdir3: the sort filter failed, " +
-                     outcome.describeFailure(),
-                 0}});
+  errors::raiseError(base::ErrorCode::sortFailed,
+                     {.cause = {"sorting sortdir2 into sortdir3: the sort filter failed, " +
+                                    outcome.describeFailure(),
+                                0}});
 }
 
 // Why the sort gave back nothing at all, for the code that says so.

@@ -269,45 +269,30 @@ TEST_F(SortRunTest, TheListIsRewrittenOnlyFromACompleteSortOfItself) {
     base::ErrorCode code;
     std::string message;  // what the trap will say, where the code has more to tell
   } cases[] = {
-      {"a line lost",
-       sortThen([&] { keep(2 * 106); }),
-       false,
-       base::ErrorCode::sortIncomplete,
+      {"a line lost", sortThen([&] { keep(2 * 106); }), false, base::ErrorCode::sortIncomplete,
        "2 of 3"},
-      {"the last line cut inside its last field",
-       sortThen([&] { keep(3 * 106 - 5); }),
-       false,
-       base::ErrorCode::sortIncomplete,
-       "2 of 3"},
-      {"a line more",
-       sortThen([] {
+      {"the last line cut inside its last field", sortThen([&] { keep(3 * 106 - 5); }), false,
+       base::ErrorCode::sortIncomplete, "2 of 3"},
+      {"a line more", sortThen([] {
          std::ofstream("sortdir3", std::ios::binary | std::ios::app)
              << "\"zulu" << std::string(32, ' ') << "\",\"" << std::string(30, ' ') << "\",\""
              << std::string(30, ' ') << "\"\r\n";
        }),
-       false,
-       base::ErrorCode::sortIncomplete,
-       "4 of 3"},
+       false, base::ErrorCode::sortIncomplete, "4 of 3"},
       {"the filter failed", sortThen([] {}), true, base::ErrorCode::sortFailed, ""},
-      {"the list replaced by another program",
-       sortThen([&] {
+      {"the list replaced by another program", sortThen([&] {
          writeFile("dir.new", list);
          std::filesystem::rename("dir.new", "dir.lst");
        }),
-       false,
-       base::ErrorCode::listChanged,
-       "dir.lst"},
-      {"the list written at the same size",
-       sortThen([&] {
+       false, base::ErrorCode::listChanged, "dir.lst"},
+      {"the list written at the same size", sortThen([&] {
          // Later than the host's clock step, as any edit by a person is.
          std::this_thread::sleep_for(std::chrono::milliseconds(20));
          std::fstream file("dir.lst", std::ios::binary | std::ios::in | std::ios::out);
          file.seekp(100);
          file << "edited";
        }),
-       false,
-       base::ErrorCode::listChanged,
-       "dir.lst"},
+       false, base::ErrorCode::listChanged, "dir.lst"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);

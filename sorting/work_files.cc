@@ -80,8 +80,8 @@ bool ownWorkFile(files::OpenFileTable& table, std::string_view name, std::string
   } catch (const errors::RaisedError&) {
     return false;
   }
-  return table.host().linkInfo(hostPath, info).ok() &&
-         info.kind == platform::FileKind::regular && info.owner == table.host().currentUser();
+  return table.host().linkInfo(hostPath, info).ok() && info.kind == platform::FileKind::regular &&
+         info.owner == table.host().currentUser();
 }
 
 }  // namespace

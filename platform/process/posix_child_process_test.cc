@@ -272,14 +272,13 @@ TEST(PosixChildProcessEndRequest, TheCommandLeadsAGroupOfItsOwn) {
   EXPECT_NE(std::atoi(result.output.c_str()), getpgrp());
 }
 
-
 // However the program ends, SIGKILL included, nothing of the command outlives
 // it: the runner's process is killed while a command runs whose processes all
 // ignore SIGTERM (and one is stopped), and its whole group goes at once.
 TEST(PosixChildProcessEndRequest, TheGroupEndsWhenTheProgramIsKilled) {
-  for (const char* script : {"trap '' TERM; echo $$; sleep 100 & sleep 100",
-                             "trap '' TERM; echo $$; sleep 100 & kill -STOP $!; sleep 100",
-                             "echo $$; exec sleep 100"}) {
+  for (const char* script :
+       {"trap '' TERM; echo $$; sleep 100 & sleep 100",
+        "trap '' TERM; echo $$; sleep 100 & kill -STOP $!; sleep 100", "echo $$; exec sleep 100"}) {
     SCOPED_TRACE(script);
     int groupPipe[2];
     ASSERT_EQ(pipe(groupPipe), 0);
