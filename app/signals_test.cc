@@ -255,5 +255,34 @@ TEST(CtrlCInEveryStage, StopsTheWorkAndLeavesTheListWhole) {
   tally.check();
 }
 
+// Keys typed while the program works still answer the next prompt, as the
+// terminal's quit and suspend keys among them (Ctrl+\ moves right, Ctrl+Z is
+// typed): only the interrupt key interrupts.
+TEST(CtrlCInEveryStage, OtherKeysTypedWhileTheProgramWorksAnswerTheNextPrompt) {
+  test_support::TemporaryDirectory directory;
+  const fs::path dir = fs::path(directory.path()) / "work";
+  fs::create_directories(dir);
+  const std::string list = test_support::scrambledList(300, "second", 293);
+  std::ofstream(dir / "dir.lst", std::ios::binary) << list;
+  testing::HeldCommand sort(fs::path(directory.path()) / "held", "sort");
+  VtermSession::Options options;
+  options.workingDirectory = dir.string();
+  options.environment = {"TMUX=", "STY=", "PATH=" + sort.pathVariable()};
+  VtermSession session({READFIL5_BINARY}, options);
+  ASSERT_TRUE(session.waitForText("(C/R for dir)")) << session.screenText();
+  session.send("\r");
+  ASSERT_TRUE(session.waitFor([&] { return sort.held(); }, std::chrono::seconds(60)));
+  // Ctrl+Z typed and taken back, Ctrl+\ (a blank at the end) taken back, n.
+  session.send("\x1a\x08\x1c\x08n\r");
+  session.pump(std::chrono::milliseconds(100));
+  EXPECT_TRUE(session.running());
+  sort.letGo();
+  EXPECT_EQ(session.waitForExit(std::chrono::seconds(60)), 0) << session.screenText();
+  EXPECT_TRUE(session.screenContains("Do you want to print A new Directory (DIR) file? n"))
+      << session.screenText();
+  EXPECT_NE(test_support::readFile(dir / "dir.lst"), list);  // sorted
+  EXPECT_TRUE(workFilesLeft(dir).empty());
+}
+
 }  // namespace
 }  // namespace app
