@@ -13,6 +13,7 @@
 #include <fstream>
 #include <functional>
 #include <iterator>
+#include <memory>
 #include <optional>
 #include <string>
 #include <vector>
@@ -97,6 +98,66 @@ std::vector<std::string> halfMadeFiles(const fs::path& dir) {
   return found;
 }
 
+// The work files and the marker: none may outlast a run that was stopped.
+std::vector<std::string> workFilesLeft(const fs::path& dir) {
+  std::vector<std::string> found;
+  for (const auto& entry : fs::directory_iterator(dir)) {
+    const std::string name = entry.path().filename().string();
+    if (name.rfind("sortdir", 0) == 0 || name == "dir-lst.mrk") found.push_back(name);
+  }
+  return found;
+}
+
+// A run on a pseudo-terminal on `list`, taken to `stage` and stopped there
+// (SIGSTOP): `inStage` tells whether it was stopped in time, still in the
+// stage. Whatever comes next is the caller's: a signal, a key, SIGCONT.
+class RunStoppedInStage {
+ public:
+  RunStoppedInStage(const Stage& stage, const std::string& list)
+      : dir(fs::path(directory_.path()) / "work"),
+        sort_(fs::path(directory_.path()) / "held", "sort") {
+    fs::create_directories(dir);
+    std::ofstream(dir / "dir.lst", std::ios::binary) << list;
+    fs::last_write_time(dir / "dir.lst",
+                        fs::last_write_time(dir / "dir.lst") - std::chrono::hours(1));
+    if (!stage.holdTheSort) sort_.letGo();
+    const RunSeen seen{dir, fs::last_write_time(dir / "dir.lst"), &sort_};
+    VtermSession::Options options;
+    options.workingDirectory = dir.string();
+    options.environment = {"TMUX=", "STY=", "PATH=" + sort_.pathVariable()};
+    session = std::make_unique<VtermSession>(std::vector<std::string>{READFIL5_BINARY}, options);
+    if (!session->waitForText("(C/R for dir)")) {
+      ADD_FAILURE() << session->screenText();
+      return;
+    }
+    if (std::string(stage.name) != "title") session->send("\r");
+    if (stage.answerYes) {
+      if (!session->waitForText("Do you want to print", std::chrono::seconds(60))) {
+        ADD_FAILURE() << session->screenText();
+        return;
+      }
+      session->send("y\r");
+    }
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+    while (!stage.seen(seen) && session->running() && std::chrono::steady_clock::now() < deadline) {
+      session->pump(std::chrono::milliseconds(1));
+    }
+    session->sendSignal(SIGSTOP);
+    inStage = session->running() && stage.seen(seen) && stage.still(seen);
+  }
+
+ private:
+  test_support::TemporaryDirectory directory_;
+
+ public:
+  const fs::path dir;
+  std::unique_ptr<VtermSession> session;
+  bool inStage = false;
+
+ private:
+  testing::HeldCommand sort_;
+};
+
 TEST(SignalsInEveryPass, TheTerminalComesBackAndTheListIsWhole) {
   const std::string list = test_support::scrambledList(30000, "second", 30011);
   std::string sorted;
@@ -114,32 +175,10 @@ TEST(SignalsInEveryPass, TheTerminalComesBackAndTheListIsWhole) {
       SCOPED_TRACE(std::string(stage.name) + ", signal " + std::to_string(signalNumber));
       bool landed = false;
       for (int attempt = 0; attempt < kAttempts && !landed; ++attempt) {
-        test_support::TemporaryDirectory directory;
-        const fs::path dir = fs::path(directory.path()) / "work";
-        fs::create_directories(dir);
-        std::ofstream(dir / "dir.lst", std::ios::binary) << list;
-        fs::last_write_time(dir / "dir.lst",
-                            fs::last_write_time(dir / "dir.lst") - std::chrono::hours(1));
-        testing::HeldCommand sort(fs::path(directory.path()) / "held", "sort");
-        if (!stage.holdTheSort) sort.letGo();
-        const RunSeen seen{dir, fs::last_write_time(dir / "dir.lst"), &sort};
-        VtermSession::Options options;
-        options.workingDirectory = dir.string();
-        options.environment = {"TMUX=", "STY=", "PATH=" + sort.pathVariable()};
-        VtermSession session({READFIL5_BINARY}, options);
-        ASSERT_TRUE(session.waitForText("(C/R for dir)")) << session.screenText();
-        if (std::string(stage.name) != "title") session.send("\r");
-        if (stage.answerYes) {
-          ASSERT_TRUE(session.waitForText("Do you want to print", std::chrono::seconds(60)));
-          session.send("y\r");
-        }
-        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(60);
-        while (!stage.seen(seen) && session.running() &&
-               std::chrono::steady_clock::now() < deadline) {
-          session.pump(std::chrono::milliseconds(1));
-        }
-        session.sendSignal(SIGSTOP);
-        landed = session.running() && stage.seen(seen) && stage.still(seen);
+        RunStoppedInStage run(stage, list);
+        VtermSession& session = *run.session;
+        const fs::path& dir = run.dir;
+        landed = run.inStage;
         session.sendSignal(signalNumber);
         session.sendSignal(SIGCONT);
         const std::optional<int> status = session.waitForExit(std::chrono::seconds(60));
@@ -151,27 +190,14 @@ TEST(SignalsInEveryPass, TheTerminalComesBackAndTheListIsWhole) {
         EXPECT_TRUE(session.cursorVisible());
         EXPECT_TRUE(session.inLineMode());
         EXPECT_TRUE(halfMadeFiles(dir).empty());
-        std::string after = test_support::readFile(dir / "dir.lst");
-        if (after != list && after != sorted) {
-          // Cut off in the rewrite: the next run puts it right.
-          testing::BatchRun::runIn(dir, "\nn\n");
-          after = test_support::readFile(dir / "dir.lst");
-        }
-        EXPECT_TRUE(after == list || after == sorted) << "the list is neither old nor sorted";
+        EXPECT_TRUE(workFilesLeft(dir).empty());
+        // Sorted only when the sort was complete (the listing comes after it).
+        const std::string after = test_support::readFile(dir / "dir.lst");
+        EXPECT_TRUE(after == (stage.answerYes ? sorted : list)) << "the list is not as it was";
       }
     }
   }
   tally.check();
-}
-
-// The work files and the marker: none may outlast a run that was stopped.
-std::vector<std::string> workFilesLeft(const fs::path& dir) {
-  std::vector<std::string> found;
-  for (const auto& entry : fs::directory_iterator(dir)) {
-    const std::string name = entry.path().filename().string();
-    if (name.rfind("sortdir", 0) == 0 || name == "dir-lst.mrk") found.push_back(name);
-  }
-  return found;
 }
 
 // Ctrl+C typed at the terminal while the program works (the passes, the sort,
@@ -201,32 +227,10 @@ TEST(CtrlCInEveryStage, StopsTheWorkAndLeavesTheListWhole) {
     for (int attempt = 0;
          attempt < kKeysPerStage * kAttempts && tally.countOf(stage.name) < kKeysPerStage;
          ++attempt) {
-      test_support::TemporaryDirectory directory;
-      const fs::path dir = fs::path(directory.path()) / "work";
-      fs::create_directories(dir);
-      std::ofstream(dir / "dir.lst", std::ios::binary) << list;
-      fs::last_write_time(dir / "dir.lst",
-                          fs::last_write_time(dir / "dir.lst") - std::chrono::hours(1));
-      testing::HeldCommand sort(fs::path(directory.path()) / "held", "sort");
-      if (!stage.holdTheSort) sort.letGo();
-      const RunSeen seen{dir, fs::last_write_time(dir / "dir.lst"), &sort};
-      VtermSession::Options options;
-      options.workingDirectory = dir.string();
-      options.environment = {"TMUX=", "STY=", "PATH=" + sort.pathVariable()};
-      VtermSession session({READFIL5_BINARY}, options);
-      ASSERT_TRUE(session.waitForText("(C/R for dir)")) << session.screenText();
-      session.send("\r");
-      if (stage.answerYes) {
-        ASSERT_TRUE(session.waitForText("Do you want to print", std::chrono::seconds(60)));
-        session.send("y\r");
-      }
-      const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(60);
-      while (!stage.seen(seen) && session.running() &&
-             std::chrono::steady_clock::now() < deadline) {
-        session.pump(std::chrono::milliseconds(1));
-      }
-      session.sendSignal(SIGSTOP);
-      const bool inStage = session.running() && stage.seen(seen) && stage.still(seen);
+      RunStoppedInStage run(stage, list);
+      VtermSession& session = *run.session;
+      const fs::path& dir = run.dir;
+      const bool inStage = run.inStage;
       session.sendCharacter('c', {.ctrl = true});
       const auto typed = std::chrono::steady_clock::now();
       session.sendSignal(SIGCONT);
