@@ -158,15 +158,30 @@ class RunStoppedInStage {
   testing::HeldCommand sort_;
 };
 
+// `list` as a run that nothing cuts off sorts it.
+std::string sortedByAWholeRun(const std::string& list) {
+  testing::BatchRun run;
+  run.write("dir.lst", list);
+  EXPECT_EQ(run.run("\nn\n").status, 0);
+  return run.read("dir.lst");
+}
+
+// A run that was asked to end: the terminal given back, no half-made copy and
+// no work file or marker left, the list `expected` (sorted only when the sort
+// was complete: the listing comes after it).
+void expectEndedWhole(const VtermSession& session, const fs::path& dir,
+                      const std::string& expected) {
+  EXPECT_FALSE(session.onAlternateScreen());
+  EXPECT_TRUE(session.cursorVisible());
+  EXPECT_TRUE(session.inLineMode());
+  EXPECT_TRUE(halfMadeFiles(dir).empty());
+  EXPECT_TRUE(workFilesLeft(dir).empty());
+  EXPECT_TRUE(test_support::readFile(dir / "dir.lst") == expected) << "the list is not as it was";
+}
+
 TEST(SignalsInEveryPass, TheTerminalComesBackAndTheListIsWhole) {
   const std::string list = test_support::scrambledList(30000, "second", 30011);
-  std::string sorted;
-  {
-    testing::BatchRun run;
-    run.write("dir.lst", list);
-    ASSERT_EQ(run.run("\nn\n").status, 0);
-    sorted = run.read("dir.lst");
-  }
+  const std::string sorted = sortedByAWholeRun(list);
   std::vector<testing::StageMinimum> minimums;
   for (const Stage& stage : stages()) minimums.push_back({stage.name, kSignalsPerStage});
   testing::StageTally tally("signals", minimums);
@@ -186,14 +201,7 @@ TEST(SignalsInEveryPass, TheTerminalComesBackAndTheListIsWhole) {
         landed = landed && *status == 128 + signalNumber;
         tally.count(landed ? stage.name : "that missed their stage");
 
-        EXPECT_FALSE(session.onAlternateScreen());
-        EXPECT_TRUE(session.cursorVisible());
-        EXPECT_TRUE(session.inLineMode());
-        EXPECT_TRUE(halfMadeFiles(dir).empty());
-        EXPECT_TRUE(workFilesLeft(dir).empty());
-        // Sorted only when the sort was complete (the listing comes after it).
-        const std::string after = test_support::readFile(dir / "dir.lst");
-        EXPECT_TRUE(after == (stage.answerYes ? sorted : list)) << "the list is not as it was";
+        expectEndedWhole(session, dir, stage.answerYes ? sorted : list);
       }
     }
   }
@@ -208,13 +216,7 @@ TEST(SignalsInEveryPass, TheTerminalComesBackAndTheListIsWhole) {
 // program is stopped in the stage, the key typed, and the program let go on.
 TEST(CtrlCInEveryStage, StopsTheWorkAndLeavesTheListWhole) {
   const std::string list = test_support::scrambledList(30000, "second", 30011);
-  std::string sorted;
-  {
-    testing::BatchRun run;
-    run.write("dir.lst", list);
-    ASSERT_EQ(run.run("\nn\n").status, 0);
-    sorted = run.read("dir.lst");
-  }
+  const std::string sorted = sortedByAWholeRun(list);
   constexpr int kKeysPerStage = 3;
   std::vector<testing::StageMinimum> minimums;
   for (const Stage& stage : stages()) {
@@ -246,14 +248,8 @@ TEST(CtrlCInEveryStage, StopsTheWorkAndLeavesTheListWhole) {
       std::printf("Ctrl+C in the %s: ended in %lld ms\n", stage.name,
                   static_cast<long long>(took.count()));
       EXPECT_EQ(*status, 128 + SIGINT);
-      EXPECT_FALSE(session.onAlternateScreen());
-      EXPECT_TRUE(session.cursorVisible());
-      EXPECT_TRUE(session.inLineMode());
       EXPECT_TRUE(session.screenContains("*Break*")) << session.screenText();
-      EXPECT_TRUE(halfMadeFiles(dir).empty());
-      EXPECT_TRUE(workFilesLeft(dir).empty());
-      const std::string after = test_support::readFile(dir / "dir.lst");
-      EXPECT_TRUE(after == (stage.answerYes ? sorted : list)) << "the list is not as it was";
+      expectEndedWhole(session, dir, stage.answerYes ? sorted : list);
     }
   }
   tally.check();
