@@ -17,6 +17,8 @@ mkdir folder.lst # a directory is no list
 source "$source_dir/readfil5.bash" || exit 1
 # shellcheck source=/dev/null
 source "$source_dir/readfil5-csv.bash" || exit 1
+# shellcheck source=/dev/null
+source "$source_dir/readfil5-dir.bash" || exit 1
 
 failures=0
 settings=$(shopt -p nullglob nocaseglob nocasematch dotglob)
@@ -92,6 +94,23 @@ check 'dir.lst' readfil5-csv to-list - d
 check 'dir.lst' readfil5-csv to-list --header notes.txt d
 check '' readfil5-csv to-csv dir.lst out.csv ''
 check '' readfil5-csv to-list - dir.lst ''
+# readfil5-dir: its commands, --paper for pdf and print, then file names: one
+# DIR file, and for pdf the PDF after it.
+check 'edit|pdf|print|view' readfil5-dir ''
+check 'pdf|print' readfil5-dir p
+check '--help|--version|-V|-h' readfil5-dir -
+check '--help|--version|-V|-h' readfil5-dir view -
+check '--help|--paper|--version|-V|-h' readfil5-dir pdf -
+check '--help|--version|-V|-h' readfil5-dir print --paper letter -
+check 'a4|letter' readfil5-dir print --paper ''
+check 'letter' readfil5-dir pdf --paper l
+check 'dir.lst' readfil5-dir view d
+check 'dir.lst' readfil5-dir pdf --paper a4 d
+check 'notes.txt' readfil5-dir pdf dir.lst n
+check '' readfil5-dir view dir.lst ''
+check '' readfil5-dir pdf dir.lst out.pdf ''
+check 'lists/Work.LST|lists/old|lists/people.lst|lists/readme' readfil5-dir edit -- lists/
+check '' readfil5-dir --help ''
 
 # The user's glob and match settings are as they were after a completion
 # in this very shell (the checks above ran in subshells).

@@ -11,6 +11,7 @@
 #include "files/host_error.h"
 #include "files/host_name.h"
 #include "files/text_writer.h"
+#include "listing/dir_file_lock.h"
 #include "listing/dir_lines.h"
 
 namespace listing {
@@ -28,6 +29,10 @@ constexpr std::string_view kDirBackupName = "dir.old";
 constexpr std::string_view kNewName = "dir.readfil5-new";
 // How many names are tried when others hold the first ones.
 constexpr int kNamesTried = 100;
+// How long the listing waits while readfil5-dir holds the DIR file's lock
+// (for moments: while it opens the file, or puts an edited one in place);
+// after that it goes on without the lock.
+constexpr std::chrono::milliseconds kDirFileLockWait{2000};
 
 std::string newName(int attempt) {
   std::string name(kNewName);
@@ -115,6 +120,8 @@ bool stillTheRunsFile(platform::HostFiles& host, const files::RunState& run,
 void releaseLock(platform::HostFiles& host, files::RunState& run) {
   if (run.newDirFileLock >= 0) host.close(run.newDirFileLock);
   run.newDirFileLock = -1;
+  if (run.dirFileLock >= 0) host.close(run.dirFileLock);
+  run.dirFileLock = -1;
 }
 
 // The copy of the earlier listing in "dir.old" is on the disk before the new
@@ -161,6 +168,11 @@ void openNewDirFile(files::OpenFileTable& table, files::RunState& run, files::Fi
     host.close(earlier.value());
     if (!looked.ok()) files::raiseHostError(FileAction::openForWriting, looked, kDirFileName);
     permissions = info.permissions;
+    // Until the new listing is in place, readfil5-dir leaves "dir" alone.
+    if (run.dirFileLock >= 0) host.close(run.dirFileLock);
+    run.dirFileLock = -1;
+    const platform::HandleResult dirLock = takeDirFileLock(host, dirPath, kDirFileLockWait);
+    if (dirLock.ok()) run.dirFileLock = dirLock.value();
   } else if (earlier.failure() != HostFailure::notFound) {
     files::raiseOpenFailure(table, dirPath, kDirFileName, LinkRule::refuse,
                             FileAction::openForWriting, earlier.status());

@@ -12,7 +12,9 @@
 #include "console/print_items.h"
 #include "files/host_name.h"
 #include "files/text_file_target.h"
+#include "listing/dir_file_lock.h"
 #include "listing/dir_lines.h"
+#include "platform/files/posix_host_files.h"
 #include "test_support/errors/error_codes.h"
 #include "test_support/file_bytes.h"
 #include "test_support/platform/fake_host_files.h"
@@ -79,6 +81,29 @@ TEST_F(NewDirFileTest, TheNewListingTakesThePlaceOfDirOnlyWhenComplete) {
   EXPECT_EQ(names(), (std::vector<std::string>{"dir"}));
   EXPECT_FALSE(table.isOpen(kNumber));
   EXPECT_TRUE(run.newDirFilePath.empty());
+}
+
+// From the opening to the renaming, the run holds the earlier DIR file's
+// lock, which readfil5-dir asks for before it reads or replaces it; a listing
+// put in place or discarded lets go of it.
+TEST_F(NewDirFileTest, TheDirFilesLockIsHeldWhileTheListingIsPending) {
+  platform::PosixHostFiles other;
+  DirFileLock reader(other);
+  for (const bool complete : {true, false}) {
+    SCOPED_TRACE(complete);
+    ASSERT_EQ(open(), ErrorCode::none);
+    EXPECT_EQ(reader.take("dir", std::chrono::milliseconds(0)),
+              DirFileLock::Outcome::heldByAnother);
+    write("A LISTING");
+    if (complete) {
+      ASSERT_EQ(putInPlace(), ErrorCode::none);
+    } else {
+      table.closeAllFiles();
+      discardNewDirFile(host, run);
+    }
+    EXPECT_EQ(reader.take("dir", std::chrono::milliseconds(0)), DirFileLock::Outcome::held);
+    reader.release();
+  }
 }
 
 TEST_F(NewDirFileTest, AListingNotCompletedIsDiscardedAndDirStaysAsItWas) {

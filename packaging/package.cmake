@@ -1,7 +1,8 @@
-# The Debian package (cpack -G DEB in the build directory): the two programs,
+# The Debian package (cpack -G DEB in the build directory): the three programs,
 # their manual pages, bash completions, copyright and changelog under /usr,
 # depending on the libraries the programs are linked with, as dpkg-shlibdeps
-# finds them (libncursesw6, libtinfo6 and the C and C++ runtime).
+# finds them (libncursesw6, libtinfo6 and the C and C++ runtime), and
+# recommending bash-completion, which loads the completions.
 set(READFIL5_MAINTAINER "readfil5 maintainers <maintainers@readfil5.invalid>")
 
 # The copyright file in Debian's machine-readable format, its licence text
@@ -22,7 +23,7 @@ install(FILES ${CMAKE_BINARY_DIR}/doc/copyright ${CMAKE_BINARY_DIR}/doc/changelo
 # compiler's notes in .comment, as Debian's own packages do.
 install(CODE "
   if(CMAKE_INSTALL_DO_STRIP)
-    foreach(program readfil5 readfil5-csv)
+    foreach(program readfil5 readfil5-csv readfil5-dir)
       execute_process(COMMAND \"${CMAKE_STRIP}\" --remove-section=.comment --remove-section=.note
                               \"\$ENV{DESTDIR}\${CMAKE_INSTALL_PREFIX}/${CMAKE_INSTALL_BINDIR}/\${program}\"
                       COMMAND_ERROR_IS_FATAL ANY)
@@ -39,7 +40,9 @@ key field on a colour text screen of 80 by 25 characters. It keeps a backup,
 sorts through four work files and the system's sort filter, guards the
 rewrite in place against cut-offs, and writes a boxed, numbered two-column
 listing of the keys to a code page 437 text file.
-readfil5-csv turns such lists into CSV and back, byte for byte.")
+readfil5-csv turns such lists into CSV and back, byte for byte.
+readfil5-dir shows that listing as UTF-8 text, lets the user edit it, and
+makes print-ready PDF pages of it.")
 set(CPACK_PACKAGING_INSTALL_PREFIX /usr)
 set(CPACK_STRIP_FILES ON)
 set(CPACK_GENERATOR DEB)
@@ -48,6 +51,13 @@ set(CPACK_DEBIAN_PACKAGE_MAINTAINER "${READFIL5_MAINTAINER}")
 set(CPACK_DEBIAN_PACKAGE_SECTION utils)
 set(CPACK_DEBIAN_PACKAGE_PRIORITY optional)
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
+# bash loads the installed completions only through bash-completion.
+set(CPACK_DEBIAN_PACKAGE_RECOMMENDS bash-completion)
+# readfil5-dir's PDF is set in DejaVu Sans Mono, found at run time, and its
+# editor is the sensible one where the user names none; its print
+# command hands the PDF to CUPS's lp where there is one.
+set(CPACK_DEBIAN_PACKAGE_DEPENDS "fonts-dejavu-core, sensible-utils")
+set(CPACK_DEBIAN_PACKAGE_SUGGESTS "cups-client, less")
 include(CPack)
 
 if(BUILD_TESTING)

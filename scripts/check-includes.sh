@@ -3,7 +3,8 @@
 # it uses. This check holds every source to that:
 # - product code includes headers of its own folder and of the folders USES names;
 # - only platform/ (the host) includes headers beyond the C++ standard library
-#   (curses, POSIX); cp437/ and keys/ stay free of them in their tests too;
+#   (curses, POSIX), but for cairo's and pango's, which pages/ alone includes;
+#   cp437/, dirfile/ and keys/ stay free of them in their tests too;
 # - product code includes no test support, no GoogleTest and no fuzzing helper;
 # - a folder's tests and fuzzers, and its test support in test_support/LAYER/, may
 #   also include what the folders below reach, the shared test_support/, and the
@@ -17,6 +18,8 @@ cd "$(dirname "$0")/.."
 declare -A USES=(
   [base]=""
   [cp437]=""
+  [dirfile]="cp437"
+  [pages]=""
   [keys]="cp437"
   [platform/files]=""
   [platform/process]=""
@@ -28,12 +31,15 @@ declare -A USES=(
   [shell]="errors console files platform/process"
   [sorting]="errors console files shell platform/files platform/process"
   [listing]="errors console files shell sorting platform/files platform/process"
-  [app]="errors console files csv shell sorting listing cp437 keys platform/files platform/process platform/terminal"
+  [app]="errors console files csv shell sorting listing cp437 dirfile pages keys platform/files platform/process platform/terminal"
 )
 # Folders whose product code may include host headers (curses, POSIX).
 HOST_FOLDERS="platform/files platform/process platform/terminal"
 # Folders whose sources, tests included, use the C++ standard library alone.
-PURE_FOLDERS="cp437 keys"
+PURE_FOLDERS="cp437 dirfile keys"
+# The one folder that draws PDF pages: its product code may include cairo's
+# and pango's headers, and nothing else beyond the C++ standard library.
+PAGE_FOLDERS="pages"
 
 # The folder a path belongs to: the longest known folder it starts with.
 folderOf() {
@@ -123,6 +129,9 @@ while IFS= read -r source; do
       [[ $included =~ ^[a-z_]+$ ]] && continue
       if [[ $included == gtest/* || $included == gmock/* ]]; then
         [[ $kind == product ]] && fail "$source" "is product code and may not include <$included>"
+        continue
+      fi
+      if [[ " $PAGE_FOLDERS " == *" $folder "* && ($included == cairo*.h || $included == pango/*) ]]; then
         continue
       fi
       if [[ " $PURE_FOLDERS " == *" $folder "* ]]; then

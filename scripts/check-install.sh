@@ -4,8 +4,9 @@
 # and programs that run from there.
 #   scripts/check-install.sh prefix BUILD VERSION    cmake --install into a scratch prefix
 #   scripts/check-install.sh package BUILD VERSION   cpack -G DEB; the package's files,
-#                                                    fields and dependencies, unpacked, and
-#                                                    its hardened, stripped programs
+#                                                    fields, dependencies and recommendation,
+#                                                    unpacked, and its hardened, stripped
+#                                                    programs
 #   scripts/check-install.sh lintian BUILD VERSION   cpack -G DEB; lintian finds no error
 #                                                    and no warning in the package (exit
 #                                                    status 77, a skip, without lintian)
@@ -32,20 +33,25 @@ gzip_is_reproducible() {
   gzip -t "$1" 2>/dev/null && [[ $(od -An -tx1 -j3 -N5 "$1" | tr -d ' ') == 0000000000 ]]
 }
 
-# check_tree ROOT: ROOT holds the eight files and nothing else, and they work.
+# check_tree ROOT: ROOT holds the eleven files and nothing else, and they work.
 check_tree() {
   local root=$1 found expected page
   found=$(cd "$root" && find . -type f | sed 's|^\./||' | LC_ALL=C sort)
-  expected=$(printf '%s\n' bin/readfil5 bin/readfil5-csv \
+  expected=$(printf '%s\n' bin/readfil5 bin/readfil5-csv bin/readfil5-dir \
     share/bash-completion/completions/readfil5 share/bash-completion/completions/readfil5-csv \
+    share/bash-completion/completions/readfil5-dir \
     share/doc/readfil5/changelog.gz share/doc/readfil5/copyright \
-    share/man/man1/readfil5-csv.1.gz share/man/man1/readfil5.1.gz | LC_ALL=C sort)
+    share/man/man1/readfil5-csv.1.gz share/man/man1/readfil5-dir.1.gz \
+    share/man/man1/readfil5.1.gz | LC_ALL=C sort)
   [[ $found == "$expected" ]] || fail "installed files differ:"$'\n'"$found"$'\n'"expected:"$'\n'"$expected"
-  [[ -x $root/bin/readfil5 && -x $root/bin/readfil5-csv ]] || fail "the programs are not executable"
+  [[ -x $root/bin/readfil5 && -x $root/bin/readfil5-csv && -x $root/bin/readfil5-dir ]] ||
+    fail "the programs are not executable"
   [[ $("$root/bin/readfil5" --version) == "readfil5 $version" ]] || fail "readfil5 --version"
   [[ $("$root/bin/readfil5-csv" --version) == "readfil5-csv $version" ]] ||
     fail "readfil5-csv --version"
-  for page in readfil5.1 readfil5-csv.1; do
+  [[ $("$root/bin/readfil5-dir" --version) == "readfil5-dir $version" ]] ||
+    fail "readfil5-dir --version"
+  for page in readfil5.1 readfil5-csv.1 readfil5-dir.1; do
     gzip_is_reproducible "$root/share/man/man1/$page.gz" || fail "$page.gz is not gzip -n data"
     [[ $'\n'$(zcat "$root/share/man/man1/$page.gz")$'\n' == *$'\n'".Os readfil5 $version"$'\n'* ]] ||
       fail "the manual page $page does not carry the version"
@@ -103,6 +109,12 @@ case $mode in
     depends=$(dpkg-deb -f "$deb" Depends)
     [[ $depends =~ (^|, )libncursesw6( |,|$) ]] || fail "no dependency on libncursesw6: $depends"
     [[ $depends =~ (^|, )libc6( |,|$) ]] || fail "no dependency on libc6: $depends"
+    # readfil5-dir's PDF: cairo, pango and the type that has every glyph.
+    for needed in libcairo2 libpango-1.0-0 libpangocairo-1.0-0 fonts-dejavu-core; do
+      [[ $depends =~ (^|, )$needed( |,|$) ]] || fail "no dependency on $needed: $depends"
+    done
+    recommends=$(dpkg-deb -f "$deb" Recommends)
+    [[ $recommends == bash-completion ]] || fail "does not recommend bash-completion: $recommends"
     dpkg-deb --contents "$deb" >"$scratch/contents"
     grep -q ' \./usr/bin/readfil5$' "$scratch/contents" || fail "no /usr/bin/readfil5"
     dpkg-deb -x "$deb" "$scratch/root"
@@ -110,6 +122,7 @@ case $mode in
     if [[ ${HARDENED:-1} == 1 ]]; then
       check_hardened "$scratch/root/usr/bin/readfil5"
       check_hardened "$scratch/root/usr/bin/readfil5-csv"
+      check_hardened "$scratch/root/usr/bin/readfil5-dir"
     fi
     ;;
   lintian)

@@ -9,9 +9,9 @@
 #                                      libFuzzer and sanitizer runtimes
 set -euo pipefail
 
-build=(g++ cmake ninja-build pkg-config libncurses-dev)
+build=(g++ cmake ninja-build pkg-config libncurses-dev libcairo2-dev libpango1.0-dev fonts-dejavu-core)
 package=(dpkg-dev file)
-tests=(libgtest-dev libgmock-dev libvterm-dev mandoc lintian less)
+tests=(libgtest-dev libgmock-dev libvterm-dev mandoc lintian less poppler-utils util-linux)
 fuzz=(clang-16 libclang-rt-16-dev)
 
 case "${1:-}" in

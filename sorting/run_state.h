@@ -47,6 +47,9 @@ struct RunState {
   std::string newDirFilePath;
   std::string dirHostPath;
   int newDirFileLock = -1;
+  // The lock of the earlier DIR file, held while the new one is pending (see
+  // listing::DirFileLock); -1 when not held.
+  int dirFileLock = -1;
 };
 
 // The file numbers under which the steps open their files, in one table: each
