@@ -69,7 +69,7 @@ void printListing(console::Console& console, files::OpenFileTable& table, files:
     std::array<char, kLeftTextLength> leftText;
     files::ListRecord& record = run.workRecord;
     for (;;) {
-      console.endIfRequested();
+      console.endIfRequestedBetweenRecords();
       const std::int64_t row = ++run.listingRow;
       const std::int64_t rightRow = rightOffset + row;
 

@@ -31,7 +31,7 @@ void compactPass(console::Console& console, files::OpenFileTable& table, files::
   // record with a blank key cuts the list there.
   sort.linesToSort = 0;
   for (;;) {
-    console.endIfRequested();
+    console.endIfRequestedBetweenRecords();
     files::readQuotedFields(table, kSortdir, record.keyField, record.fieldA, record.fieldB);
     if (isBlank(record.keyField)) break;
     const std::string_view key = files::fieldText(record.keyField);

@@ -122,7 +122,7 @@ void extractPass(console::Console& console, files::OpenFileTable& table, files::
   // would be out of step.
   bool checking = true;
   for (std::int64_t recordNumber = 1;; ++recordNumber) {
-    console.endIfRequested();
+    console.endIfRequestedBetweenRecords();
     files::readRecord(table, kListFile, static_cast<double>(recordNumber), record);
     if (checking) {
       if (files::quoted_line::readsBackBlank(files::fieldText(record.keyField))) {

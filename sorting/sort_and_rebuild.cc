@@ -81,7 +81,7 @@ void reorderSortedLines(console::Console& console, files::OpenFileTable& table,
   made.note(table, "sortdir4");
   std::int64_t sortedCount = 0;
   for (;;) {
-    console.endIfRequested();
+    console.endIfRequestedBetweenRecords();
     ++sortedCount;
     try {
       files::readQuotedFields(table, kSortdir3, record.keyField, record.fieldA, record.fieldB);
@@ -163,7 +163,7 @@ void rebuildList(console::Console& console, files::OpenFileTable& table, files::
   for (variables.recordIndex = 1; variables.recordIndex <= lines.read; ++variables.recordIndex) {
     // A request to end stops the rewrite here; the caller puts the old order
     // back from the backup, which is quicker than writing the rest.
-    console.endIfRequested();
+    console.endIfRequestedBetweenRecords();
     files::readQuotedFields(table, kSortdir4, record.fieldA, record.fieldB, record.keyField);
     files::writeRecord(table, kListFile, static_cast<double>(variables.recordIndex), record);
     written += lineDigest(files::fieldText(record.keyField), files::fieldText(record.fieldA),
