@@ -49,7 +49,10 @@ class Program {
   int run() {
     platform::carryOutEndRequests();
     const int status = flow_.run();
-    if (flow_.endSignal() != 0) platform::endAsSignalled(flow_.endSignal());
+    // One that came after the last check point (while the final screen was
+    // written, say) is carried out too.
+    const int request = flow_.endSignal() != 0 ? flow_.endSignal() : platform::endRequestNoted();
+    if (request != 0) platform::endAsSignalled(request);
     return status;
   }
   // What ended a failed run with a list named on the command line (see
