@@ -1,5 +1,6 @@
 #include "app/command_line.h"
 
+#include <optional>
 #include <vector>
 
 #include "console/text_item_parser.h"
@@ -75,7 +76,8 @@ std::string_view version() { return READFIL5_VERSION; }
 std::string_view helpText() {
   return R"(Usage: readfil5
        readfil5 [--dir | --no-dir] [--] LIST
-       readfil5 --help | --version
+       readfil5 --no-dir [--] LIST...
+       readfil5 -h | --help | -V | --version
 
 readfil5 sorts a directory list by its key, keeping a backup, and can then
 write a boxed two-column listing of the list just sorted, the DIR file. It
@@ -83,15 +85,33 @@ runs on an 80x25 colour text screen: type the list's name without .lst, or
 press Enter for dir.lst, then answer y or n (and Enter) to the question
 whether to write the DIR file.
 
-Given a LIST (its name without .lst, as it would be typed), readfil5 sorts
-it at once, and a LIST that does not exist is refused:
-  --dir      then write the DIR file, without asking
-  --no-dir   end after the sort: dir and dir.old are left alone
-Without either, the question is asked as usual. A LIST beginning with '-'
-follows '--'. The first refusal or failure ends such a run with exit status
-1, its message also on standard error; so does a break at the question. A
-sorted list is status 0. Without a LIST the status is 0 whenever the program
-has run. A command line it does not understand is status 2.
+Given a LIST (its name, with or without .lst), readfil5 sorts it at once; a
+LIST that does not exist, or that may only be read, is refused:
+  --dir          then write the DIR file, without asking
+  --no-dir       end after the sort: dir and dir.old are left alone
+  -h, --help     show this help and end
+  -V, --version  show the version and end
+Without --dir or --no-dir the question is asked as usual (on the terminal,
+when standard output is not one). With --no-dir several LISTs are sorted one
+after another, each whole or not at all. A LIST beginning with '-' follows
+'--'.
+
+A list's own name has at most 8 characters before .lst and no other dot, and
+none of " + , : ; < = > [ ] | * ?. The folders on the way to it are found by
+their names, however long: /srv/address-lists-2026/people, My Lists/people.
+
+Exit status:
+  0  done as asked; without a LIST, whenever the program has run
+  1  nothing changed: the list was refused, or a failure or a break ended the
+     run before it was sorted; or this help or the version was not written
+  2  a command line readfil5 does not understand
+  3  the list was sorted, but the run did not end as asked: the DIR file was
+     not written (a failure, or a break at the question), or the output
+     could not be written
+With several LISTs: 1 when any of them is unchanged, else the worst of them.
+The message that ends a run with a LIST goes to standard error too, after
+the LIST's name when there are several; so does a write error of a full or
+closed output ("readfil5: write error: No space left on device").
 
 After the end of any run, a line on standard error names the system's cause
 of the run's last failure, where it gave one:
@@ -124,13 +144,52 @@ std::string printable(std::string_view argument) {
   return shown;
 }
 
+namespace {
+
+bool isHelp(std::string_view argument) { return argument == "--help" || argument == "-h"; }
+bool isVersion(std::string_view argument) { return argument == "--version" || argument == "-V"; }
+
+// --help and --version, wherever they stand before "--": the first of them.
+std::optional<CommandLineAnswer> helpOrVersion(std::span<const std::string_view> arguments) {
+  for (std::string_view argument : arguments) {
+    if (argument == "--") break;
+    if (isHelp(argument)) return CommandLineAnswer{false, std::string(helpText()), "", 0, {}};
+    if (isVersion(argument)) {
+      return CommandLineAnswer{false, "readfil5 " + std::string(version()) + "\n", "", 0, {}};
+    }
+  }
+  return std::nullopt;
+}
+
+// A name given as NAME.lst (in any letter case) is the list NAME, as the
+// prompt takes it: the four characters go from the end of the value the
+// prompt reads out of `typed` (inside its double quotes, before its trailing
+// blanks), where a name stands before them.
+void takeAwayListExtension(std::string& typed) {
+  std::size_t start = typed.find_first_not_of(' ');
+  if (start == std::string::npos) return;
+  std::size_t end = typed.find_last_not_of(' ') + 1;
+  if (typed[start] == '"') {
+    ++start;
+    const std::size_t closing = typed.find('"', start);
+    end = closing == std::string::npos ? typed.size() : closing;
+  }
+  constexpr std::string_view kExtension = ".LST";
+  if (end - start <= kExtension.size()) return;
+  for (std::size_t i = 0; i < kExtension.size(); ++i) {
+    const char c = typed[end - kExtension.size() + i];
+    if ((c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c) != kExtension[i]) return;
+  }
+  const char before = typed[end - kExtension.size() - 1];
+  if (before == '/' || before == '\\' || before == ':') return;
+  typed.erase(end - kExtension.size(), kExtension.size());
+}
+
+}  // namespace
+
 CommandLineAnswer answerCommandLine(std::span<const std::string_view> arguments, bool utf8) {
   if (arguments.empty()) return {};
-  if (arguments[0] == "--help" || arguments[0] == "--version") {
-    if (arguments.size() > 1) return usageError("unexpected argument " + quoted(arguments[1]));
-    if (arguments[0] == "--help") return {false, std::string(helpText()), "", 0, {}};
-    return {false, "readfil5 " + std::string(version()) + "\n", "", 0, {}};
-  }
+  if (std::optional<CommandLineAnswer> answer = helpOrVersion(arguments)) return *answer;
 
   bool dir = false;
   bool noDir = false;
@@ -144,8 +203,6 @@ CommandLineAnswer answerCommandLine(std::span<const std::string_view> arguments,
         dir = true;
       } else if (argument == "--no-dir") {
         noDir = true;
-      } else if (argument == "--help" || argument == "--version") {
-        return usageError(std::string(argument) + " stands alone");
       } else {
         return usageError("unknown option " + quoted(argument) +
                           " (a LIST beginning with '-' follows '--')");
@@ -155,18 +212,23 @@ CommandLineAnswer answerCommandLine(std::span<const std::string_view> arguments,
     }
   }
   if (dir && noDir) return usageError("--dir and --no-dir cannot be given together");
-  if (lists.size() > 1) {
-    return usageError("unexpected argument " + quoted(lists[1]) + " (one LIST at a time)");
+  if (lists.size() > 1 && !noDir) {
+    return usageError("several LISTs are sorted only with --no-dir (a DIR file lists one list)");
   }
   if (lists.empty()) {
     // "--" alone ends no option: the program runs as without arguments.
     if (!dir && !noDir) return {};
     return usageError(std::string(dir ? "--dir" : "--no-dir") + " needs a LIST");
   }
-  TypedList typed = typedList(lists[0], utf8);
-  if (!typed.refusal.empty()) return usageError(typed.refusal);
   const DirChoice choice = dir ? DirChoice::write : noDir ? DirChoice::skip : DirChoice::ask;
-  return {true, "", "", 0, ListArgument{std::move(typed.codes), choice}};
+  CommandLineAnswer answer;
+  for (std::string_view list : lists) {
+    TypedList typed = typedList(list, utf8);
+    if (!typed.refusal.empty()) return usageError(typed.refusal);
+    takeAwayListExtension(typed.codes);
+    answer.lists.push_back(ListArgument{std::move(typed.codes), choice, std::string(list)});
+  }
+  return answer;
 }
 
 }  // namespace app

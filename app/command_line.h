@@ -4,6 +4,7 @@
 #include <span>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace app {
 
@@ -12,27 +13,46 @@ namespace app {
 enum class DirChoice { ask, write, skip };
 
 // A list named on the command line: the name as the title prompt will take it
-// (its code page codes), and what follows the sort.
+// (its code page codes, a ".lst" at its end taken away), what follows the
+// sort, and the argument as it was given, for messages.
 struct ListArgument {
   std::string typed;
   DirChoice dir = DirChoice::ask;
+  std::string argument{};
 };
 
 // What readfil5's command line asks for:
-//   readfil5                        the program, every answer typed
-//   readfil5 [--dir|--no-dir] LIST  LIST sorted without waiting for a key
-//   readfil5 --help | --version     their text on standard output, status 0
-// Options may stand before or after LIST; "--" ends them, so that a LIST
-// beginning with '-' follows it. Anything else prints one line on standard
-// error that names --help, and ends with status 2. The printing answers touch
-// neither the screen, the terminal nor a file.
+//   readfil5                          the program, every answer typed
+//   readfil5 [--dir|--no-dir] LIST    LIST sorted without waiting for a key
+//   readfil5 --no-dir LIST...         each LIST sorted in turn
+//   readfil5 --help|-h | --version|-V their text on standard output, status 0
+// Options may stand before or after the LISTs; "--" ends them, so that a LIST
+// beginning with '-' follows it. --help and --version win wherever they stand
+// (the first of them). A LIST may end in ".lst" (any letter case). Anything
+// else prints one line on standard error that names --help, and ends with
+// status 2. The printing answers touch neither the screen, the terminal nor a
+// file.
 struct CommandLineAnswer {
   bool runProgram = true;
   std::string standardOutput;
   std::string standardError;
   int status = 0;
-  std::optional<ListArgument> list{};
+  std::vector<ListArgument> lists{};
 };
+
+// The exit statuses of readfil5.
+namespace exit_status {
+// Done as asked; or a run with every answer typed, whatever happened in it.
+inline constexpr int kDone = 0;
+// Nothing changed: the list is as it was (refused, failed, broken off), or
+// --help or --version could not be written.
+inline constexpr int kUnchanged = 1;
+// A command line readfil5 does not understand.
+inline constexpr int kUsage = 2;
+// The list was sorted, but what came after it failed: the DIR file, or the
+// output, could not be written.
+inline constexpr int kSortedOnly = 3;
+}  // namespace exit_status
 
 // `arguments` are those after the program's name. `utf8` says whether the
 // locale's characters are UTF-8: a LIST is then read as UTF-8 and each

@@ -3,6 +3,8 @@
 #include <vector>
 
 #include "app/command_line.h"
+#include "csv/column_names.h"
+#include "csv/separators.h"
 
 namespace app {
 namespace {
@@ -13,11 +15,64 @@ CsvCommand usageError(const std::string& reason) {
   return command;
 }
 
+// An option that takes a value, such as -d/--delimiter.
+struct ValueOption {
+  std::string_view shortName;
+  std::string_view longName;
+};
+constexpr ValueOption kDelimiter{"-d", "--delimiter"};
+constexpr ValueOption kEncoding{"-e", "--encoding"};
+constexpr ValueOption kColumns{"", "--columns"};
+
+enum class Taken { no, yes, valueMissing };
+
+// Whether arguments[i] is `option`; if so its value goes into `value`: the
+// rest of the argument after "=" (--delimiter=;) or after a short name (-d;),
+// or else the next argument, and then `i` moves on to it.
+Taken takeValue(std::span<const std::string_view> arguments, std::size_t& i,
+                const ValueOption& option, std::string_view& value) {
+  const std::string_view argument = arguments[i];
+  if (argument == option.shortName || argument == option.longName) {
+    if (i + 1 >= arguments.size()) return Taken::valueMissing;
+    value = arguments[++i];
+    return Taken::yes;
+  }
+  if (argument.starts_with(option.longName) && argument.size() > option.longName.size() &&
+      argument[option.longName.size()] == '=') {
+    value = argument.substr(option.longName.size() + 1);
+    return Taken::yes;
+  }
+  if (!option.shortName.empty() && argument.starts_with(option.shortName) &&
+      !argument.starts_with("--")) {
+    value = argument.substr(option.shortName.size());
+    return Taken::yes;
+  }
+  return Taken::no;
+}
+
+// The fields that --columns LIST names, or the reason it is refused.
+std::string readColumns(std::string_view list, files::CsvOptions& options) {
+  std::vector<std::string_view> names;
+  for (std::size_t start = 0;;) {
+    const std::size_t comma = list.find(',', start);
+    names.push_back(list.substr(start, comma - start));
+    if (comma == std::string_view::npos) break;
+    start = comma + 1;
+  }
+  const files::ColumnNaming naming = files::nameColumns(names, printable);
+  if (!naming.fields) {
+    return "--columns " + printable(list) + ": " + naming.problem + "; the names are " +
+           std::string(files::kKnownColumnNames);
+  }
+  options.columns = naming.fields;
+  return "";
+}
+
 }  // namespace
 
 std::string_view csvHelpText() {
-  return R"(Usage: readfil5-csv to-csv [--raw] [--header] LIST [CSV]
-       readfil5-csv to-list [--raw] [--header | --no-header] CSV LIST
+  return R"(Usage: readfil5-csv to-csv [OPTION...] LIST [CSV]
+       readfil5-csv to-list [OPTION...] CSV LIST
        readfil5-csv -h | --help | -V | --version
 
 Turns a readfil5 list file (records of 96 bytes: first field 30, second
@@ -27,19 +82,39 @@ A list made into CSV and back is the same list, byte for byte.
   to-csv         LIST to CSV; - for LIST reads standard input, and CSV left
                  out or - writes standard output
   to-list        CSV (- for standard input) to LIST
-  --raw          the CSV holds the list's own bytes instead of UTF-8
-  --header       to-csv writes the line "first field,second field,key" first;
-                 to-list passes over the first line
+
+  -d, --delimiter CHAR
+                 what separates the values: , (the default), ; | or tab (\t)
+  -e, --encoding NAME
+                 the CSV's characters: utf-8 (the default), windows-1252 or
+                 iso-8859-1
+  --raw          the CSV holds the list's own bytes (code page 437)
+  --header       to-csv first writes the names of the columns, such as
+                 "first field,second field,key"; to-list places each column
+                 by the name in the first line, in any order and letter case
+                 (also first, second, key)
   --no-header    to-list takes the first line as a record, even one that
                  looks like a header (Address,Phone,Name), which it refuses
                  otherwise
+  --columns LIST the columns in their order, such as key,first,second:
+                 to-csv writes them so, to-list reads them so (and passes
+                 over the first line with --header)
+  --lf           to-csv ends the lines with LF alone instead of CR LF
+  --bom          to-csv begins the UTF-8 with a byte order mark
   -h, --help     prints this text
   -V, --version  prints the version
 
+From a spreadsheet, save the sheet as CSV: in UTF-8 ("CSV UTF-8" in Excel,
+"Text CSV" with the character set UTF-8 in LibreOffice) it reads as it is;
+Excel's plain "CSV" is -e windows-1252 on Windows in western languages, and
+spreadsheets set to many European languages separate by ; (-d ';'). Open
+or import the columns as text, so that a value such as 007 stays 007.
+
 Trailing blanks of a field are left out of the CSV and put back in the list.
 to-list refuses a value that is too long or holds a double quote, CR, LF or
-Ctrl-Z, naming its line and column, and then writes nothing. The output is
-written beside its target and takes its place only when it is complete.
+Ctrl-Z, or a character code page 437 lacks, naming its line and column, and
+then writes nothing. The output is written beside its target and takes its
+place only when it is complete.
 While readfil5 sorts the list, readfil5-csv waits up to 5 seconds for it.
 Exit status: 0 done, 1 refused or failed, 2 a command line not understood.
 More in the manual: man readfil5-csv
@@ -69,25 +144,67 @@ CsvCommand readCsvCommandLine(std::span<const std::string_view> arguments) {
   } else {
     return usageError("unknown command '" + printable(arguments[0]) + "'");
   }
+  files::CsvOptions& options = command.options;
   std::vector<std::string_view> names;
   bool optionsEnded = false;
-  for (std::string_view argument : arguments.subspan(1)) {
+  bool raw = false;
+  bool encodingGiven = false;
+  for (std::size_t i = 1; i < arguments.size(); ++i) {
+    const std::string_view argument = arguments[i];
+    std::string_view value;
     if (optionsEnded || argument == "-" || !argument.starts_with("-")) {
       names.push_back(argument);
     } else if (argument == "--") {
       optionsEnded = true;
     } else if (argument == "--raw") {
-      command.options.characters = files::CsvCharacters::raw;
+      raw = true;
     } else if (argument == "--header") {
-      command.options.header = true;
+      options.header = true;
     } else if (argument == "--no-header") {
-      command.options.keepFirstLine = true;
+      options.keepFirstLine = true;
+    } else if (argument == "--lf") {
+      options.lfLineEnds = true;
+    } else if (argument == "--bom") {
+      options.byteOrderMark = true;
+    } else if (const Taken taken = takeValue(arguments, i, kDelimiter, value); taken != Taken::no) {
+      options.separator = taken == Taken::yes ? files::separatorNamed(value) : '\0';
+      if (!options.separator) {
+        return usageError(
+            (taken == Taken::yes ? "-d '" + printable(value) + "': " : std::string("-d: ")) +
+            "the values are separated by ',', ';', '|' or tab");
+      }
+    } else if (const Taken taken = takeValue(arguments, i, kEncoding, value); taken != Taken::no) {
+      const std::optional<files::CsvCharacters> characters =
+          taken == Taken::yes ? files::characterSetNamed(value) : std::nullopt;
+      if (!characters) {
+        return usageError(
+            (taken == Taken::yes ? "-e '" + printable(value) + "': " : std::string("-e: ")) +
+            "the encodings are utf-8, windows-1252 and iso-8859-1");
+      }
+      options.characters = *characters;
+      encodingGiven = true;
+    } else if (const Taken taken = takeValue(arguments, i, kColumns, value); taken != Taken::no) {
+      if (taken == Taken::valueMissing) return usageError("--columns needs a LIST of names");
+      if (const std::string problem = readColumns(value, options); !problem.empty()) {
+        return usageError(problem);
+      }
     } else {
       return usageError("unknown option '" + printable(argument) + "'");
     }
   }
-  if (command.options.header && command.options.keepFirstLine) {
+  if (options.header && options.keepFirstLine) {
     return usageError("--header and --no-header say opposite things");
+  }
+  if (raw && encodingGiven) return usageError("--raw and -e say opposite things");
+  if (raw) options.characters = files::CsvCharacters::raw;
+  if (!command.toCsv) {
+    if (options.lfLineEnds) return usageError("--lf is for to-csv; to-list reads either line end");
+    if (options.byteOrderMark) {
+      return usageError("--bom is for to-csv; to-list passes over a byte order mark");
+    }
+  }
+  if (options.byteOrderMark && options.characters != files::CsvCharacters::utf8) {
+    return usageError("--bom is for UTF-8 only");
   }
   if (command.toCsv) {
     if (names.empty() || names.size() > 2) return usageError("to-csv takes LIST and CSV");

@@ -9,13 +9,17 @@
 namespace app {
 
 // readfil5-csv's command line:
-//   readfil5-csv to-csv [--raw] [--header] LIST [CSV]
-//   readfil5-csv to-list [--raw] [--header | --no-header] CSV LIST
+//   readfil5-csv to-csv [OPTION...] LIST [CSV]
+//   readfil5-csv to-list [OPTION...] CSV LIST
 //   readfil5-csv -h | --help | -V | --version
-// Options may stand anywhere after the command word; "--" ends them. Help or
-// the version, asked for anywhere before "--", is all that is done. "-" names
-// standard input or output on the CSV side (and standard input for the list
-// that to-csv reads); without CSV, to-csv writes to standard output.
+// with the options -d/--delimiter CHAR, -e/--encoding NAME, --raw, --header,
+// --no-header (to-list), --columns LIST, --lf and --bom (to-csv); the value of
+// an option follows it as the next argument, after "=" (--delimiter=';'), or
+// right after a short one (-d';'). Options may stand anywhere after the command
+// word; "--" ends them. Help or the version, asked for anywhere before "--",
+// is all that is done. "-" names standard input or output on the CSV side (and
+// standard input for the list that to-csv reads); without CSV, to-csv writes
+// to standard output.
 struct CsvCommand {
   enum class Action { convert, help, version, usageError };
   Action action = Action::usageError;

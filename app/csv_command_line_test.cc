@@ -43,6 +43,53 @@ TEST(CsvCommandLine, Conversions) {
 
 // As other tools have them: short forms, after a command, with other words;
 // the first one asked for is given. After "--" they are file names.
+// The options that shape the CSV, in each of the forms they may take.
+TEST(CsvCommandLine, TheShapeOfTheCsv) {
+  using files::CsvCharacters;
+  struct Case {
+    std::vector<std::string_view> arguments;
+    char separator;
+    CsvCharacters characters;
+    std::optional<files::ColumnFields> columns = std::nullopt;
+  } cases[] = {
+      {{"to-list", "a.csv", "b.lst"}, ',', CsvCharacters::utf8},
+      {{"to-list", "-d", ";", "a.csv", "b.lst"}, ';', CsvCharacters::utf8},
+      {{"to-list", "-d;", "a.csv", "b.lst"}, ';', CsvCharacters::utf8},
+      {{"to-list", "--delimiter", "|", "a.csv", "b.lst"}, '|', CsvCharacters::utf8},
+      {{"to-list", "a.csv", "--delimiter=tab", "b.lst"}, '\t', CsvCharacters::utf8},
+      {{"to-list", "-d", "\\t", "a.csv", "b.lst"}, '\t', CsvCharacters::utf8},
+      {{"to-list", "-d", "\t", "a.csv", "b.lst"}, '\t', CsvCharacters::utf8},
+      {{"to-list", "-d", ";", "-d", ",", "a.csv", "b.lst"}, ',', CsvCharacters::utf8},
+      {{"to-list", "-e", "windows-1252", "a.csv", "b.lst"}, ',', CsvCharacters::windows1252},
+      {{"to-list", "-eCP1252", "a.csv", "b.lst"}, ',', CsvCharacters::windows1252},
+      {{"to-csv", "--encoding=Latin1", "a.lst"}, ',', CsvCharacters::iso88591},
+      {{"to-csv", "--encoding", "ISO-8859-1", "a.lst"}, ',', CsvCharacters::iso88591},
+      {{"to-csv", "-e", "utf8", "a.lst"}, ',', CsvCharacters::utf8},
+      {{"to-csv", "--columns", "key,first,second", "a.lst"},
+       ',',
+       CsvCharacters::utf8,
+       files::ColumnFields{2, 0, 1}},
+      {{"to-list", "--columns=Second Field, first field ,KEY", "a.csv", "b.lst"},
+       ',',
+       CsvCharacters::utf8,
+       files::ColumnFields{1, 0, 2}},
+  };
+  for (const Case& c : cases) {
+    std::string line;
+    for (std::string_view argument : c.arguments) line += std::string(argument) + " ";
+    SCOPED_TRACE(line);
+    const CsvCommand command = read(c.arguments);
+    ASSERT_EQ(command.action, Action::convert) << command.error;
+    EXPECT_EQ(command.options.separator, c.separator);
+    EXPECT_EQ(command.options.characters, c.characters);
+    EXPECT_EQ(command.options.columns, c.columns);
+  }
+  const CsvCommand written = read({"to-csv", "--lf", "--bom", "a.lst", "a.csv"});
+  ASSERT_EQ(written.action, Action::convert) << written.error;
+  EXPECT_TRUE(written.options.lfLineEnds);
+  EXPECT_TRUE(written.options.byteOrderMark);
+}
+
 TEST(CsvCommandLine, HelpAndVersionAnywhere) {
   struct Case {
     std::vector<std::string_view> arguments;
@@ -85,6 +132,35 @@ TEST(CsvCommandLine, UsageErrorsAreOneLineNamingHelp) {
       {{"to-csv", "-r", "a"}, "unknown option '-r'"},
       {{"to-csv", ""}, "an empty file name"},
       {{"to-\x1b[2J"}, "unknown command 'to-?[2J'"},
+      {{"to-list", "-d", ":", "a", "b"},
+       "-d ':': the values are separated by ',', ';', '|' or tab"},
+      {{"to-list", "-d", ";;", "a", "b"},
+       "-d ';;': the values are separated by ',', ';', '|' or tab"},
+      {{"to-list", "a", "b", "-d"}, "-d: the values are separated by ',', ';', '|' or tab"},
+      {{"to-list", "--delimiter=", "a", "b"},
+       "-d '': the values are separated by ',', ';', '|' or tab"},
+      {{"to-list", "-e", "utf-16", "a", "b"},
+       "-e 'utf-16': the encodings are utf-8, windows-1252 and iso-8859-1"},
+      {{"to-list", "a", "b", "--encoding"},
+       "-e: the encodings are utf-8, windows-1252 and iso-8859-1"},
+      {{"to-list", "--raw", "-e", "utf-8", "a", "b"}, "--raw and -e say opposite things"},
+      {{"to-list", "--lf", "a", "b"}, "--lf is for to-csv; to-list reads either line end"},
+      {{"to-list", "--bom", "a", "b"},
+       "--bom is for to-csv; to-list passes over a byte order mark"},
+      {{"to-csv", "--bom", "-e", "cp1252", "a"}, "--bom is for UTF-8 only"},
+      {{"to-csv", "--bom", "--raw", "a"}, "--bom is for UTF-8 only"},
+      {{"to-csv", "a", "--columns"}, "--columns needs a LIST of names"},
+      {{"to-csv", "--columns", "key,first", "a"},
+       "--columns key,first: no column is named for the second field; the names are first "
+       "field, second field and key (or first, second, key), in any order and letter case"},
+      {{"to-csv", "--columns", "key,name,first", "a"},
+       "--columns key,name,first: 'name' names no field of a list; the names are first field, "
+       "second field and key (or first, second, key), in any order and letter case"},
+      {{"to-csv", "--columns=key,\x1b,first", "a"},
+       "--columns key,?,first: '?' names no field of a list; the names are first field, "
+       "second field and key (or first, second, key), in any order and letter case"},
+      {{"to-csv", "--colour", "a"}, "unknown option '--colour'"},
+      {{"to-csv", "--delimiters=;", "a"}, "unknown option '--delimiters=;'"},
   };
   for (const Case& c : cases) {
     const CsvCommand command = read(c.arguments);

@@ -43,7 +43,7 @@ void toCsv(const app::CsvCommand& command) {
 void toList(const app::CsvCommand& command, platform::InputFile& csv) {
   app::ListReplacement held(command.output);
   platform::ReplacingFile output(command.output);
-  files::csvToList(csv, output, command.options);
+  files::csvToList(csv, output, command.options, csv.size().has_value());
   output.commit([&] { held.holdWhatStandsThere(); });
 }
 

@@ -237,11 +237,11 @@ TEST(CsvProgram, MessagesSayWhatToDo) {
       {"semicolons",
        "12 High St;Tel 1;Smith\r\n",
        {},
-       "line 1 looks separated by ';' \u2014 readfil5-csv reads commas"},
+       "line 1 looks separated by semicolons, not commas: -d ';' reads it"},
       {"tabs",
        "12 High St\tTel 1\tSmith\r\n",
        {},
-       "line 1 looks separated by tabs \u2014 readfil5-csv reads commas"},
+       "line 1 looks separated by tabs, not commas: -d tab reads it"},
       {"an empty line",
        "12 High St,Tel 1,Smith\r\n\r\n",
        {},
@@ -249,20 +249,33 @@ TEST(CsvProgram, MessagesSayWhatToDo) {
       {"Windows-1252",
        "12 High St,Tel 1,Caf\xE9\r\n",
        {},
-       "line 1, column 3: character 4: the file is not UTF-8; if it is Windows-1252, convert it "
-       "first with iconv -f WINDOWS-1252 -t UTF-8"},
+       "line 1, column 3: character 4: the file is not UTF-8; if it is Windows-1252, use -e "
+       "windows-1252"},
+      {"Windows-1252 said", "12 High St,Tel 1,Caf\xE9\r\n", {"-e", "windows-1252"}, ""},
+      {"a list file",
+       kList,
+       {},
+       "this looks like a list file, not CSV: records of 96 bytes and no line end; to-csv turns a "
+       "list into CSV"},
       {"a header row",
        "Address,Phone,Name\r\n12 High St,Tel 1,Smith\r\n",
        {},
-       "line 1 looks like a header (Address,Phone,Name), not a record: with --header it is "
-       "passed over, with --no-header it is kept as a record"},
+       "line 1 looks like a header (Address,Phone,Name), not a record: with --header --columns "
+       "LIST it is passed over, LIST naming the columns (such as first,second,key), with "
+       "--no-header it is kept as a record"},
       {"a header row kept",
        "Address,Phone,Name\r\n12 High St,Tel 1,Smith\r\n",
        {"--no-header"},
        ""},
-      {"a header row passed over",
+      {"a header row of other names",
        "Address,Phone,Name\r\n12 High St,Tel 1,Smith\r\n",
        {"--header"},
+       "line 1, column 1: 'Address' names no field of a list; the header's names are first "
+       "field, second field and key (or first, second, key), in any order and letter case; or "
+       "--columns LIST names the columns, and the header is passed over"},
+      {"a header row passed over",
+       "Address,Phone,Name\r\n12 High St,Tel 1,Smith\r\n",
+       {"--header", "--columns", "first,second,key"},
        ""},
   };
   for (const Case& c : cases) {

@@ -15,6 +15,29 @@ namespace {
 
 constexpr std::size_t kBlock = 1 << 18;
 
+// cairo hands its output on in pieces of a few bytes: they are gathered and
+// written a block at a time.
+class BlockWriter {
+ public:
+  explicit BlockWriter(platform::ByteSink& out) : out_(out) { pending_.reserve(kBlock); }
+  void write(std::string_view bytes) {
+    if (pending_.size() + bytes.size() > kBlock) flush();
+    if (bytes.size() >= kBlock) {
+      out_.write(bytes);
+    } else {
+      pending_ += bytes;
+    }
+  }
+  void flush() {
+    if (!pending_.empty()) out_.write(pending_);
+    pending_.clear();
+  }
+
+ private:
+  platform::ByteSink& out_;
+  std::string pending_;
+};
+
 // Hands every row of the file, as it was when opened, to `sink`.
 void readRows(OpenDirFile& file, std::int64_t widest, dirfile::DirRows::Sink& sink) {
   dirfile::DirRows rows(static_cast<std::size_t>(widest));
@@ -68,11 +91,13 @@ void writeDirPdf(OpenDirFile& file, pages::Paper paper, platform::ByteSink& out)
   RowCount count;
   readRows(file, widest, count);
   const pages::PageLayout layout = pages::layPages(paper, measures, count.widest);
+  BlockWriter writer(out);
   pages::PdfListing pdf(layout, count.rows, {printable(file.name()), dateOf(file.info())},
-                        [&out](std::string_view bytes) { out.write(bytes); });
+                        [&writer](std::string_view bytes) { writer.write(bytes); });
   RowsOnPages onPages(pdf);
   readRows(file, widest, onPages);
   pdf.finish();
+  writer.flush();
 }
 
 }  // namespace app

@@ -360,6 +360,32 @@ TEST_F(DirPdf, EveryLineWholeOnNumberedPages) {
   EXPECT_TRUE(std::regex_search(fonts, std::regex("DejaVuSansMono +\\S.* yes yes yes"))) << fonts;
 }
 
+// The rows fill the width between the margins and stay inside it, whatever
+// their width (80 characters up to row 99, 82 after) and the paper.
+TEST(DirPdfRows, EveryRowEndsInsideTheRightMargin) {
+  for (int records : {19, 2001}) {
+    Listed listed(records);
+    for (const char* paper : {"a4", "letter"}) {
+      SCOPED_TRACE(std::to_string(records) + " records on " + paper);
+      ASSERT_EQ(listed.run.run(READFIL5_DIR_BINARY, {"pdf", "--paper", paper}).status, 0);
+      const std::string words = outputOf("pdftotext -bbox dir.pdf -", listed.run.path(""));
+      std::smatch found;
+      ASSERT_TRUE(std::regex_search(words, found, std::regex("<page width=\"([0-9.]+)\"")));
+      const double margin = std::stod(found.str(1)) - 36;
+      double right = 0;
+      const std::regex xMax("xMax=\"([0-9.]+)\"");
+      for (auto at = std::sregex_iterator(words.begin(), words.end(), xMax);
+           at != std::sregex_iterator(); ++at) {
+        right = std::max(right, std::stod(at->str(1)));
+      }
+      EXPECT_LE(right, margin + 0.01);
+      // The type as large as fits: the widest row ends within a character
+      // of the margin.
+      EXPECT_GT(right, margin - 6);
+    }
+  }
+}
+
 TEST_F(DirPdf, ToStandardOutputAndReplacedWhole) {
   ProgramRun::Result result = listed_.run.run(READFIL5_DIR_BINARY, {"pdf", "dir", "-"});
   EXPECT_EQ(result.status, 0) << result.errors;

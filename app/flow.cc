@@ -207,7 +207,10 @@ void Flow::fatalReport(ErrorCode code, std::uint32_t sourceLine) {
 // endSignal); an interrupt says so on the screen, as a break at a prompt does.
 int Flow::finish(const EndRequest& request) {
   const EndKind kind = request.kind;
-  if (kind == EndKind::keyboardBreak) noteFailure("*Break*");
+  if (kind == EndKind::keyboardBreak) {
+    endedByBreak_ = true;
+    noteFailure("*Break*");
+  }
   if (kind == EndKind::signalled && request.signalNumber == SIGINT) {
     console_.writeChars("*Break*");
   }

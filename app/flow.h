@@ -78,6 +78,9 @@ class Flow {
   // with; 0 when the run ended otherwise.
   int endSignal() const { return endSignal_; }
 
+  // The run ended by a break (Ctrl+C at a prompt, or the input ran out there).
+  bool endedByBreak() const { return endedByBreak_; }
+
  private:
   // Runs the steps of the road from `first` on; returns only when a code is
   // raised (then it says which step to go on with).
@@ -108,6 +111,7 @@ class Flow {
   errors::RaisedError lastFailure_;
   std::uint64_t promptsAtLastFailure_ = 0;
   int sameFailures_ = 0;
+  bool endedByBreak_ = false;
 };
 
 }  // namespace app

@@ -236,7 +236,7 @@ TEST_F(InteractiveEdgesTest, TheShellGoesOnBelowTheFinalScreen) {
        26,
        23,
        std::string(9, ' ') + "* * ERROR * * File or pathname not found",
-       "readfil5: finding nosuch/list.lst: No such file or directory"},
+       "readfil5: finding the folder nosuch: No such file or directory"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);

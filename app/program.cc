@@ -36,6 +36,17 @@ Program::Program(platform::Terminal& terminal, platform::HostFiles& hostFiles,
   }
 }
 
+int Program::run() {
+  platform::carryOutEndRequests();
+  const int status = flow_.run();
+  // One that came after the last check point (while the final screen was
+  // written, say) is carried out too.
+  const int request = flow_.endSignal() != 0 ? flow_.endSignal() : platform::endRequestNoted();
+  if (request != 0) platform::endAsSignalled(request);
+  if (status == exit_status::kUnchanged && listSorted()) return exit_status::kSortedOnly;
+  return status;
+}
+
 Road Program::road() {
   return Road{
       .start = [this] { programStart(console, trap); },

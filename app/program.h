@@ -40,21 +40,18 @@ class Program {
   Program(const Program&) = delete;
   Program& operator=(const Program&) = delete;
 
-  // Runs the road from program start to its end; returns the exit status: 0,
-  // or 1 when a run with a list named on the command line failed.
+  // Runs the road from program start to its end; returns the exit status (see
+  // exit_status): 0, or for a run with a list named on the command line that
+  // failed, 1 when the list is as it was and 3 when it was sorted.
   // A request to end from outside (a signal, Ctrl+C while the program works)
   // is carried out at the run's check points: the command ended, the list
   // whole, the work files gone, the terminal given back; then the process
-  // ends as that signal ends it.
-  int run() {
-    platform::carryOutEndRequests();
-    const int status = flow_.run();
-    // One that came after the last check point (while the final screen was
-    // written, say) is carried out too.
-    const int request = flow_.endSignal() != 0 ? flow_.endSignal() : platform::endRequestNoted();
-    if (request != 0) platform::endAsSignalled(request);
-    return status;
-  }
+  // ends as that signal ends it, and run does not return.
+  int run();
+  // The list was sorted in this run.
+  bool listSorted() const { return runState.listRewritten; }
+  // The run ended by a break.
+  bool endedByBreak() const { return flow_.endedByBreak(); }
   // What ended a failed run with a list named on the command line (see
   // Flow::failure); empty otherwise.
   const std::string& failure() const { return flow_.failure(); }

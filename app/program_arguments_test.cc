@@ -2,7 +2,7 @@
 // standard output, a command line it does not understand on standard error,
 // and none of them touches a file, the screen or the terminal. A list named on
 // the command line is sorted at once; its first refusal or failure ends the run
-// with the message on standard error and status 1.
+// with the message on standard error and status 1 (3 once the list is sorted).
 
 #include <gtest/gtest.h>
 
@@ -54,11 +54,11 @@ TEST(ProgramArguments, HelpAndVersionAnswerAndTouchNothing) {
 
 TEST(ProgramArguments, ACommandLineItDoesNotUnderstandIsRefusedWithStatus2) {
   for (const std::vector<std::string>& arguments :
-       std::vector<std::vector<std::string>>{{"-h"},
-                                             {"--help", "--version"},
+       std::vector<std::vector<std::string>>{{"-x"},
                                              {""},
                                              {"--dir", "--no-dir", "dir"},
                                              {"dir", "dir"},
+                                             {"--dir", "dir", "dir"},
                                              {"--dir"},
                                              {"a,b"}}) {
     SCOPED_TRACE(arguments[0]);
@@ -121,11 +121,12 @@ TEST(ProgramArguments, AListIsSortedAtOnceAndTheDirFileWrittenAsAsked) {
   }
 }
 
-TEST(ProgramArguments, ABreakAtThePrintQuestionEndsWithStatus1) {
+// The list is sorted, but the DIR file asked about is not written: status 3.
+TEST(ProgramArguments, ABreakAtThePrintQuestionEndsWithStatus3) {
   ProgramRun run;
   run.write("people.lst", kList);
   const ProgramRun::Result result = run.run(READFIL5_BINARY, {"people"}, "");
-  EXPECT_EQ(result.status, 1);
+  EXPECT_EQ(result.status, 3);
   EXPECT_EQ(result.errors, "readfil5: *Break*\n");
   EXPECT_EQ(run.read("people.lst"), kSorted);
   EXPECT_NE(testing::BatchScreen(result.output).row(12).find("file? *Break*"), std::string::npos);
@@ -144,7 +145,7 @@ TEST(ProgramArguments, AMissingListIsRefusedAndNothingIsMade) {
       {{"--dir", "nosuch"}, "opening nosuch.lst: No such file or directory"},
       {{"--no-dir", "sub/nosuch"}, "opening sub/nosuch.lst: No such file or directory"},
       // The directory is missing: the name is not even looked for.
-      {{"--dir", "gone/nosuch"}, "finding gone/nosuch.lst: No such file or directory"},
+      {{"--dir", "gone/nosuch"}, "finding the folder gone: No such file or directory"},
   };
   for (const auto& [arguments, cause] : cases) {
     SCOPED_TRACE(arguments.back());
@@ -174,13 +175,14 @@ TEST(ProgramArguments, ARefusalEndsTheRunWithItsMessageAndStatus1) {
     std::string list;
     std::string argument;
     std::string message;
-    std::string cause;  // the line that names what happened, where it adds to the message
+    std::string cause = "";
   } cases[] = {
       {"people.lst", kList + quoted, "people",
-       "* * ERROR * * Record 3 has a quote, CR, LF or Ctrl-Z - list unchanged", ""},
+       "* * ERROR * * Record 3 has a quote, CR, LF or Ctrl-Z - list unchanged"},
       {"empty.lst", "", "empty", "* * * ERROR  - File not found - check file name",
-       "readfil5: empty.lst holds no records\n"},
-      {"people.lst", kList, "people.x", "* * Error - invalid file name", ""},
+       "empty.lst holds no records"},
+      {"people.lst", kList, "people.x", "* * Error - invalid file name",
+       "people.x: a list's name has no dot: it is the file's name without .lst"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.argument);
@@ -188,7 +190,8 @@ TEST(ProgramArguments, ARefusalEndsTheRunWithItsMessageAndStatus1) {
     run.write(c.name, c.list);
     const ProgramRun::Result result = run.run(READFIL5_BINARY, {"--dir", c.argument}, "n\ny\n");
     EXPECT_EQ(result.status, 1);
-    EXPECT_EQ(result.errors, "readfil5: " + c.message + "\n" + c.cause);
+    EXPECT_EQ(result.errors, "readfil5: " + c.message + "\n" +
+                                 (c.cause.empty() ? "" : "readfil5: " + c.cause + "\n"));
     EXPECT_EQ(run.read(c.name), c.list);
     const std::vector<std::string> names = run.names();
     for (const char* never : {"n.lst", "dir", "dir.lst", "dir.old"}) {

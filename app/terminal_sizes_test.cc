@@ -260,9 +260,12 @@ std::vector<Scenario> scenarios() {
       {"Refusal62",
        [](const fs::path& directory) { test_support::writeFile(directory / "dir.lst", ""); },
        concat({typing("Enter", "\r", "check file name", 1)}, breakOff(1, 25)), "xterm-256color", 1},
+      // The line after the end says which rule the name broke.
       {"Refusal64",
        writeList,
-       {typing("a bad name", "a*b\r", "invalid file name", 1), typing("n", "n\r", "", 24)}},
+       {typing("a bad name", "a*b\r", "invalid file name", 1), typing("n", "n\r", "", 24)},
+       "xterm-256color",
+       1},
       {"Refusal76",
        nullptr,
        {typing("a missing directory", "nosuch/list\r", "", 25)},

@@ -36,6 +36,7 @@ class TwoUsersTest : public ::testing::Test {
     // needs to let nobody through.
     ASSERT_EQ(::chmod(run.outside("").c_str(), 0755), 0);
     ASSERT_EQ(::chmod(run.path("").c_str(), 01777), 0);
+    run.runCopyOthersMayReach();
   }
 
   // A file as nobody's own runs (or nobody by hand) leave it.

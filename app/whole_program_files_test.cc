@@ -340,8 +340,7 @@ TEST(WholeProgramFiles, TheCauseOfTheLastFailureFollowsTheEnd) {
     std::string asAnother;
     if (::geteuid() == 0) {
       asAnother = "setpriv --reuid=65534 --regid=65534 --clear-groups";
-      fs::permissions(run.outside(""), fs::perms::others_read | fs::perms::others_exec,
-                      fs::perm_options::add);
+      run.runCopyOthersMayReach();
     }
     fs::permissions(run.path(""),
                     fs::perms::owner_write | fs::perms::group_write | fs::perms::others_write,
@@ -359,8 +358,9 @@ TEST(WholeProgramFiles, TheCauseOfTheLastFailureFollowsTheEnd) {
     const BatchRun::Result result = run.run("nosuch/list\n");
     EXPECT_EQ(result.status, 0);
     EXPECT_EQ(result.screen.at(23, 10, 40), "* * ERROR * * File or pathname not found");
-    EXPECT_EQ(BatchRun::readOutside(run.outside("stderr")),
-              "readfil5: finding nosuch/list.lst: No such file or directory\n");
+    EXPECT_EQ(
+        BatchRun::readOutside(run.outside("stderr")),
+        "readfil5: finding the folder nosuch: No such file or directory\n");
   }
   {
     SCOPED_TRACE("no failure");

@@ -72,6 +72,10 @@ std::string_view errorText(ErrorCode code) {
       return "Marker not trusted";
     case ErrorCode::workFilesDiffer:
       return "Work files differ";
+    case ErrorCode::ambiguousFolder:
+      return "Folder name ambiguous";
+    case ErrorCode::listReadOnly:
+      return "List file read-only";
     default:
       return "Unprintable error";
   }

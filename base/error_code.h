@@ -74,6 +74,12 @@ enum class ErrorCode : int {
   // The records that came back through the work files are not, taken
   // together, the records the extraction read.
   workFilesDiffer = 106,
+  // Two folders have the short form that a folder part of a typed name gives:
+  // the name does not say which one is meant.
+  ambiguousFolder = 111,
+  // A list named on the command line can only be read: it is refused before
+  // anything is read, written or made.
+  listReadOnly = 112,
 };
 
 constexpr int codeNumber(ErrorCode code) { return static_cast<int>(code); }

@@ -37,3 +37,4 @@ readfil5_fuzzer(line_editor_fuzzer console/line_editor_fuzzer.cc readfil5_consol
 readfil5_fuzzer(shell_command_text_fuzzer shell/shell_command_text_fuzzer.cc readfil5_shell)
 readfil5_fuzzer(host_name_fuzzer files/host_name_fuzzer.cc readfil5_files readfil5_test_support_platform)
 readfil5_fuzzer(key_decoder_fuzzer keys/key_decoder_fuzzer.cc readfil5_keys readfil5_test_support_keys)
+readfil5_fuzzer(list_csv_conversion_fuzzer csv/list_csv_conversion_fuzzer.cc readfil5_csv readfil5_test_support_platform)

@@ -65,7 +65,7 @@ check 'lists/Work|lists/old|lists/people' readfil5 lists/
 check 'lists/Work' readfil5 lists/w
 check '' readfil5 nosuch/
 # its options, each once, --dir or --no-dir, and nothing after --help.
-check '--dir|--help|--no-dir|--version' readfil5 -
+check '--dir|--help|--no-dir|--version|-V|-h' readfil5 -
 check '--no-dir' readfil5 --n
 check '' readfil5 --dir -
 check 'dir' readfil5 --dir d
@@ -73,16 +73,45 @@ check 'dir' readfil5 --no-dir -- d
 check '' readfil5 -- -
 check '' readfil5 dir ''
 check '' readfil5 dir -
+check '' readfil5 --dir dir d
+# after --no-dir, a list after each list.
+check 'dir' readfil5 --no-dir music d
+check 'MUSIC|music2' readfil5 --no-dir dir -- mu
 check '' readfil5 --help ''
 check '' readfil5 --version -
+check '' readfil5 -h ''
+check '' readfil5 -V d
 # readfil5-csv: its commands and options.
 check 'to-csv|to-list' readfil5-csv ''
 check 'to-list' readfil5-csv to-l
 check '--help|--version|-V|-h' readfil5-csv -
-check '--header|--help|--no-header|--raw|--version|-V|-h' readfil5-csv to-csv -
+check '--bom|--columns|--delimiter|--encoding|--header|--help|--lf|--raw|--version|-V|-d|-e|-h' \
+  readfil5-csv to-csv -
+check '--columns|--delimiter|--encoding|--header|--help|--no-header|--raw|--version|-V|-d|-e|-h' \
+  readfil5-csv to-list -
 check '--no-header' readfil5-csv to-list --no
-check '--help|--raw|--version|-V|-h' readfil5-csv to-list --header -
-check '--header|--help|--no-header|--version|-V|-h' readfil5-csv to-csv --raw -
+check '--columns|--delimiter|--encoding|--help|--raw|--version|-V|-d|-e|-h' \
+  readfil5-csv to-list --header -
+check '--bom|--columns|--delimiter|--header|--help|--lf|--version|-V|-d|-h' readfil5-csv to-csv --raw -
+check '--bom|--columns|--delimiter|--header|--help|--lf|--version|-V|-d|-h' \
+  readfil5-csv to-csv -e utf-8 -
+check '--bom|--columns|--encoding|--header|--help|--lf|--raw|--version|-V|-e|-h' \
+  readfil5-csv to-csv --delimiter=';' -
+check '--bom|--columns|--encoding|--header|--help|--lf|--raw|--version|-V|-e|-h' \
+  readfil5-csv to-csv --delimiter = ';' -
+check '--bom|--columns|--delimiter|--header|--help|--lf|--version|-V|-d|-h' readfil5-csv to-csv -ecp1252 -
+# the values of the options, in both forms, and never taken for a file.
+check ',|;|tab||' readfil5-csv to-list -d ''
+check 'tab' readfil5-csv to-csv --delimiter t
+check ';' readfil5-csv to-csv --delimiter = ';'
+check 'iso-8859-1|utf-8|windows-1252' readfil5-csv to-list -e ''
+check 'windows-1252' readfil5-csv to-list --encoding = w
+check 'key,first,second|key,second,first' readfil5-csv to-csv --columns k
+check 'dir.lst' readfil5-csv to-list -d tab notes.txt d
+check 'dir.lst' readfil5-csv to-list --columns key,first,second notes.txt d
+check 'dir.lst' readfil5-csv to-list --encoding = utf-8 notes.txt d
+check '' readfil5-csv to-list -e utf-8 notes.txt dir.lst ''
+check 'notes.txt' readfil5-csv to-csv -dtab n
 check '' readfil5-csv to-csv --help ''
 check '' readfil5-csv -V ''
 # then file names, two of them; - is standard input or output.

@@ -1,8 +1,9 @@
 # bash completion for readfil5: its options, and for its LIST the names of
 # the lists there are (files NAME.lst, the extension in any case) without
 # .lst, in the current directory or in the directory part typed so far, and
-# the directories a list name may lead through. Names are matched without
-# regard to letter case, as readfil5 finds them.
+# the directories a list name may lead through; after --no-dir, a LIST after
+# each LIST. Names are matched without regard to letter case, as readfil5
+# finds them.
 
 _readfil5_lists() {
   local cur=$1 dir='' base path name
@@ -33,7 +34,7 @@ _readfil5() {
     word=${COMP_WORDS[i]}
     if [[ -z $after_dashes ]]; then
       case $word in
-        --help | --version) return 0 ;;
+        --help | --version | -h | -V) return 0 ;;
         --dir | --no-dir)
           dir_option=$word
           continue
@@ -47,12 +48,12 @@ _readfil5() {
     fi
     lists=$((lists + 1))
   done
-  # One list at most.
-  ((lists > 0)) && return 0
+  # One list at most, but after --no-dir any number.
+  ((lists > 0)) && [[ $dir_option != --no-dir ]] && return 0
   if [[ -z $after_dashes && $cur == -* ]]; then
     local options=''
     if ((COMP_CWORD == 1)); then
-      options='--dir --no-dir --help --version'
+      options='--dir --no-dir --help --version -h -V'
     elif [[ -z $dir_option ]]; then
       options='--dir --no-dir'
     fi

@@ -5,38 +5,29 @@
 #include <cstring>
 
 #include "csv/conversion_refused.h"
+#include "csv/separators.h"
 
 namespace files {
 namespace {
 
 constexpr std::string_view kByteOrderMark = "\xEF\xBB\xBF";
 
-// The bytes that end a run of an unquoted value, as a table: one look-up a
-// byte is quicker than four comparisons.
-constexpr std::array<bool, 256> kEndsPlainRun = [] {
-  std::array<bool, 256> ends{};
-  for (char c : {',', '\n', '\r', '"'}) ends[static_cast<unsigned char>(c)] = true;
-  return ends;
-}();
-
-bool endsPlainRun(char c) { return kEndsPlainRun[static_cast<unsigned char>(c)]; }
-
 }  // namespace
 
-CsvReader::CsvReader(platform::ByteSource& source, Limits limits, bool skipByteOrderMark)
-    : source_(source), limits_(limits), buffer_(new char[kBufferSize]) {
+CsvReader::CsvReader(platform::ByteSource& source, Limits limits, bool skipByteOrderMark,
+                     char separator)
+    : source_(source), limits_(limits), separator_(separator), buffer_(new char[kBufferSize]) {
+  for (char c : {separator, '\n', '\r', '"'}) endsPlainRun_[static_cast<unsigned char>(c)] = true;
   values_.reserve(limits_.values);
   views_.reserve(limits_.values);
-  if (!skipByteOrderMark) return;
   // The mark may come in more than one read.
   while (!ended_ && end_ < kByteOrderMark.size()) {
     const std::size_t got = source_.read(buffer_.get() + end_, kBufferSize - end_);
     if (got == 0) ended_ = true;
     end_ += got;
   }
-  if (std::string_view(buffer_.get(), end_).starts_with(kByteOrderMark)) {
-    position_ = kByteOrderMark.size();
-  }
+  byteOrderMark_ = std::string_view(buffer_.get(), end_).starts_with(kByteOrderMark);
+  if (byteOrderMark_ && skipByteOrderMark) position_ = kByteOrderMark.size();
 }
 
 // True when at least one byte is waiting at position_.
@@ -112,7 +103,7 @@ bool CsvReader::readQuotedValue(std::string& value) {
     ++position_;
   }
   const char after = buffer_[position_];
-  if (after == ',') {
+  if (after == separator_) {
     ++position_;
     return false;
   }
@@ -130,10 +121,7 @@ bool CsvReader::readQuotedValue(std::string& value) {
     }
   }
   // A spreadsheet set to another separator quotes values as well.
-  if (after == ';' || after == '\t') {
-    throw ConversionRefused("line " + std::to_string(recordLine_) + " looks separated by " +
-                            (after == ';' ? "';'" : "tabs") + " \u2014 readfil5-csv reads commas");
-  }
+  if (isSeparator(after)) throw ConversionRefused(looksSeparatedBy(recordLine_, after, separator_));
   refuse("text after the closing double quote of a value");
 }
 
@@ -142,13 +130,14 @@ bool CsvReader::readPlainValue(std::string& value) {
     if (!fill()) return true;
     const char* start = buffer_.get() + position_;
     const char* end = buffer_.get() + end_;
-    const char* stop = std::find_if(start, end, endsPlainRun);
+    const char* stop = std::find_if(
+        start, end, [this](char c) { return endsPlainRun_[static_cast<unsigned char>(c)]; });
     append(value, start, static_cast<std::size_t>(stop - start));
     position_ += static_cast<std::size_t>(stop - start);
     if (position_ == end_) continue;
-    switch (buffer_[position_++]) {
-      case ',':
-        return false;
+    const char stopper = buffer_[position_++];
+    if (stopper == separator_) return false;
+    switch (stopper) {
       case '\n':
         ++line_;
         return true;

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <array>
 #include <cstddef>
 #include <memory>
 #include <span>
@@ -12,10 +13,11 @@
 namespace files {
 
 // The records of a CSV file, one at a time, as RFC 4180 writes them: values
-// separated by commas, records ended by CR LF or by LF alone (the last one may
-// lack it); a value that begins with a double quote runs to the next lone
-// double quote, holds commas, CRs and LFs as they are, and a doubled quote
-// stands for one. Outside quotes a CR that no LF follows is part of the value.
+// separated by commas (or by another of kSeparators), records ended by CR LF or
+// by LF alone (the last one may lack it); a value that begins with a double
+// quote runs to the next lone double quote, holds separators, CRs and LFs as
+// they are, and a doubled quote stands for one. Outside quotes a CR that no LF
+// follows is part of the value.
 //
 // Malformed input is refused with ConversionRefused, naming the line where
 // the record begins and the value's column (counted from 1): a double quote
@@ -30,8 +32,9 @@ class CsvReader {
   };
 
   // With `skipByteOrderMark`, a UTF-8 byte order mark at the very start is
-  // passed over.
-  CsvReader(platform::ByteSource& source, Limits limits, bool skipByteOrderMark);
+  // passed over. `separator` is one of kSeparators.
+  CsvReader(platform::ByteSource& source, Limits limits, bool skipByteOrderMark,
+            char separator = ',');
 
   // Reads the next record; false at the end of the input.
   bool next();
@@ -41,6 +44,8 @@ class CsvReader {
   long long line() const { return recordLine_; }
   // Whether any value of the record read last was between double quotes.
   bool anyQuoted() const { return anyQuoted_; }
+  // Whether the input begins with a UTF-8 byte order mark, passed over or not.
+  bool beganWithByteOrderMark() const { return byteOrderMark_; }
 
  private:
   static constexpr std::size_t kBufferSize = 1 << 20;
@@ -55,6 +60,11 @@ class CsvReader {
 
   platform::ByteSource& source_;
   Limits limits_;
+  char separator_;
+  // The bytes that end a run of an unquoted value, as a table: one look-up a
+  // byte is quicker than four comparisons.
+  std::array<bool, 256> endsPlainRun_{};
+  bool byteOrderMark_ = false;
   std::unique_ptr<char[]> buffer_;
   std::size_t position_ = 0;
   std::size_t end_ = 0;

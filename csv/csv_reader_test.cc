@@ -23,9 +23,10 @@ void PrintTo(const Record& record, std::ostream* out) {
 }
 
 std::vector<Record> readAll(const std::string& input, std::size_t pieceSize,
-                            bool skipByteOrderMark = false, CsvReader::Limits limits = {}) {
+                            bool skipByteOrderMark = false, CsvReader::Limits limits = {},
+                            char separator = ',') {
   platform::StringSource source(input, pieceSize);
-  CsvReader reader(source, limits, skipByteOrderMark);
+  CsvReader reader(source, limits, skipByteOrderMark, separator);
   std::vector<Record> records;
   while (reader.next()) {
     Record record{reader.line(), {}};
@@ -70,6 +71,50 @@ TEST(CsvReader, RecordsAsRfc4180WritesThem) {
   }
 }
 
+TEST(CsvReader, OtherSeparators) {
+  struct Case {
+    char separator;
+    std::string input;
+    std::vector<Record> records;
+  } cases[] = {
+      {';', "a;b,c;\"d;e\"\r\n", {{1, {"a", "b,c", "d;e"}}}},
+      {'\t', "a\tb c\t\"d\te\"\nf,g\t\t\n", {{1, {"a", "b c", "d\te"}}, {2, {"f,g", "", ""}}}},
+      {'|', "a|\"b|\"\"c\"\"\"|;\n", {{1, {"a", "b|\"c\"", ";"}}}},
+  };
+  for (const Case& c : cases) {
+    for (std::size_t piece : kPieceSizes) {
+      SCOPED_TRACE(c.input + ", pieces of " + std::to_string(piece));
+      EXPECT_EQ(readAll(c.input, piece, false, {}, c.separator), c.records);
+    }
+  }
+}
+
+// A spreadsheet quotes values whatever its separator: the byte after a
+// closing quote shows which one it used.
+TEST(CsvReader, AnotherSeparatorAfterAClosingQuoteIsNamed) {
+  struct Case {
+    char separator;
+    std::string input;
+    const char* message;
+  } cases[] = {
+      {',', "a,b,c\n\"x\";y;z\n",
+       "line 2 looks separated by semicolons, not commas: -d ';' reads it"},
+      {',', "\"x\"\ty\n", "line 1 looks separated by tabs, not commas: -d tab reads it"},
+      {';', "\"x\",y\n", "line 1 looks separated by commas, not semicolons: -d ',' reads it"},
+      {'\t', "\"x\"|y\n", "line 1 looks separated by vertical bars, not tabs: -d '|' reads it"},
+      {';', "\"x\":y\n", "line 1, column 1: text after the closing double quote of a value"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.input);
+    try {
+      readAll(c.input, 4096, false, {}, c.separator);
+      ADD_FAILURE() << "not refused";
+    } catch (const ConversionRefused& refusal) {
+      EXPECT_STREQ(refusal.what(), c.message);
+    }
+  }
+}
+
 TEST(CsvReader, AByteOrderMarkAtTheStartIsPassedOverWhenAsked) {
   for (std::size_t piece : kPieceSizes) {
     EXPECT_EQ(readAll("\xEF\xBB\xBF"
@@ -85,6 +130,12 @@ TEST(CsvReader, AByteOrderMarkAtTheStartIsPassedOverWhenAsked) {
                                      "b"}}}));
     EXPECT_EQ(readAll("\xEF\xBB", piece, true), (std::vector<Record>{{1, {"\xEF\xBB"}}}));
     EXPECT_EQ(readAll("", piece, true), std::vector<Record>{});
+  }
+  // Whether the input began with one is known either way.
+  for (const bool skip : {false, true}) {
+    platform::StringSource marked("\xEF\xBB\xBFx\n", 1), unmarked("x\xEF\xBB\xBF\n", 1);
+    EXPECT_TRUE(CsvReader(marked, {}, skip).beganWithByteOrderMark());
+    EXPECT_FALSE(CsvReader(unmarked, {}, skip).beganWithByteOrderMark());
   }
 }
 

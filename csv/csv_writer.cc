@@ -3,20 +3,20 @@
 namespace files {
 namespace {
 
-bool needsQuotes(std::string_view value) {
+bool needsQuotes(std::string_view value, char separator) {
   if (value.empty()) return false;
   if (value.front() == ' ' || value.back() == ' ') return true;
   // A plain loop: find_first_of looks each byte up in the set with a call.
   for (char c : value) {
-    if (c == ',' || c == '"' || c == '\r' || c == '\n') return true;
+    if (c == separator || c == '"' || c == '\r' || c == '\n') return true;
   }
   return false;
 }
 
 }  // namespace
 
-void appendCsvValue(std::string& out, std::string_view value) {
-  if (!needsQuotes(value)) {
+void appendCsvValue(std::string& out, std::string_view value, char separator) {
+  if (!needsQuotes(value, separator)) {
     out += value;
     return;
   }

@@ -9,12 +9,14 @@
 
 #include "csv/conversion_refused.h"
 #include "csv/csv_reader.h"
+#include "csv/separators.h"
 
 namespace files {
 namespace {
 
 constexpr std::size_t kPiece = 1 << 20;
 constexpr std::size_t kRecordsPerPiece = kPiece / kRecordLength;
+constexpr std::string_view kByteOrderMark = "\xEF\xBB\xBF";
 
 // Output gathered into pieces of about kPiece bytes.
 class PieceWriter {
@@ -45,58 +47,192 @@ std::size_t readFully(platform::ByteSource& source, char* bytes, std::size_t cou
   return got;
 }
 
-// A first record written unquoted that would read as a header gets its
-// values quoted: `line` is its CSV line, ended by CR LF.
-void quoteIfHeaderLike(std::string& line) {
-  const std::string_view text = std::string_view(line).substr(0, line.size() - 2);
-  if (text.find('"') != std::string_view::npos) return;  // quoted already
+// The input of a conversion to a list, watched for what a list file given in
+// place of the CSV would show: how many bytes it holds and whether any of them
+// is a line feed. Once one is seen, reading costs a comparison.
+class LineEndWatch final : public platform::ByteSource {
+ public:
+  explicit LineEndWatch(platform::ByteSource& source) : source_(source) {}
+
+  std::size_t read(char* bytes, std::size_t count) override {
+    const std::size_t got = source_.read(bytes, count);
+    bytes_ += got;
+    if (got == 0) ended_ = true;
+    if (!lineEndSeen_) lineEndSeen_ = std::memchr(bytes, '\n', got) != nullptr;
+    return got;
+  }
+
+  // Whether the whole input is a whole number of 96-byte records without a
+  // line end. With `readOn` (a file, which a read never waits for) the rest
+  // is read now, while no line end turns up and only so far; otherwise only
+  // an input read to its end counts, so that a pipe whose writer goes on is
+  // not waited for.
+  bool holdsListRecords(bool readOn) {
+    constexpr std::uint64_t kMostBytesLeft = std::uint64_t{64} << 20;
+    const std::uint64_t limit = bytes_ + kMostBytesLeft;
+    if (readOn) {
+      std::unique_ptr<char[]> piece(new char[kPiece]);
+      while (!ended_ && !lineEndSeen_ && bytes_ <= limit) read(piece.get(), kPiece);
+    }
+    return ended_ && !lineEndSeen_ && bytes_ > 0 && bytes_ % kRecordLength == 0;
+  }
+
+ private:
+  platform::ByteSource& source_;
+  std::uint64_t bytes_ = 0;
+  bool lineEndSeen_ = false;
+  bool ended_ = false;
+};
+
+std::vector<std::string_view> split(std::string_view text, char separator) {
   std::vector<std::string_view> values;
   for (std::size_t start = 0;;) {
-    const std::size_t comma = text.find(',', start);
-    values.push_back(text.substr(start, comma - start));
-    if (comma == std::string_view::npos) break;
-    start = comma + 1;
+    const std::size_t end = text.find(separator, start);
+    values.push_back(text.substr(start, end - start));
+    if (end == std::string_view::npos) break;
+    start = end + 1;
   }
+  return values;
+}
+
+// A first record written unquoted that would read as a header gets its
+// values quoted: `line` is its CSV line, ended by `lineEnd`.
+void quoteIfHeaderLike(std::string& line, char separator, std::string_view lineEnd) {
+  const std::string_view text = std::string_view(line).substr(0, line.size() - lineEnd.size());
+  if (text.find('"') != std::string_view::npos) return;  // quoted already
+  const std::vector<std::string_view> values = split(text, separator);
   if (!looksLikeHeader(values)) return;
   std::string quoted;
   for (std::string_view value : values) {
-    if (!quoted.empty()) quoted += ',';
+    if (!quoted.empty()) quoted += separator;
     quoted.append("\"").append(value).append("\"");
   }
-  line = quoted + "\r\n";
+  line = quoted + std::string(lineEnd);
 }
 
-std::string joined(std::span<const std::string_view> values) {
+std::string joined(std::span<const std::string_view> values, char separator) {
   std::string line;
   for (std::size_t i = 0; i < values.size(); ++i) {
-    if (i > 0) line += ',';
+    if (i > 0) line += separator;
     line += values[i];
   }
   return line;
 }
 
-// The refusals that say what a line that is no record of three values is:
-// empty, or separated by another character than the comma.
-void refuseMisshapenLine(const CsvReader& reader) {
-  const std::span<const std::string_view> values = reader.values();
-  const std::string line = "line " + std::to_string(reader.line());
-  if (values.size() == 1 && values[0].empty() && !reader.anyQuoted()) {
-    throw ConversionRefused(line + " is empty; every line holds a record of 3 values");
+// The values of a line as a message shows them, joined by the separator.
+std::string shownLine(const CsvRecordReader& records, std::span<const std::string_view> values,
+                      char separator) {
+  std::string line;
+  for (std::size_t i = 0; i < values.size(); ++i) {
+    if (i > 0)
+      line += separator == '\t' ? std::string_view("<tab>") : std::string_view(&separator, 1);
+    line += records.shown(values[i]);
   }
-  if (values.size() >= 3 || reader.anyQuoted()) return;
-  const std::string text = joined(values);
-  if (std::count(text.begin(), text.end(), ';') >= 2) {
-    throw ConversionRefused(line + " looks separated by ';' \u2014 readfil5-csv reads commas");
-  }
-  if (std::count(text.begin(), text.end(), '\t') >= 2) {
-    throw ConversionRefused(line + " looks separated by tabs \u2014 readfil5-csv reads commas");
-  }
+  return line;
 }
 
-[[noreturn]] void refuseHeader(std::string_view header) {
-  throw ConversionRefused("line 1 looks like a header (" + std::string(header) +
-                          "), not a record: with --header it is passed over, with --no-header "
-                          "it is kept as a record");
+// The refusals that say what a line that is no record of three values is:
+// empty, or separated by another of kSeparators than `separator`: the one
+// that gives three values (it stands twice), or else the one that stands most
+// often, at least twice.
+void refuseMisshapenLine(const CsvReader& reader, char separator) {
+  const std::span<const std::string_view> values = reader.values();
+  if (values.size() == 1 && values[0].empty() && !reader.anyQuoted()) {
+    throw ConversionRefused("line " + std::to_string(reader.line()) +
+                            " is empty; every line holds a record of 3 values");
+  }
+  if (values.size() >= 3 || reader.anyQuoted()) return;
+  const std::string text = joined(values, separator);
+  char seen = 0;
+  std::ptrdiff_t seenCount = 0;
+  for (char other : kSeparators) {
+    if (other == separator || seenCount == 2) continue;
+    const std::ptrdiff_t count = std::count(text.begin(), text.end(), other);
+    if (count >= 2 && (count == 2 || count > seenCount)) {
+      seen = other;
+      seenCount = count;
+    }
+  }
+  if (seen) throw ConversionRefused(looksSeparatedBy(reader.line(), seen, separator));
+}
+
+const std::string kHeaderNames = "the header's names are " + std::string(kKnownColumnNames) +
+                                 "; or --columns LIST names the columns, and the header is "
+                                 "passed over";
+
+// The columns that the header line read last names, or its refusal.
+ColumnFields columnsOfHeader(const CsvReader& reader, const CsvRecordReader& records) {
+  const ColumnNaming naming =
+      nameColumns(reader.values(), [&](std::string_view name) { return records.shown(name); });
+  if (naming.fields) return *naming.fields;
+  std::string place = "line " + std::to_string(reader.line());
+  if (naming.column > 0) place += ", column " + std::to_string(naming.column);
+  throw ConversionRefused(place + ": " + naming.problem + "; " + kHeaderNames);
+}
+
+// Whether `values` name each field once, as a header line does.
+bool namesEachField(std::span<const std::string_view> values) {
+  return nameColumns(values, [](std::string_view name) { return std::string(name); })
+      .fields.has_value();
+}
+
+[[noreturn]] void refuseHeaderLike(const std::string& header) {
+  throw ConversionRefused("line 1 looks like a header (" + header +
+                          "), not a record: with --header --columns LIST it is passed over, LIST "
+                          "naming the columns (such as first,second,key), with --no-header it is "
+                          "kept as a record");
+}
+
+std::int64_t readRecords(platform::ByteSource& csv, platform::ByteSink& list,
+                         const CsvOptions& options) {
+  const char separator = options.separator;
+  CsvRecordReader fields({options.characters, separator, options.columns.value_or(kListOrder)});
+  CsvReader reader(csv, {}, options.characters == CsvCharacters::utf8, separator);
+  if (isEightBit(options.characters) && reader.beganWithByteOrderMark()) {
+    const std::string set(characterSetName(options.characters));
+    throw ConversionRefused(
+        "line 1 begins with the byte order mark of UTF-8: the file is UTF-8, not " + set +
+        "; leave out -e " + std::string(characterSetArgument(options.characters)));
+  }
+  PieceWriter out(list);
+  if (options.header && reader.next()) {
+    refuseMisshapenLine(reader, separator);
+    if (!options.columns) fields.placeColumns(columnsOfHeader(reader, fields));
+  }
+  const bool judgeFirstLine = !options.header && !options.keepFirstLine;
+  std::int64_t records = 0;
+  ListRecord record;
+  // A first line that looks like a header, until the second shows whether
+  // the records look so too.
+  std::optional<std::string> suspectedHeader;
+  while (reader.next()) {
+    refuseMisshapenLine(reader, separator);
+    if (records == 0 && judgeFirstLine && !reader.anyQuoted()) {
+      // A forgotten --header would make the header line a record.
+      if (namesEachField(reader.values())) {
+        throw ConversionRefused("line " + std::to_string(reader.line()) + " is a header line (" +
+                                shownLine(fields, reader.values(), separator) +
+                                "); with --header its names place the columns, with "
+                                "--no-header it is kept as a record");
+      }
+      if (looksLikeHeader(reader.values())) {
+        suspectedHeader = shownLine(fields, reader.values(), separator);
+      }
+    } else if (records == 1 && suspectedHeader && reader.values().size() == 3) {
+      // Records that look alike are taken as they are.
+      if (reader.anyQuoted() || !looksLikeHeader(reader.values())) {
+        refuseHeaderLike(*suspectedHeader);
+      }
+      suspectedHeader.reset();
+    }
+    fields.fill(reader.values(), reader.line(), record);
+    out.text().append(reinterpret_cast<const char*>(&record), kRecordLength);
+    out.writeIfFull();
+    ++records;
+  }
+  if (suspectedHeader) refuseHeaderLike(*suspectedHeader);
+  out.flush();
+  return records;
 }
 
 }  // namespace
@@ -109,10 +245,20 @@ void checkWholeRecords(std::int64_t listBytes) {
 }
 
 std::int64_t listToCsv(platform::ByteSource& list, platform::ByteSink& csv, CsvOptions options) {
+  const CsvLayout layout{options.characters, options.separator,
+                         options.columns.value_or(kListOrder),
+                         options.lfLineEnds ? std::string_view("\n") : std::string_view("\r\n")};
+  CsvLineWriter writer(layout);
   const std::size_t pieceBytes = kRecordsPerPiece * kRecordLength;
   std::unique_ptr<char[]> piece(new char[pieceBytes]);
   PieceWriter out(csv);
-  if (options.header) out.text() += kCsvHeader;
+  if (options.byteOrderMark && options.characters == CsvCharacters::utf8) {
+    out.text() += kByteOrderMark;
+  }
+  if (options.header) {
+    out.text() += columnNamesLine(layout.columns, layout.separator);
+    out.text() += layout.lineEnd;
+  }
   std::int64_t records = 0;
   for (;;) {
     const std::size_t got = readFully(list, piece.get(), pieceBytes);
@@ -120,13 +266,14 @@ std::int64_t listToCsv(platform::ByteSource& list, platform::ByteSink& csv, CsvO
     for (std::size_t i = 0; i < whole; ++i) {
       ListRecord record;
       std::memcpy(&record, piece.get() + i * kRecordLength, kRecordLength);
-      if (records == 0 && i == 0 && !options.header) {
+      const std::int64_t number = records + static_cast<std::int64_t>(i) + 1;
+      if (number == 1 && !options.header) {
         std::string line;
-        appendRecordAsCsv(line, record, options.characters);
-        quoteIfHeaderLike(line);
+        writer.append(line, record, number);
+        quoteIfHeaderLike(line, layout.separator, layout.lineEnd);
         out.text() += line;
       } else {
-        appendRecordAsCsv(out.text(), record, options.characters);
+        writer.append(out.text(), record, number);
       }
       out.writeIfFull();
     }
@@ -140,40 +287,19 @@ std::int64_t listToCsv(platform::ByteSource& list, platform::ByteSink& csv, CsvO
   return records;
 }
 
-std::int64_t csvToList(platform::ByteSource& csv, platform::ByteSink& list, CsvOptions options) {
-  CsvReader reader(csv, {}, options.characters == CsvCharacters::utf8);
-  PieceWriter out(list);
-  if (options.header) reader.next();
-  const bool judgeFirstLine = !options.header && !options.keepFirstLine;
-  std::int64_t records = 0;
-  ListRecord record;
-  // A first line that looks like a header, until the second shows whether
-  // the records look so too.
-  std::optional<std::string> suspectedHeader;
-  while (reader.next()) {
-    refuseMisshapenLine(reader);
-    if (records == 0 && judgeFirstLine && !reader.anyQuoted()) {
-      // A forgotten --header would make the header line a record.
-      if (isCsvHeader(reader.values())) {
-        throw ConversionRefused(
-            "line " + std::to_string(reader.line()) +
-            " is the header line \"first field,second field,key\"; with --header it is "
-            "passed over, with --no-header it is kept as a record");
-      }
-      if (looksLikeHeader(reader.values())) suspectedHeader = joined(reader.values());
-    } else if (records == 1 && suspectedHeader && reader.values().size() == 3) {
-      // Records that look alike are taken as they are.
-      if (reader.anyQuoted() || !looksLikeHeader(reader.values())) refuseHeader(*suspectedHeader);
-      suspectedHeader.reset();
+std::int64_t csvToList(platform::ByteSource& csv, platform::ByteSink& list, CsvOptions options,
+                       bool csvIsAFile) {
+  LineEndWatch watched(csv);
+  try {
+    return readRecords(watched, list, options);
+  } catch (const ConversionRefused&) {
+    if (watched.holdsListRecords(csvIsAFile)) {
+      throw ConversionRefused(
+          "this looks like a list file, not CSV: records of 96 bytes and no line end; to-csv "
+          "turns a list into CSV");
     }
-    recordFromCsv(reader.values(), reader.line(), options.characters, record);
-    out.text().append(reinterpret_cast<const char*>(&record), kRecordLength);
-    out.writeIfFull();
-    ++records;
+    throw;
   }
-  if (suspectedHeader) refuseHeader(*suspectedHeader);
-  out.flush();
-  return records;
 }
 
 }  // namespace files

@@ -7,6 +7,7 @@
 #include <string>
 
 #include "csv/conversion_refused.h"
+#include "csv/separators.h"
 #include "test_support/platform/fake_byte_streams.h"
 
 namespace files {
@@ -34,10 +35,11 @@ std::string toCsv(const std::string& list, CsvOptions options, std::size_t piece
   return sink.bytes();
 }
 
-std::string toList(const std::string& csv, CsvOptions options, std::size_t piece = 4096) {
+std::string toList(const std::string& csv, CsvOptions options, std::size_t piece = 4096,
+                   bool csvIsAFile = true) {
   platform::StringSource source(csv, piece);
   platform::StringSink sink;
-  csvToList(source, sink, options);
+  csvToList(source, sink, options, csvIsAFile);
   return sink.bytes();
 }
 
@@ -55,16 +57,61 @@ const CsvOptions kEveryOption[] = {
     {CsvCharacters::utf8, true},
     {CsvCharacters::raw, false},
     {CsvCharacters::raw, true},
+    {.characters = CsvCharacters::utf8, .separator = ';', .lfLineEnds = true},
+    {.characters = CsvCharacters::utf8, .header = true, .separator = '\t', .byteOrderMark = true},
+    {.characters = CsvCharacters::raw, .separator = '|', .columns = ColumnFields{2, 0, 1}},
+    {.characters = CsvCharacters::raw, .header = true, .separator = '\t', .lfLineEnds = true},
+    {.characters = CsvCharacters::utf8, .header = true, .columns = ColumnFields{1, 2, 0}},
 };
+
+std::string describe(const CsvOptions& options) {
+  std::string text = std::string(characterSetName(options.characters)) + ", separator " +
+                     std::to_string(options.separator);
+  if (options.header) text += ", header";
+  if (options.columns) text += ", columns " + columnNamesLine(*options.columns, ',');
+  if (options.lfLineEnds) text += ", LF";
+  if (options.byteOrderMark) text += ", BOM";
+  return text;
+}
 
 TEST(ListCsvConversion, AListComesBackByteForByte) {
   const std::string list = randomList(2000, 12);
   for (const CsvOptions& options : kEveryOption) {
-    SCOPED_TRACE(std::string(options.characters == CsvCharacters::raw ? "raw" : "utf8") +
-                 (options.header ? " with header" : ""));
+    SCOPED_TRACE(describe(options));
     for (std::size_t piece : {1u, 7u, 4096u}) {
       const std::string csv = toCsv(list, options, piece);
       EXPECT_EQ(toList(csv, options, piece), list) << "pieces of " << piece;
+    }
+  }
+}
+
+// A list of every code page 437 character that the set has, and blanks.
+std::string everyCharacterOf(CsvCharacters characters, int count, unsigned seed) {
+  const EightBitCharacters set(characters);
+  std::string alphabet = "    ";
+  for (int code = 0; code < 256; ++code) {
+    const bool sortable = code != '"' && code != '\r' && code != '\n' && code != 0x1A;
+    if (sortable && set.byteOf(static_cast<std::uint8_t>(code)))
+      alphabet += static_cast<char>(code);
+  }
+  std::mt19937 random(seed);
+  std::string list;
+  while (list.size() < static_cast<std::size_t>(count) * kRecordLength) {
+    list += alphabet[random() % alphabet.size()];
+  }
+  return list;
+}
+
+TEST(ListCsvConversion, EightBitSetsComeBackByteForByte) {
+  for (CsvCharacters characters : {CsvCharacters::windows1252, CsvCharacters::iso88591}) {
+    SCOPED_TRACE(characterSetName(characters));
+    const std::string list = everyCharacterOf(characters, 1000, 3);
+    for (char separator : kSeparators) {
+      for (bool header : {false, true}) {
+        const CsvOptions options{
+            .characters = characters, .header = header, .separator = separator};
+        EXPECT_EQ(toList(toCsv(list, options, 7), options, 7), list) << separator << header;
+      }
     }
   }
 }
@@ -89,19 +136,89 @@ TEST(ListCsvConversion, HeaderLines) {
   EXPECT_EQ(toCsv(record, {.header = true}),
             "first field,second field,key\r\n" + record.substr(0, 30) + "," +
                 record.substr(30, 30) + "," + record.substr(60) + "\r\n");
-  // Whatever the first line holds, it is passed over.
-  EXPECT_EQ(toList("Name,\"Street, number\"\r\na,b,c\r\n", {.header = true}),
-            "a" + std::string(29, ' ') + "b" + std::string(29, ' ') + "c" + std::string(35, ' '));
-  EXPECT_EQ(toList("only a header\n", {.header = true}), "");
+  EXPECT_EQ(toCsv(record, {.header = true,
+                           .separator = ';',
+                           .columns = ColumnFields{2, 0, 1},
+                           .lfLineEnds = true,
+                           .byteOrderMark = true}),
+            "\xEF\xBB\xBFkey;first field;second field\n" + record.substr(60) + ";" +
+                record.substr(0, 30) + ";" + record.substr(30, 30) + "\n");
+  // Given the columns, the first line is passed over whatever it holds.
+  EXPECT_EQ(toList("Name,\"Street, number\"\r\na,b,c\r\n",
+                   {.header = true, .columns = ColumnFields{1, 0, 2}}),
+            "b" + std::string(29, ' ') + "a" + std::string(29, ' ') + "c" + std::string(35, ' '));
+  EXPECT_EQ(toList("only a header\n", {.header = true, .columns = kListOrder}), "");
   EXPECT_EQ(toList("", {.header = true}), "");
+}
+
+// The header line places each column by its name, as to-csv writes it or as
+// a person types it.
+TEST(ListCsvConversion, ColumnsArePlacedByTheirNames) {
+  const std::string record = "Smith, Ann" + std::string(20, ' ') + "12 High St" +
+                             std::string(20, ' ') + "Smith" + std::string(31, ' ');
+  struct Case {
+    std::string csv;
+    CsvOptions options;
+  } cases[] = {
+      {"first field,second field,key\r\n\"Smith, Ann\",12 High St,Smith\r\n", {.header = true}},
+      {"key,first field,second field\r\nSmith,\"Smith, Ann\",12 High St\r\n", {.header = true}},
+      {"Second Field\tKEY\tFirst\n12 High St\tSmith\tSmith, Ann\n",
+       {.header = true, .separator = '\t'}},
+      {"\" key \";\"second\";\"first field \"\r\nSmith;12 High St;Smith, Ann\r\n",
+       {.header = true, .separator = ';'}},
+      {"\xEF\xBB\xBF"
+       "Key,First field,Second field\r\nSmith,\"Smith, Ann\",12 High St\r\n",
+       {.header = true}},
+      // A file without one, its columns named on the command line.
+      {"Smith|12 High St|Smith, Ann\n", {.separator = '|', .columns = ColumnFields{2, 1, 0}}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.csv);
+    EXPECT_EQ(toList(c.csv, c.options), record);
+  }
+}
+
+TEST(ListCsvConversion, HeaderNamesThatPlaceNoColumnAreRefused) {
+  const std::string names =
+      "; the header's names are first field, second field and key (or first, second, key), in "
+      "any order and letter case; or --columns LIST names the columns, and the header is passed "
+      "over";
+  struct Case {
+    std::string csv;
+    std::string message;
+    char separator = ',';
+  } cases[] = {
+      {"Name,Address,Phone\r\na,b,c\r\n", "line 1, column 1: 'Name' names no field of a list"},
+      {"key,first field,Telefon\r\na,b,c\r\n",
+       "line 1, column 3: 'Telefon' names no field of a list"},
+      {"key,,first\r\na,b,c\r\n", "line 1, column 2: the name is empty"},
+      {"key,first,KEY\r\na,b,c\r\n", "line 1, column 3: 'KEY' names the key a second time"},
+      {"key,first\r\na,b,c\r\n", "line 1: no column is named for the second field"},
+      {"key|first\r\na|b|c\r\n", "line 1: no column is named for the second field", '|'},
+      // What the message shows of a name is safe on a terminal, and short.
+      {"key,first,\x1B[2J\r\n", "line 1, column 3: '?[2J' names no field of a list"},
+      {"key,first," + std::string(50, 'x') + "\r\n",
+       "line 1, column 3: '" + std::string(40, 'x') + "\u2026' names no field of a list"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.csv);
+    EXPECT_EQ(refusalOf([&] { toList(c.csv, {.header = true, .separator = c.separator}); }),
+              c.message + names);
+  }
+  // A header separated by something else is said to be.
+  EXPECT_EQ(refusalOf([] { toList("key;first;second\r\na;b;c\r\n", {.header = true}); }),
+            "line 1 looks separated by semicolons, not commas: -d ';' reads it");
 }
 
 // A forgotten --header is refused rather than taken as a record, and a list
 // whose first record holds the header's texts still comes back.
 TEST(ListCsvConversion, TheHeaderLineIsNotTakenForARecord) {
-  EXPECT_EQ(refusalOf([] { toList("first field,second field,key\r\na,b,c\r\n", {}); }),
-            "line 1 is the header line \"first field,second field,key\"; with --header it is "
-            "passed over, with --no-header it is kept as a record");
+  for (const std::string header : {"first field,second field,key", "Key,First,Second"}) {
+    EXPECT_EQ(refusalOf([&] { toList(header + "\r\na,b,c\r\n", {}); }),
+              "line 1 is a header line (" + header +
+                  "); with --header its names place the columns, with --no-header it is kept as "
+                  "a record");
+  }
   EXPECT_EQ(toList("first field,second field,key\r\n", {.keepFirstLine = true}).size(), 96u);
   const std::string headerRecord = std::string("first field") + std::string(19, ' ') +
                                    "second field" + std::string(18, ' ') + "key" +
@@ -110,7 +227,7 @@ TEST(ListCsvConversion, TheHeaderLineIsNotTakenForARecord) {
   const std::string csv = toCsv(list, {});
   EXPECT_EQ(csv, "\"first field\",\"second field\",\"key\"\r\nfirst field,second field,key\r\n");
   for (const CsvOptions& options : kEveryOption) {
-    EXPECT_EQ(toList(toCsv(list, options), options), list);
+    EXPECT_EQ(toList(toCsv(list, options), options), list) << describe(options);
   }
 }
 
@@ -120,6 +237,10 @@ TEST(ListCsvConversion, AByteOrderMarkIsPassedOverInUtf8Only) {
       "a,b,c1\n";
   EXPECT_EQ(toList(csv, {}).substr(0, 4), "a   ");
   EXPECT_EQ(toList(csv, {.characters = CsvCharacters::raw}).substr(0, 4), csv.substr(0, 4));
+  // In an eight-bit set the mark says that the file is UTF-8 after all.
+  EXPECT_EQ(refusalOf([&] { toList(csv, {.characters = CsvCharacters::windows1252}); }),
+            "line 1 begins with the byte order mark of UTF-8: the file is UTF-8, not "
+            "Windows-1252; leave out -e windows-1252");
 }
 
 TEST(ListCsvConversion, Refusals) {
@@ -143,11 +264,12 @@ TEST(ListCsvConversion, Refusals) {
 // What a spreadsheet writes in other settings, or a stray empty line: the
 // message says what the line looks like.
 TEST(ListCsvConversion, LinesThatAreNoRecordSayWhatTheyLookLike) {
-  const std::string semicolons = "looks separated by ';' \u2014 readfil5-csv reads commas";
-  const std::string tabs = "looks separated by tabs \u2014 readfil5-csv reads commas";
+  const std::string semicolons = "looks separated by semicolons, not commas: -d ';' reads it";
+  const std::string tabs = "looks separated by tabs, not commas: -d tab reads it";
   struct Case {
     const char* csv;
     std::string message;
+    char separator = ',';
   } cases[] = {
       {"Smith, Ann;12 High St;Tel 1\r\n", "line 1 " + semicolons},
       {"Smith;12 High St;Tel 1\r\n", "line 1 " + semicolons},
@@ -161,18 +283,29 @@ TEST(ListCsvConversion, LinesThatAreNoRecordSayWhatTheyLookLike) {
        "line 2 has 1 value; a list record has 3 (first field, second field, key)"},
       {"a,b,c1\r\nSmith; Ann\r\n",
        "line 2 has 1 value; a list record has 3 (first field, second field, key)"},
+      {"a|b|c\n", "line 1 looks separated by vertical bars, not commas: -d '|' reads it"},
+      {"a,b,c\n", "line 1 looks separated by commas, not semicolons: -d ',' reads it", ';'},
+      {"a,b;c\td\n", "line 1 has 1 value; a list record has 3 (first field, second field, key)",
+       '|'},
+      // The separator that gives three values is the one seen.
+      {"a;b;c,d,e,f\n", "line 1 looks separated by semicolons, not vertical bars: -d ';' reads it",
+       '|'},
+      {"a;b;c;d\tx\ty\n", "line 1 looks separated by tabs, not vertical bars: -d tab reads it",
+       '|'},
   };
   for (const Case& c : cases) {
-    EXPECT_EQ(refusalOf([&] { toList(c.csv, {}); }), c.message) << c.csv;
+    EXPECT_EQ(refusalOf([&] { toList(c.csv, {.separator = c.separator}); }), c.message) << c.csv;
   }
 }
 
 // A spreadsheet's own header row is refused unless the records look like it
-// too; --header passes over it and --no-header keeps it as a record.
+// too; --header with --columns passes over it and --no-header keeps it as a
+// record.
 TEST(ListCsvConversion, AFirstLineThatLooksLikeAHeaderIsNotTakenSilently) {
   const std::string refused =
-      "line 1 looks like a header (Address,Phone,Name), not a record: with --header it is "
-      "passed over, with --no-header it is kept as a record";
+      "line 1 looks like a header (Address,Phone,Name), not a record: with --header --columns "
+      "LIST it is passed over, LIST naming the columns (such as first,second,key), with "
+      "--no-header it is kept as a record";
   const std::string records = "12 High St,Tel 01632,\"Smith, Ann\"\r\n";
   struct Case {
     std::string csv;
@@ -183,7 +316,7 @@ TEST(ListCsvConversion, AFirstLineThatLooksLikeAHeaderIsNotTakenSilently) {
       {"Address,Phone,Name\r\n", {}, refused},
       {"Address,Phone,Name\r\nHigh St,Tel,\"Smith, Ann\"\r\n", {}, refused},
       {"Address,Phone,Name\r\n" + records, {.keepFirstLine = true}, "2"},
-      {"Address,Phone,Name\r\n" + records, {.header = true}, "1"},
+      {"Address,Phone,Name\r\n" + records, {.header = true, .columns = kListOrder}, "1"},
       {"\"Address\",Phone,Name\r\n" + records, {}, "2"},
       {"Address,Phone No,Name\r\n" + records, {}, refused.substr(0, 27)},
       {"Address,Phone no.,Name\r\n" + records, {}, "2"},
@@ -217,6 +350,41 @@ TEST(ListCsvConversion, AFirstLineThatLooksLikeAHeaderIsNotTakenSilently) {
     EXPECT_EQ(toList(toCsv(list, options), options), list);
   }
   EXPECT_EQ(toCsv(list, {}).substr(0, 26), "\"Address\",\"Phone\",\"Name\"\r\n");
+}
+
+// A list file given where the CSV should be: it is one long line, refused
+// for whatever it holds first; the refusal says what the file is.
+TEST(ListCsvConversion, AListFileIsToldApart) {
+  const std::string listFile = "Smith, Ann, Jr" + std::string(16, ' ') + "12 High St" +
+                               std::string(20, ' ') + "Smith" + std::string(31, ' ') +
+                               "Jones; Bob" + std::string(20, ' ') + std::string(66, 'x');
+  const std::string told =
+      "this looks like a list file, not CSV: records of 96 bytes and no line end; to-csv turns a "
+      "list into CSV";
+  struct Case {
+    std::string input;
+    std::string refusal;
+  } cases[] = {
+      {listFile, told},
+      {randomList(3000, 9), told},
+      {std::string(96 * 100, ','), told},
+      // Not whole records, or a line end: refused for what they hold.
+      {listFile.substr(0, 95), "line 1, column 3: the key has 54 characters"},
+      {listFile.substr(0, 191) + "\n", "line 1, column 3: the key has 180 characters"},
+      {listFile + "\n", "line 1, column 3: the key has 181 characters"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.input.size());
+    for (std::size_t piece : {5u, 4096u}) {
+      EXPECT_EQ(refusalOf([&] { toList(c.input, {}, piece); }).substr(0, c.refusal.size()),
+                c.refusal);
+    }
+  }
+  // Through a pipe, whose writer may go on, only what was read before the
+  // refusal counts: the end of a short list, not yet that of a long one.
+  EXPECT_EQ(refusalOf([&] { toList(listFile, {}, 4096, false); }), told);
+  EXPECT_EQ(refusalOf([] { toList(randomList(3000, 9), {}, 4096, false); }).substr(0, 7),
+            "line 1,");
 }
 
 }  // namespace

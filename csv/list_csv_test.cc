@@ -38,6 +38,8 @@ TEST(ListCsv, ARecordAsACsvLine) {
     std::string record;
     CsvCharacters characters;
     std::string line;
+    char separator = ',';
+    ColumnFields columns = kListOrder;
   } cases[] = {
       {field("Smith, Ann", 30) + field("12 High St", 30) + "Smith", CsvCharacters::utf8,
        "\"Smith, Ann\",12 High St,Smith\r\n"},
@@ -51,10 +53,45 @@ TEST(ListCsv, ARecordAsACsvLine) {
       // NULs are kept, blanks before them too: only blanks at the end go.
       {field(std::string("ab \0\0", 5), 30), CsvCharacters::utf8, "ab ␀␀,,\r\n"},
       {field(std::string("ab \0\0", 5), 30), CsvCharacters::raw, std::string("ab \0\0,,\r\n", 9)},
+      // The eight-bit sets: the letters as their bytes, the control codes as
+      // the same bytes (these sets have no pictures for them).
+      {field("Gr\x81n, Caf\x82", 30) + field("\x9C 5", 30) + "\x01\x7F\x09",
+       CsvCharacters::windows1252, "\"Gr\xFCn, Caf\xE9\",\xA3 5,\x01\x7F\x09\r\n"},
+      {field("Gr\x81n", 30) + field("\xE1", 30) + std::string("\0", 1), CsvCharacters::iso88591,
+       std::string("Gr\xFCn,\xDF,\0\r\n", 10)},
+      // Values of a block (16 bytes) or more, what they hold in their last
+      // bytes or across the blocks.
+      {field(std::string(20, 'a') + ";b", 30) + field(std::string(15, 'x') + "\x01y", 30) +
+           std::string(17, 'k') + "\x82",
+       CsvCharacters::utf8,
+       std::string(1, '"') + std::string(20, 'a') + ";b\";" + std::string(15, 'x') + "☺y;" +
+           std::string(17, 'k') + "é\r\n",
+       ';'},
+      {field(std::string(16, 'a'), 30) + field(std::string(16, 'b') + " c,", 30) +
+           std::string(31, 'k') + "\"",
+       CsvCharacters::raw,
+       std::string(16, 'a') + ",\"" + std::string(16, 'b') + " c,\",\"" + std::string(31, 'k') +
+           "\"\"\"\r\n"},
+      // Other separators, and the columns in another order.
+      {field("Smith, Ann", 30) + field("a;b", 30) + "k", CsvCharacters::utf8,
+       "Smith, Ann;\"a;b\";k\r\n", ';'},
+      {field("Smith\tAnn", 30) + field("a|b", 30) + "\x81", CsvCharacters::utf8,
+       "Smith○Ann\ta|b\tü\r\n", '\t'},
+      {field("Smith\tAnn", 30) + field("a|b", 30) + "\x81",
+       CsvCharacters::windows1252,
+       "\xFC|Smith\tAnn|\"a|b\"\r\n",
+       '|',
+       {2, 0, 1}},
+      {field("Smith\tAnn", 30) + field("x", 30) + "\x81",
+       CsvCharacters::raw,
+       "x\t\x81\t\"Smith\tAnn\"\r\n",
+       '\t',
+       {1, 2, 0}},
   };
   for (const Case& c : cases) {
     std::string out;
-    appendRecordAsCsv(out, recordOf(c.record), c.characters);
+    CsvLineWriter writer({c.characters, c.separator, c.columns});
+    writer.append(out, recordOf(c.record), 1);
     EXPECT_EQ(out, c.line);
   }
 }
@@ -64,6 +101,7 @@ TEST(ListCsv, ValuesIntoARecord) {
     std::vector<std::string> values;
     CsvCharacters characters;
     std::string record;
+    ColumnFields columns = kListOrder;
   } cases[] = {
       {{"Smith, Ann", "12 High St", "Smith"},
        CsvCharacters::utf8,
@@ -85,10 +123,21 @@ TEST(ListCsv, ValuesIntoARecord) {
       {{std::string(30, 'a'), "b", "é" + std::string(35, 'k')},
        CsvCharacters::utf8,
        std::string(30, 'a') + field("b", 30) + "\x82" + std::string(35, 'k')},
+      {{"Gr\xFCn, Caf\xE9", "\xA3 5", "\x01\x7F\x09"},
+       CsvCharacters::windows1252,
+       field("Gr\x81n, Caf\x82", 30) + field("\x9C 5", 30) + field("\x01\x7F\x09", 36)},
+      {{"\xDF", "", std::string("\0", 1)},
+       CsvCharacters::iso88591,
+       field("\xE1", 30) + field("", 30) + field(std::string("\0", 1), 36)},
+      {{"key", "first", "second"},
+       CsvCharacters::utf8,
+       field("first", 30) + field("second", 30) + field("key", 36),
+       {2, 0, 1}},
   };
   for (const Case& c : cases) {
     ListRecord record;
-    recordFromCsv(views(c.values), 7, c.characters, record);
+    CsvRecordReader reader({.characters = c.characters, .columns = c.columns});
+    reader.fill(views(c.values), 7, record);
     EXPECT_EQ(bytesOf(record), c.record) << c.values[0];
   }
 }
@@ -97,12 +146,12 @@ TEST(ListCsv, RefusalsNameTheLineAndTheColumn) {
   const std::string kWindows1252 = "line 7, column ";
   const std::string kNotUtf8 = ": the file is not UTF-8; ";
   const std::string kCodePage437 = "if it is code page 437, as a list's own bytes are, use --raw; ";
-  const std::string kConvertWindows1252 =
-      "if it is Windows-1252, convert it first with iconv -f WINDOWS-1252 -t UTF-8";
+  const std::string kConvertWindows1252 = "if it is Windows-1252, use -e windows-1252";
   struct Case {
     std::vector<std::string> values;
     CsvCharacters characters;
     std::string message;
+    ColumnFields columns = kListOrder;
   } cases[] = {
       {{"a", "b"},
        CsvCharacters::utf8,
@@ -165,17 +214,122 @@ TEST(ListCsv, RefusalsNameTheLineAndTheColumn) {
         "b", "c"},
        CsvCharacters::utf8,
        kWindows1252 + "1: character 2" + kNotUtf8 + kCodePage437},
+      // Values of a block (16 bytes) or more.
+      {{"a", std::string(20, 'b') + "\x1A" + "cc", "c"},
+       CsvCharacters::raw,
+       "line 7, column 2: character 21 is code 26 (Ctrl-Z), which a list record cannot carry "
+       "through the sort"},
+      {{std::string(17, 'a') + "\"", "b", "c"},
+       CsvCharacters::utf8,
+       "line 7, column 1: character 18 is code 34 (a double quote), which a list record cannot "
+       "carry through the sort"},
+      {{"a", "b", std::string(16, 'k') + "\r"},
+       CsvCharacters::windows1252,
+       "line 7, column 3: character 17 is code 13 (CR), which a list record cannot carry "
+       "through the sort"},
+      {{"a", "b", std::string(15, 'k') + "\xE2\x99\xAA" + std::string(20, 'k')},
+       CsvCharacters::utf8,
+       "line 7, column 3: character 16 is code 13 (CR), which a list record cannot carry "
+       "through the sort"},
+      // The eight-bit sets: a character code page 437 lacks, or a byte that
+      // is no character of the set.
+      {{"a", "b", "price in \x80"},
+       CsvCharacters::windows1252,
+       "line 7, column 3: character 10, € (U+20AC), is not in code page 437"},
+      {{"a", "M\xC3\xBCller", "caf\xC3\xA9"},
+       CsvCharacters::windows1252,
+       "line 7, column 2: character 2, Ã (U+00C3), is not in code page 437; the line looks like "
+       "UTF-8: if the file is, leave out -e windows-1252"},
+      {{"a", "b", "x\x85"},
+       CsvCharacters::iso88591,
+       "line 7, column 3: character 2, U+0085, is not in code page 437"},
+      {{"caf\xE9", "x\x81", "c"},
+       CsvCharacters::windows1252,
+       "line 7, column 2: character 2 is the byte 129, which is no character of Windows-1252"},
+      {{"M\x81ller", "b", "c"},
+       CsvCharacters::windows1252,
+       "line 7, column 1: character 2 is the byte 129, which is no character of Windows-1252; if "
+       "it is code page 437, as a list's own bytes are, use --raw"},
+      {{"a", "b", "\xE9\""},
+       CsvCharacters::windows1252,
+       "line 7, column 3: character 2 is code 34 (a double quote), which a list record cannot "
+       "carry through the sort"},
+      // The column is the CSV's, the field's name the list's.
+      {{std::string(37, 'k'), "a", "b"},
+       CsvCharacters::utf8,
+       "line 7, column 1: the key has 37 characters; it holds at most 36",
+       {2, 0, 1}},
+      {{"a", "b"},
+       CsvCharacters::utf8,
+       "line 7 has 2 values; a list record has 3 (key, first field, second field)",
+       {2, 0, 1}},
   };
   for (const Case& c : cases) {
     ListRecord record;
     try {
-      recordFromCsv(views(c.values), 7, c.characters, record);
+      CsvRecordReader({.characters = c.characters, .columns = c.columns})
+          .fill(views(c.values), 7, record);
       ADD_FAILURE() << c.message << ": not refused";
     } catch (const ConversionRefused& refusal) {
       // The hints on bytes that are not UTF-8 end with the one for Windows-1252.
       EXPECT_EQ(refusal.what(),
                 c.message.ends_with("; ") ? c.message + kConvertWindows1252 : c.message);
     }
+  }
+}
+
+// A list character that an eight-bit set lacks cannot be written in it.
+TEST(ListCsv, ACharacterTheSetLacksIsRefusedWithItsRecordAndColumn) {
+  struct Case {
+    CsvCharacters characters;
+    std::string record;
+    std::string message;
+  } cases[] = {
+      {CsvCharacters::windows1252, field("a", 30) + field("\xC9\xCD", 30) + "k",
+       "record 12, column 2: character 1, ╔ (code 201), is not in Windows-1252"},
+      {CsvCharacters::iso88591, field("a", 30) + field("b", 30) + "price \x9E",
+       "record 12, column 3: character 7, ₧ (code 158), is not in ISO-8859-1"},
+  };
+  for (const Case& c : cases) {
+    CsvLineWriter writer({.characters = c.characters});
+    std::string out;
+    try {
+      writer.append(out, recordOf(c.record), 12);
+      ADD_FAILURE() << c.message << ": not refused";
+    } catch (const ConversionRefused& refusal) {
+      EXPECT_EQ(refusal.what(), c.message);
+    }
+  }
+}
+
+// What a message shows of a value from the file: its characters, as UTF-8
+// whatever the file's set; never a control character; at most 40 of them.
+TEST(ListCsv, ValuesAsMessagesShowThem) {
+  struct Case {
+    CsvCharacters characters;
+    std::string value;
+    std::string shown;
+  } cases[] = {
+      {CsvCharacters::utf8, "Straße", "Straße"},
+      {CsvCharacters::utf8, "a\x1B[2J\x7F\xC2\x9B\xC2\xA0", "a?[2J??\u00A0"},
+      {CsvCharacters::utf8, "caf\xE9!", "caf?!"},
+      {CsvCharacters::windows1252,
+       "Stra\xDF"
+       "e \x80\x81",
+       "Straße €?"},
+      {CsvCharacters::iso88591,
+       "Stra\xDF"
+       "e \x9B",
+       "Straße ?"},
+      {CsvCharacters::raw,
+       "Stra\xE1"
+       "e \x01",
+       "Straße ?"},
+      {CsvCharacters::utf8, std::string(40, 'x'), std::string(40, 'x')},
+      {CsvCharacters::utf8, std::string(39, 'x') + "éé", std::string(39, 'x') + "é\u2026"},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(CsvRecordReader({.characters = c.characters}).shown(c.value), c.shown) << c.value;
   }
 }
 

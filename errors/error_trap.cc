@@ -66,6 +66,14 @@ TrapDecision decideTrap(const RaisedError& error) {
     case ErrorCode::markerNotTrusted:
       return {23, 5, fittingRow("* * ERROR * * " + error.subject + " - not obeyed", 5), false,
               ResumePoint::titleScreen};
+    case ErrorCode::ambiguousFolder:
+      return {23, 5, fittingRow("* * ERROR * * " + error.subject, 5), false,
+              ResumePoint::titleScreen};
+    case ErrorCode::listReadOnly:
+      return {
+          23, 5,
+          fittingRow("* * ERROR * * " + error.subject + " can only be read - list unchanged", 5),
+          false, ResumePoint::titleScreen};
     case ErrorCode::workFilesDiffer:
       return {23, 5, "* * ERROR * * The work files did not carry the list whole - list unchanged",
               false, ResumePoint::titleScreen};

@@ -65,7 +65,7 @@ TEST(ErrorText, EachNamedCodeHasItsOwnText) {
         ErrorCode::sortFailed, ErrorCode::listChanged, ErrorCode::directoryInUse,
         ErrorCode::backupDoesNotMatchMarker, ErrorCode::notRegularFile,
         ErrorCode::dirFileNotBackedUp, ErrorCode::workFileNotOwn, ErrorCode::markerNotTrusted,
-        ErrorCode::workFilesDiffer}) {
+        ErrorCode::workFilesDiffer, ErrorCode::ambiguousFolder, ErrorCode::listReadOnly}) {
     EXPECT_NE(base::errorText(code), "Unprintable error") << base::codeNumber(code);
     EXPECT_TRUE(seen.insert(base::errorText(code)).second) << base::codeNumber(code);
   }
@@ -175,6 +175,10 @@ TEST(TrapTable, EveryCodeGetsItsRow) {
        "dir-lst.mrk belongs to ann"},
       {106, 5, "* * ERROR * * The work files did not carry the list whole - list unchanged", false,
        titleScreen},
+      {111, 5, "* * ERROR * * lists may be lists-2025 or lists-2026", false, titleScreen, 0, 0,
+       "lists may be lists-2025 or lists-2026"},
+      {112, 5, "* * ERROR * * people.lst can only be read - list unchanged", false, titleScreen, 0,
+       0, "people.lst"},
   };
   for (int number = 1; number <= 255; ++number) {
     SCOPED_TRACE("code " + std::to_string(number));
@@ -254,6 +258,8 @@ TEST(DecideTrap, RefusedFilesAreNamedWithinTheRow) {
            {ErrorCode::markerNotTrusted, "dir-lst.mrk belongs to nobody",
             "* * ERROR * * dir-lst.mrk belongs to nobody - not obeyed"},
            {ErrorCode::markerNotTrusted, longName, ("* * ERROR * * " + longName).substr(0, 76)},
+           {ErrorCode::ambiguousFolder, longName, ("* * ERROR * * " + longName).substr(0, 76)},
+           {ErrorCode::listReadOnly, longName, ("* * ERROR * * " + longName).substr(0, 76)},
        }) {
     const TrapDecision d = decideTrap(RaisedError{c.code, 0, 0, 0, c.subject});
     EXPECT_EQ(d.message, c.message);

@@ -23,24 +23,36 @@ bool isRefused(char c) {
 struct Component {
   std::string dos;
   std::string typed;
+  std::string whole;
   bool fromCurrentDirectory = false;
 };
 
-// One typed component in DOS form and as typed: refused characters, the one
-// dot, the dot put in front of a 9th name character, at most three extension
-// characters. "." and ".." are handled by the caller.
-void shapeComponent(std::string_view raw, Component& out, bool& hasWildcard) {
+}  // namespace
+
+ComponentShape shapeComponent(std::string_view raw) {
+  ComponentShape out;
   for (char c : raw) {
-    if (isRefused(c)) raiseError(ErrorCode::badFileName);
-    if (c == '*' || c == '?') hasWildcard = true;
+    if (isRefused(c)) {
+      out.fault = NameFault::refusedCharacter;
+      out.refusedCharacter = c;
+      return out;
+    }
+    if (c == '*' || c == '?') out.hasWildcard = true;
   }
-  if (raw.front() == '.') raiseError(ErrorCode::badFileName);  // ".x", "..x", "..."
+  if (raw.empty()) return out;
+  if (raw.front() == '.') {
+    out.fault = NameFault::leadingDot;
+    return out;
+  }
   bool inExtension = false;
   int nameLength = 0;
   int extensionLength = 0;
   for (char c : raw) {
     if (c == '.') {
-      if (inExtension) raiseError(ErrorCode::badFileName);
+      if (inExtension) {
+        out.fault = NameFault::secondDot;
+        return out;
+      }
       inExtension = true;
       out.dos += '.';
       out.typed += '.';
@@ -66,6 +78,18 @@ void shapeComponent(std::string_view raw, Component& out, bool& hasWildcard) {
     out.dos.pop_back();
     out.typed.pop_back();
   }
+  return out;
+}
+
+namespace {
+
+// One typed component in DOS form, as typed and whole; a broken rule raises
+// badFileName. "." and ".." are handled by the caller.
+Component componentOf(std::string_view raw, bool& hasWildcard) {
+  ComponentShape shape = shapeComponent(raw);
+  if (shape.fault != NameFault::none) raiseError(ErrorCode::badFileName);
+  hasWildcard = hasWildcard || shape.hasWildcard;
+  return Component{std::move(shape.dos), std::move(shape.typed), std::string(raw)};
 }
 
 }  // namespace
@@ -125,8 +149,7 @@ FullPath makeFullPath(platform::HostFiles& host, std::string_view name) {
       components.pop_back();
       continue;
     }
-    Component c;
-    shapeComponent(raw, c, result.hasWildcard);
+    Component c = componentOf(raw, result.hasWildcard);
     addedLength += 1 + static_cast<int>(c.dos.size());
     if (addedLength > kMaxFullPathLength) raiseError(ErrorCode::badFileName);
     components.push_back(std::move(c));
@@ -136,7 +159,10 @@ FullPath makeFullPath(platform::HostFiles& host, std::string_view name) {
   for (const Component& c : components) {
     result.dosPath += '\\';
     result.dosPath += c.dos;
-    if (!c.fromCurrentDirectory) result.hostComponents.push_back(c.typed);
+    if (!c.fromCurrentDirectory) {
+      result.hostComponents.push_back(c.typed);
+      result.wholeComponents.push_back(c.whole);
+    }
   }
   if (components.empty() || endsWithSeparator) {
     result.dosPath += '\\';

@@ -25,9 +25,32 @@ struct FullPath {
   // current directory) for a name taken from the current directory.
   std::string hostBase;
   std::vector<std::string> hostComponents;
+  // The same components whole, as typed before the cut: a folder is found by
+  // its whole name first, then by its short form (see resolveHostPath).
+  std::vector<std::string> wholeComponents;
   // The name ended with a separator, or added no component: it names a directory.
   bool namesDirectory = false;
 };
+
+// Which name rule one component breaks.
+enum class NameFault {
+  none,
+  refusedCharacter,  // below 32, a double quote, or one of + , : ; < = > [ ] |
+  leadingDot,        // ".x", "..x", "..."
+  secondDot,         // a typed dot after another dot, or after the 9th character's
+};
+
+// What the name rules make of one component of a typed name (not "." or ".."):
+// its DOS form (letters folded) and its typed form, both cut to 8.3, or the
+// rule it breaks.
+struct ComponentShape {
+  std::string dos;
+  std::string typed;
+  bool hasWildcard = false;
+  NameFault fault = NameFault::none;
+  char refusedCharacter = 0;  // the first one, for refusedCharacter
+};
+ComponentShape shapeComponent(std::string_view component);
 
 // The longest full path, in characters, counting the drive and what the typed
 // name adds.

@@ -1,5 +1,6 @@
 #include "files/host_name.h"
 
+#include <algorithm>
 #include <optional>
 #include <utility>
 #include <vector>
@@ -49,20 +50,16 @@ bool isUtf8(std::string_view name) {
 // A name beyond ASCII that is UTF-8.
 bool namedInUtf8(const std::string& name) { return holdsByteAbove127(name) && isUtf8(name); }
 
-// Finds `name` in `directory`: the exact spelling when it exists, else the
-// first entry, in byte order, that differs from it only in letter case, else
-// the first whose UTF-8 name reads as `name` in the code page, letter case
-// aside.
-Lookup findEntry(platform::HostFiles& host, const std::string& directory, std::string_view name,
-                 std::string& found) {
+bool exists(platform::HostFiles& host, const std::string& path) {
   platform::FileInfo info;
-  if (host.pathInfo(joined(directory, name), info).ok() &&
-      info.kind != platform::FileKind::missing) {
-    found = name;
-    return Lookup::found;
-  }
-  std::vector<std::string> names;
-  if (!host.listDirectory(directory, names).ok()) return Lookup::unknown;
+  return host.pathInfo(path, info).ok() && info.kind != platform::FileKind::missing;
+}
+
+// Among `names`, the first in byte order that differs from `name` only in
+// letter case, else the first whose UTF-8 name reads as `name` in the code
+// page, letter case aside; or none.
+const std::string* sameNameLetterCaseAside(const std::vector<std::string>& names,
+                                           std::string_view name) {
   const std::string wanted = foldedName(name);
   const std::string* best = nullptr;
   for (const std::string& entry : names) {
@@ -80,8 +77,68 @@ Lookup findEntry(platform::HostFiles& host, const std::string& directory, std::s
       }
     }
   }
+  return best;
+}
+
+// Finds `name` in `directory`: the exact spelling when it exists, else as
+// sameNameLetterCaseAside finds it.
+Lookup findEntry(platform::HostFiles& host, const std::string& directory, std::string_view name,
+                 std::string& found) {
+  if (exists(host, joined(directory, name))) {
+    found = name;
+    return Lookup::found;
+  }
+  std::vector<std::string> names;
+  if (!host.listDirectory(directory, names).ok()) return Lookup::unknown;
+  const std::string* best = sameNameLetterCaseAside(names, name);
   if (best == nullptr) return Lookup::missing;
   found = *best;
+  return Lookup::found;
+}
+
+// An entry's name as the name rules see it: in code page codes where it is
+// UTF-8 that the code page can show, else its bytes.
+std::string codePageName(const std::string& entry) {
+  std::optional<std::string> codes = codePageFormOf(entry);
+  return codes ? std::move(*codes) : entry;
+}
+
+// Finds the folder in `directory` that a folder part means, typed `whole` and
+// cut by the name rules to `cut`: the whole name, then the cut one, each as
+// findEntry finds names; else the one folder whose own name the rules cut to
+// the same short form. Two such folders make the part ambiguous (`result`
+// names them).
+Lookup findFolder(platform::HostFiles& host, const std::string& directory, std::string_view whole,
+                  std::string_view cut, std::string& found, HostPath& result) {
+  for (std::string_view name : {whole, cut}) {
+    const Lookup lookup = findEntry(host, directory, name, found);
+    if (lookup != Lookup::missing) return lookup;
+  }
+  std::vector<std::string> names;
+  if (!host.listDirectory(directory, names).ok()) return Lookup::unknown;
+  const std::string wanted = foldedName(cut);
+  std::vector<const std::string*> folders;
+  for (const std::string& entry : names) {
+    const ComponentShape shape = shapeComponent(codePageName(entry));
+    if (shape.fault != NameFault::none || shape.dos != wanted) continue;
+    platform::FileInfo info;
+    if (host.pathInfo(joined(directory, entry), info).ok() &&
+        info.kind == platform::FileKind::directory) {
+      folders.push_back(&entry);
+    }
+  }
+  if (folders.empty()) return Lookup::missing;
+  std::sort(folders.begin(), folders.end(),
+            [](const std::string* a, const std::string* b) { return *a < *b; });
+  if (folders.size() > 1) {
+    result.ambiguous = true;
+    result.ambiguousPart = whole;
+    result.ambiguousShortForm = wanted;
+    result.firstFolder = codePageName(*folders[0]);
+    result.secondFolder = codePageName(*folders[1]);
+    return Lookup::unknown;
+  }
+  found = *folders.front();
   return Lookup::found;
 }
 
@@ -104,11 +161,17 @@ HostPath resolveHostPath(platform::HostFiles& host, const FullPath& fullPath) {
     bool last = i + 1 == fullPath.hostComponents.size();
     std::string found = typed;
     if (searching) {
-      Lookup lookup = findEntry(host, result.path, typed, found);
+      const std::string& whole =
+          i < fullPath.wholeComponents.size() ? fullPath.wholeComponents[i] : typed;
+      Lookup lookup = last ? findEntry(host, result.path, typed, found)
+                           : findFolder(host, result.path, whole, typed, found, result);
       if (lookup != Lookup::found) {
         // Below a missing directory nothing can be found.
         searching = false;
-        if (lookup == Lookup::missing && !last) result.directoryMissing = true;
+        if (lookup == Lookup::missing && !last) {
+          result.directoryMissing = true;
+          result.missingFolder = i + 1;
+        }
       }
     }
     result.path = joined(result.path, found);
@@ -124,13 +187,20 @@ FullPath fullPathToOpen(platform::HostFiles& host, std::string_view name) {
 }
 
 std::string shownName(const FullPath& fullPath) {
+  return shownName(fullPath, fullPath.hostComponents.size());
+}
+
+std::string shownName(const FullPath& fullPath, std::size_t components) {
   // "/" or "." (then "./.." and so on): the root, or the current directory
   // and the climbs out of it.
   std::vector<std::string_view> parts;
   std::string_view base = fullPath.hostBase;
   const bool fromRoot = base == "/";
   if (!fromRoot && base.starts_with("./")) parts.push_back(base.substr(2));
-  for (const std::string& component : fullPath.hostComponents) parts.push_back(component);
+  for (std::size_t i = 0; i < components && i < fullPath.hostComponents.size(); ++i) {
+    parts.push_back(i < fullPath.wholeComponents.size() ? fullPath.wholeComponents[i]
+                                                        : fullPath.hostComponents[i]);
+  }
   std::string shown = fromRoot ? "/" : "";
   for (std::size_t i = 0; i < parts.size(); ++i) {
     if (i > 0) shown += '/';
@@ -141,11 +211,22 @@ std::string shownName(const FullPath& fullPath) {
 
 std::string hostPathToOpen(platform::HostFiles& host, const FullPath& fullPath) {
   HostPath hostPath = resolveHostPath(host, fullPath);
+  if (hostPath.ambiguous) {
+    errors::raiseError(
+        base::ErrorCode::ambiguousFolder,
+        {.subject = hostPath.ambiguousPart + " may be " + hostPath.firstFolder + " or " +
+                    hostPath.secondFolder,
+         .cause = {.operation = "finding " + shownName(fullPath) + ": the folders " +
+                                hostPath.firstFolder + " and " + hostPath.secondFolder +
+                                " both have the short name " + hostPath.ambiguousShortForm +
+                                "; type the folder's whole name"}});
+  }
   if (hostPath.directoryMissing) {
     // No errno comes with it: the lookup found no such directory.
     errors::raiseError(
         base::ErrorCode::pathNotFound,
-        {.cause = hostCause(platform::HostFailure::notFound, "finding " + shownName(fullPath))});
+        {.cause = hostCause(platform::HostFailure::notFound,
+                            "finding the folder " + shownName(fullPath, hostPath.missingFolder))});
   }
   return std::move(hostPath.path);
 }

@@ -14,10 +14,23 @@ namespace files {
 // A full path found on the host: each component the name added looked up in
 // its directory without regard to letter case (a name of exactly that case
 // wins; otherwise the first match in byte order), missing ones kept as typed.
+// A folder on the way is looked up by the whole name typed for it first, then
+// by the name as the rules cut it; failing both, it is the one folder there
+// whose own name the rules cut to the same short form ("Documents" is
+// DOCUMENT.S, reached as typed, or as document.s).
 struct HostPath {
   std::string path;
   // A directory on the way does not exist: opening it gives "Path not found".
   bool directoryMissing = false;
+  // Then how many components lead to the missing one, it included.
+  std::size_t missingFolder = 0;
+  // Two folders there have the short form of a folder part: the part as
+  // typed, and the two folders' names (code page codes where they are UTF-8).
+  bool ambiguous = false;
+  std::string ambiguousPart;
+  std::string ambiguousShortForm;
+  std::string firstFolder;
+  std::string secondFolder;
 };
 
 HostPath resolveHostPath(platform::HostFiles& host, const FullPath& fullPath);
@@ -36,11 +49,13 @@ struct ResolvedName {
 // The name rules of makeFullPath (badFileName, deviceUnavailable) and the
 // refusal of a wildcard (badFileName).
 FullPath fullPathToOpen(platform::HostFiles& host, std::string_view name);
-// The name as typed, for telling the user ("sub/dir.lst", "/tmp/dir.lst"): the
-// typed components as they are cut to 8.3, below the root or the current
-// directory.
+// The name as typed, for telling the user ("Documents/dir.lst", "/tmp/dir.lst"):
+// the typed components whole, below the root or the current directory.
 std::string shownName(const FullPath& fullPath);
-// Where the file is; raises pathNotFound when a directory on the way is missing.
+// The same up to the first `components` components the name added.
+std::string shownName(const FullPath& fullPath, std::size_t components);
+// Where the file is; raises pathNotFound when a directory on the way is missing,
+// ambiguousFolder when two folders have the short form of a part.
 std::string hostPathToOpen(platform::HostFiles& host, const FullPath& fullPath);
 // Both.
 ResolvedName resolveName(platform::HostFiles& host, std::string_view name);

@@ -1,9 +1,10 @@
 // Fuzzes the name rules and the one resolution of a name to a host file on
 // arbitrary names, current directories and directory trees (kept in memory):
-// only the codes the rules allow are raised (64, 68, 76), every full path keeps
+// only the codes the rules allow are raised (64, 68, 76, 111), every full path keeps
 // the shape and length the rules give, and the resolution looks only below the
 // directory it starts from (the root, or the current directory after the
-// climbs of ".."), finding each component as the case-insensitive lookup says.
+// climbs of ".."), finding each component as the case-insensitive lookup says
+// and each folder on the way by its whole name, its cut name or its short form.
 //
 // Input, in lines: the current directory; the tree, one path a line (a
 // directory when it ends with "/"), up to an empty line; then up to 16 names.
@@ -104,6 +105,70 @@ Found lookUp(platform::MemoryHostFiles& host, const std::string& directory, cons
   return Found::folded;
 }
 
+// The short form the name rules give an entry's name (as it reads in the code
+// page, letters folded), or nothing when they refuse it: at most 8 name
+// characters, a dot put before a 9th, at most 3 extension characters, one dot.
+bool shortForm(const std::string& entry, std::string& form) {
+  std::string name = entry;
+  if (beyondAscii(entry)) {
+    std::string codes;
+    if (platform::appendUtf8AsCp437(codes, entry).problem == platform::Utf8Problem::none) {
+      name = codes;
+    }
+  }
+  if (name.empty() || name.front() == '.') return false;
+  for (char c : name) {
+    if (isRefused(c)) return false;
+  }
+  const std::size_t dot = name.find('.');
+  std::string base = name.substr(0, dot);
+  std::string extension;
+  if (dot == std::string::npos) {
+    if (base.size() > 8) extension = base.substr(8, 3);
+  } else {
+    if (dot > 8) return false;  // the put-in dot came first
+    extension = name.substr(dot + 1);
+    if (extension.find('.') != std::string::npos) return false;
+    extension = extension.substr(0, 3);
+  }
+  base = base.substr(0, 8);
+  form = files::foldedName(extension.empty() ? base : base + "." + extension);
+  return true;
+}
+
+std::string joined(const std::string& directory, const std::string& name);
+
+// A folder part: its whole name, then its cut one, by the plain rule; else the
+// one directory whose short form is the cut name's; two make it ambiguous.
+Found lookUpFolder(platform::MemoryHostFiles& host, const std::string& directory,
+                   const std::string& whole, const std::string& cut, std::string& found,
+                   bool& ambiguous) {
+  for (const std::string& name : {whole, cut}) {
+    const Found result = lookUp(host, directory, name, found);
+    if (result != Found::missing) return result;
+  }
+  std::vector<std::string> names;
+  if (!host.listDirectory(directory, names).ok()) return Found::unknown;
+  std::sort(names.begin(), names.end());
+  std::vector<std::string> folders;
+  for (const std::string& entry : names) {
+    std::string form;
+    platform::FileInfo info;
+    if (shortForm(entry, form) && form == files::foldedName(cut) &&
+        host.pathInfo(joined(directory, entry), info).ok() &&
+        info.kind == platform::FileKind::directory) {
+      folders.push_back(entry);
+    }
+  }
+  if (folders.empty()) return Found::missing;
+  if (folders.size() > 1) {
+    ambiguous = true;
+    return Found::unknown;
+  }
+  found = folders.front();
+  return Found::folded;
+}
+
 std::string joined(const std::string& directory, const std::string& name) {
   return directory.back() == '/' ? directory + name : directory + "/" + name;
 }
@@ -178,11 +243,16 @@ void checkName(platform::MemoryHostFiles& host, std::string_view name) {
   std::string expected = full.hostBase;
   bool searching = true;
   bool directoryMissing = false;
+  bool ambiguous = false;
+  require(full.wholeComponents.size() == full.hostComponents.size());
   for (std::size_t i = 0; i < full.hostComponents.size(); ++i) {
     const std::string& typed = full.hostComponents[i];
+    const bool last = i + 1 == full.hostComponents.size();
     std::string found = typed;
     if (searching) {
-      Found result = lookUp(host, expected, typed, found);
+      Found result =
+          last ? lookUp(host, expected, typed, found)
+               : lookUpFolder(host, expected, full.wholeComponents[i], typed, found, ambiguous);
       if (result == Found::missing || result == Found::unknown) {
         searching = false;
         found = typed;
@@ -191,12 +261,20 @@ void checkName(platform::MemoryHostFiles& host, std::string_view name) {
         }
       }
     }
+    std::string form;
     require(readAs(found) == files::foldedName(typed) ||
-            files::foldedName(found) == files::foldedName(typed));
+            files::foldedName(found) == files::foldedName(typed) ||
+            (!last && (files::foldedName(found) == files::foldedName(full.wholeComponents[i]) ||
+                       readAs(found) == files::foldedName(full.wholeComponents[i]) ||
+                       (shortForm(found, form) && form == files::foldedName(typed)))));
     expected = joined(expected, found);
   }
   if (full.namesDirectory && expected.back() != '/') expected += '/';
   host.clearLookedAt();
+  if (ambiguous) {
+    require(code == 111);
+    return;
+  }
   if (directoryMissing) {
     require(code == 76);
     return;

@@ -51,6 +51,71 @@ TEST_F(HostNameTest, ResolveNameAppliesTheNameRulesThenFindsEachComponent) {
   for (const auto& c : cases) EXPECT_EQ(resolveName(host, c.name).hostPath, c.path) << c.name;
 }
 
+// A folder part is the folder of that whole name, then of that cut name, each
+// letter case aside; else the one folder whose own name the rules cut to the
+// same short form. Files of that short form are no folders.
+TEST_F(HostNameTest, FoldersAreFoundHoweverLongTheirNames) {
+  for (const char* folder :
+       {"Documents", "My Lists", "address-lists-2026", "Old Lists 2024", "projects.2026",
+        "caf\xC3\xA9-listes", "abcdefgh.ijk", "abcdefghijk", "twins-one", "twins-two"}) {
+    std::filesystem::create_directories(directory.file(folder));
+  }
+  writeFile("Old Lists 2025", "");  // a file: OLD LIST.S 2, but no folder
+  struct Case {
+    const char* name;
+    std::string path;
+  } cases[] = {
+      {"Documents/people.lst", "./Documents/people.lst"},
+      {"documents/people.lst", "./Documents/people.lst"},
+      {"document.s/people.lst", "./Documents/people.lst"},
+      {"My Lists/people.lst", "./My Lists/people.lst"},
+      {"ADDRESS-LISTS-2026\\people.lst", "./address-lists-2026/people.lst"},
+      {"address-.lis/people.lst", "./address-lists-2026/people.lst"},
+      {"old lists 2024/x", "./Old Lists 2024/x"},
+      {"Old List.s 2/x", "./Old Lists 2024/x"},
+      {"PROJECTS.2026/x", "./projects.2026/x"},
+      {"projects.202/x", "./projects.2026/x"},
+      // Typed on a UTF-8 terminal, é is code 130; the folder is named in UTF-8.
+      {"caf\x82-listes/x", "./caf\xC3\xA9-listes/x"},
+      // The whole name first: each of two folders of one short form is reached
+      // by its own name.
+      {"abcdefghijk/x", "./abcdefghijk/x"},
+      {"abcdefgh.ijk/x", "./abcdefgh.ijk/x"},
+      {"twins-two/x", "./twins-two/x"},
+      {"TWINS-ONE/x", "./twins-one/x"},
+  };
+  for (const auto& c : cases) {
+    std::string path;
+    EXPECT_EQ(raisedCode([&] { path = resolveName(host, c.name).hostPath; }), ErrorCode::none)
+        << c.name;
+    EXPECT_EQ(path, c.path) << c.name;
+  }
+  // The shown name is the name as typed, its folders whole.
+  EXPECT_EQ(shownName(makeFullPath(host, "My Lists/../Documents/people.lst")),
+            "Documents/people.lst");
+}
+
+// Two folders of the short form typed: the name is refused, naming both.
+TEST_F(HostNameTest, TwoFoldersOfOneShortFormMakeTheNameAmbiguous) {
+  for (const char* folder : {"address-lists-2026", "Address-lists-2025", "twins-b"}) {
+    std::filesystem::create_directories(directory.file(folder));
+  }
+  for (const char* name : {"address-lists/people.lst", "ADDRESS-.LIS/people.lst"}) {
+    try {
+      resolveName(host, name);
+      ADD_FAILURE() << name << " was not refused";
+    } catch (const errors::RaisedError& error) {
+      EXPECT_EQ(error.code, ErrorCode::ambiguousFolder);
+      const std::string part(name, std::string_view(name).find('/'));
+      EXPECT_EQ(error.subject, part + " may be Address-lists-2025 or address-lists-2026");
+      EXPECT_EQ(error.cause.operation,
+                "finding " + part +
+                    "/people.lst: the folders Address-lists-2025 and address-lists-2026 both "
+                    "have the short name ADDRESS-.LIS; type the folder's whole name");
+    }
+  }
+}
+
 TEST_F(HostNameTest, ResolveNameRefusesWhatTheOpensRefuse) {
   struct Case {
     const char* name;

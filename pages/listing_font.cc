@@ -8,13 +8,15 @@
 #include <stdexcept>
 #include <string>
 
+#include "pages/listing_layout.h"
+
 namespace pages {
 namespace {
 
 cairo_status_t discard(void*, const unsigned char*, unsigned int) { return CAIRO_STATUS_SUCCESS; }
 
-// The size measured at: large, so that the measures are exact to well below
-// what rounding would move.
+// The size measured at: large, so that pango's unit (1/1024 point) is far
+// below what is measured.
 constexpr double kMeasuredSize = 100;
 
 }  // namespace
@@ -23,12 +25,10 @@ TypeMeasures measureListingType() {
   std::unique_ptr<cairo_surface_t, decltype(&cairo_surface_destroy)> surface(
       cairo_pdf_surface_create_for_stream(discard, nullptr, 100, 100), cairo_surface_destroy);
   std::unique_ptr<cairo_t, decltype(&cairo_destroy)> cr(cairo_create(surface.get()), cairo_destroy);
+  std::unique_ptr<PangoContext, decltype(&g_object_unref)> context(listingContext(cr.get()),
+                                                                   g_object_unref);
   std::unique_ptr<PangoLayout, decltype(&g_object_unref)> layout(
-      pango_cairo_create_layout(cr.get()), g_object_unref);
-  std::unique_ptr<PangoFontDescription, decltype(&pango_font_description_free)> font(
-      pango_font_description_from_string(kListingFamily), pango_font_description_free);
-  pango_font_description_set_absolute_size(font.get(), kMeasuredSize * PANGO_SCALE);
-  pango_layout_set_font_description(layout.get(), font.get());
+      listingLayout(context.get(), kMeasuredSize), g_object_unref);
   // A row of the box line and the letters beside it: in a monospace type
   // all are as wide.
   const std::string sample = "═║Wi";

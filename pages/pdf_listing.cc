@@ -4,10 +4,15 @@
 #include <cairo.h>
 #include <pango/pangocairo.h>
 
+#include <memory>
 #include <stdexcept>
+#include <string>
 #include <utility>
+#include <vector>
 
 #include "pages/listing_font.h"
+#include "pages/listing_glyphs.h"
+#include "pages/listing_layout.h"
 
 namespace pages {
 namespace {
@@ -25,12 +30,21 @@ struct PdfListing::Drawing {
   Output output;
   cairo_surface_t* surface = nullptr;
   cairo_t* cr = nullptr;
+  PangoContext* context = nullptr;
   PangoLayout* row = nullptr;
   PangoLayout* heading = nullptr;
+  std::unique_ptr<ListingGlyphs> glyphs;
+  // The rows of the page not drawn yet, drawn in one go: their text, their
+  // glyphs and which characters the glyphs show.
+  std::string text;
+  std::vector<cairo_glyph_t> rowGlyphs;
+  std::vector<cairo_text_cluster_t> clusters;
 
   ~Drawing() {
+    glyphs.reset();
     if (row != nullptr) g_object_unref(row);
     if (heading != nullptr) g_object_unref(heading);
+    if (context != nullptr) g_object_unref(context);
     if (cr != nullptr) cairo_destroy(cr);
     if (surface != nullptr) cairo_surface_destroy(surface);
   }
@@ -50,15 +64,6 @@ cairo_status_t writeOut(void* closure, const unsigned char* data, unsigned int l
     return CAIRO_STATUS_WRITE_ERROR;
   }
   return CAIRO_STATUS_SUCCESS;
-}
-
-PangoLayout* layoutIn(cairo_t* cr, double size) {
-  PangoLayout* layout = pango_cairo_create_layout(cr);
-  PangoFontDescription* font = pango_font_description_from_string(kListingFamily);
-  pango_font_description_set_absolute_size(font, size * PANGO_SCALE);
-  pango_layout_set_font_description(layout, font);
-  pango_font_description_free(font);
-  return layout;
 }
 
 void setText(PangoLayout* layout, std::string_view text) {
@@ -88,9 +93,11 @@ PdfListing::PdfListing(const PageLayout& layout, std::int64_t rows, PageHeading 
   cairo_pdf_surface_set_metadata(drawing_->surface, CAIRO_PDF_METADATA_TITLE,
                                  heading_.name.c_str());
   drawing_->cr = cairo_create(drawing_->surface);
-  drawing_->row = layoutIn(drawing_->cr, layout_.typeSize);
-  drawing_->heading = layoutIn(drawing_->cr, layout_.headingSize);
+  drawing_->context = listingContext(drawing_->cr);
+  drawing_->row = listingLayout(drawing_->context, layout_.typeSize);
+  drawing_->heading = listingLayout(drawing_->context, layout_.headingSize);
   check();
+  drawing_->glyphs = std::make_unique<ListingGlyphs>(drawing_->row);
 }
 
 PdfListing::~PdfListing() = default;
@@ -129,7 +136,21 @@ void PdfListing::startPage() {
   pango_cairo_show_layout(cr, heading);
 }
 
+void PdfListing::drawPendingRows() {
+  Drawing& drawing = *drawing_;
+  if (drawing.rowGlyphs.empty()) return;
+  cairo_set_scaled_font(drawing.cr, drawing.glyphs->font());
+  cairo_show_text_glyphs(drawing.cr, drawing.text.data(), static_cast<int>(drawing.text.size()),
+                         drawing.rowGlyphs.data(), static_cast<int>(drawing.rowGlyphs.size()),
+                         drawing.clusters.data(), static_cast<int>(drawing.clusters.size()),
+                         cairo_text_cluster_flags_t{});
+  drawing.text.clear();
+  drawing.rowGlyphs.clear();
+  drawing.clusters.clear();
+}
+
 void PdfListing::endPage() {
+  drawPendingRows();
   cairo_show_page(drawing_->cr);
   pageOpen_ = false;
   check();
@@ -137,10 +158,24 @@ void PdfListing::endPage() {
 
 void PdfListing::addRow(std::string_view utf8) {
   if (!pageOpen_) startPage();
-  setText(drawing_->row, utf8);
-  cairo_move_to(drawing_->cr, layout_.margin,
-                layout_.rowsTop + static_cast<double>(rowOnPage_) * layout_.rowHeight);
-  pango_cairo_show_layout(drawing_->cr, drawing_->row);
+  Drawing& drawing = *drawing_;
+  const double top = layout_.rowsTop + static_cast<double>(rowOnPage_) * layout_.rowHeight;
+  // Most rows: their glyphs looked up and kept, to be drawn with the page's
+  // other rows. A row with a character that the listing's type cannot draw
+  // alone is set by pango, which finds a type for it.
+  if (drawing.glyphs->appendRow(utf8, layout_.margin, top + drawing.glyphs->baseline(),
+                                drawing.rowGlyphs, drawing.clusters)) {
+    drawing.text += utf8;
+  } else {
+    drawPendingRows();
+    setText(drawing.row, utf8);
+    // On the baseline of the other rows, whatever the line's other types
+    // make of its height.
+    cairo_move_to(drawing.cr, layout_.margin,
+                  top + drawing.glyphs->baseline() -
+                      pango_layout_get_baseline(drawing.row) / double(PANGO_SCALE));
+    pango_cairo_show_layout(drawing.cr, drawing.row);
+  }
   if (++rowOnPage_ == layout_.rowsPerPage) endPage();
 }
 

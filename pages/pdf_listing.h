@@ -43,6 +43,7 @@ class PdfListing {
   struct Drawing;
   void startPage();
   void endPage();
+  void drawPendingRows();
   void check();
 
   PageLayout layout_;

@@ -24,17 +24,18 @@ declare -A USES=(
   [platform/files]=""
   [platform/process]=""
   [platform/terminal]="cp437 keys platform/process"
+  [platform/text]=""
   [errors]=""
   [console]="errors keys platform/terminal"
   [files]="errors console cp437 platform/files"
-  [csv]="files cp437 platform/files"
+  [csv]="files cp437 platform/files platform/text"
   [shell]="errors console files platform/process"
   [sorting]="errors console files shell platform/files platform/process"
   [listing]="errors console files shell sorting platform/files platform/process"
   [app]="errors console files csv shell sorting listing cp437 dirfile pages keys platform/files platform/process platform/terminal"
 )
-# Folders whose product code may include host headers (curses, POSIX).
-HOST_FOLDERS="platform/files platform/process platform/terminal"
+# Folders whose product code may include host headers (curses, POSIX, iconv).
+HOST_FOLDERS="platform/files platform/process platform/terminal platform/text"
 # Folders whose sources, tests included, use the C++ standard library alone.
 PURE_FOLDERS="cp437 dirfile keys"
 # The one folder that draws PDF pages: its product code may include cairo's

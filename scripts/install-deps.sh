@@ -11,7 +11,10 @@ set -euo pipefail
 
 build=(g++ cmake ninja-build pkg-config libncurses-dev libcairo2-dev libpango1.0-dev fonts-dejavu-core)
 package=(dpkg-dev file)
-tests=(libgtest-dev libgmock-dev libvterm-dev mandoc lintian less poppler-utils util-linux)
+# miller and csvkit (and python3 with it) read the CSV of readfil5-csv's tests
+# as other tools do; those checks are skipped where they are missing.
+tests=(libgtest-dev libgmock-dev libvterm-dev mandoc lintian less poppler-utils util-linux miller
+  csvkit)
 fuzz=(clang-16 libclang-rt-16-dev)
 
 case "${1:-}" in

@@ -48,6 +48,7 @@ targets=(
   "line_editor_fuzzer 300 10000"
   "shell_command_text_fuzzer 512 100000"
   "key_decoder_fuzzer 64 100000"
+  "list_csv_conversion_fuzzer 1024 50000"
 )
 
 failed=0

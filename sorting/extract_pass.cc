@@ -10,6 +10,7 @@
 #include "files/host_name.h"
 #include "files/quoted_line.h"
 #include "files/record_file.h"
+#include "files/refused_name.h"
 #include "files/text_file.h"
 #include "sorting/backup.h"
 #include "sorting/line_digest.h"
@@ -50,24 +51,63 @@ void showBackupStatus(console::Console& console, std::string_view listFileName) 
   console::printText(console, " file", PrintSeparator::endOfLine);
 }
 
+// The list file's host path. A name the rules refuse says, as its cause,
+// which rule it breaks.
+std::string listHostPath(platform::HostFiles& host, const files::RunState& variables) {
+  try {
+    return files::resolveName(host, variables.listFileName).hostPath;
+  } catch (errors::RaisedError& error) {
+    if (error.code == base::ErrorCode::badFileName && !error.cause.known()) {
+      error.cause.operation = files::whyListNameIsRefused(variables.listName);
+    }
+    throw;
+  }
+}
+
+// A list that must be sorted, or nothing done (one named on the command
+// line), must exist ...
+void refuseMissingList(platform::HostFiles& host, const files::RunState& variables,
+                       const std::string& path) {
+  platform::FileInfo info;
+  if (host.pathInfo(path, info).ok() && info.kind == platform::FileKind::missing) {
+    errors::raiseError(base::ErrorCode::fileNotFound,
+                       {.cause = files::hostCause(platform::HostFailure::notFound,
+                                                  files::actionOn(files::FileAction::openRecord,
+                                                                  variables.listFileName))});
+  }
+}
+
+// ... and this user must be able to write it: one that may only be read is
+// refused before anything is read, written or made.
+void refuseReadOnlyList(platform::HostFiles& host, const files::RunState& variables,
+                        const std::string& path) {
+  const platform::HandleResult opened = host.openExisting(path, platform::FileAccess::readWrite);
+  if (opened.ok()) {
+    host.close(opened.value());
+    return;
+  }
+  if (opened.failure() == platform::HostFailure::accessRefused ||
+      opened.failure() == platform::HostFailure::writeProtected) {
+    errors::raiseError(
+        base::ErrorCode::listReadOnly,
+        {.subject = variables.listFileName,
+         .cause = files::hostCause(opened.status(),
+                                   "opening " + variables.listFileName + " for writing")});
+  }
+  // Any other refusal is the open's to report, as for every list.
+}
+
 // The list file that every pass will open, made safe to work on: a name the
 // opens refuse is refused here, before anything is copied or created; one run
 // at a time; a rewrite cut off earlier is undone; then the backup.
 void prepareList(console::Console& console, files::OpenFileTable& table,
                  const files::RunState& variables, SortState& sort) {
   platform::HostFiles& host = table.host();
-  sort.listHostPath = files::resolveName(host, variables.listFileName).hostPath;
-  if (sort.listMustExist) {
-    platform::FileInfo info;
-    if (host.pathInfo(sort.listHostPath, info).ok() && info.kind == platform::FileKind::missing) {
-      errors::raiseError(base::ErrorCode::fileNotFound,
-                         {.cause = files::hostCause(platform::HostFailure::notFound,
-                                                    files::actionOn(files::FileAction::openRecord,
-                                                                    variables.listFileName))});
-    }
-  }
+  sort.listHostPath = listHostPath(host, variables);
+  if (sort.listMustExist) refuseMissingList(host, variables, sort.listHostPath);
   files::refuseSpecialFile(host, sort.listHostPath, variables.listFileName,
                            platform::LinkRule::follow);
+  if (sort.listMustExist) refuseReadOnlyList(host, variables, sort.listHostPath);
   sort.lock.acquire(sort.listHostPath);
   // Work files of an earlier run go, so that every one this run reads is one
   // it made; one of another user's that cannot go stops the sort here, before
@@ -97,6 +137,7 @@ void extractPass(console::Console& console, files::OpenFileTable& table, files::
   using console::PrintSeparator;
   // Until this sort completes, the listing shows "dir.lst".
   variables.sortCompleted = false;
+  variables.listRewritten = false;
   variables.listFileName = console::joinText(variables.listName, ".lst");
   sort.backup = BackupCopy{};
   sort.linesToSort = 0;

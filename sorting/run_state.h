@@ -28,6 +28,9 @@ struct RunState {
   // and its records belong together. Without one (the offer was reached by a
   // resume after a failure) it shows "dir.lst".
   bool sortCompleted = false;
+  // The list has been rewritten in sorted order by this run's last sort
+  // (cleared when the extraction starts another), whatever failed after it.
+  bool listRewritten = false;
 
   // ---- The print offer and the listing ----
   // recordIndex as the print offer found it: the count the listing pairs.

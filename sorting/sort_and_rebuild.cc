@@ -196,6 +196,8 @@ void rewriteList(console::Console& console, files::OpenFileTable& table, files::
     }
     throw;
   }
+  // Sorted, whatever fails from here on.
+  variables.listRewritten = true;
   table.closeAllFiles();
   if (marker) {
     removeMarker(table.host(), *marker);

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <memory>
+#include <string>
 
 #include "platform/terminal/frame_pacer.h"
 #include "platform/terminal/key_reader.h"
@@ -18,9 +19,14 @@ class TerminalSignalGuard;
 // the program ends, also when a request to end (SIGTERM, SIGHUP, SIGINT,
 // SIGQUIT) ends it: then the screen as it was a moment before, as an
 // interactive front end leaves it in view.
+//
+// When the input is a terminal, someone types the answers there: each
+// question the program waits for (see promptText) is shown on that terminal,
+// on standard error when it is one, else on /dev/tty, unless the answer has
+// been typed already.
 class BatchTerminal final : public Terminal {
  public:
-  explicit BatchTerminal(int inputFd = 0, int outputFd = 1);
+  explicit BatchTerminal(int inputFd = 0, int outputFd = 1, int errorFd = 2);
   ~BatchTerminal() override;
 
   bool interactive() const override { return false; }
@@ -34,6 +40,7 @@ class BatchTerminal final : public Terminal {
   void pause(std::chrono::milliseconds) override {}
   int endRequest() const override;
   void finish(const ScreenImage& screen) override;
+  int outputFailure() const override { return outputFailure_; }
 
  private:
   KeyReader keyboard_;
@@ -41,6 +48,12 @@ class BatchTerminal final : public Terminal {
   // What a request to end writes, kept up to date a few dozen times a second.
   FramePacer pacer_;
   std::unique_ptr<TerminalSignalGuard> signals_;
+  int outputFailure_ = 0;
+  // Where questions are shown (-1: nowhere), whether this front end opened
+  // it, and the question of the screen last presented.
+  int questionFd_ = -1;
+  bool ownsQuestionFd_ = false;
+  std::string question_;
 };
 
 }  // namespace platform

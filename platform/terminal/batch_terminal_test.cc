@@ -1,7 +1,11 @@
 #include "platform/terminal/batch_terminal.h"
+#include "platform/terminal/screen_text.h"
 
+#include <fcntl.h>
 #include <gtest/gtest.h>
 #include <unistd.h>
+
+#include <cerrno>
 
 #include <string>
 
@@ -53,6 +57,46 @@ TEST(BatchTerminalFinish, WritesGlyphsAndDropsTrailingBlanksOnly) {
                          std::string(79, ' ') + "\u00A0\n" + "♥\n" + std::string(19, '\n') +
                          "last\n";
   EXPECT_EQ(finishOutput(screen), expected);
+}
+
+// A final screen that cannot be written is told after finish, with the
+// system's error number; one that went out leaves nothing to tell.
+TEST(BatchTerminalFinish, TellsAnOutputThatCouldNotBeWritten) {
+  int input[2];
+  ASSERT_EQ(::pipe(input), 0);
+  const int full = ::open("/dev/full", O_WRONLY);
+  ASSERT_GE(full, 0);
+  {
+    BatchTerminal terminal(input[0], full);
+    terminal.finish(ScreenImage{});
+    EXPECT_EQ(terminal.outputFailure(), ENOSPC);
+  }
+  const int null = ::open("/dev/null", O_WRONLY);
+  {
+    BatchTerminal terminal(input[0], null);
+    terminal.finish(ScreenImage{});
+    EXPECT_EQ(terminal.outputFailure(), 0);
+  }
+  for (int fd : {full, null, input[0], input[1]}) ::close(fd);
+}
+
+// The question waited for: the cursor's row up to the cursor, without the
+// blanks before it; nothing while the cursor mark is hidden.
+TEST(PromptText, IsTheCursorsRowUpToTheCursor) {
+  ScreenImage screen;
+  put(screen, 12, 17, "Do you want? later text");
+  screen.at(12, 20).code = 0;  // code 0 is a blank
+  screen.cursorRow = 12;
+  screen.cursorColumn = 30;
+  EXPECT_EQ(promptText(screen), "");
+  screen.cursorVisible = true;
+  EXPECT_EQ(promptText(screen), "Do  ou want? ");
+  put(screen, 10, 1, " \xC9 (C/R for dir) ");
+  screen.cursorRow = 10;
+  screen.cursorColumn = 18;
+  EXPECT_EQ(promptText(screen), "\u2554 (C/R for dir) ");
+  screen.cursorColumn = 1;
+  EXPECT_EQ(promptText(screen), "");
 }
 
 }  // namespace

@@ -18,4 +18,18 @@ std::string screenText(const ScreenImage& screen) {
   return text;
 }
 
+std::string promptText(const ScreenImage& screen) {
+  if (!screen.cursorVisible) return {};
+  int first = 1;
+  while (first < screen.cursorColumn &&
+         cp437Glyph(screen.at(screen.cursorRow, first).code) == U' ') {
+    ++first;
+  }
+  std::string text;
+  for (int column = first; column < screen.cursorColumn; ++column) {
+    appendUtf8(text, cp437Glyph(screen.at(screen.cursorRow, column).code));
+  }
+  return text;
+}
+
 }  // namespace platform

@@ -11,4 +11,9 @@ namespace platform {
 // line ended by a line feed. Colours and the cursor are not shown.
 std::string screenText(const ScreenImage& screen);
 
+// The question the program waits for an answer to: the cursor's row up to the
+// cursor, as UTF-8 (code 0 as a blank), its leading blanks removed; empty when
+// the cursor mark is hidden (nothing is asked).
+std::string promptText(const ScreenImage& screen);
+
 }  // namespace platform

@@ -64,6 +64,11 @@ class Terminal {
   // The program ends: restore the terminal and leave `screen` in view (an
   // interactive front end), or write it to standard output (batch).
   virtual void finish(const ScreenImage& screen) = 0;
+
+  // After finish: the system's error number (an errno value) of a write of
+  // the final screen that failed, such as to a full or closed standard output;
+  // 0 when it went out, or when the front end writes none.
+  virtual int outputFailure() const { return 0; }
 };
 
 }  // namespace platform

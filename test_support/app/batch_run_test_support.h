@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "cp437/cp437_glyphs.h"
+#include "test_support/app/reachable_program.h"
 #include "test_support/file_bytes.h"
 #include "test_support/list_records.h"
 #include "test_support/temporary_directory.h"
@@ -111,6 +112,10 @@ class BatchRun {
   fs::path outside(std::string_view name) const { return base_ / name; }
   static std::string readOutside(const fs::path& path) { return readPath(path); }
 
+  // From here on runs a copy of readfil5 that lies in the scratch directory,
+  // for runs as another user (see copyOthersMayReach).
+  void runCopyOthersMayReach() { binary_ = copyOthersMayReach(READFIL5_BINARY, base_); }
+
   // Runs readfil5 in batch mode in another directory, answers from `input`, its
   // screen thrown away; gives the exit status.
   static int runIn(const fs::path& directory, std::string_view input) {
@@ -149,11 +154,10 @@ class BatchRun {
   Result runCommand(const std::string& inputRedirect, std::string_view environment,
                     std::string_view shell = "") {
     const std::string out = (base_ / "stdout").string();
-    const std::string command = "cd '" + work_.string() + "' && " + std::string(shell) +
-                                " timeout -k 5 120 env " + std::string(environment) +
-                                " '" READFIL5_BINARY "' " + inputRedirect + " > '" + out +
-                                "' 2> '" + (base_ / "stderr").string() + "'; echo $? > '" +
-                                (base_ / "status").string() + "'";
+    const std::string command =
+        "cd '" + work_.string() + "' && " + std::string(shell) + " timeout -k 5 120 env " +
+        std::string(environment) + " '" + binary_ + "' " + inputRedirect + " > '" + out + "' 2> '" +
+        (base_ / "stderr").string() + "'; echo $? > '" + (base_ / "status").string() + "'";
     if (std::system(command.c_str()) == -1) ADD_FAILURE() << "could not run " << command;
     Result result;
     result.status = std::atoi(readPath(base_ / "status").c_str());
@@ -165,6 +169,7 @@ class BatchRun {
   test_support::TemporaryDirectory scratch_;
   fs::path base_;
   fs::path work_;
+  std::string binary_ = READFIL5_BINARY;
 };
 
 }  // namespace app::testing

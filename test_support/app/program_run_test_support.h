@@ -13,6 +13,7 @@
 #include <utility>
 #include <vector>
 
+#include "test_support/app/reachable_program.h"
 #include "test_support/file_bytes.h"
 #include "test_support/temporary_directory.h"
 
@@ -46,6 +47,12 @@ class ProgramRun {
     }
     for (const auto& [redirection, name] :
          {std::pair{" < ", "stdin"}, std::pair{" > ", "stdout"}, std::pair{" 2> ", "stderr"}}) {
+      const std::string& instead =
+          std::string_view(name) == "stdout" ? outputRedirection_ : errorRedirection_;
+      if (std::string_view(name) != "stdin" && !instead.empty()) {
+        command += " " + instead;
+        continue;
+      }
       command += redirection;
       command += quoted((base_ / name).string());
     }
@@ -54,6 +61,17 @@ class ProgramRun {
     if (std::system(command.c_str()) == -1) ADD_FAILURE() << "could not run " << command;
     return {std::atoi(readPath(base_ / "status").c_str()), readPath(base_ / "stdout"),
             readPath(base_ / "stderr")};
+  }
+
+  // Standard output of the later runs goes as the shell redirection says
+  // (">/dev/full", ">&-") instead of into a file; the result's output is empty.
+  void redirectOutput(std::string redirection) { outputRedirection_ = std::move(redirection); }
+  // The same for standard error ("2>&-"); the result's errors are empty.
+  void redirectErrors(std::string redirection) { errorRedirection_ = std::move(redirection); }
+
+  // A copy of `program` that another user may run (see copyOthersMayReach).
+  std::string programOthersMayReach(const std::string& program) const {
+    return copyOthersMayReach(program, base_);
   }
 
   std::filesystem::path path(std::string_view name) const { return work_ / name; }
@@ -94,6 +112,8 @@ class ProgramRun {
   test_support::TemporaryDirectory scratch_;
   std::filesystem::path base_;
   std::filesystem::path work_;
+  std::string outputRedirection_;
+  std::string errorRedirection_;
 };
 
 }  // namespace app::testing
