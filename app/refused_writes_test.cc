@@ -69,21 +69,20 @@ TEST_F(RefusedWritesTest, ADirectoryTheUserMayNotWriteEndsTheQuestionWithItsCaus
   platform::VtermSession session(command(), options);
   ASSERT_TRUE(session.waitForText("(C/R for dir)")) << session.screenText();
   session.send("\r");
-  // Row 23 after each answer, while the question comes back.
+  ASSERT_TRUE(session.waitForText("Do you want to print")) << session.screenText();
+  session.settle();
+  // Row 23 after each of two answers, the question back each time.
   std::vector<std::string> rows23;
-  int questions = 0;
-  for (; questions < 5 && session.running(); ++questions) {
-    if (!session.waitForText("Do you want to print")) break;
-    session.settle();
-    if (!session.running()) break;
+  for (int answer = 1; answer <= 2; ++answer) {
     session.send("y\r");
     session.settle();
-    if (session.running()) rows23.push_back(session.rowText(23));
+    ASSERT_TRUE(session.running()) << "answer " << answer << "\n" << session.screenText();
+    rows23.push_back(session.rowText(23));
   }
+  // The third answer is the last: the program ends without asking again.
+  session.send("y\r");
   EXPECT_EQ(session.waitForExit(), 0) << session.screenText();
-  EXPECT_EQ(questions, 3) << session.screenText();
-  ASSERT_EQ(rows23.size(), 2u) << session.screenText();
-  EXPECT_EQ(rows23[0], "     dont know the error");
+  EXPECT_EQ(rows23[0], "     dont know the error");  // the DIR file, once
   EXPECT_THAT(rows23[1], HasSubstr(" dont know the error - "));
   EXPECT_THAT(rows23[1], HasSubstr("Permission denied"));
   // The final screen keeps the message with its cause; the line below it
