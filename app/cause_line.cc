@@ -5,6 +5,13 @@
 
 namespace app {
 
+namespace {
+
+// Of more causes than this, the first ones and the last are told.
+constexpr std::size_t kMostCauseLines = 8;
+
+}  // namespace
+
 std::string causeLine(const errors::FailureCause& cause) {
   if (!cause.known()) return {};
   std::string line = "readfil5: ";
@@ -12,6 +19,23 @@ std::string causeLine(const errors::FailureCause& cause) {
   if (cause.systemError != 0) line += ": " + platform::systemErrorText(cause.systemError);
   line += '\n';
   return line;
+}
+
+std::string causeLines(const std::vector<errors::FailureCause>& causes) {
+  std::string lines;
+  for (std::size_t i = 0; i < causes.size(); ++i) {
+    if (causes.size() > kMostCauseLines && i + 1 >= kMostCauseLines && i + 1 < causes.size()) {
+      continue;
+    }
+    lines += causeLine(causes[i]);
+  }
+  return lines;
+}
+
+std::string causeText(const errors::FailureCause& cause) {
+  std::string text = cause.operation;
+  if (cause.systemError != 0) text += ": " + platform::systemErrorText(cause.systemError);
+  return text;
 }
 
 }  // namespace app

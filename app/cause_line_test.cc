@@ -2,6 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <string>
+#include <vector>
+
 #include "platform/files/host_status.h"
 
 namespace app {
@@ -33,6 +36,22 @@ TEST(CauseLine, NamesTheOperationAndTheSystemsText) {
   for (const Case& c : cases) {
     EXPECT_EQ(causeLine({c.operation, c.systemError}), c.line) << c.operation;
   }
+}
+
+// Every distinct cause once, in the order they came; of very many, the first
+// ones and the last.
+TEST(CauseLine, EveryDistinctCauseOnceInOrder) {
+  const errors::FailureCause disk{"writing sortdir", usualSystemError(HostFailure::diskFull)};
+  const errors::FailureCause access{"creating dir", usualSystemError(HostFailure::accessRefused)};
+  EXPECT_EQ(causeLines({disk, access}),
+            "readfil5: writing sortdir: No space left on device\n"
+            "readfil5: creating dir: Permission denied\n");
+  EXPECT_EQ(causeLines({}), "");
+  std::vector<errors::FailureCause> many;
+  for (int i = 1; i <= 20; ++i) many.push_back({"step " + std::to_string(i), 0});
+  std::string expected;
+  for (int i : {1, 2, 3, 4, 5, 6, 7, 20}) expected += "readfil5: step " + std::to_string(i) + "\n";
+  EXPECT_EQ(causeLines(many), expected);
 }
 
 }  // namespace

@@ -4,6 +4,7 @@
 #include <functional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "base/error_code.h"
 #include "console/console.h"
@@ -68,6 +69,14 @@ class Flow {
   // the trap or to the fatal report), for the line after the end; unknown
   // when that failure did not come from the host or nothing failed.
   const errors::FailureCause& lastCause() const { return lastCause_; }
+  // Every cause the host gave for the run's failures, each once, in the order
+  // they first came.
+  const std::vector<errors::FailureCause>& causes() const { return causes_; }
+
+  // The signal of a request to end from outside that ended the run (its files
+  // in order, the terminal given back), for the caller to end the process
+  // with; 0 when the run ended otherwise.
+  int endSignal() const { return endSignal_; }
 
   // The run ended by a break (Ctrl+C at a prompt, or the input ran out there).
   bool endedByBreak() const { return endedByBreak_; }
@@ -79,7 +88,9 @@ class Flow {
   void runStep(Step step);
   Step errorTrap(const errors::RaisedError& error);
   [[noreturn]] void fatalReport(base::ErrorCode code, std::uint32_t sourceLine);
-  int finish(errors::EndKind kind);
+  int finish(const errors::EndRequest& request);
+  int roundsOf(const errors::RaisedError& error);
+  void noteCause(const errors::FailureCause& cause);
   // Under FailureRule::end: keeps `message` as the failure and makes the exit
   // status 1.
   void noteFailure(std::string_view message);
@@ -91,8 +102,15 @@ class Flow {
   FailureRule failures_;
   Step current_ = Step::start;
   int status_ = 0;
+  int endSignal_ = 0;
   std::string failure_;
   errors::FailureCause lastCause_;
+  std::vector<errors::FailureCause> causes_;
+  // The failure the trap had last, the prompts answered by then, and how
+  // often in a row it came with answers in between.
+  errors::RaisedError lastFailure_;
+  std::uint64_t promptsAtLastFailure_ = 0;
+  int sameFailures_ = 0;
   bool endedByBreak_ = false;
 };
 

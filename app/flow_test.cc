@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <chrono>
+#include <csignal>
 #include <cstdio>
 #include <functional>
 #include <memory>
@@ -71,6 +73,8 @@ class FlowTest : public ::testing::Test {
     Flow flow(console, trap, endActions, std::move(road), failures);
     const int status = flow.run();
     failure = flow.failure();
+    causes = flow.causes();
+    endSignal = flow.endSignal();
     return status;
   }
 
@@ -93,6 +97,8 @@ class FlowTest : public ::testing::Test {
   std::vector<Arrival> arrivals;
   int endActionRuns = 0;
   std::string failure;
+  std::vector<errors::FailureCause> causes;
+  int endSignal = 0;
 };
 
 class InteractiveFlowTest : public FlowTest {
@@ -249,6 +255,71 @@ TEST_F(FlowTest, AnAnsweredPromptBetweenFailuresKeepsTheResumesGoing) {
   EXPECT_EQ(std::count(ran.begin(), ran.end(), "offer"), 6);
   EXPECT_EQ(ran.back(), "listing");
 }
+
+// The same failure of the host coming back after each answer at the print
+// offer: the second time its cause shows beside the message, and after the
+// third the program ends, its message and cause in view. The cause is named
+// once after the end.
+TEST_F(FlowTest, AFailureThatComesBackAfterEachAnswerShowsItsCauseAndEnds) {
+  Road road = recordingRoad();
+  const errors::FailureCause cause{"creating dir", 13};
+  road.printOffer = [this, cause] {
+    note("offer");
+    console.notePromptAnswered();
+    errors::raiseError(ErrorCode::pathFileAccessError, {.cause = cause});
+  };
+  // No DIR file is open for the listing: each resume asks again.
+  road.listingCanResume = [] { return false; };
+  EXPECT_EQ(run(road), 0);
+  EXPECT_EQ(std::count(ran.begin(), ran.end(), "offer"), 3);
+  EXPECT_EQ(std::count(ran.begin(), ran.end(), "listing"), 0);
+  EXPECT_EQ(text(23, 1, 80).find(" dont know the error - creating dir: Permission denied"), 4u);
+  ASSERT_EQ(causes.size(), 1u);
+  EXPECT_EQ(causes[0], cause);
+}
+
+// At the title screen the user may type another name: the failure that comes
+// back shows its cause but does not end the program.
+TEST_F(FlowTest, AFailureThatComesBackAtTheTitleScreenShowsItsCause) {
+  Road road = recordingRoad();
+  auto failures = std::make_shared<int>(0);
+  road.extractPass = [this, failures] {
+    note("extract");
+    console.notePromptAnswered();
+    if ((*failures)++ < 4) {
+      errors::raiseError(ErrorCode::inputPastEndOfFile, {.cause = {"dir.lst holds no records", 0}});
+    }
+  };
+  EXPECT_EQ(run(road), 0);
+  EXPECT_EQ(std::count(ran.begin(), ran.end(), "extract"), 5);
+  EXPECT_EQ(ran.back(), "listing");
+}
+
+// A request to end from outside, found at a check point: the end actions run,
+// the terminal is given back without waiting for a key, and the flow gives the
+// signal for the process to end with; an interrupt says "*Break*".
+class EndRequestFlowTest : public InteractiveFlowTest, public ::testing::WithParamInterface<int> {};
+
+TEST_P(EndRequestFlowTest, EndsAtTheNextCheckPoint) {
+  const int signalNumber = GetParam();
+  Road road = recordingRoad();
+  road.compactPass = [this, signalNumber] {
+    note("compact");
+    terminal.endRequestSignal = signalNumber;
+    console.moveCursor(14, 1);
+    console.endIfRequested();
+    note("compact went on");
+  };
+  EXPECT_EQ(run(road), 0);
+  EXPECT_EQ(ran, (Steps{"start", "title", "extract", "compact"}));
+  EXPECT_EQ(endSignal, signalNumber);
+  EXPECT_EQ(endActionRuns, 1);
+  EXPECT_EQ(terminal.finishes, 1);
+  EXPECT_EQ(terminal.paused, std::chrono::milliseconds(0));  // no key awaited
+  EXPECT_EQ(text(14, 1, 7) == "*Break*", signalNumber == SIGINT);
+}
+
+INSTANTIATE_TEST_SUITE_P(Signals, EndRequestFlowTest, ::testing::Values(SIGINT, SIGTERM));
 
 TEST_F(FlowTest, ACodeBeforeTheTrapIsArmedGivesTheFatalReport) {
   Road road = recordingRoad();

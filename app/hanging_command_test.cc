@@ -19,7 +19,9 @@
 
 #include "platform/process/ending_signals.h"
 #include "test_support/app/batch_run_test_support.h"
+#include "test_support/app/run_moments_test_support.h"
 #include "test_support/file_bytes.h"
+#include "test_support/list_records.h"
 #include "test_support/platform/background_program.h"
 #include "test_support/platform/vterm_session.h"
 #include "test_support/process_group.h"
@@ -243,6 +245,76 @@ TEST(HangingCommand, AnInterruptTypedAtTheTerminalEndsTheCommandThroughTheProgra
   const std::string screen = BatchRun::readOutside(screenFile);
   EXPECT_EQ(BatchScreen(screen).row(12), "                            Sorting dir.lst file");
   EXPECT_EQ(run.read("dir.lst"), unsortedList());
+}
+
+// SIGKILL of the program, which nothing can hold up, while the sort filter
+// hangs with a grandchild and both ignore SIGTERM: nothing of the command
+// outlives the program (the figure is printed).
+TEST(HangingCommand, NothingOfTheCommandOutlivesAKilledProgram) {
+  BatchRun run;
+  run.write("dir.lst", unsortedList());
+  HangingCommands commands(run);
+  const fs::path wrapper = run.outside("readfil5.sh");
+  writeScript(wrapper,
+              "PATH='" + commands.path(false) + "'; export PATH\nexec '" READFIL5_BINARY "'\n");
+  run.write("../answers", "\nn\n");
+  platform::BackgroundProgram program(wrapper.string(), run.path(""), run.outside("answers"));
+  const Clock::time_point startBy = Clock::now() + kStartDeadline;
+  while (!commands.started() && program.running() && Clock::now() < startBy) {
+    std::this_thread::sleep_for(std::chrono::milliseconds(5));
+  }
+  ASSERT_TRUE(commands.started());
+  const int group = commands.group();
+  ASSERT_THAT(test_support::runningProcessesOfGroup(group), ::testing::Not(ElementsAre()));
+  const Clock::time_point killed = Clock::now();
+  program.kill();
+  EXPECT_EQ(program.wait().signalNumber, SIGKILL);
+  while (!test_support::runningProcessesOfGroup(group).empty() &&
+         Clock::now() < killed + kEndDeadline) {
+    std::this_thread::sleep_for(std::chrono::milliseconds(1));
+  }
+  EXPECT_THAT(test_support::runningProcessesOfGroup(group), ElementsAre());
+  std::printf(
+      "killed program: the command's group gone in %lld ms\n",
+      static_cast<long long>(
+          std::chrono::duration_cast<std::chrono::milliseconds>(Clock::now() - killed).count()));
+  EXPECT_EQ(run.read("dir.lst"), unsortedList());
+}
+
+// SIGTERM while the real sort filter writes a large output: by the time the
+// program has ended, no process of the command's group is left, and the
+// output it was writing is gone with the run's other work files.
+TEST(HangingCommand, ARequestToEndWaitsForTheWholeGroup) {
+  BatchRun run;
+  const std::string list = test_support::scrambledList(300000, "writing", 299993);
+  run.write("dir.lst", list);
+  // A sort filter that notes its number, then is the system's.
+  const fs::path filters = run.outside("filters");
+  fs::create_directories(filters);
+  const fs::path pidFile = run.outside("sort.pid");
+  writeScript(filters / "sort",
+              "echo $$ > '" + pidFile.string() + "'\nexec /usr/bin/sort \"$@\"\n");
+  const fs::path wrapper = run.outside("readfil5.sh");
+  writeScript(wrapper, "PATH='" + filters.string() +
+                           ":/usr/bin:/bin'; export PATH\nexec '" READFIL5_BINARY "'\n");
+  run.write("../answers", "\nn\n");
+  platform::BackgroundProgram program(wrapper.string(), run.path(""), run.outside("answers"));
+  const Clock::time_point startBy = Clock::now() + kStartDeadline;
+  while (testing::sizeOf(run.path("sortdir3")) <= 0 && program.running() &&
+         Clock::now() < startBy) {
+    std::this_thread::sleep_for(std::chrono::milliseconds(1));
+  }
+  if (!program.running()) GTEST_SKIP() << "the sort was over before it could be asked to end";
+  const int group =
+      test_support::processGroupOf(std::atoi(test_support::readFile(pidFile).c_str()));
+  ASSERT_GT(group, 0);
+  ASSERT_THAT(test_support::runningProcessesOfGroup(group), ::testing::Not(ElementsAre()));
+  program.terminate();
+  EXPECT_EQ(program.wait().signalNumber, platform::BackgroundProgram::terminateSignal());
+  EXPECT_THAT(test_support::runningProcessesOfGroup(group), ElementsAre());
+  // The sort's output went with the run's other work files.
+  EXPECT_FALSE(run.exists("sortdir3"));
+  EXPECT_EQ(run.read("dir.lst"), list);
 }
 
 }  // namespace

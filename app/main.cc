@@ -103,8 +103,8 @@ RunEnd runOnce(const std::optional<app::ListArgument>& list, const std::string& 
   RunEnd end{program.run(), program.endedByBreak()};
   // After the terminal is given back, below the final screen (and below the
   // notice about TERM, where there is one): what ended a run with a list
-  // named on the command line, then what the host said about the run's last
-  // failure.
+  // named on the command line, then what the host said about each of the run's
+  // failures.
   std::string lines;
   if (!program.failure().empty()) {
     lines = "readfil5: ";
@@ -112,7 +112,7 @@ RunEnd runOnce(const std::optional<app::ListArgument>& list, const std::string& 
     platform::appendCp437AsUtf8(lines, program.failure());
     lines += '\n';
   }
-  lines += app::causeLine(program.lastFailureCause());
+  lines += app::causeLines(program.failureCauses());
   const int screenFailure = outputs.closed.output ? EBADF : terminal->outputFailure();
   if (screenFailure != 0 && !outputs.failureTold) lines += writeErrorLine(screenFailure);
   const bool linesFailed = outputs.toError(lines) != 0;

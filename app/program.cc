@@ -27,6 +27,8 @@ Program::Program(platform::Terminal& terminal, platform::HostFiles& hostFiles,
   endActions.registerEndAction([this] { openFiles.closeAllFiles(); });
   // A listing not completed never takes the place of the DIR file.
   endActions.registerEndAction([this] { listing::discardNewDirFile(openFiles.host(), runState); });
+  // Nor do the work files of a sort not completed outlast the run.
+  endActions.registerEndAction([this] { sortState.workFiles.removeAll(openFiles); });
   if (list) {
     typedAhead_.typeLine(list->typed);
     if (list->dir == DirChoice::write) typedAhead_.typeLine("y");
@@ -35,7 +37,12 @@ Program::Program(platform::Terminal& terminal, platform::HostFiles& hostFiles,
 }
 
 int Program::run() {
+  platform::carryOutEndRequests();
   const int status = flow_.run();
+  // One that came after the last check point (while the final screen was
+  // written, say) is carried out too.
+  const int request = flow_.endSignal() != 0 ? flow_.endSignal() : platform::endRequestNoted();
+  if (request != 0) platform::endAsSignalled(request);
   if (status == exit_status::kUnchanged && listSorted()) return exit_status::kSortedOnly;
   return status;
 }

@@ -13,6 +13,7 @@
 #include "files/open_file_table.h"
 #include "platform/files/host_files.h"
 #include "platform/process/child_process.h"
+#include "platform/process/end_requests.h"
 #include "platform/terminal/terminal.h"
 #include "shell/host_command_interpreter.h"
 #include "sorting/run_state.h"
@@ -42,6 +43,10 @@ class Program {
   // Runs the road from program start to its end; returns the exit status (see
   // exit_status): 0, or for a run with a list named on the command line that
   // failed, 1 when the list is as it was and 3 when it was sorted.
+  // A request to end from outside (a signal, Ctrl+C while the program works)
+  // is carried out at the run's check points: the command ended, the list
+  // whole, the work files gone, the terminal given back; then the process
+  // ends as that signal ends it, and run does not return.
   int run();
   // The list was sorted in this run.
   bool listSorted() const { return runState.listRewritten; }
@@ -52,6 +57,8 @@ class Program {
   const std::string& failure() const { return flow_.failure(); }
   // What the host said about the run's last failure (see Flow::lastCause).
   const errors::FailureCause& lastFailureCause() const { return flow_.lastCause(); }
+  // Every cause the host gave for the run's failures (see Flow::causes).
+  const std::vector<errors::FailureCause>& failureCauses() const { return flow_.causes(); }
 
   console::Console console;
   files::OpenFileTable openFiles;

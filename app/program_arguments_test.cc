@@ -179,7 +179,8 @@ TEST(ProgramArguments, ARefusalEndsTheRunWithItsMessageAndStatus1) {
   } cases[] = {
       {"people.lst", kList + quoted, "people",
        "* * ERROR * * Record 3 has a quote, CR, LF or Ctrl-Z - list unchanged"},
-      {"empty.lst", "", "empty", "* * * ERROR  - File not found - check file name"},
+      {"empty.lst", "", "empty", "* * * ERROR  - File not found - check file name",
+       "empty.lst holds no records"},
       {"people.lst", kList, "people.x", "* * Error - invalid file name",
        "people.x: a list's name has no dot: it is the file's name without .lst"},
   };

@@ -146,7 +146,8 @@ TEST_F(ProgramTest, AWorkFileThatCannotBeReadLeavesTheListAsItWas) {
   EXPECT_EQ(read("dir.lst"), list);
   EXPECT_EQ(row(23).substr(0, 24), "     dont know the error");
   EXPECT_EQ(row(12).substr(16, 50), "Do you want to print A new Directory (DIR) file? n");
-  EXPECT_EQ(read("sortdir").size(), 3u * 106);
+  // The work files the run made go with its end.
+  EXPECT_FALSE(std::ifstream(directory.file("sortdir")).is_open());
   EXPECT_EQ(terminal.finishes, 1);
 }
 

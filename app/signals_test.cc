@@ -7,10 +7,13 @@
 #include <gtest/gtest.h>
 #include <signal.h>
 
+#include <chrono>
+#include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <functional>
 #include <iterator>
+#include <memory>
 #include <optional>
 #include <string>
 #include <vector>
@@ -95,15 +98,90 @@ std::vector<std::string> halfMadeFiles(const fs::path& dir) {
   return found;
 }
 
+// The work files and the marker: none may outlast a run that was stopped.
+std::vector<std::string> workFilesLeft(const fs::path& dir) {
+  std::vector<std::string> found;
+  for (const auto& entry : fs::directory_iterator(dir)) {
+    const std::string name = entry.path().filename().string();
+    if (name.rfind("sortdir", 0) == 0 || name == "dir-lst.mrk") found.push_back(name);
+  }
+  return found;
+}
+
+// A run on a pseudo-terminal on `list`, taken to `stage` and stopped there
+// (SIGSTOP): `inStage` tells whether it was stopped in time, still in the
+// stage. Whatever comes next is the caller's: a signal, a key, SIGCONT.
+class RunStoppedInStage {
+ public:
+  RunStoppedInStage(const Stage& stage, const std::string& list)
+      : dir(fs::path(directory_.path()) / "work"),
+        sort_(fs::path(directory_.path()) / "held", "sort") {
+    fs::create_directories(dir);
+    std::ofstream(dir / "dir.lst", std::ios::binary) << list;
+    fs::last_write_time(dir / "dir.lst",
+                        fs::last_write_time(dir / "dir.lst") - std::chrono::hours(1));
+    if (!stage.holdTheSort) sort_.letGo();
+    const RunSeen seen{dir, fs::last_write_time(dir / "dir.lst"), &sort_};
+    VtermSession::Options options;
+    options.workingDirectory = dir.string();
+    options.environment = {"TMUX=", "STY=", "PATH=" + sort_.pathVariable()};
+    session = std::make_unique<VtermSession>(std::vector<std::string>{READFIL5_BINARY}, options);
+    if (!session->waitForText("(C/R for dir)")) {
+      ADD_FAILURE() << session->screenText();
+      return;
+    }
+    if (std::string(stage.name) != "title") session->send("\r");
+    if (stage.answerYes) {
+      if (!session->waitForText("Do you want to print", std::chrono::seconds(60))) {
+        ADD_FAILURE() << session->screenText();
+        return;
+      }
+      session->send("y\r");
+    }
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+    while (!stage.seen(seen) && session->running() && std::chrono::steady_clock::now() < deadline) {
+      session->pump(std::chrono::milliseconds(1));
+    }
+    session->sendSignal(SIGSTOP);
+    inStage = session->running() && stage.seen(seen) && stage.still(seen);
+  }
+
+ private:
+  test_support::TemporaryDirectory directory_;
+
+ public:
+  const fs::path dir;
+  std::unique_ptr<VtermSession> session;
+  bool inStage = false;
+
+ private:
+  testing::HeldCommand sort_;
+};
+
+// `list` as a run that nothing cuts off sorts it.
+std::string sortedByAWholeRun(const std::string& list) {
+  testing::BatchRun run;
+  run.write("dir.lst", list);
+  EXPECT_EQ(run.run("\nn\n").status, 0);
+  return run.read("dir.lst");
+}
+
+// A run that was asked to end: the terminal given back, no half-made copy and
+// no work file or marker left, the list `expected` (sorted only when the sort
+// was complete: the listing comes after it).
+void expectEndedWhole(const VtermSession& session, const fs::path& dir,
+                      const std::string& expected) {
+  EXPECT_FALSE(session.onAlternateScreen());
+  EXPECT_TRUE(session.cursorVisible());
+  EXPECT_TRUE(session.inLineMode());
+  EXPECT_TRUE(halfMadeFiles(dir).empty());
+  EXPECT_TRUE(workFilesLeft(dir).empty());
+  EXPECT_TRUE(test_support::readFile(dir / "dir.lst") == expected) << "the list is not as it was";
+}
+
 TEST(SignalsInEveryPass, TheTerminalComesBackAndTheListIsWhole) {
   const std::string list = test_support::scrambledList(30000, "second", 30011);
-  std::string sorted;
-  {
-    testing::BatchRun run;
-    run.write("dir.lst", list);
-    ASSERT_EQ(run.run("\nn\n").status, 0);
-    sorted = run.read("dir.lst");
-  }
+  const std::string sorted = sortedByAWholeRun(list);
   std::vector<testing::StageMinimum> minimums;
   for (const Stage& stage : stages()) minimums.push_back({stage.name, kSignalsPerStage});
   testing::StageTally tally("signals", minimums);
@@ -112,32 +190,10 @@ TEST(SignalsInEveryPass, TheTerminalComesBackAndTheListIsWhole) {
       SCOPED_TRACE(std::string(stage.name) + ", signal " + std::to_string(signalNumber));
       bool landed = false;
       for (int attempt = 0; attempt < kAttempts && !landed; ++attempt) {
-        test_support::TemporaryDirectory directory;
-        const fs::path dir = fs::path(directory.path()) / "work";
-        fs::create_directories(dir);
-        std::ofstream(dir / "dir.lst", std::ios::binary) << list;
-        fs::last_write_time(dir / "dir.lst",
-                            fs::last_write_time(dir / "dir.lst") - std::chrono::hours(1));
-        testing::HeldCommand sort(fs::path(directory.path()) / "held", "sort");
-        if (!stage.holdTheSort) sort.letGo();
-        const RunSeen seen{dir, fs::last_write_time(dir / "dir.lst"), &sort};
-        VtermSession::Options options;
-        options.workingDirectory = dir.string();
-        options.environment = {"TMUX=", "STY=", "PATH=" + sort.pathVariable()};
-        VtermSession session({READFIL5_BINARY}, options);
-        ASSERT_TRUE(session.waitForText("(C/R for dir)")) << session.screenText();
-        if (std::string(stage.name) != "title") session.send("\r");
-        if (stage.answerYes) {
-          ASSERT_TRUE(session.waitForText("Do you want to print", std::chrono::seconds(60)));
-          session.send("y\r");
-        }
-        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(60);
-        while (!stage.seen(seen) && session.running() &&
-               std::chrono::steady_clock::now() < deadline) {
-          session.pump(std::chrono::milliseconds(1));
-        }
-        session.sendSignal(SIGSTOP);
-        landed = session.running() && stage.seen(seen) && stage.still(seen);
+        RunStoppedInStage run(stage, list);
+        VtermSession& session = *run.session;
+        const fs::path& dir = run.dir;
+        landed = run.inStage;
         session.sendSignal(signalNumber);
         session.sendSignal(SIGCONT);
         const std::optional<int> status = session.waitForExit(std::chrono::seconds(60));
@@ -145,21 +201,87 @@ TEST(SignalsInEveryPass, TheTerminalComesBackAndTheListIsWhole) {
         landed = landed && *status == 128 + signalNumber;
         tally.count(landed ? stage.name : "that missed their stage");
 
-        EXPECT_FALSE(session.onAlternateScreen());
-        EXPECT_TRUE(session.cursorVisible());
-        EXPECT_TRUE(session.inLineMode());
-        EXPECT_TRUE(halfMadeFiles(dir).empty());
-        std::string after = test_support::readFile(dir / "dir.lst");
-        if (after != list && after != sorted) {
-          // Cut off in the rewrite: the next run puts it right.
-          testing::BatchRun::runIn(dir, "\nn\n");
-          after = test_support::readFile(dir / "dir.lst");
-        }
-        EXPECT_TRUE(after == list || after == sorted) << "the list is neither old nor sorted";
+        expectEndedWhole(session, dir, stage.answerYes ? sorted : list);
       }
     }
   }
   tally.check();
+}
+
+// Ctrl+C typed at the terminal while the program works (the passes, the sort,
+// the rewrite, the listing) interrupts it as SIGINT does: the command ended,
+// the list as it was (put back from the backup when the rewrite had begun; a
+// listing comes after a complete sort), no work file, marker or half-made copy
+// left, the terminal given back with "*Break*" on the final screen. The
+// program is stopped in the stage, the key typed, and the program let go on.
+TEST(CtrlCInEveryStage, StopsTheWorkAndLeavesTheListWhole) {
+  const std::string list = test_support::scrambledList(30000, "second", 30011);
+  const std::string sorted = sortedByAWholeRun(list);
+  constexpr int kKeysPerStage = 3;
+  std::vector<testing::StageMinimum> minimums;
+  for (const Stage& stage : stages()) {
+    if (std::string(stage.name) != "title") minimums.push_back({stage.name, kKeysPerStage});
+  }
+  testing::StageTally tally("Ctrl+C", minimums);
+  for (const Stage& stage : stages()) {
+    if (std::string(stage.name) == "title") continue;  // there Ctrl+C is a break
+    SCOPED_TRACE(stage.name);
+    for (int attempt = 0;
+         attempt < kKeysPerStage * kAttempts && tally.countOf(stage.name) < kKeysPerStage;
+         ++attempt) {
+      RunStoppedInStage run(stage, list);
+      VtermSession& session = *run.session;
+      const fs::path& dir = run.dir;
+      const bool inStage = run.inStage;
+      session.sendCharacter('c', {.ctrl = true});
+      const auto typed = std::chrono::steady_clock::now();
+      session.sendSignal(SIGCONT);
+      const std::optional<int> status = session.waitForExit(std::chrono::seconds(60));
+      const auto took = std::chrono::duration_cast<std::chrono::milliseconds>(
+          std::chrono::steady_clock::now() - typed);
+      ASSERT_TRUE(status.has_value());
+      if (!inStage) {
+        tally.count("that missed their stage");
+        continue;
+      }
+      tally.count(stage.name);
+      std::printf("Ctrl+C in the %s: ended in %lld ms\n", stage.name,
+                  static_cast<long long>(took.count()));
+      EXPECT_EQ(*status, 128 + SIGINT);
+      EXPECT_TRUE(session.screenContains("*Break*")) << session.screenText();
+      expectEndedWhole(session, dir, stage.answerYes ? sorted : list);
+    }
+  }
+  tally.check();
+}
+
+// Keys typed while the program works still answer the next prompt, as the
+// terminal's quit and suspend keys among them (Ctrl+\ moves right, Ctrl+Z is
+// typed): only the interrupt key interrupts.
+TEST(CtrlCInEveryStage, OtherKeysTypedWhileTheProgramWorksAnswerTheNextPrompt) {
+  test_support::TemporaryDirectory directory;
+  const fs::path dir = fs::path(directory.path()) / "work";
+  fs::create_directories(dir);
+  const std::string list = test_support::scrambledList(300, "second", 293);
+  std::ofstream(dir / "dir.lst", std::ios::binary) << list;
+  testing::HeldCommand sort(fs::path(directory.path()) / "held", "sort");
+  VtermSession::Options options;
+  options.workingDirectory = dir.string();
+  options.environment = {"TMUX=", "STY=", "PATH=" + sort.pathVariable()};
+  VtermSession session({READFIL5_BINARY}, options);
+  ASSERT_TRUE(session.waitForText("(C/R for dir)")) << session.screenText();
+  session.send("\r");
+  ASSERT_TRUE(session.waitFor([&] { return sort.held(); }, std::chrono::seconds(60)));
+  // Ctrl+Z typed and taken back, Ctrl+\ (a blank at the end) taken back, n.
+  session.send("\x1a\x08\x1c\x08n\r");
+  session.pump(std::chrono::milliseconds(100));
+  EXPECT_TRUE(session.running());
+  sort.letGo();
+  EXPECT_EQ(session.waitForExit(std::chrono::seconds(60)), 0) << session.screenText();
+  EXPECT_TRUE(session.screenContains("Do you want to print A new Directory (DIR) file? n"))
+      << session.screenText();
+  EXPECT_NE(test_support::readFile(dir / "dir.lst"), list);  // sorted
+  EXPECT_TRUE(workFilesLeft(dir).empty());
 }
 
 }  // namespace

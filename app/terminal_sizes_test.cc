@@ -259,7 +259,7 @@ std::vector<Scenario> scenarios() {
       {"BreakAtTheTitle", nullptr, breakOff(1, 13)},
       {"Refusal62",
        [](const fs::path& directory) { test_support::writeFile(directory / "dir.lst", ""); },
-       concat({typing("Enter", "\r", "check file name", 1)}, breakOff(1, 25))},
+       concat({typing("Enter", "\r", "check file name", 1)}, breakOff(1, 25)), "xterm-256color", 1},
       // The line after the end says which rule the name broke.
       {"Refusal64",
        writeList,

@@ -30,6 +30,8 @@ class TypedAheadTerminal : public platform::Terminal {
   // only the wrapped front end's waiting keys are thrown away.
   void discardKeys() override { terminal_.discardKeys(); }
   void pause(std::chrono::milliseconds duration) override { terminal_.pause(duration); }
+  void readKeys(bool reading) override { terminal_.readKeys(reading); }
+  int endRequest() const override { return terminal_.endRequest(); }
   void finish(const platform::ScreenImage& screen) override { terminal_.finish(screen); }
 
  private:

@@ -264,11 +264,11 @@ std::string fileAfterAWholeRun(const std::string& list, std::string_view answers
 }
 
 // A request to end the program that comes while the list is being rewritten
-// waits until the list is whole and the work files are gone: the program then
-// ends as the signal asks, with the list sorted and no marker left. The run
-// is stopped once a tenth of the list is rewritten, checked to be still in
-// the rewrite, asked to end and let go on.
-TEST(Signals, ARequestToEndDuringTheRewriteWaitsForTheListToBeWhole) {
+// stops the rewrite and puts the old order back from the backup: the program
+// then ends as the signal asks, with the list as it was, no marker and no work
+// file left. The run is stopped once a tenth of the list is rewritten, checked
+// to be still in the rewrite, asked to end and let go on.
+TEST(Signals, ARequestToEndDuringTheRewritePutsTheOldOrderBack) {
   const std::string list = bigList();
   const std::string sorted = fileAfterAWholeRun(list, "\nn\n", "dir.lst");
   constexpr std::intmax_t kRecord = kRecords / 10;
@@ -294,19 +294,20 @@ TEST(Signals, ARequestToEndDuringTheRewriteWaitsForTheListToBeWhole) {
       program.sendSignal(SIGCONT);
       EXPECT_EQ(program.wait().signalNumber, signalNumber);
       if (landed) tally.count("rewrite");
-      EXPECT_TRUE(run.read("dir.lst") == sorted);
+      EXPECT_TRUE(run.read("dir.lst") == list);
       EXPECT_EQ(run.names(), (std::vector<std::string>{"dir-lst.old", "dir.lst"}));
     }
   }
   tally.check();
 }
 
-// The same while the DIR file is being written: it is complete when the
-// program ends, so the next run's copy to dir.old keeps a whole listing. The
-// run is stopped once the new DIR file beside "dir" holds a few lines.
-TEST(Signals, ARequestToEndDuringTheListingWaitsForAWholeDirFile) {
+// The same while the DIR file is being written: the listing stops, and the
+// new DIR file, not complete, never takes the place of the earlier "dir",
+// which stays as it was. The run is stopped once the new DIR file beside
+// "dir" holds a few lines.
+TEST(Signals, ARequestToEndDuringTheListingLeavesTheEarlierDirFile) {
   const std::string list = bigList();
-  const std::string complete = fileAfterAWholeRun(list, "\ny\n", "dir");
+  const std::string earlier = "an earlier DIR file\r\n";
   constexpr int kMinimumInTheListing = static_cast<int>(std::size(platform::kEndingSignals));
   testing::StageTally tally("signals", {{"listing", kMinimumInTheListing}});
   for (int signalNumber : platform::kEndingSignals) {
@@ -315,18 +316,19 @@ TEST(Signals, ARequestToEndDuringTheListingWaitsForAWholeDirFile) {
     for (int attempt = 0; attempt < kAttemptsPerMoment && !landed; ++attempt) {
       BatchRun run;
       run.write("dir.lst", list);
+      run.write("dir", earlier);
       run.write("../answers", "\ny\n");
       platform::BackgroundProgram program(READFIL5_BINARY, run.path(""), run.outside("answers"));
       const auto seen = [&] { return testing::sizeOf(run.path(kNewDirFile)) > 4096; };
       testing::waitForMoment(seen, [&] { return program.running(); });
       program.sendSignal(SIGSTOP);
-      landed = seen() && !run.exists("dir");
+      landed = seen() && run.read("dir") == earlier;
       program.sendSignal(signalNumber);
       program.sendSignal(SIGCONT);
       EXPECT_EQ(program.wait().signalNumber, signalNumber);
       if (landed) tally.count("listing");
-      EXPECT_TRUE(run.read("dir") == complete)
-          << run.read("dir").size() << " of " << complete.size();
+      EXPECT_EQ(run.read("dir"), earlier);
+      EXPECT_EQ(run.read("dir.old"), earlier);
       EXPECT_FALSE(run.exists(kNewDirFile));
     }
   }

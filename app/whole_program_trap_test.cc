@@ -1,6 +1,7 @@
 // The trap reached through real failures of the real binary in batch mode:
 // each message at its place, and the resume or the end that follows it.
 
+#include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -165,11 +166,10 @@ TEST(WholeProgramTrap, ADirFileThatCannotBeWrittenBringsTheQuestionBack) {
   auto result = run.run("\ny\ny\nn\n");
   EXPECT_EQ(result.status, 0);
   EXPECT_EQ(result.screen.lineCount(), 25);
-  // One of the trap's five fixed messages, printed over the sentence about
-  // the backup as the trap prints it: the sentence's tail stays.
-  EXPECT_EQ(result.screen.row(23),
-            "     dont know the error"
-            "e has been backed up to a file named dir-lst.old.");
+  // The trap's fixed message; as the failure came back after an answer, its
+  // cause beside it, on a row cleared of the sentence about the backup.
+  EXPECT_EQ(result.screen.row(23).substr(0, 27), "     dont know the error - ");
+  EXPECT_EQ(result.screen.row(23).find("dir-lst.old"), std::string::npos);
   EXPECT_EQ(result.screen.row(12),
             std::string(16, ' ') + "Do you want to print A new Directory (DIR) file? n");
   EXPECT_EQ(result.screen.row(13), rule());
@@ -202,16 +202,19 @@ TEST(WholeProgramTrap, ASortThatChangesTheLinesLeavesTheListAlone) {
   EXPECT_EQ(run.read("dir.lst"), unsortedList());
 }
 
-// Without a sort filter the shell still creates the empty output file: the
-// sort reads no line, as for an empty list, and the title comes back.
+// Without a sort filter the shell still creates the empty output file, but
+// its status tells: the sort filter failed, the title comes back, and the
+// line after the end names the filter's status and what the shell said.
 TEST(WholeProgramTrap, ASortFilterThatCannotBeFoundLeavesTheListAlone) {
   BatchRun run;
   run.write("dir.lst", unsortedList());
   auto result = run.run("\n", "PATH=/nonexistent");
   EXPECT_EQ(result.status, 0);
   EXPECT_EQ(result.screen.lineCount(), 25);
-  EXPECT_EQ(result.screen.row(23),
-            std::string(14, ' ') + "* * * ERROR  - File not found - check file name");
+  EXPECT_EQ(result.screen.row(23), "    * * ERROR * * The sort filter failed - list unchanged");
+  EXPECT_THAT(BatchRun::readOutside(run.outside("stderr")),
+              ::testing::MatchesRegex("readfil5: sorting sortdir2 into sortdir3: the sort filter "
+                                      "failed, exit status 127: .*sort: not found\n"));
   EXPECT_EQ(result.screen.row(10), kNamePromptRow + "*Break*");
   EXPECT_EQ(run.read("dir.lst"), unsortedList());
   EXPECT_EQ(run.read("dir-lst.old"), unsortedList());

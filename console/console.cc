@@ -7,6 +7,7 @@
 #include "base/byte_scan.h"
 #include "console/glyph_run.h"
 #include "console/text_item.h"
+#include "errors/end_actions.h"
 #include "errors/raise.h"
 
 namespace console {
@@ -213,6 +214,12 @@ void Console::hideCursorMark() {
 }
 
 void Console::present() { terminal_.present(image()); }
+
+void Console::endIfRequested() const {
+  if (const int request = terminal_.endRequest()) {
+    throw errors::EndRequest{errors::EndKind::signalled, request};
+  }
+}
 
 // Glyphs go into the row a block at a time: as many as the row has room for,
 // then the owed line advance, and so on. The result is that of writing them one

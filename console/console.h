@@ -82,6 +82,18 @@ class Console final : public PrintTarget, public platform::ScreenSource {
   void present();
   platform::Terminal& terminal() { return terminal_; }
 
+  // A check point of the work: a request to end the program that has come
+  // (a signal, Ctrl+C while the program works) ends it here, between two
+  // steps of the work, as errors::EndRequest of EndKind::signalled.
+  void endIfRequested() const;
+  // The same between two records of a pass, where it looks only every few
+  // records: a look costs more than the record's own work on the screen.
+  void endIfRequestedBetweenRecords() {
+    if (--recordsUntilLook_ > 0) return;
+    recordsUntilLook_ = kRecordsBetweenLooks;
+    endIfRequested();
+  }
+
   // How many prompts have been answered so far (the trap uses it to tell a
   // failure that recurs on its own from one the user keeps retrying).
   std::uint64_t promptsAnswered() const { return promptsAnswered_; }
@@ -107,6 +119,8 @@ class Console final : public PrintTarget, public platform::ScreenSource {
   int foreground_ = 7;
   int background_ = 0;
   std::uint8_t attribute_ = 0x07;
+  static constexpr int kRecordsBetweenLooks = 32;
+  int recordsUntilLook_ = 1;
   std::uint64_t promptsAnswered_ = 0;
   int heldUpdates_ = 0;
 

@@ -22,12 +22,24 @@ constexpr std::string_view kBreakText = "*Break*";
 std::string LineEditor::run() {
   if (console_.wrapPending()) console_.lineAdvance();
   cells_.assign(1, Cell{console_.cursorRow(), console_.cursorColumn()});
+  // While the prompt waits, Ctrl+C is a key; once it is answered, the
+  // terminal's interrupt again, for as long as the program works.
+  struct ReadingKeys {
+    explicit ReadingKeys(platform::Terminal& terminal) : terminal(terminal) {
+      terminal.readKeys(true);
+    }
+    ~ReadingKeys() { terminal.readKeys(false); }
+    platform::Terminal& terminal;
+  } reading(console_.terminal());
   for (;;) {
+    console_.endIfRequested();
     console_.showCursorMark(line_.insertMode() ? platform::CursorShape::halfBlock
                                                : platform::CursorShape::underline);
     console_.present();
     std::string group;
-    EditAction action = editActionFor(nextKey(group));
+    const Key key = nextKey(group);
+    console_.endIfRequested();
+    EditAction action = editActionFor(key);
     if (action == EditAction::enter) break;
     if (action == EditAction::breakOff) breakOff();
     act(action, group);

@@ -13,6 +13,7 @@ void awaitReturnToSystem(Console& console) {
   // rather than taken as the answer.
   terminal.pause(std::chrono::milliseconds(1500));
   terminal.discardKeys();
+  terminal.readKeys(true);
   terminal.waitKey();
   console.lineAdvance();
 }

@@ -11,11 +11,13 @@ enum class EndKind {
   normal,         // endProgram: the normal end, or an end the trap chose
   keyboardBreak,  // Ctrl+C at a prompt
   fatalReport,    // a code that could not be handed to the trap
+  signalled,      // a request to end from outside (a signal, Ctrl+C while the program works)
 };
 
 // Thrown to end the program; caught only by the flow loop.
 struct EndRequest {
   EndKind kind = EndKind::normal;
+  int signalNumber = 0;  // for `signalled`: the request, as its signal number
 };
 
 [[noreturn]] void endProgram();

@@ -17,6 +17,13 @@ void OpenRecordFile::read(platform::HostFiles& host, std::int64_t position, List
 std::optional<errors::RaisedError> OpenRecordFile::write(platform::HostFiles& host,
                                                          std::int64_t position,
                                                          const ListRecord& record) {
+  if (access_ == platform::FileAccess::readOnly && !writeRefusal_.ok()) {
+    // The write is refused for the reason the open for writing was.
+    errors::RaisedError error;
+    error.code = hostErrorCode(FileAction::positionedWrite, writeRefusal_.failure());
+    error.cause = hostCause(writeRefusal_, actionOn(FileAction::positionedWrite, name()));
+    return error;
+  }
   const platform::CountResult put = host.writeAt(handle(), &record, kRecordLength, position);
   if (put.ok() && put.value() == kRecordLength) {
     atEnd_ = false;

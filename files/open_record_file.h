@@ -26,6 +26,9 @@ class OpenRecordFile final : public OpenFile {
 
   // What the host let the file be opened for (record files fall back to less).
   platform::FileAccess access() const { return access_; }
+  // For a file opened to be read only: why the host refused to open it for
+  // writing, which is then why every write is refused.
+  void setWriteRefusal(platform::HostStatus refusal) { writeRefusal_ = refusal; }
   int recordLength() const { return recordLength_; }
   bool atEnd() const { return atEnd_; }
 
@@ -40,6 +43,7 @@ class OpenRecordFile final : public OpenFile {
 
  private:
   platform::FileAccess access_;
+  platform::HostStatus writeRefusal_;
   int recordLength_;
   bool atEnd_ = false;
 };

@@ -67,6 +67,7 @@ void openRecordFile(OpenFileTable& table, std::string_view name, FileNumber numb
 
   FileAccess access = FileAccess::readWrite;
   HandleResult handle = host.openExisting(hostPath, access);
+  platform::HostStatus writeRefusal;
   if (handle.failure() == HostFailure::notFound) {
     handle = host.createNew(hostPath, access);
     // Made meanwhile by someone else: open it as it is. A symbolic link that
@@ -82,6 +83,7 @@ void openRecordFile(OpenFileTable& table, std::string_view name, FileNumber numb
                        handle.status());
     }
   } else if (isAccessRefusal(handle)) {
+    writeRefusal = handle.status();
     access = FileAccess::writeOnly;
     handle = host.openExisting(hostPath, access);
     if (isAccessRefusal(handle)) {
@@ -97,8 +99,10 @@ void openRecordFile(OpenFileTable& table, std::string_view name, FileNumber numb
   // Read a record at a time: without access-time updates each read is cheaper.
   host.leaveAccessTime(handle.value());
 
-  table.add(number, std::make_unique<OpenRecordFile>(fullPath.dosPath, std::string(name),
-                                                     handle.value(), access, kRecordLength));
+  auto file = std::make_unique<OpenRecordFile>(fullPath.dosPath, std::string(name), handle.value(),
+                                               access, kRecordLength);
+  if (access == FileAccess::readOnly) file->setWriteRefusal(writeRefusal);
+  table.add(number, std::move(file));
 }
 
 void readRecord(OpenFileTable& table, FileNumber number, double recordNumber, ListRecord& record) {

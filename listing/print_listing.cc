@@ -14,7 +14,6 @@
 #include "listing/dir_lines.h"
 #include "listing/new_dir_file.h"
 #include "listing/print_offer.h"
-#include "platform/process/deferred_signals.h"
 
 namespace listing {
 namespace {
@@ -59,10 +58,10 @@ void printListing(console::Console& console, files::OpenFileTable& table, files:
   const std::int64_t rightOffset = rightOffsetFor(listCount);
   run.listingRow = 0;
 
-  // A request to end the program waits until the listing is complete and in
-  // the place of "dir", so that it ends with a whole new DIR file.
+  // A request to end the program stops the listing between two rows; the
+  // new DIR file, not complete, never takes the place of "dir" then (see
+  // discardNewDirFile).
   {
-    const platform::DeferredSignals listing;
     files::TextFileTarget dirFile(table, kDirFile);
     console::printText(dirFile, boxTopLine(), PrintSeparator::endOfLine);
 
@@ -70,6 +69,7 @@ void printListing(console::Console& console, files::OpenFileTable& table, files:
     std::array<char, kLeftTextLength> leftText;
     files::ListRecord& record = run.workRecord;
     for (;;) {
+      console.endIfRequestedBetweenRecords();
       const std::int64_t row = ++run.listingRow;
       const std::int64_t rightRow = rightOffset + row;
 

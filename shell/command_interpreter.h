@@ -1,5 +1,7 @@
 #pragma once
 
+#include <optional>
+#include <string>
 #include <string_view>
 
 #include "errors/raise.h"
@@ -15,6 +17,17 @@ struct CommandOutcome {
   bool succeeded = false;  // ended with status 0; meaningful when statusKnown
   // Why a command that the built-in translation carried out itself failed.
   errors::FailureCause failure{};
+  // How it ended, when statusKnown and it did not succeed: its exit status, or
+  // the signal that ended it.
+  std::optional<int> exitStatus{};
+  std::optional<int> endingSignal{};
+  // The first line the command wrote on the screen (its error output, for a
+  // command whose output goes to a file), without the line end.
+  std::string firstLine{};
+
+  // "exit status 2: sort: cannot read: sortdir2: No such file or directory",
+  // or "ended by signal 9", for the cause of a failure.
+  std::string describeFailure() const;
 };
 
 // Hands one command line to the command interpreter and waits for it to end.

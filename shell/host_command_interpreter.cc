@@ -1,6 +1,8 @@
 #include "shell/host_command_interpreter.h"
 
+#include <algorithm>
 #include <optional>
+#include <string>
 
 #include "console/console.h"
 #include "console/standard_output.h"
@@ -47,6 +49,8 @@ HostCommandInterpreter::HostCommandInterpreter(console::Console& console,
 CommandOutcome HostCommandInterpreter::run(std::string_view commandText,
                                            const files::CopySourceCheck& copySource) {
   if (commandText.size() > kLongestCommand) errors::refuseArgument();
+  // A request to end that came before is carried out before anything starts.
+  console_.endIfRequested();
 
   std::string program;
   std::vector<std::string> arguments;
@@ -69,9 +73,19 @@ CommandOutcome HostCommandInterpreter::run(std::string_view commandText,
   console_.showCursorMark(platform::CursorShape::underline);
   console_.present();
   console::StandardOutput standardOutput(console_);
+  // The first line is kept, with the status, to tell what went wrong.
+  constexpr std::size_t kLongestFirstLine = 200;
+  std::string firstLine;
+  bool firstLineDone = false;
   platform::ChildOutcome outcome =
-      runner_.run(program, arguments, environment_,
-                  [&standardOutput](std::string_view bytes) { standardOutput.write(bytes); });
+      runner_.run(program, arguments, environment_, [&](std::string_view bytes) {
+        if (!firstLineDone) {
+          const std::size_t end = bytes.find_first_of("\r\n");
+          firstLine.append(bytes.substr(0, std::min(end, kLongestFirstLine - firstLine.size())));
+          firstLineDone = end != std::string_view::npos || firstLine.size() >= kLongestFirstLine;
+        }
+        standardOutput.write(bytes);
+      });
   console_.hideCursorMark();
   if (outcome.endRequest) {
     // The program was asked to end while the command ran, and the runner has
@@ -79,6 +93,7 @@ CommandOutcome HostCommandInterpreter::run(std::string_view commandText,
     // anywhere else, with what the command wrote in view.
     console_.present();
     platform::endAsRequested(*outcome.endRequest);
+    console_.endIfRequested();
   }
 
   // The system's reason, where the runner had one, goes with the code.
@@ -95,6 +110,9 @@ CommandOutcome HostCommandInterpreter::run(std::string_view commandText,
   CommandOutcome result;
   result.statusKnown = !comspec;
   result.succeeded = outcome.exitStatus && *outcome.exitStatus == 0;
+  result.exitStatus = outcome.exitStatus;
+  result.endingSignal = outcome.endingSignal;
+  result.firstLine = std::move(firstLine);
   return result;
 }
 
@@ -110,6 +128,14 @@ CommandOutcome HostCommandInterpreter::copyItself(const PlainCopy& copy,
                        hostPathForCommand(hostFiles_, copy.target), copy.target, copySource);
   result.succeeded = !result.failure.known();
   return result;
+}
+
+std::string CommandOutcome::describeFailure() const {
+  std::string text = endingSignal ? "ended by signal " + std::to_string(*endingSignal)
+                     : exitStatus ? "exit status " + std::to_string(*exitStatus)
+                                  : "no exit status";
+  if (!firstLine.empty()) text += ": " + firstLine;
+  return text;
 }
 
 }  // namespace shell

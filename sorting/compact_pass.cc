@@ -21,6 +21,7 @@ void compactPass(console::Console& console, files::OpenFileTable& table, files::
   table.closeAllFiles();
   files::openWorkFileInput(table, "sortdir", kSortdir);
   files::openWorkFileOutput(table, "sortdir2", kSortdir2);
+  sort.workFiles.note(table, "sortdir2");
   console.clearTextWindow();
   console.resetTextWindow();
   console.setColour(15, 0);
@@ -30,6 +31,7 @@ void compactPass(console::Console& console, files::OpenFileTable& table, files::
   // record with a blank key cuts the list there.
   sort.linesToSort = 0;
   for (;;) {
+    console.endIfRequestedBetweenRecords();
     files::readQuotedFields(table, kSortdir, record.keyField, record.fieldA, record.fieldB);
     if (isBlank(record.keyField)) break;
     const std::string_view key = files::fieldText(record.keyField);

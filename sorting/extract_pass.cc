@@ -115,6 +115,7 @@ void prepareList(console::Console& console, files::OpenFileTable& table,
   // are closed first, as the pass would close them anyway.)
   table.closeAllFiles();
   removeStaleWorkFiles(table);
+  sort.workFiles.forget();
   if (undoInterruptedRewrite(host, variables.listName, variables.listFileName, sort.listHostPath) ||
       undoRewriteCutOffElsewhere(host, variables.listFileName, sort.listHostPath)) {
     sort.listRestored = true;
@@ -149,6 +150,7 @@ void extractPass(console::Console& console, files::OpenFileTable& table, files::
   table.closeAllFiles();
   files::openRecordFile(table, variables.listFileName, kListFile);
   files::openWorkFileOutput(table, "sortdir", kSortdir);
+  sort.workFiles.note(table, "sortdir");
 
   showBackupStatus(console, variables.listFileName);
   console::drawWorkFrame(console);
@@ -161,6 +163,7 @@ void extractPass(console::Console& console, files::OpenFileTable& table, files::
   // would be out of step.
   bool checking = true;
   for (std::int64_t recordNumber = 1;; ++recordNumber) {
+    console.endIfRequestedBetweenRecords();
     files::readRecord(table, kListFile, static_cast<double>(recordNumber), record);
     if (checking) {
       if (files::quoted_line::readsBackBlank(files::fieldText(record.keyField))) {

@@ -49,18 +49,53 @@ void showWritingStatus(console::Console& console, std::string_view listFileName)
   console::printText(console, listFileName, PrintSeparator::endOfLine);
 }
 
+// A sort filter of the built-in translation that failed is told by its exit
+// status and the first line it wrote, before anything it left is read.
+void refuseFailedSort(const shell::CommandOutcome& outcome) {
+  if (!outcome.statusKnown || outcome.succeeded) return;
+  errors::raiseError(base::ErrorCode::sortFailed,
+                     {.cause = {"sorting sortdir2 into sortdir3: the sort filter failed, " +
+                                    outcome.describeFailure(),
+                                0}});
+}
+
+// Why the sort gave back nothing at all, for the code that says so.
+errors::FailureCause nothingSortedCause(const files::RunState& variables, const SortState& sort) {
+  if (sort.linesToSort > 0) {
+    return {"the sort filter gave back none of the " + std::to_string(sort.linesToSort) +
+                " lines of sortdir2",
+            0};
+  }
+  if (sort.backup.made && sort.backup.source.size == 0) {
+    return {variables.listFileName + " holds no records", 0};
+  }
+  return {variables.listFileName + " has a blank key in its first record: nothing to sort", 0};
+}
+
 // Reads the sorted lines (key, fieldA, fieldB) and writes them again in the
 // record's own field order; gives the number of lines read (in `lines`).
 void reorderSortedLines(console::Console& console, files::OpenFileTable& table,
-                        files::ListRecord& record, SortedLines& lines) {
+                        files::RunState& variables, const SortState& sort, SortedLines& lines,
+                        WorkFilesMade& made) {
+  files::ListRecord& record = variables.workRecord;
   files::openWorkFileInput(table, "sortdir3", kSortdir3);
   files::openWorkFileOutput(table, "sortdir4", kSortdir4);
+  made.note(table, "sortdir4");
   // Checked as the lines stream by: the order is known once the last is read.
   FilterOrderWatch order;
   std::int64_t sortedCount = 0;
   for (;;) {
+    console.endIfRequestedBetweenRecords();
     ++sortedCount;
-    files::readQuotedFields(table, kSortdir3, record.keyField, record.fieldA, record.fieldB);
+    try {
+      files::readQuotedFields(table, kSortdir3, record.keyField, record.fieldA, record.fieldB);
+    } catch (errors::RaisedError& error) {
+      // Nothing came back: the list had nothing to sort, as a rule.
+      if (sortedCount == 1 && error.code == base::ErrorCode::inputPastEndOfFile) {
+        error.cause = nothingSortedCause(variables, sort);
+      }
+      throw;
+    }
     const std::string_view key = files::fieldText(record.keyField);
     const std::string_view fieldA = files::fieldText(record.fieldA);
     const std::string_view fieldB = files::fieldText(record.fieldB);
@@ -132,6 +167,9 @@ void rebuildList(console::Console& console, files::OpenFileTable& table, files::
   files::ListRecord& record = variables.rebuildRecord;
   std::uint64_t written = 0;
   for (variables.recordIndex = 1; variables.recordIndex <= lines.read; ++variables.recordIndex) {
+    // A request to end stops the rewrite here; the caller puts the old order
+    // back from the backup, which is quicker than writing the rest.
+    console.endIfRequestedBetweenRecords();
     files::readQuotedFields(table, kSortdir4, record.fieldA, record.fieldB, record.keyField);
     files::writeRecord(table, kListFile, static_cast<double>(variables.recordIndex), record);
     written += lineDigest(files::fieldText(record.keyField), files::fieldText(record.fieldA),
@@ -146,9 +184,9 @@ void rebuildList(console::Console& console, files::OpenFileTable& table, files::
 }
 
 // Rewrites the list in place from "sortdir4" (file 2), the list open as file
-// 3, and leaves every file closed; a failure puts the old order back. Its
-// caller holds back requests to end the program (a closed terminal, a kill
-// other than SIGKILL) until the list is whole again and the work files gone.
+// 3, and leaves every file closed; a failure, or a request to end the program
+// (a closed terminal, Ctrl+C, a kill other than SIGKILL), puts the old order
+// back, so that the program ends with the list whole.
 void rewriteList(console::Console& console, files::OpenFileTable& table, files::RunState& variables,
                  const SortState& sort, const SortedLines& lines) {
   const std::optional<std::string> marker = startRewrite(table, variables, sort, lines);
@@ -199,6 +237,12 @@ void sortAndRebuild(console::Console& console, files::OpenFileTable& table,
   removeStaleWorkFile(table, "sortdir3");
   {
     const platform::OwnerOnlyFiles sortOutput;
+    // What the sort filter made is this run's, however the command ended.
+    struct NoteSortOutput {
+      ~NoteSortOutput() { made.note(table, "sortdir3"); }
+      WorkFilesMade& made;
+      files::OpenFileTable& table;
+    } noteSortOutput{sort.workFiles, table};
     sort.sortOutcome = interpreter.run(kSortCommand);
   }
   SortedLines lines;
@@ -207,7 +251,8 @@ void sortAndRebuild(console::Console& console, files::OpenFileTable& table,
   // What went into the sort is checked against what the extraction read:
   // the compaction only copies it, so one digest covers both work files.
   lines.givenDigest = sort.digestExtracted;
-  reorderSortedLines(console, table, variables.workRecord, lines);
+  refuseFailedSort(sort.sortOutcome);
+  reorderSortedLines(console, table, variables, sort, lines, sort.workFiles);
 
   table.closeAllFiles();
   console.clearTextWindow();
@@ -218,16 +263,12 @@ void sortAndRebuild(console::Console& console, files::OpenFileTable& table,
   console::drawWorkFrame(console);
   files::openRecordFile(table, variables.listFileName, kListFile);
   files::openWorkFileInput(table, "sortdir4", kSortdir4);
-  {
-    // A request to end that comes during the rewrite waits for the work files
-    // to go too, so that a closed terminal leaves none behind.
-    const platform::DeferredSignals finishing;
-    rewriteList(console, table, variables, sort, lines);
-    console.resetTextWindow();
-    console.setColour(1, 7);
-    showBackupSentence(console, variables);
-    deleteWorkFiles(table);
-  }
+  rewriteList(console, table, variables, sort, lines);
+  console.resetTextWindow();
+  console.setColour(1, 7);
+  showBackupSentence(console, variables);
+  deleteWorkFiles(table);
+  sort.workFiles.forget();
   sort.lock.release();
   variables.sortCompleted = true;
 }

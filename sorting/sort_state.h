@@ -7,6 +7,7 @@
 #include "shell/command_interpreter.h"
 #include "sorting/backup.h"
 #include "sorting/run_lock.h"
+#include "sorting/work_files.h"
 
 namespace sorting {
 
@@ -35,6 +36,9 @@ struct SortState {
   // command line, whose run has that one list to sort.
   bool listMustExist = false;
   RunLock lock;
+  // The work files of this sort, removed when the run ends before it is
+  // complete.
+  WorkFilesMade workFiles;
 };
 
 }  // namespace sorting

@@ -69,4 +69,48 @@ void removeStaleWorkFiles(files::OpenFileTable& table) {
   for (std::string_view name : kWorkFileNames) removeStaleWorkFile(table, name);
 }
 
+namespace {
+
+// The work file `name` as the opens find it now, when it is a regular file
+// of this user; the name it has on the host goes into `hostPath`.
+bool ownWorkFile(files::OpenFileTable& table, std::string_view name, std::string& hostPath,
+                 platform::FileInfo& info) {
+  try {
+    hostPath = files::resolveName(table.host(), name).hostPath;
+  } catch (const errors::RaisedError&) {
+    return false;
+  }
+  return table.host().linkInfo(hostPath, info).ok() && info.kind == platform::FileKind::regular &&
+         info.owner == table.host().currentUser();
+}
+
+}  // namespace
+
+void WorkFilesMade::note(files::OpenFileTable& table, std::string_view name) noexcept {
+  try {
+    std::string hostPath;
+    platform::FileInfo info;
+    if (!ownWorkFile(table, name, hostPath, info)) return;
+    made_.push_back(Made{name, info.device, info.inode});
+  } catch (...) {
+    // Not noted: the file stays for the next sort to remove, as before.
+  }
+}
+
+void WorkFilesMade::removeAll(files::OpenFileTable& table) noexcept {
+  for (const Made& made : made_) {
+    try {
+      std::string hostPath;
+      platform::FileInfo info;
+      if (ownWorkFile(table, made.name, hostPath, info) && info.device == made.device &&
+          info.inode == made.inode) {
+        table.host().unlink(hostPath);
+      }
+    } catch (...) {
+      // The program is ending: what cannot be removed stays for the next sort.
+    }
+  }
+  made_.clear();
+}
+
 }  // namespace sorting

@@ -1,7 +1,9 @@
 #pragma once
 
 #include <array>
+#include <cstdint>
 #include <string_view>
+#include <vector>
 
 #include "files/open_file_table.h"
 
@@ -32,5 +34,29 @@ void removeStaleWorkFile(files::OpenFileTable& table, std::string_view name);
 
 // The same for all four work files, before a sort reads or writes anything.
 void removeStaleWorkFiles(files::OpenFileTable& table);
+
+// The work files this run made, each as it was right after it was made
+// (which file it is, and whose), so that a run that ends before its sort is
+// complete, however it ends, removes them, and only them: a file put in the
+// place of one since, or one of another user's, stays.
+class WorkFilesMade {
+ public:
+  // Notes the work file `name` as this run's own, as the host finds it now:
+  // right after this run created it (or its command did). Nothing is noted
+  // when there is no regular file of this user under that name.
+  void note(files::OpenFileTable& table, std::string_view name) noexcept;
+  // Removes those of the noted files that are still there as they were noted,
+  // and forgets them all. Never raises: it runs at the end of the program.
+  void removeAll(files::OpenFileTable& table) noexcept;
+  void forget() { made_.clear(); }
+
+ private:
+  struct Made {
+    std::string_view name;
+    std::uint64_t device = 0;
+    std::uint64_t inode = 0;
+  };
+  std::vector<Made> made_;
+};
 
 }  // namespace sorting

@@ -22,7 +22,7 @@ std::string scrambledList(int records, std::string_view fieldB, int keyModulus) 
   std::string list;
   for (int i = 0; i < records; ++i) {
     list += listRecord("first " + std::to_string(i), fieldB,
-                       "KEY " + std::to_string((i * 7919) % keyModulus));
+                       "KEY " + std::to_string((static_cast<long long>(i) * 7919) % keyModulus));
   }
   return list;
 }

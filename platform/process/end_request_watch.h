@@ -35,8 +35,10 @@ class EndRequestWatch {
 };
 
 // Lets a request to end the program that was taken by an EndRequestWatch act
-// as it would have when it came: through the front end's handler, or the
-// signal's default action. Returns only when the program is not ended by it.
+// as it would have when it came: through the front end's handler (which notes
+// it for a program that carries requests out itself, see end_requests.h), or
+// the signal's default action. Returns only when the program is not ended by
+// it.
 void endAsRequested(int signalNumber);
 
 }  // namespace platform

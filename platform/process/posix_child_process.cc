@@ -4,32 +4,26 @@
 #include <fcntl.h>
 #include <poll.h>
 #include <signal.h>
-#include <spawn.h>
-#include <sys/syscall.h>
 #include <sys/types.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <array>
 #include <chrono>
-#include <thread>
+#include <optional>
+#include <utility>
 
+#include "platform/process/command_guardian.h"
 #include "platform/process/end_request_watch.h"
 
 namespace platform {
 namespace {
 
-// How long the reader waits for output before it looks whether the child has
-// ended (which only matters when something else still holds the pipe open).
-constexpr int kPollMilliseconds = 50;
-
-// Ending a command: how long its processes have after SIGTERM to end by
-// themselves before SIGKILL ends them, how often the runner looks meanwhile,
-// and how long it then waits for the kernel to take the command down (a
-// process stuck in the kernel cannot be waited for for ever).
-constexpr auto kGrace = std::chrono::milliseconds(300);
-constexpr auto kLookInterval = std::chrono::milliseconds(5);
-constexpr auto kKilledWait = std::chrono::seconds(2);
+// How long the program waits for the guardian to report the whole group gone
+// once it has asked for the end: the grace the guardian gives, and then time
+// for the kernel to take the group down (a process stuck in the kernel cannot
+// be waited for for ever; the guardian goes on waiting for it alone).
+constexpr auto kEndedWait = std::chrono::seconds(5);
 
 class OwnedDescriptor {
  public:
@@ -37,8 +31,11 @@ class OwnedDescriptor {
   OwnedDescriptor(const OwnedDescriptor&) = delete;
   OwnedDescriptor& operator=(const OwnedDescriptor&) = delete;
   ~OwnedDescriptor() { close(); }
-
   int get() const { return fd_; }
+  void reset(int fd) {
+    close();
+    fd_ = fd;
+  }
   void close() {
     if (fd_ >= 0) ::close(fd_);
     fd_ = -1;
@@ -48,64 +45,14 @@ class OwnedDescriptor {
   int fd_;
 };
 
-class SpawnActions {
- public:
-  SpawnActions() { error_ = posix_spawn_file_actions_init(&actions_); }
-  SpawnActions(const SpawnActions&) = delete;
-  SpawnActions& operator=(const SpawnActions&) = delete;
-  ~SpawnActions() {
-    if (ready_) posix_spawn_file_actions_destroy(&actions_);
-  }
-
-  // Standard input from /dev/null, output and error into `outputFd`, nothing else open.
-  int prepare(int outputFd) {
-    if (error_ != 0) return error_;
-    ready_ = true;
-    if (int e = posix_spawn_file_actions_addopen(&actions_, 0, "/dev/null", O_RDONLY, 0)) return e;
-    if (int e = posix_spawn_file_actions_adddup2(&actions_, outputFd, 1)) return e;
-    if (int e = posix_spawn_file_actions_adddup2(&actions_, outputFd, 2)) return e;
-    return posix_spawn_file_actions_addclosefrom_np(&actions_, 3);
-  }
-  const posix_spawn_file_actions_t* get() const { return &actions_; }
-
- private:
-  posix_spawn_file_actions_t actions_;
-  int error_ = 0;
-  bool ready_ = false;
-};
-
-class SpawnAttributes {
- public:
-  SpawnAttributes() { error_ = posix_spawnattr_init(&attributes_); }
-  SpawnAttributes(const SpawnAttributes&) = delete;
-  SpawnAttributes& operator=(const SpawnAttributes&) = delete;
-  ~SpawnAttributes() {
-    if (error_ == 0) posix_spawnattr_destroy(&attributes_);
-  }
-
-  // Every signal back to its default action, none blocked, and a process
-  // group of its own: whatever the command starts can be ended with it, and
-  // it is not in the terminal's foreground group, so an interrupt typed at the
-  // terminal reaches the program, which ends the command, and not the
-  // command behind its back.
-  int prepare() {
-    if (error_ != 0) return error_;
-    sigset_t all;
-    sigset_t none;
-    sigfillset(&all);
-    sigemptyset(&none);
-    if (int e = posix_spawnattr_setsigdefault(&attributes_, &all)) return e;
-    if (int e = posix_spawnattr_setsigmask(&attributes_, &none)) return e;
-    if (int e = posix_spawnattr_setpgroup(&attributes_, 0)) return e;
-    return posix_spawnattr_setflags(
-        &attributes_, POSIX_SPAWN_SETSIGDEF | POSIX_SPAWN_SETSIGMASK | POSIX_SPAWN_SETPGROUP);
-  }
-  const posix_spawnattr_t* get() const { return &attributes_; }
-
- private:
-  posix_spawnattr_t attributes_;
-  int error_ = 0;
-};
+// A pipe whose ends are closed on exec; 0 or the system's reason.
+int makePipe(OwnedDescriptor& readEnd, OwnedDescriptor& writeEnd) {
+  int fds[2];
+  if (pipe2(fds, O_CLOEXEC) != 0) return errno;
+  readEnd.reset(fds[0]);
+  writeEnd.reset(fds[1]);
+  return 0;
+}
 
 // argv/envp arrays pointing into strings that outlive the call.
 std::vector<char*> pointerArray(const std::vector<std::string>& texts,
@@ -123,141 +70,137 @@ void recordStatus(int status, ChildOutcome& outcome) {
   if (WIFSIGNALED(status)) outcome.endingSignal = WTERMSIG(status);
 }
 
-// Blocks until the child has ended. Without a child to wait for (SIGCHLD
-// ignored elsewhere), the outcome simply has no status.
-void waitForEnd(pid_t pid, ChildOutcome& outcome) {
-  int status = 0;
-  for (;;) {
-    pid_t result = waitpid(pid, &status, 0);
-    if (result == pid) {
-      recordStatus(status, outcome);
+void setNonBlocking(int fd) {
+  int flags = fcntl(fd, F_GETFL);
+  if (flags >= 0) fcntl(fd, F_SETFL, flags | O_NONBLOCK);
+}
+
+// The program's side of a guarded command: the output pipe, the guardian's
+// reports, and the lifeline that ends the command's group.
+class GuardedRun {
+ public:
+  GuardedRun(OwnedDescriptor& output, OwnedDescriptor& reports, OwnedDescriptor& lifeline,
+             pid_t guardian, const ChildProcessRunner::OutputSink& onOutput, ChildOutcome& outcome)
+      : output_(output),
+        reports_(reports),
+        lifeline_(lifeline),
+        guardian_(guardian),
+        onOutput_(onOutput),
+        outcome_(outcome) {}
+
+  // Hands the output on until the guardian has reported the whole group gone
+  // (its report pipe closed). A request to end the program that makes
+  // `watchFd` readable asks the guardian to end the group, and gives true.
+  bool follow(int watchFd) {
+    bool requested = false;
+    while (reports_.get() >= 0) {
+      if (endBy_ && Clock::now() >= *endBy_) break;
+      // A descriptor of -1 is passed over by poll.
+      pollfd waiting[3] = {{reports_.get(), POLLIN, 0},
+                           {output_.get(), POLLIN, 0},
+                           {requested ? -1 : watchFd, POLLIN, 0}};
+      int ready = poll(waiting, 3, endBy_ ? 20 : -1);
+      if (ready < 0 && errno != EINTR) break;
+      if (ready <= 0) continue;
+      if ((waiting[2].revents & POLLIN) != 0) {
+        requested = true;
+        askToEnd();
+      }
+      if (waiting[1].revents != 0) readOutput();
+      if (waiting[0].revents != 0) readReport();
+    }
+    drainOutput();
+    return requested;
+  }
+
+  // Asks the guardian to end the group (SIGTERM, then SIGKILL after a grace)
+  // and stops taking the command's status.
+  void askToEnd() {
+    if (asked_) return;
+    asked_ = true;
+    const char byte = kEndPolitely;
+    while (::write(lifeline_.get(), &byte, 1) < 0 && errno == EINTR) {
+    }
+    endBy_ = Clock::now() + kEndedWait;
+  }
+
+  // The output is no longer wanted: a command still writing gets EPIPE
+  // instead of blocking.
+  void stopReading() { output_.close(); }
+
+  // Takes the guardian's exit; without one in time (a process of the group
+  // stuck in the kernel), the guardian is left to finish alone, with the
+  // lifeline closed.
+  void finish() {
+    lifeline_.close();
+    int status = 0;
+    while (waitpid(guardian_, &status, 0) < 0 && errno == EINTR) {
+    }
+  }
+
+ private:
+  using Clock = std::chrono::steady_clock;
+
+  void readOutput() {
+    std::array<char, 65536> buffer;
+    ssize_t count = read(output_.get(), buffer.data(), buffer.size());
+    if (count > 0) {
+      if (onOutput_) onOutput_(std::string_view(buffer.data(), static_cast<size_t>(count)));
       return;
     }
-    if (result < 0 && errno != EINTR) return;
+    if (count < 0 && (errno == EINTR || errno == EAGAIN)) return;
+    // Every writer has closed the pipe.
+    stopReading();
   }
-}
 
-// How the reading ended.
-enum class ReadEnd {
-  pipeDone,      // every writer closed the pipe, the child's status not yet taken
-  childEnded,    // the child has ended (its status taken) and the pipe is empty
-  endRequested,  // a request to end the program came first
-};
-
-// Hands the pipe's contents to `onOutput` until every writer has closed it, or
-// the child has ended and nothing more is waiting, or a request to end the
-// program makes `watchFd` readable.
-ReadEnd readWhileRunning(int readFd, int watchFd, pid_t pid,
-                         const ChildProcessRunner::OutputSink& onOutput, ChildOutcome& outcome) {
-  std::array<char, 65536> buffer;
-  bool childEnded = false;
-  for (;;) {
-    pollfd waiting[2] = {{readFd, POLLIN, 0}, {watchFd, POLLIN, 0}};
-    int ready = poll(waiting, watchFd >= 0 ? 2 : 1, childEnded ? 0 : kPollMilliseconds);
-    if (ready < 0) {
-      if (errno == EINTR) continue;
-      return childEnded ? ReadEnd::childEnded : ReadEnd::pipeDone;
-    }
-    if (watchFd >= 0 && (waiting[1].revents & POLLIN) != 0) return ReadEnd::endRequested;
-    if (ready > 0) {
-      ssize_t count = read(readFd, buffer.data(), buffer.size());
+  // What the command wrote and is still in the pipe, once the group is gone
+  // (or beyond waiting for).
+  void drainOutput() {
+    while (output_.get() >= 0) {
+      std::array<char, 65536> buffer;
+      ssize_t count = read(output_.get(), buffer.data(), buffer.size());
       if (count > 0) {
-        if (onOutput) onOutput(std::string_view(buffer.data(), static_cast<size_t>(count)));
+        if (onOutput_) onOutput_(std::string_view(buffer.data(), static_cast<size_t>(count)));
         continue;
       }
-      // Every writer has closed the pipe.
-      if (count == 0) return childEnded ? ReadEnd::childEnded : ReadEnd::pipeDone;
-      if (errno == EINTR || errno == EAGAIN) continue;
-      return childEnded ? ReadEnd::childEnded : ReadEnd::pipeDone;
-    }
-    if (childEnded) return ReadEnd::childEnded;  // ended, and nothing left in the pipe
-    int status = 0;
-    pid_t result = waitpid(pid, &status, WNOHANG);
-    if (result == pid) {
-      recordStatus(status, outcome);
-      childEnded = true;
-    } else if (result < 0 && errno != EINTR) {
-      childEnded = true;  // nothing to wait for
+      if (count < 0 && errno == EINTR) continue;
+      stopReading();
     }
   }
-}
 
-// Waits for the child to end, as waitForEnd does, unless a request to end the
-// program makes `watchFd` readable first: then false.
-bool waitWatching(pid_t pid, int watchFd, ChildOutcome& outcome) {
-  if (watchFd < 0) {
-    waitForEnd(pid, outcome);
-    return true;
-  }
-  // Readable when the child has ended; without one, the runner looks now and then.
-  OwnedDescriptor ended(static_cast<int>(syscall(SYS_pidfd_open, pid, 0)));
-  for (;;) {
-    int status = 0;
-    pid_t result = waitpid(pid, &status, WNOHANG);
-    if (result == pid) {
-      recordStatus(status, outcome);
-      return true;
+  void readReport() {
+    GuardianReport message;
+    ssize_t count = read(reports_.get(), &message, sizeof message);
+    if (count < 0 && (errno == EINTR || errno == EAGAIN)) return;
+    if (count != static_cast<ssize_t>(sizeof message)) {
+      // The guardian has gone: the whole group has gone with it.
+      reports_.close();
+      return;
     }
-    if (result < 0 && errno != EINTR) return true;
-    pollfd waiting[2] = {{watchFd, POLLIN, 0}, {ended.get(), POLLIN, 0}};
-    const int count = ended.get() >= 0 ? 2 : 1;
-    if (poll(waiting, count, ended.get() >= 0 ? -1 : kPollMilliseconds) > 0 &&
-        (waiting[0].revents & POLLIN) != 0) {
-      return false;
+    switch (message.kind) {
+      case GuardianReport::Kind::started:
+        break;
+      case GuardianReport::Kind::notStarted:
+        outcome_.startFailure =
+            message.value == ENOMEM ? StartFailure::noMemory : StartFailure::other;
+        outcome_.startErrno = message.value;
+        break;
+      case GuardianReport::Kind::exited:
+        // A command ended at the program's request has no status of its own.
+        if (!asked_) recordStatus(message.value, outcome_);
+        break;
     }
   }
-}
 
-// Whether any process of the group `group` is still there.
-bool groupAlive(pid_t group) { return kill(-group, 0) == 0 || errno != ESRCH; }
-
-// Takes the child's status if it has ended; true once there is nothing more
-// to wait for.
-bool reapIfEnded(pid_t pid, ChildOutcome& outcome, bool& reaped) {
-  if (reaped) return true;
-  int status = 0;
-  pid_t result = waitpid(pid, &status, WNOHANG);
-  if (result == pid) recordStatus(status, outcome);
-  if (result == pid || (result < 0 && errno == ECHILD)) reaped = true;
-  return reaped;
-}
-
-// Ends the child and every process of its group: SIGTERM (with SIGCONT, so
-// that a stopped one can act on it), and after the grace SIGKILL for whatever
-// is left; the child itself is waited for. A process that left the group
-// (setsid) is beyond reach.
-void endGroup(pid_t pid, ChildOutcome& outcome) {
-  using Clock = std::chrono::steady_clock;
-  kill(-pid, SIGTERM);
-  kill(-pid, SIGCONT);
-  bool reaped = false;
-  const Clock::time_point graceEnd = Clock::now() + kGrace;
-  for (;;) {
-    reapIfEnded(pid, outcome, reaped);
-    if (reaped && !groupAlive(pid)) return;
-    if (Clock::now() >= graceEnd) break;
-    std::this_thread::sleep_for(kLookInterval);
-  }
-  kill(-pid, SIGKILL);
-  const Clock::time_point waitEnd = Clock::now() + kKilledWait;
-  while (!reapIfEnded(pid, outcome, reaped) && Clock::now() < waitEnd) {
-    std::this_thread::sleep_for(kLookInterval);
-  }
-}
-
-// What the command wrote before it was ended and is still in the pipe.
-void drainPipe(int readFd, const ChildProcessRunner::OutputSink& onOutput) {
-  std::array<char, 65536> buffer;
-  for (;;) {
-    ssize_t count = read(readFd, buffer.data(), buffer.size());
-    if (count > 0) {
-      if (onOutput) onOutput(std::string_view(buffer.data(), static_cast<size_t>(count)));
-      continue;
-    }
-    if (count < 0 && errno == EINTR) continue;
-    return;
-  }
-}
+  OwnedDescriptor& output_;
+  OwnedDescriptor& reports_;
+  OwnedDescriptor& lifeline_;
+  pid_t guardian_;
+  const ChildProcessRunner::OutputSink& onOutput_;
+  ChildOutcome& outcome_;
+  bool asked_ = false;
+  std::optional<Clock::time_point> endBy_;
+};
 
 }  // namespace
 
@@ -277,47 +220,44 @@ ChildOutcome PosixChildProcessRunner::run(const std::string& program,
   EndRequestWatch endRequests;
   if ((outcome.endRequest = endRequests.take())) return outcome;  // came before the start
 
-  int pipeFds[2];
-  if (pipe2(pipeFds, O_CLOEXEC) != 0) return notStarted(errno);
-  OwnedDescriptor readEnd(pipeFds[0]);
-  OwnedDescriptor writeEnd(pipeFds[1]);
+  OwnedDescriptor outputRead, outputWrite, reportRead, reportWrite, lifelineRead, lifelineWrite;
+  for (auto [readEnd, writeEnd] :
+       {std::pair{&outputRead, &outputWrite}, std::pair{&reportRead, &reportWrite},
+        std::pair{&lifelineRead, &lifelineWrite}}) {
+    if (int error = makePipe(*readEnd, *writeEnd)) return notStarted(error);
+  }
+  GuardedCommand command{program, {}, {}, outputWrite.get(), reportWrite.get(), lifelineRead.get()};
+  command.argv = pointerArray(arguments, &command.program);
+  command.envp = pointerArray(environment);
 
-  SpawnActions actions;
-  if (int error = actions.prepare(writeEnd.get())) return notStarted(error);
-  SpawnAttributes attributes;
-  if (int error = attributes.prepare()) return notStarted(error);
+  const pid_t guardian = fork();
+  if (guardian < 0) return notStarted(errno);
+  if (guardian == 0) runGuardian(command);
+  // The guardian and the command hold the other ends now: end of file on the
+  // output when the command's group is done writing, on the reports when the
+  // guardian has gone, and on the lifeline, for the guardian, when the
+  // program has gone, however it went.
+  outputWrite.close();
+  reportWrite.close();
+  lifelineRead.close();
+  setNonBlocking(outputRead.get());
 
-  std::vector<char*> argv = pointerArray(arguments, &program);
-  std::vector<char*> envp = pointerArray(environment);
-  pid_t pid = -1;
-  int error =
-      posix_spawn(&pid, program.c_str(), actions.get(), attributes.get(), argv.data(), envp.data());
-  writeEnd.close();  // the child holds the only write end now: end of file when it is done
-  if (error != 0) return notStarted(error);
-
-  // Non-blocking, so the drain after the child's end never waits on a
-  // grandchild that still holds the pipe.
-  int flags = fcntl(readEnd.get(), F_GETFL);
-  if (flags >= 0) fcntl(readEnd.get(), F_SETFL, flags | O_NONBLOCK);
-
-  ReadEnd end = ReadEnd::pipeDone;
+  GuardedRun run(outputRead, reportRead, lifelineWrite, guardian, onOutput, outcome);
+  bool requested = false;
   try {
-    end = readWhileRunning(readEnd.get(), endRequests.fd(), pid, onOutput, outcome);
+    requested = run.follow(endRequests.fd());
   } catch (...) {
-    readEnd.close();  // a child still writing gets EPIPE instead of blocking
-    // A request to end that comes meanwhile ends the child; it then acts by
-    // itself once the watch lets it through.
-    if (!waitWatching(pid, endRequests.fd(), outcome)) endGroup(pid, outcome);
+    // The output cannot be taken any more: the command is ended with all it
+    // started, and a request to end that comes meanwhile acts by itself once
+    // the watch lets it through.
+    run.stopReading();
+    run.askToEnd();
+    run.follow(-1);
+    run.finish();
     throw;
   }
-  if (end == ReadEnd::pipeDone && !waitWatching(pid, endRequests.fd(), outcome)) {
-    end = ReadEnd::endRequested;  // the child closed its output but went on
-  }
-  if (end == ReadEnd::endRequested) {
-    endGroup(pid, outcome);
-    drainPipe(readEnd.get(), onOutput);
-    outcome.endRequest = endRequests.take();
-  }
+  run.finish();
+  if (requested) outcome.endRequest = endRequests.take();
   return outcome;
 }
 

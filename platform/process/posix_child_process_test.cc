@@ -4,6 +4,7 @@
 #include <fcntl.h>
 #include <signal.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <chrono>
@@ -13,6 +14,7 @@
 #include <fstream>
 #include <stdexcept>
 #include <string>
+#include <thread>
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
@@ -26,6 +28,7 @@ namespace {
 
 using ::testing::ElementsAre;
 using ::testing::HasSubstr;
+using ::testing::Not;
 
 struct Collected {
   ChildOutcome outcome;
@@ -137,16 +140,16 @@ TEST(PosixChildProcessTest, LargeOutputArrivesCompletely) {
   EXPECT_GT(result.pieces, 1);
 }
 
-TEST(PosixChildProcessTest, GrandchildHoldingThePipeDoesNotHoldTheProgramUp) {
-  // The background sleep keeps the pipe open after the shell has ended; the
-  // runner returns while it is still alive.
-  Collected result = runShell("sleep 60 & echo $!");
+TEST(PosixChildProcessTest, WhatTheCommandLeftRunningEndsWithIt) {
+  // The background sleeps keep the pipe open after the shell has ended, and
+  // one ignores SIGTERM: the runner returns with the shell's status once
+  // nothing of the command's group is left.
+  Collected result = runShell("echo $$; sleep 60 & trap '' TERM; sleep 60 & exit 3");
   ASSERT_TRUE(result.outcome.started());
-  EXPECT_EQ(result.outcome.exitStatus, 0);
-  pid_t grandchild = static_cast<pid_t>(std::atol(result.output.c_str()));
-  ASSERT_GT(grandchild, 0);
-  EXPECT_EQ(kill(grandchild, 0), 0);
-  kill(grandchild, SIGKILL);
+  EXPECT_EQ(result.outcome.exitStatus, 3);
+  const int group = std::atoi(result.output.c_str());
+  ASSERT_GT(group, 0);
+  EXPECT_THAT(test_support::runningProcessesOfGroup(group), ElementsAre());
 }
 
 TEST(PosixChildProcessTest, FailingSinkStopsTheChildAndPassesTheFailureOn) {
@@ -267,6 +270,49 @@ TEST(PosixChildProcessEndRequest, TheCommandLeadsAGroupOfItsOwn) {
   EXPECT_EQ(result.output, std::to_string(std::atoi(result.output.c_str())) + "\n" +
                                std::to_string(std::atoi(result.output.c_str())) + "\n");
   EXPECT_NE(std::atoi(result.output.c_str()), getpgrp());
+}
+
+// However the program ends, SIGKILL included, nothing of the command outlives
+// it: the runner's process is killed while a command runs whose processes all
+// ignore SIGTERM (and one is stopped), and its whole group goes at once.
+TEST(PosixChildProcessEndRequest, TheGroupEndsWhenTheProgramIsKilled) {
+  for (const char* script :
+       {"trap '' TERM; echo $$; sleep 100 & sleep 100",
+        "trap '' TERM; echo $$; sleep 100 & kill -STOP $!; sleep 100", "echo $$; exec sleep 100"}) {
+    SCOPED_TRACE(script);
+    int groupPipe[2];
+    ASSERT_EQ(pipe(groupPipe), 0);
+    const pid_t program = fork();
+    ASSERT_GE(program, 0);
+    if (program == 0) {
+      close(groupPipe[0]);
+      PosixChildProcessRunner runner;
+      runner.run("/bin/sh", {"-c", script}, {}, [&](std::string_view bytes) {
+        (void)!write(groupPipe[1], bytes.data(), bytes.size());
+      });
+      _exit(0);
+    }
+    close(groupPipe[1]);
+    char text[32] = {};
+    ASSERT_GT(read(groupPipe[0], text, sizeof text - 1), 0);
+    close(groupPipe[0]);
+    const int group = std::atoi(text);
+    ASSERT_GT(group, 0);
+    EXPECT_THAT(test_support::runningProcessesOfGroup(group), Not(ElementsAre()));
+    const auto killed = std::chrono::steady_clock::now();
+    kill(program, SIGKILL);
+    waitpid(program, nullptr, 0);
+    const auto deadline = killed + std::chrono::seconds(10);
+    while (!test_support::runningProcessesOfGroup(group).empty() &&
+           std::chrono::steady_clock::now() < deadline) {
+      std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+    EXPECT_THAT(test_support::runningProcessesOfGroup(group), ElementsAre());
+    std::printf("killed program: its command's group gone in %lld ms\n",
+                static_cast<long long>(std::chrono::duration_cast<std::chrono::milliseconds>(
+                                           std::chrono::steady_clock::now() - killed)
+                                           .count()));
+  }
 }
 
 }  // namespace

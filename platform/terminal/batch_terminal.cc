@@ -9,6 +9,7 @@
 
 #include "keys/escape_sequence_keys.h"
 #include "platform/process/deferred_signals.h"
+#include "platform/process/end_requests.h"
 #include "platform/terminal/screen_text.h"
 #include "platform/terminal/terminal_signals.h"
 
@@ -58,9 +59,13 @@ Key BatchTerminal::waitKey() {
     }
   }
   question_.clear();
+  std::optional<Key> key = keyboard_.next();
+  if (!key && endRequestNoted() != 0) return Key::named(KeyName::unknown);
   // The input has run out while the program waits for a key: a break.
-  return keyboard_.next().value_or(Key::character(3));
+  return key.value_or(Key::character(3));
 }
+
+int BatchTerminal::endRequest() const { return endRequestNoted(); }
 
 void BatchTerminal::finish(const ScreenImage& screen) {
   // The screen is written once: a request to end that comes meanwhile acts

@@ -38,6 +38,7 @@ class BatchTerminal final : public Terminal {
   void discardKeys() override { keyboard_.discard(); }
   // Nobody watches a batch run, so there is nothing to wait for.
   void pause(std::chrono::milliseconds) override {}
+  int endRequest() const override;
   void finish(const ScreenImage& screen) override;
   int outputFailure() const override { return outputFailure_; }
 

@@ -20,6 +20,7 @@
 
 #include "cp437/cp437_glyphs.h"
 #include "cp437/glyph_fallbacks.h"
+#include "platform/process/end_requests.h"
 #include "platform/terminal/basic_terminal.h"
 #include "platform/terminal/character_locale.h"
 #include "platform/terminal/curses_colours.h"
@@ -90,6 +91,8 @@ class CursesTerminal final : public Terminal {
   std::optional<Key> peekKey() override;
   void discardKeys() override;
   void pause(std::chrono::milliseconds duration) override;
+  void readKeys(bool reading) override;
+  int endRequest() const override { return endRequestNoted(); }
   void finish(const ScreenImage& screen) override;
 
  private:
@@ -131,6 +134,7 @@ class CursesTerminal final : public Terminal {
   int cursorMode_ = -1;
   int cursorStyleShown_ = -1;
   bool active_ = true;
+  bool readingKeys_ = true;
 };
 
 CursesTerminal::CursesTerminal(SCREEN* screen, const termios& original,
@@ -143,7 +147,9 @@ CursesTerminal::CursesTerminal(SCREEN* screen, const termios& original,
     std::fwrite(lines.data(), 1, lines.size(), stdout);
     std::fflush(stdout);
   }
-  raw();  // Ctrl+C, Ctrl+S, Ctrl+Q, Ctrl+Z and Ctrl+\ are keys, not signals
+  // Ctrl+C, Ctrl+S, Ctrl+Q, Ctrl+Z and Ctrl+\ are keys, not signals (until
+  // the program says that it works, see readKeys).
+  raw();
   noecho();
   nonl();
   // The keys are read here, byte by byte, never by curses; it only draws, and
@@ -336,6 +342,7 @@ Key CursesTerminal::waitKey() {
   if (!active_) return Key::character(3);
   for (;;) {
     std::optional<Key> key = keys_->next();
+    if (!key && endRequestNoted() != 0) return Key::named(KeyName::unknown);
     if (!key) return Key::character(3);
     // While the message shows instead of the screen, a key would act unseen
     // (answer a prompt nobody can read): it is dropped with the bell. The
@@ -359,6 +366,29 @@ void CursesTerminal::discardKeys() {
 
 void CursesTerminal::pause(std::chrono::milliseconds duration) {
   napms(static_cast<int>(duration.count()));
+}
+
+// At a prompt the terminal is raw: every key is a byte for the program. While
+// the program works, the terminal's interrupt character (Ctrl+C as a rule)
+// sends SIGINT, a request to end like any other; its quit and suspend
+// characters stay plain bytes, since Ctrl+\ and Ctrl+Z are keys of the line
+// editor that may be typed ahead. The terminal flushes what was typed ahead
+// when it sends the interrupt, as it does for any program.
+void CursesTerminal::readKeys(bool reading) {
+  if (!active_ || reading == readingKeys_) return;
+  termios modes{};
+  if (::tcgetattr(STDIN_FILENO, &modes) != 0) return;
+  if (reading) {
+    modes.c_lflag &= ~static_cast<tcflag_t>(ISIG);
+  } else {
+    modes.c_lflag |= ISIG;
+    modes.c_cc[VINTR] = original_.c_cc[VINTR];
+    modes.c_cc[VQUIT] = _POSIX_VDISABLE;
+    modes.c_cc[VSUSP] = _POSIX_VDISABLE;
+  }
+  if (::tcsetattr(STDIN_FILENO, TCSANOW, &modes) != 0) return;
+  def_prog_mode();  // curses puts these modes back, should it set its own again
+  readingKeys_ = reading;
 }
 
 void CursesTerminal::finish(const ScreenImage& screen) {

@@ -1,6 +1,7 @@
 #include "platform/terminal/key_reader.h"
 
 #include <poll.h>
+#include <signal.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -8,11 +9,36 @@
 #include <chrono>
 #include <string_view>
 
+#include "platform/process/end_requests.h"
+#include "platform/process/ending_signals.h"
+
 namespace platform {
 namespace {
 
 // Enough for any script typed ahead; input beyond it stays in the pipe.
 constexpr std::size_t kDiscardLimit = std::size_t{1} << 20;
+
+// Waits without end for one of `requests`, unless a request to end the program
+// has come or comes meanwhile (then -1 with EINTR): the ending signals get
+// through only while it waits, so that none slips in between the look and the
+// wait.
+int waitUnlessEndRequested(pollfd* requests, nfds_t count) {
+  sigset_t ending;
+  sigset_t before;
+  sigemptyset(&ending);
+  for (int signalNumber : kEndingSignals) sigaddset(&ending, signalNumber);
+  sigprocmask(SIG_BLOCK, &ending, &before);
+  int ready = -1;
+  if (endRequestNoted() == 0) {
+    ready = ::ppoll(requests, count, nullptr, &before);
+  } else {
+    errno = EINTR;
+  }
+  const int error = errno;
+  sigprocmask(SIG_SETMASK, &before, nullptr);
+  errno = error;
+  return ready;
+}
 
 }  // namespace
 
@@ -31,9 +57,10 @@ bool KeyReader::fill(int timeoutMs) {
       wait = static_cast<int>(std::max<long long>(0, left.count()));
     }
     pollfd requests[2] = {{fd_, POLLIN, 0}, {wakeFd_, POLLIN, 0}};
-    int ready = ::poll(requests, wakeFd_ >= 0 ? 2 : 1, wait);
+    const nfds_t count = wakeFd_ >= 0 ? 2 : 1;
+    int ready = wait < 0 ? waitUnlessEndRequested(requests, count) : ::poll(requests, count, wait);
     if (ready < 0 && errno == EINTR) {
-      if (timeoutMs == 0) return false;
+      if (timeoutMs == 0 || endRequestNoted() != 0) return false;
       continue;
     }
     if (ready == 0) return false;  // nothing came in time
@@ -73,6 +100,7 @@ bool KeyReader::readOnce() {
 
 std::optional<Key> KeyReader::front(bool mayWait, std::size_t* length) {
   for (;;) {
+    if (mayWait && endRequestNoted() != 0) return std::nullopt;
     if (buffered() == 0) {
       if (ended_) return std::nullopt;
       if (!fill(mayWait ? -1 : 0) && !mayWait) return std::nullopt;

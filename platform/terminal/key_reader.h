@@ -24,7 +24,8 @@ class KeyReader {
   // terminal was resized, say); it must read what woke it.
   void setWake(int wakeFd, std::function<void()> onWake);
 
-  // Waits for the next key and takes it; empty once the input has ended.
+  // Waits for the next key and takes it; empty once the input has ended, or
+  // when a request to end the program has come (see end_requests.h).
   std::optional<Key> next();
 
   // The next key if one is waiting now, without taking it and without waiting.

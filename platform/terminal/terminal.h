@@ -39,7 +39,8 @@ class Terminal {
   virtual void bell() = 0;
 
   // Waits for the next key and takes it. A batch front end whose input has run
-  // out delivers Ctrl+C (character 3).
+  // out delivers Ctrl+C (character 3). A request to end the program ends the
+  // wait with a key that does nothing (see endRequest).
   virtual Key waitKey() = 0;
 
   // The next key if one is already waiting, without taking it and without waiting.
@@ -49,6 +50,16 @@ class Terminal {
   virtual void discardKeys() = 0;
 
   virtual void pause(std::chrono::milliseconds duration) = 0;
+
+  // The program waits for keys at a prompt (true), or works (false). While it
+  // works, the interrupt key of a terminal (Ctrl+C) asks it to end, as SIGINT
+  // does; at a prompt that key is a key, and breaks off the prompt.
+  virtual void readKeys(bool /*reading*/) {}
+
+  // The request to end the program that has come (its signal number), or 0.
+  // The program takes it at its check points (see end_requests.h); waitKey
+  // then delivers a key that does nothing.
+  virtual int endRequest() const { return 0; }
 
   // The program ends: restore the terminal and leave `screen` in view (an
   // interactive front end), or write it to standard output (batch).

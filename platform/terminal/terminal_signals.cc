@@ -6,13 +6,17 @@
 #include <iterator>
 #include <utility>
 
+#include "platform/process/end_requests.h"
 #include "platform/process/ending_signals.h"
 
 namespace platform {
 namespace {
 
-constexpr auto& kSignals = kEndingSignals;
-constexpr std::size_t kSignalCount = std::size(kEndingSignals);
+// The ending signals, and the watch on a program that carries requests out
+// itself (see end_requests.h).
+constexpr int kSignals[] = {SIGTERM, SIGHUP, SIGINT, SIGQUIT, SIGALRM};
+constexpr std::size_t kSignalCount = std::size(kSignals);
+static_assert(kSignalCount == std::size(kEndingSignals) + 1);
 
 // The guard the handler restores from; see the class comment.
 std::atomic<const TerminalSignalGuard*> activeGuard{nullptr};
@@ -60,6 +64,14 @@ void TerminalSignalGuard::writeAll(int fd, const std::string& bytes) {
 }
 
 void TerminalSignalGuard::handle(int signalNumber) {
+  if (signalNumber == SIGALRM) {
+    // The program has not carried out the request in the time it had.
+    signalNumber = endRequestNoted();
+    if (signalNumber == 0) return;
+  } else if (endRequestsCarriedOut()) {
+    noteEndRequest(signalNumber);
+    return;
+  }
   const TerminalSignalGuard* guard = activeGuard.exchange(nullptr);
   if (guard != nullptr) {
     writeAll(guard->outputFd_, guard->restoreBytes_);
@@ -67,10 +79,8 @@ void TerminalSignalGuard::handle(int signalNumber) {
     if (ending >= 0) writeAll(guard->outputFd_, guard->endingBytes_[ending]);
     ::tcsetattr(guard->modesFd_, TCSANOW, &guard->original_);
   }
-  // Ends the process the way the signal would have without this handler; the
-  // signal is blocked while the handler runs and arrives as soon as it returns.
-  ::signal(signalNumber, SIG_DFL);
-  ::raise(signalNumber);
+  // Ends the process the way the signal would have without this handler.
+  endAsSignalled(signalNumber);
 }
 
 }  // namespace platform

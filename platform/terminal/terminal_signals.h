@@ -16,7 +16,10 @@ namespace platform {
 // (leave the alternate screen, show the cursor, plain colours...) and then the
 // latest ending bytes (the final screen left in view) to `outputFd`, puts back
 // the terminal modes `original` of `modesFd`, and raises the signal again with
-// its default action, so the process ends as the sender meant. Only
+// its default action, so the process ends as the sender meant. A program that
+// carries requests out itself (see end_requests.h) has the request noted
+// instead, and this ending only when it has not ended a few seconds later
+// (SIGALRM). Only
 // async-signal-safe calls are made in the handler, so everything is prepared
 // beforehand.
 //
@@ -44,7 +47,7 @@ class TerminalSignalGuard {
   std::string restoreBytes_;
   std::string endingBytes_[2];
   std::atomic<int> shownEnding_{-1};
-  struct sigaction previous_[std::size(kEndingSignals)];
+  struct sigaction previous_[std::size(kEndingSignals) + 1];
 };
 
 }  // namespace platform

@@ -72,7 +72,11 @@ bool FaultMatrixTerminal::noteMessage(const std::string& row23) {
   if (!isTrapMessage(text)) return false;
   lastMessageColumn_ = column;
   lastMessageEnd_ = end;
-  if (!messages_.empty()) noteAfterMessage(text == messages_.front() ? "again" : "other message");
+  // The same message again, also with its cause beside it (as it shows when
+  // it comes back after an answer).
+  const bool again = !messages_.empty() &&
+                     (text == messages_.front() || text.starts_with(messages_.front() + " - "));
+  if (!messages_.empty()) noteAfterMessage(again ? "again" : "other message");
   messages_.push_back(text);
   return true;
 }

@@ -30,6 +30,8 @@ class FakeTerminal final : public Terminal {
   std::optional<Key> peekKey() override;
   void discardKeys() override;
   void pause(std::chrono::milliseconds duration) override { paused += duration; }
+  void readKeys(bool reading) override { readingKeys = reading; }
+  int endRequest() const override { return endRequestSignal; }
   void finish(const ScreenImage& screen) override;
 
   int bells = 0;
@@ -41,6 +43,11 @@ class FakeTerminal final : public Terminal {
   // The image as it was each time the program waited for a key.
   std::vector<ScreenImage> waits;
   std::optional<ScreenImage> lastPresented;
+  // Whether the program last said it reads keys at a prompt.
+  bool readingKeys = false;
+  // A request to end the program, as a signal number (0: none), that the
+  // program finds at its check points.
+  int endRequestSignal = 0;
 
  private:
   bool interactive_;
