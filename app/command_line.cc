@@ -109,6 +109,9 @@ Exit status:
      not written (a failure, or a break at the question), or the output
      could not be written
 With several LISTs: 1 when any of them is unchanged, else the worst of them.
+A run ended by a signal (Ctrl+C while it works, SIGTERM, a closed terminal)
+ends as that signal ends a program (130 for Ctrl+C in a shell), the list
+whole: as it was, or sorted.
 The message that ends a run with a LIST goes to standard error too, after
 the LIST's name when there are several; so does a write error of a full or
 closed output ("readfil5: write error: No space left on device").
