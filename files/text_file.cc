@@ -42,14 +42,6 @@ inline TextReader& inputEntry(OpenFileTable& table, FileNumber number) {
   return *file;
 }
 
-// Collects a value into a string.
-struct StringSink {
-  std::string value;
-  void append(const char* bytes, std::size_t count) { value.append(bytes, count); }
-  void appendBlanks(std::size_t count) { value.append(count, ' '); }
-  void push(char c) { value.push_back(c); }
-};
-
 // Stores a value straight into a fixed-width field: its first characters up to
 // the width; finish() fills the rest with blanks.
 struct FieldSink {
@@ -206,55 +198,38 @@ void copyLine(char* out, std::string_view value1, std::string_view value2,
 
 }  // namespace
 
-namespace {
-
-void openOutput(OpenFileTable& table, std::string_view name, FileNumber number, bool workFile) {
+void openWorkFileOutput(OpenFileTable& table, std::string_view name, FileNumber number) {
   FullPath fullPath = checkOpen(table, name, number);
   if (table.isPathOpen(fullPath.dosPath)) raiseError(ErrorCode::fileAlreadyOpen);
   const std::string hostPath = hostPathToOpen(table.host(), fullPath);
   platform::HostFiles& host = table.host();
 
-  // The file is written, and emptied, only as itself: a symbolic link in its
-  // place is refused, never followed.
+  // The file is made new, so nothing else is written or emptied: a file, or a
+  // symbolic link, already in its place is refused.
   constexpr platform::LinkRule kLinks = platform::LinkRule::refuse;
-  bool created = false;
-  FileAction action = FileAction::openForWriting;
-  HandleResult handle = HostFailure::notFound;
-  if (workFile) {
-    action = FileAction::create;
-    handle = host.createNew(hostPath, FileAccess::writeOnly, platform::NewFilePermissions::ownerOnly);
-    created = handle.ok();
-    if (handle.failure() == HostFailure::exists) {
-      // Made meanwhile by someone else: say whose it is, and leave it.
-      platform::FileInfo info;
-      std::string reason = " is in the way";
-      if (host.linkInfo(hostPath, info).ok() && info.kind != platform::FileKind::missing) {
-        const std::string notOwn = notOwnReason(host, info);
-        if (!notOwn.empty()) reason = notOwn;
-      }
-      raiseError(ErrorCode::workFileNotOwn, {.subject = std::string(name) + reason});
+  const HandleResult handle =
+      host.createNew(hostPath, FileAccess::writeOnly, platform::NewFilePermissions::ownerOnly);
+  if (handle.failure() == HostFailure::exists) {
+    // Made meanwhile by someone else: say whose it is, and leave it.
+    platform::FileInfo info;
+    std::string reason = " is in the way";
+    if (host.linkInfo(hostPath, info).ok() && info.kind != platform::FileKind::missing) {
+      const std::string notOwn = notOwnReason(host, info);
+      if (!notOwn.empty()) reason = notOwn;
     }
-  } else {
-    handle = host.openExisting(hostPath, FileAccess::writeOnly, kLinks);
-    if (handle.failure() == HostFailure::notFound) {
-      action = FileAction::create;
-      handle = host.createNew(hostPath, FileAccess::writeOnly);
-      created = handle.ok();
-      // Made meanwhile by someone else: open it as it is.
-      if (handle.failure() == HostFailure::exists) {
-        handle = host.openExisting(hostPath, FileAccess::writeOnly, kLinks);
-      }
-    }
+    raiseError(ErrorCode::workFileNotOwn, {.subject = std::string(name) + reason});
   }
-  if (!handle.ok()) raiseOpenFailure(table, hostPath, name, kLinks, action, handle.status());
+  if (!handle.ok()) {
+    raiseOpenFailure(table, hostPath, name, kLinks, FileAction::create, handle.status());
+  }
   requireRegularFile(table, handle.value(), name);
-  if (workFile) requireOwnFile(host, handle.value(), name);
+  requireOwnFile(host, handle.value(), name);
 
-  table.add(number, std::make_unique<TextWriter>(fullPath.dosPath, std::string(name),
-                                                 handle.value(), !created));
+  table.add(number,
+            std::make_unique<TextWriter>(fullPath.dosPath, std::string(name), handle.value()));
 }
 
-void openInput(OpenFileTable& table, std::string_view name, FileNumber number, bool workFile) {
+void openWorkFileInput(OpenFileTable& table, std::string_view name, FileNumber number) {
   FullPath fullPath = checkOpen(table, name, number);
   const std::string hostPath = hostPathToOpen(table.host(), fullPath);
 
@@ -264,33 +239,13 @@ void openInput(OpenFileTable& table, std::string_view name, FileNumber number, b
     raiseOpenFailure(table, hostPath, name, kLinks, FileAction::openForReading, handle.status());
   }
   requireRegularFile(table, handle.value(), name);
-  if (workFile) {
-    requireOwnFile(table.host(), handle.value(), name);
-    // A work file lives for one run: its access time tells no one anything,
-    // and each of its many reads is cheaper without the update.
-    table.host().leaveAccessTime(handle.value());
-  }
+  requireOwnFile(table.host(), handle.value(), name);
+  // A work file lives for one run: its access time tells no one anything,
+  // and each of its many reads is cheaper without the update.
+  table.host().leaveAccessTime(handle.value());
 
   table.add(number, std::make_unique<TextReader>(table.host(), fullPath.dosPath, std::string(name),
                                                  handle.value()));
-}
-
-}  // namespace
-
-void openTextOutput(OpenFileTable& table, std::string_view name, FileNumber number) {
-  openOutput(table, name, number, false);
-}
-
-void openTextInput(OpenFileTable& table, std::string_view name, FileNumber number) {
-  openInput(table, name, number, false);
-}
-
-void openWorkFileOutput(OpenFileTable& table, std::string_view name, FileNumber number) {
-  openOutput(table, name, number, true);
-}
-
-void openWorkFileInput(OpenFileTable& table, std::string_view name, FileNumber number) {
-  openInput(table, name, number, true);
 }
 
 void writeQuotedLine(OpenFileTable& table, FileNumber number, std::string_view value1,
@@ -323,13 +278,6 @@ void writeTextBytes(OpenFileTable& table, FileNumber number, std::string_view by
   table.put(number, bytes);
   // A short write-out closed the file and raised; otherwise the entry is still there.
   file.setColumn(column);
-}
-
-std::string readFieldValue(OpenFileTable& table, FileNumber number) {
-  Reader reader(inputEntry(table, number));
-  StringSink sink;
-  readValue(reader, sink);
-  return std::move(sink.value);
 }
 
 void readQuotedFields(OpenFileTable& table, FileNumber number, std::span<char> field1,

@@ -189,7 +189,7 @@ void checkName(platform::MemoryHostFiles& host, std::string_view name) {
   try {
     full = files::makeFullPath(host, name);
   } catch (const errors::RaisedError& error) {
-    const int code = base::codeNumber(error.code);
+    const int code = static_cast<int>(error.code);
     require(code == 64 || code == 68);
     return;
   }
@@ -233,7 +233,7 @@ void checkName(platform::MemoryHostFiles& host, std::string_view name) {
   try {
     resolved = files::resolveName(host, name);
   } catch (const errors::RaisedError& error) {
-    code = base::codeNumber(error.code);
+    code = static_cast<int>(error.code);
   }
   checkLookedBelow(host, full.hostBase);
   if (full.hasWildcard) {

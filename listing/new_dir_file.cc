@@ -210,8 +210,7 @@ void openNewDirFile(files::OpenFileTable& table, files::RunState& run, files::Fi
   run.dirHostPath = dirPath;
   run.newDirFileLock = lock.ok() ? lock.value() : -1;
   run.newDirFileAccess = model;
-  table.add(number,
-            std::make_unique<files::TextWriter>(fullPath.dosPath, newFileName, handle, false));
+  table.add(number, std::make_unique<files::TextWriter>(fullPath.dosPath, newFileName, handle));
 }
 
 void putNewDirFileInPlace(files::OpenFileTable& table, files::RunState& run) {
