@@ -67,20 +67,23 @@ struct FieldSink {
   }
 };
 
-template <typename Sink>
-void readValue(Reader& reader, Sink& sink) {
-  if (!reader.readValue(sink)) raiseError(ErrorCode::inputPastEndOfFile);
-}
-
-// The work files' own case, taken without a search: a value exactly as wide as
-// its field, whole in a buffer that holds no NUL and no Ctrl-Z, so that the
-// unread bytes are its opening quote, `width` bytes, its closing quote and a
-// comma or CR LF. When none of the `width` bytes is a quote, the closing quote
-// stands where it is looked for, and takeWholeQuotedValue would find it there,
-// store the same bytes and move past the same separator. The bytes are copied
-// a block at a time while they are compared with the quote; when one turns up, the
-// reading has not moved and false says to read the value the general way,
-// which then stores the whole field again.
+// A work-file line is read one way, value by value by the general rules
+// (ValueReader::readValue), with one shortcut beside it for the work files' own
+// case. The shortcut is kept for its figure: without it a million-record sort
+// took 2% longer (median of 21 paired runs of bench/sort.sh --builds, 1.020x)
+// and readfil5 ran 25% more instructions (callgrind, 100,000 records: 431.3
+// million against 344.4 million). Two more shortcuts that stood here, a whole
+// line at once and ValueReader's whole quoted value, saved 0.6% of the
+// instructions together (342.4 million) and no measurable time, and went.
+//
+// The shortcut: a value exactly as wide as its field, whole in a buffer that
+// holds no NUL and no Ctrl-Z, so that the unread bytes are its opening quote,
+// `width` bytes, its closing quote and a comma or CR LF. When none of the
+// `width` bytes is a quote, the closing quote stands where the general rules
+// find it, and they would store the same bytes and move past the same
+// separator. The bytes are copied a block at a time while they are compared
+// with the quote; when one turns up, the reading has not moved and false says
+// to read the value the general way, which then stores the whole field again.
 bool takeFieldWideValue(TextReader& file, std::span<char> field) {
   namespace block = base::byte_block;
   const std::size_t width = field.size();
@@ -120,51 +123,10 @@ bool takeFieldWideValue(TextReader& file, std::span<char> field) {
   return true;
 }
 
-// A whole line of the work files' own shape at once: the unread bytes hold
-// "value1","value2","value3" and CR LF, each value as wide as its field (a
-// block or more) and free of quotes, in a buffer without NUL and Ctrl-Z.
-// takeFieldWideValue would take its three values one after another; here its
-// checks are made once for the line. Nothing is stored or consumed unless
-// the whole line is taken.
-bool takeFieldWideLine(TextReader& file, std::span<char> field1, std::span<char> field2,
-                       std::span<char> field3) {
-  namespace block = base::byte_block;
-  const std::size_t width1 = field1.size(), width2 = field2.size(), width3 = field3.size();
-  if (std::min({width1, width2, width3}) < block::kSize || file.ended() || file.mayHoldStops()) {
-    return false;
-  }
-  const std::string_view bytes = file.unread();
-  // The values and the ten bytes of quotes, commas and CR LF around them.
-  const std::size_t length = quoted_line::lineLength({}, {}, {}) + width1 + width2 + width3;
-  if (bytes.size() < length) return false;
-  const char* value1 = bytes.data() + 1;
-  const char* value2 = value1 + width1 + 3;
-  const char* value3 = value2 + width2 + 3;
-  const auto isAt = [](const char* place, const char(&separator)[4]) {
-    return std::memcmp(place, separator, 3) == 0;
-  };
-  if (bytes[0] != quoted_line::kQuote || !isAt(value1 + width1, "\",\"") ||
-      !isAt(value2 + width2, "\",\"") || !isAt(value3 + width3, "\"\r\n")) {
-    return false;
-  }
-  const auto quotes = [](block::Block bytes) { return block::equalTo(bytes, quoted_line::kQuote); };
-  if (block::anyMarked(value1, width1, quotes) || block::anyMarked(value2, width2, quotes) ||
-      block::anyMarked(value3, width3, quotes)) {
-    return false;
-  }
-  block::copy(field1.data(), value1, width1);
-  block::copy(field2.data(), value2, width2);
-  block::copy(field3.data(), value3, width3);
-  file.consume(length);
-  file.lineEnded();
-  return true;
-}
-
-// One value into its field the general way: a whole quoted value taken in
-// one step, else read byte by byte.
+// One value into its field the general way.
 void readFieldValue(Reader& reader, std::span<char> field) {
   FieldSink sink{field};
-  if (!reader.takeWholeQuotedValue(sink)) readValue(reader, sink);
+  if (!reader.readValue(sink)) raiseError(ErrorCode::inputPastEndOfFile);
   sink.finish();
 }
 
@@ -283,7 +245,6 @@ void writeTextBytes(OpenFileTable& table, FileNumber number, std::string_view by
 void readQuotedFields(OpenFileTable& table, FileNumber number, std::span<char> field1,
                       std::span<char> field2, std::span<char> field3) {
   TextReader& file = inputEntry(table, number);
-  if (takeFieldWideLine(file, field1, field2, field3)) return;
   Reader reader(file);
   if (!takeFieldWideValue(file, field1)) readFieldValue(reader, field1);
   if (!takeFieldWideValue(file, field2)) readFieldValue(reader, field2);
