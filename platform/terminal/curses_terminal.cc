@@ -176,8 +176,8 @@ CursesTerminal::CursesTerminal(SCREEN* screen, const termios& original,
   for (int code = 0; code < 256; ++code) {
     auto byte = static_cast<std::uint8_t>(code);
     CursesGlyph& glyph = glyphs_[code];
-    char32_t unicode = cp437Glyph(byte);
-    GlyphFallback fallback = glyphFallback(byte);
+    char32_t unicode = cp437::cp437Glyph(byte);
+    cp437::GlyphFallback fallback = cp437::glyphFallback(byte);
     std::optional<std::string> bytes = localeBytes(unicode);
     if (bytes) {
       glyph.text[0] = static_cast<wchar_t>(unicode);

@@ -20,7 +20,7 @@ using Special = VtermSession::SpecialKey;
 
 std::string glyphText(int code) {
   std::string text;
-  appendUtf8(text, cp437Glyph(static_cast<std::uint8_t>(code)));
+  cp437::appendUtf8(text, cp437::cp437Glyph(static_cast<std::uint8_t>(code)));
   return text;
 }
 

@@ -40,7 +40,7 @@ inline std::u32string decodeUtf8(std::string_view bytes) {
 
 inline std::string encodeUtf8(std::u32string_view codes) {
   std::string out;
-  for (char32_t c : codes) platform::appendUtf8(out, c);
+  for (char32_t c : codes) cp437::appendUtf8(out, c);
   return out;
 }
 
