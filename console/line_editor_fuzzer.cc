@@ -28,8 +28,8 @@ namespace {
 
 using fuzz::require;
 
-using platform::Key;
-using platform::KeyName;
+using keys::Key;
+using keys::KeyName;
 
 constexpr std::size_t kMaxLine = 255;
 constexpr std::size_t kMaxGroup = 16;

@@ -3,7 +3,7 @@
 #include "cp437/cp437_glyphs.h"
 #include "keys/escape_sequence_keys.h"
 
-namespace platform {
+namespace keys {
 namespace {
 
 constexpr unsigned char kEsc = 27;
@@ -184,4 +184,4 @@ std::optional<DecodedKey> KeyDecoder::decodeUtf8(std::string_view bytes, bool mo
   return unknownKey(length);
 }
 
-}  // namespace platform
+}  // namespace keys

@@ -569,8 +569,8 @@ class WatchingTerminal final : public platform::Terminal {
   void changed(const platform::ScreenSource& source) override { watcher_(source.image()); }
   void present(const platform::ScreenImage& screen) override { watcher_(screen); }
   void bell() override {}
-  platform::Key waitKey() override { return platform::Key::character(3); }
-  std::optional<platform::Key> peekKey() override { return std::nullopt; }
+  keys::Key waitKey() override { return keys::Key::character(3); }
+  std::optional<keys::Key> peekKey() override { return std::nullopt; }
   void discardKeys() override {}
   void pause(std::chrono::milliseconds) override {}
   void finish(const platform::ScreenImage&) override {}
