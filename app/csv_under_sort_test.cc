@@ -45,7 +45,7 @@ std::string scrambled(int count, unsigned seed) {
 std::string csvOf(const std::string& list) {
   platform::StringSource source(list, 1 << 16);
   platform::StringSink sink;
-  files::listToCsv(source, sink, {});
+  csv::listToCsv(source, sink, {});
   return sink.bytes();
 }
 

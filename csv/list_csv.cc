@@ -9,7 +9,7 @@
 #include "csv/conversion_refused.h"
 #include "csv/csv_writer.h"
 
-namespace files {
+namespace csv {
 namespace {
 
 std::string_view withoutTrailingBlanks(std::string_view text) {
@@ -231,9 +231,11 @@ CsvLineWriter::CsvLineWriter(const CsvLayout& layout)
   if (isEightBit(layout.characters)) eightBit_.emplace(layout.characters);
 }
 
-void CsvLineWriter::append(std::string& out, const ListRecord& record, std::int64_t recordNumber) {
-  const std::string_view fields[3] = {fieldText(record.fieldA), fieldText(record.fieldB),
-                                      fieldText(record.keyField)};
+void CsvLineWriter::append(std::string& out, const files::ListRecord& record,
+                           std::int64_t recordNumber) {
+  const std::string_view fields[3] = {files::fieldText(record.fieldA),
+                                      files::fieldText(record.fieldB),
+                                      files::fieldText(record.keyField)};
   // Held apart from the members, which every write to `out` might change as
   // far as the compiler knows.
   const ByteClasses& classes = *byteClasses_;
@@ -298,7 +300,7 @@ CsvRecordReader::CsvRecordReader(const CsvLayout& layout) : layout_(layout) {
 }
 
 void CsvRecordReader::fill(std::span<const std::string_view> values, long long line,
-                           ListRecord& record) {
+                           files::ListRecord& record) {
   if (values.size() != 3) {
     std::string names;
     for (int field : layout_.columns) {
@@ -437,4 +439,4 @@ std::string CsvRecordReader::shown(std::string_view value) const {
   return text;
 }
 
-}  // namespace files
+}  // namespace csv
