@@ -19,7 +19,6 @@
 namespace app {
 namespace {
 
-using testing::ProgramRun;
 using Row = std::vector<std::string>;
 
 // The records of the list, in UTF-8, field by field in the list's order:

@@ -22,8 +22,6 @@
 namespace app {
 namespace {
 
-using testing::ProgramRun;
-
 // An environment variable set for the life of the object.
 class ScopedVariable {
  public:

@@ -8,7 +8,7 @@
 namespace sorting {
 namespace {
 
-using test_support::raisedError;
+using errors::raisedError;
 
 using test_support::listRecord;
 using test_support::readFile;
@@ -22,7 +22,7 @@ std::string sortdirLine(const std::string& record) {
 
 const std::string kPastTheEndLine = sortdirLine(std::string(96, '\0'));
 
-class ExtractPassTest : public testing::SortStateTest {};
+class ExtractPassTest : public SortStateTest {};
 
 TEST_F(ExtractPassTest, WritesEveryRecordKeyFirstThenThePastTheEndLine) {
   const std::vector<std::string> records = {listRecord("first A", "first B", "ABC"),
@@ -51,23 +51,23 @@ TEST_F(ExtractPassTest, ShowsTheStatusLineAndEchoesEachRecordKeyThenFieldA) {
 
   extractPass(console, table, variables, sortState);
 
-  EXPECT_EQ(testing::rowText(console, 12),
+  EXPECT_EQ(rowText(console, 12),
             std::string(26, ' ') + "Backing up the  dir.lst file" + std::string(26, ' '));
   EXPECT_EQ(console.cell(12, 43).attribute, 0x0F);
-  EXPECT_EQ(testing::rowText(console, 13), std::string(80, '\xCD'));
-  EXPECT_EQ(testing::rowText(console, 24), std::string(80, '\xCD'));
+  EXPECT_EQ(rowText(console, 13), std::string(80, '\xCD'));
+  EXPECT_EQ(rowText(console, 24), std::string(80, '\xCD'));
   // Thirteen lines (twelve records and the past-the-end one) scrolled through
   // ten rows: rows 14 to 21 hold records 5 to 12, row 22 the blank
   // past-the-end line, row 23 the blank row its line end scrolled in.
   for (int row = 14; row <= 21; ++row) {
     const std::string& record = records[row - 14 + 4];
-    EXPECT_EQ(testing::rowText(console, row),
+    EXPECT_EQ(rowText(console, row),
               record.substr(60, 36) + record.substr(0, 30) + std::string(14, ' '))
         << "row " << row;
     EXPECT_EQ(console.cell(row, 1).attribute, 0x0B);
   }
   EXPECT_EQ(console.rowCodes(22).substr(0, 66), std::string(66, '\0'));
-  EXPECT_EQ(testing::rowText(console, 23), std::string(80, ' '));
+  EXPECT_EQ(rowText(console, 23), std::string(80, ' '));
   EXPECT_EQ(console.cursorRow(), 23);
   EXPECT_EQ(console.textWindow().top, 14);
   EXPECT_EQ(console.textWindow().bottom, 23);
@@ -118,11 +118,11 @@ TEST_F(ExtractPassTest, AListWhoseRewriteWasCutOffIsPutBackFirst) {
                                      sortdirLine(listRecord("", "", "alpha")) + kPastTheEndLine);
   EXPECT_FALSE(std::filesystem::exists("dir-lst.mrk"));
   EXPECT_TRUE(sortState.listRestored);
-  EXPECT_EQ(testing::rowText(console, 25),
+  EXPECT_EQ(rowText(console, 25),
             "    * * The list was put back from its backup after a cut-off rewrite" +
                 std::string(11, ' '));
   EXPECT_EQ(console.cell(25, 5).attribute, 0x0E);
-  EXPECT_EQ(testing::rowText(console, 24), std::string(80, '\xCD'));  // nothing scrolled
+  EXPECT_EQ(rowText(console, 24), std::string(80, '\xCD'));  // nothing scrolled
 }
 
 // Another run sorts in this directory: nothing is read, copied or created.

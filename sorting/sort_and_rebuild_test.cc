@@ -46,13 +46,13 @@ std::vector<std::string> sortedLikeTheFilter(std::vector<std::string> records) {
   return records;
 }
 
-class SortRunTest : public testing::SortStateTest {
+class SortRunTest : public SortStateTest {
  protected:
   // The three passes, as the program runs them after the title screen; gives
   // what was raised, if anything.
   errors::RaisedError runSort() { return runSortWith(interpreter); }
   errors::RaisedError runSortWith(shell::CommandInterpreter& sortCommand) {
-    return test_support::raisedError([&] {
+    return errors::raisedError([&] {
       extractPass(console, table, variables, sortState);
       compactPass(console, table, variables, sortState);
       sortAndRebuild(console, table, variables, sortState, sortCommand);
@@ -174,14 +174,14 @@ TEST_F(SortRunTest, ListThatMayOnlyBeReadFailsAtTheFirstWriteAndStaysAsItWas) {
   host.failCall(platform::HostCall::openExisting, platform::HostFailure::accessRefused, 0, 2,
                 "dir.lst");
 
-  const errors::RaisedError error = test_support::raisedError(
+  const errors::RaisedError error = errors::raisedError(
       [&] { sortAndRebuild(console, table, variables, sortState, interpreter); });
 
   EXPECT_EQ(error.code, base::ErrorCode::pathFileAccessError);
   EXPECT_EQ(variables.recordIndex, 1);
   table.closeAllFiles();
   EXPECT_EQ(readFile("dir.lst"), list);
-  EXPECT_EQ(testing::rowText(console, 23).find("Your"), std::string::npos);
+  EXPECT_EQ(rowText(console, 23).find("Your"), std::string::npos);
   EXPECT_EQ(directoryNames(), (std::vector<std::string>{"dir-lst.old", "dir.lst", "sortdir",
                                                         "sortdir2", "sortdir3", "sortdir4"}));
 }
@@ -240,7 +240,7 @@ TEST_F(SortRunTest, ListWhoseBackupIsShortIsNotRewritten) {
     std::filesystem::resize_file("dir-lst.old", 96);
   });
 
-  const errors::RaisedError error = test_support::raisedError([&] {
+  const errors::RaisedError error = errors::raisedError([&] {
     extractPass(console, table, variables, sortState);
     compactPass(console, table, variables, sortState);
     sortAndRebuild(console, table, variables, sortState, sortThenLoseBackup);
@@ -437,7 +437,7 @@ TEST_F(SortRunTest, AnotherUsersWorkFileIsRemovedOrStopsTheSort) {
     SortState state(fake);
     fake.alterInfo(std::string("/") + name, [](platform::FileInfo& info) { info.owner = 4242; });
     fake.failCall(platform::HostCall::unlink, platform::HostFailure::accessRefused, 0, 0, path);
-    const errors::RaisedError refused = test_support::raisedError([&] {
+    const errors::RaisedError refused = errors::raisedError([&] {
       extractPass(console, files, variables, state);
       compactPass(console, files, variables, state);
       sortAndRebuild(console, files, variables, state, interpreter);
@@ -492,7 +492,7 @@ TEST_F(SortRunTest, AMarkerThatFindsNoRoomChangesNothing) {
     files::OpenFileTable files(fake);
     SortState state(fake);
     c.fault(fake);
-    const errors::RaisedError error = test_support::raisedError([&] {
+    const errors::RaisedError error = errors::raisedError([&] {
       extractPass(console, files, variables, state);
       compactPass(console, files, variables, state);
       sortAndRebuild(console, files, variables, state, interpreter);
@@ -604,7 +604,7 @@ TEST_F(SortRunTest, WhileSortingRowTwelveSaysSoAndTheReorderEchoesKeyThenFieldA)
   shell::HostCommandInterpreter watchedInterpreter{
       watchedConsole, host, runner, {"PATH=/usr/bin:/bin"}};
   shell::FakeCommandInterpreter sortCommand([&](std::string_view command) {
-    rowTwelveWhileSorting = testing::rowText(watchedConsole, 12);
+    rowTwelveWhileSorting = rowText(watchedConsole, 12);
     watchedInterpreter.run(command);
   });
   writeFile("dir.lst", listRecord("second", "", "bravo") + listRecord("first", "", "alpha"));
@@ -673,12 +673,12 @@ TEST_F(SortRunTest, FinalScreenRowByRow) {
 
   const std::string blankRow(80, ' ');
   const std::string rule(80, '\xCD');
-  for (int row = 1; row <= 11; ++row) EXPECT_EQ(testing::rowText(console, row), blankRow);
-  EXPECT_EQ(testing::rowText(console, 12),
+  for (int row = 1; row <= 11; ++row) EXPECT_EQ(rowText(console, row), blankRow);
+  EXPECT_EQ(rowText(console, 12),
             std::string(26, ' ') + "Writing new dir.lst" + std::string(35, ' '));
   EXPECT_EQ(console.cell(12, 27).attribute, 0x0F);
-  EXPECT_EQ(testing::rowText(console, 13), rule);
-  EXPECT_EQ(testing::rowText(console, 24), rule);
+  EXPECT_EQ(rowText(console, 13), rule);
+  EXPECT_EQ(rowText(console, 24), rule);
   for (int column = 1; column <= 80; ++column) {
     EXPECT_EQ(console.cell(13, column).attribute, 0x0F);
     EXPECT_EQ(console.cell(24, column).attribute, 0x0F);
@@ -691,19 +691,18 @@ TEST_F(SortRunTest, FinalScreenRowByRow) {
     std::string key = std::string("key ") + letter;
     fieldA.resize(30, ' ');
     key.resize(36, ' ');
-    EXPECT_EQ(testing::rowText(console, row), fieldA + std::string(12, ' ') + key + "  ")
-        << "row " << row;
+    EXPECT_EQ(rowText(console, row), fieldA + std::string(12, ' ') + key + "  ") << "row " << row;
     EXPECT_EQ(console.cell(row, 1).attribute, 0x0B);
   }
   const std::string sentence = "Your dir.lst file has been backed up to a file named dir-lst.old.";
-  EXPECT_EQ(testing::rowText(console, 23),
+  EXPECT_EQ(rowText(console, 23),
             std::string(8, ' ') + sentence + std::string(80 - 8 - sentence.size(), ' '));
   EXPECT_EQ(8 + sentence.size(), 73u);
   for (int column = 1; column <= 80; ++column) {
     const bool inSentence = column >= 9 && column <= 73;
     EXPECT_EQ(console.cell(23, column).attribute, inSentence ? 0x71 : 0x0B) << "column " << column;
   }
-  EXPECT_EQ(testing::rowText(console, 25), blankRow);
+  EXPECT_EQ(rowText(console, 25), blankRow);
   EXPECT_EQ(console.cursorRow(), 24);
   EXPECT_EQ(console.cursorColumn(), 1);
   EXPECT_EQ(console.textWindow().top, 1);
@@ -733,10 +732,10 @@ TEST_F(SortRunTest, LongerNamesLeaveStatusEndsAndPushTheSentenceOn) {
     console.setColour(15, 0);
     console.clearScreen();
     ASSERT_EQ(runSort().code, base::ErrorCode::none);
-    EXPECT_EQ(testing::rowText(console, 12),
+    EXPECT_EQ(rowText(console, 12),
               std::string(26, ' ') + c.row12 + std::string(54 - c.row12.size(), ' '));
-    EXPECT_EQ(testing::rowText(console, 23).substr(8, c.row23.size()), c.row23);
-    EXPECT_EQ(testing::rowText(console, 24), c.row24 + std::string(80 - c.row24.size(), '\xCD'));
+    EXPECT_EQ(rowText(console, 23).substr(8, c.row23.size()), c.row23);
+    EXPECT_EQ(rowText(console, 24), c.row24 + std::string(80 - c.row24.size(), '\xCD'));
   }
 }
 

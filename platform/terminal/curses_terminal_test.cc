@@ -49,7 +49,7 @@ class CursesTerminalTest : public ::testing::Test {
     session_->settle();
   }
   // Waits for the probe's report of its next key and returns it.
-  std::string nextReport() { return testing::probeReport(*session_, ++reports_); }
+  std::string nextReport() { return probeReport(*session_, ++reports_); }
 
   std::unique_ptr<VtermSession> session_;
   int reports_ = 0;

@@ -22,7 +22,7 @@
 #include "test_support/platform/fake_terminal.h"
 #include "test_support/temporary_directory.h"
 
-namespace sorting::testing {
+namespace sorting {
 
 // The characters of a screen row, blanks for NULs, as a person reads them.
 inline std::string rowText(const console::Console& console, int row) {
@@ -64,4 +64,4 @@ class SortStateTest : public TemporaryDirectoryTest {
   SortState sortState{host};
 };
 
-}  // namespace sorting::testing
+}  // namespace sorting
