@@ -38,7 +38,7 @@ void programStart(console::Console& console, errors::TrapState& trap) {
   trap.armTrap();
 }
 
-void titleScreen(console::Console& console, files::RunState& variables) {
+void titleScreen(console::Console& console, steps::RunState& variables) {
   drawBrandBox(console);
 
   console.setColour(11, 0);

@@ -6,7 +6,7 @@
 
 #include "console/console.h"
 #include "errors/trap_state.h"
-#include "sorting/run_state.h"
+#include "steps/run_state.h"
 #include "test_support/platform/fake_terminal.h"
 
 namespace app {
@@ -37,7 +37,7 @@ class TitleScreenTest : public ::testing::Test {
   platform::FakeTerminal terminal;
   console::Console console{terminal};
   errors::TrapState trap;
-  files::RunState variables;
+  steps::RunState variables;
 };
 
 TEST_F(TitleScreenTest, StartClearsArmsAndDrawsTheTitleCellByCell) {
@@ -101,7 +101,7 @@ TEST_F(TitleScreenTest, TheAnswerSettlesTheListName) {
     platform::FakeTerminal keys;
     console::Console screen(keys);
     errors::TrapState armed;
-    files::RunState settled;
+    steps::RunState settled;
     keys.typeText(c.keys);
     programStart(screen, armed);
     titleScreen(screen, settled);

@@ -100,7 +100,7 @@ bool removeIfLeftover(platform::HostFiles& host, const std::string& path) {
 // Whether the run's new DIR file is still the one it made under its name: the
 // file its lock holds (or, without a lock, this user's regular file). `why`,
 // when given, gets the cause when it is not.
-bool stillTheRunsFile(platform::HostFiles& host, const files::RunState& run,
+bool stillTheRunsFile(platform::HostFiles& host, const steps::RunState& run,
                       errors::FailureCause* why = nullptr) {
   const std::string name(files::lastComponent(run.newDirFilePath));
   errors::FailureCause cause{name + " is no longer the file this run made", 0};
@@ -118,7 +118,7 @@ bool stillTheRunsFile(platform::HostFiles& host, const files::RunState& run,
   return same;
 }
 
-void releaseLock(platform::HostFiles& host, files::RunState& run) {
+void releaseLock(platform::HostFiles& host, steps::RunState& run) {
   if (run.newDirFileLock >= 0) host.close(run.newDirFileLock);
   run.newDirFileLock = -1;
   if (run.dirFileLock >= 0) host.close(run.dirFileLock);
@@ -151,7 +151,7 @@ bool isNewDirFileName(std::string_view name) {
   return std::all_of(rest.begin(), rest.end(), [](char c) { return c >= '0' && c <= '9'; });
 }
 
-void openNewDirFile(files::OpenFileTable& table, files::RunState& run, files::FileNumber number,
+void openNewDirFile(files::OpenFileTable& table, steps::RunState& run, files::FileNumber number,
                     files::FileNumber listNumber) {
   files::FullPath fullPath = files::checkOpen(table, kDirFileName, number);
   if (table.isPathOpen(fullPath.dosPath)) errors::raiseError(base::ErrorCode::fileAlreadyOpen);
@@ -214,7 +214,7 @@ void openNewDirFile(files::OpenFileTable& table, files::RunState& run, files::Fi
             std::make_unique<files::TextWriter>(fullPath.dosPath, newFileName, handle, false));
 }
 
-void putNewDirFileInPlace(files::OpenFileTable& table, files::RunState& run) {
+void putNewDirFileInPlace(files::OpenFileTable& table, steps::RunState& run) {
   platform::HostFiles& host = table.host();
   if (run.newDirFilePath.empty()) {
     table.closeAllFiles();
@@ -256,7 +256,7 @@ void putNewDirFileInPlace(files::OpenFileTable& table, files::RunState& run) {
   }
 }
 
-void discardNewDirFile(platform::HostFiles& host, files::RunState& run) noexcept {
+void discardNewDirFile(platform::HostFiles& host, steps::RunState& run) noexcept {
   if (!run.newDirFilePath.empty() && stillTheRunsFile(host, run)) host.unlink(run.newDirFilePath);
   run.newDirFilePath.clear();
   releaseLock(host, run);

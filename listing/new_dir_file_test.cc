@@ -68,7 +68,7 @@ class NewDirFileTest : public ::testing::Test {
   test_support::TemporaryDirectory directory;
   platform::FakeHostFiles host;
   files::OpenFileTable table{host};
-  files::RunState run;
+  steps::RunState run;
 };
 
 mode_t modeOf(const std::string& path) {

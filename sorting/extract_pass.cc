@@ -16,6 +16,7 @@
 #include "sorting/line_digest.h"
 #include "sorting/list_recovery.h"
 #include "sorting/work_files.h"
+#include "steps/file_numbers.h"
 
 namespace sorting {
 namespace {
@@ -24,8 +25,8 @@ namespace {
 constexpr std::string_view kRestoredMessage =
     "* * The list was put back from its backup after a cut-off rewrite";
 
-constexpr files::FileNumber kListFile = files::file_numbers::kExtractList;
-constexpr files::FileNumber kSortdir = files::file_numbers::kExtractSortdir;
+constexpr files::FileNumber kListFile = steps::file_numbers::kExtractList;
+constexpr files::FileNumber kSortdir = steps::file_numbers::kExtractSortdir;
 
 // Whether every byte of the record passes through a work file unchanged
 // (NULs drop out by design and are fine). What a value carries is a test of
@@ -53,7 +54,7 @@ void showBackupStatus(console::Console& console, std::string_view listFileName) 
 
 // The list file's host path. A name the rules refuse says, as its cause,
 // which rule it breaks.
-std::string listHostPath(platform::HostFiles& host, const files::RunState& variables) {
+std::string listHostPath(platform::HostFiles& host, const steps::RunState& variables) {
   try {
     return files::resolveName(host, variables.listFileName).hostPath;
   } catch (errors::RaisedError& error) {
@@ -66,7 +67,7 @@ std::string listHostPath(platform::HostFiles& host, const files::RunState& varia
 
 // A list that must be sorted, or nothing done (one named on the command
 // line), must exist ...
-void refuseMissingList(platform::HostFiles& host, const files::RunState& variables,
+void refuseMissingList(platform::HostFiles& host, const steps::RunState& variables,
                        const std::string& path) {
   platform::FileInfo info;
   if (host.pathInfo(path, info).ok() && info.kind == platform::FileKind::missing) {
@@ -79,7 +80,7 @@ void refuseMissingList(platform::HostFiles& host, const files::RunState& variabl
 
 // ... and this user must be able to write it: one that may only be read is
 // refused before anything is read, written or made.
-void refuseReadOnlyList(platform::HostFiles& host, const files::RunState& variables,
+void refuseReadOnlyList(platform::HostFiles& host, const steps::RunState& variables,
                         const std::string& path) {
   const platform::HandleResult opened = host.openExisting(path, platform::FileAccess::readWrite);
   if (opened.ok()) {
@@ -101,7 +102,7 @@ void refuseReadOnlyList(platform::HostFiles& host, const files::RunState& variab
 // opens refuse is refused here, before anything is copied or created; one run
 // at a time; a rewrite cut off earlier is undone; then the backup.
 void prepareList(console::Console& console, files::OpenFileTable& table,
-                 const files::RunState& variables, SortState& sort) {
+                 const steps::RunState& variables, SortState& sort) {
   platform::HostFiles& host = table.host();
   sort.listHostPath = listHostPath(host, variables);
   if (sort.listMustExist) refuseMissingList(host, variables, sort.listHostPath);
@@ -132,7 +133,7 @@ void prepareList(console::Console& console, files::OpenFileTable& table,
 
 }  // namespace
 
-void extractPass(console::Console& console, files::OpenFileTable& table, files::RunState& variables,
+void extractPass(console::Console& console, files::OpenFileTable& table, steps::RunState& variables,
                  SortState& sort) {
   using console::PrintSeparator;
   // Until this sort completes, the listing shows "dir.lst".

@@ -21,6 +21,7 @@
 #include "sorting/rewrite_guard.h"
 #include "sorting/rewrite_marker.h"
 #include "sorting/work_files.h"
+#include "steps/file_numbers.h"
 
 namespace sorting {
 namespace {
@@ -28,9 +29,9 @@ namespace {
 using console::PrintSeparator;
 
 // File numbers of the reorder pass and the rebuild.
-constexpr files::FileNumber kSortdir3 = files::file_numbers::kReorderSortdir3;
-constexpr files::FileNumber kSortdir4 = files::file_numbers::kReorderSortdir4;
-constexpr files::FileNumber kListFile = files::file_numbers::kRebuildList;
+constexpr files::FileNumber kSortdir3 = steps::file_numbers::kReorderSortdir3;
+constexpr files::FileNumber kSortdir4 = steps::file_numbers::kReorderSortdir4;
+constexpr files::FileNumber kListFile = steps::file_numbers::kRebuildList;
 
 void showSortingStatus(console::Console& console, std::string_view listFileName) {
   console.moveCursor(12, 29);
@@ -60,7 +61,7 @@ void refuseFailedSort(const shell::CommandOutcome& outcome) {
 }
 
 // Why the sort gave back nothing at all, for the code that says so.
-errors::FailureCause nothingSortedCause(const files::RunState& variables, const SortState& sort) {
+errors::FailureCause nothingSortedCause(const steps::RunState& variables, const SortState& sort) {
   if (sort.linesToSort > 0) {
     return {"the sort filter gave back none of the " + std::to_string(sort.linesToSort) +
                 " lines of sortdir2",
@@ -75,7 +76,7 @@ errors::FailureCause nothingSortedCause(const files::RunState& variables, const 
 // Reads the sorted lines (key, fieldA, fieldB) and writes them again in the
 // record's own field order; gives the number of lines read (in `lines`).
 void reorderSortedLines(console::Console& console, files::OpenFileTable& table,
-                        files::RunState& variables, const SortState& sort, SortedLines& lines,
+                        steps::RunState& variables, const SortState& sort, SortedLines& lines,
                         WorkFilesMade& made) {
   files::ListRecord& record = variables.workRecord;
   files::openWorkFileInput(table, "sortdir3", kSortdir3);
@@ -120,7 +121,7 @@ void reorderSortedLines(console::Console& console, files::OpenFileTable& table,
 // rewrite is cut off. Returns the marker's path, or nothing when the list could
 // not be opened for writing (its first write then fails, nothing written).
 std::optional<std::string> startRewrite(files::OpenFileTable& table,
-                                        const files::RunState& variables, const SortState& sort,
+                                        const steps::RunState& variables, const SortState& sort,
                                         const SortedLines& lines) {
   platform::HostFiles& host = table.host();
   platform::FileInfo backupNow;
@@ -162,7 +163,7 @@ std::optional<std::string> startRewrite(files::OpenFileTable& table,
 // Writes the records of "sortdir4" over the list; raises workFilesDiffer
 // when they are not, taken together, the records the reorder pass wrote
 // there (`lines.readDigest`).
-void rebuildList(console::Console& console, files::OpenFileTable& table, files::RunState& variables,
+void rebuildList(console::Console& console, files::OpenFileTable& table, steps::RunState& variables,
                  const SortedLines& lines) {
   files::ListRecord& record = variables.rebuildRecord;
   std::uint64_t written = 0;
@@ -187,7 +188,7 @@ void rebuildList(console::Console& console, files::OpenFileTable& table, files::
 // 3, and leaves every file closed; a failure, or a request to end the program
 // (a closed terminal, Ctrl+C, a kill other than SIGKILL), puts the old order
 // back, so that the program ends with the list whole.
-void rewriteList(console::Console& console, files::OpenFileTable& table, files::RunState& variables,
+void rewriteList(console::Console& console, files::OpenFileTable& table, steps::RunState& variables,
                  const SortState& sort, const SortedLines& lines) {
   const std::optional<std::string> marker = startRewrite(table, variables, sort, lines);
   try {
@@ -211,7 +212,7 @@ void rewriteList(console::Console& console, files::OpenFileTable& table, files::
   }
 }
 
-void showBackupSentence(console::Console& console, const files::RunState& variables) {
+void showBackupSentence(console::Console& console, const steps::RunState& variables) {
   console.moveCursor(23, 9);
   console::printText(console, "Your ", PrintSeparator::endOfLine);
   console.moveCursor(23, 14);
@@ -225,7 +226,7 @@ void showBackupSentence(console::Console& console, const files::RunState& variab
 }  // namespace
 
 void sortAndRebuild(console::Console& console, files::OpenFileTable& table,
-                    files::RunState& variables, SortState& sort,
+                    steps::RunState& variables, SortState& sort,
                     shell::CommandInterpreter& interpreter) {
   table.closeAllFiles();
   console::printText(console, "", PrintSeparator::endOfLine);

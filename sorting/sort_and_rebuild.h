@@ -3,8 +3,8 @@
 #include "console/console.h"
 #include "files/open_file_table.h"
 #include "shell/command_interpreter.h"
-#include "sorting/run_state.h"
 #include "sorting/sort_state.h"
+#include "steps/run_state.h"
 
 namespace sorting {
 
@@ -25,7 +25,7 @@ inline constexpr std::string_view kSortCommand = "sort < sortdir2 >sortdir3";
 // and the rewritten list is synced before it goes. The run's lock is released
 // at the end.
 void sortAndRebuild(console::Console& console, files::OpenFileTable& table,
-                    files::RunState& variables, SortState& sort,
+                    steps::RunState& variables, SortState& sort,
                     shell::CommandInterpreter& interpreter);
 
 }  // namespace sorting

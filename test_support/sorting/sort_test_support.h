@@ -13,8 +13,8 @@
 #include "console/console.h"
 #include "errors/raise.h"
 #include "files/open_file_table.h"
-#include "sorting/run_state.h"
 #include "sorting/sort_state.h"
+#include "steps/run_state.h"
 #include "test_support/errors/error_codes.h"
 #include "test_support/file_bytes.h"
 #include "test_support/list_records.h"
@@ -60,7 +60,7 @@ class SortStateTest : public TemporaryDirectoryTest {
   console::Console console{terminal};
   platform::FakeHostFiles host;  // the real host files, unless a test injects a failure
   files::OpenFileTable table{host};
-  files::RunState variables;
+  steps::RunState variables;
   SortState sortState{host};
 };
 

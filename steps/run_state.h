@@ -4,10 +4,9 @@
 #include <string>
 
 #include "files/list_record.h"
-#include "files/open_file_table.h"
 #include "platform/files/host_files.h"
 
-namespace files {
+namespace steps {
 
 // The state of the run that the steps hand on to each other: every step
 // receives it and sets its own part; a resume after a failure finds it as the
@@ -18,8 +17,8 @@ struct RunState {
   std::string listFileName;  // listName + ".lst"
 
   // ---- The passes' record buffers ----
-  ListRecord workRecord{};
-  ListRecord rebuildRecord{};
+  files::ListRecord workRecord{};
+  files::ListRecord rebuildRecord{};
 
   // ---- The sort (rebuild) ----
   // Left by the rebuild at the records it wrote back + 1.
@@ -60,23 +59,4 @@ struct RunState {
   int dirFileLock = -1;
 };
 
-// The file numbers under which the steps open their files, in one table: each
-// pass closes all files before it opens its own.
-namespace file_numbers {
-// Extraction: the list read by record, "sortdir" written.
-constexpr FileNumber kExtractList = 1;
-constexpr FileNumber kExtractSortdir = 2;
-// Compaction: "sortdir" read, "sortdir2" written.
-constexpr FileNumber kCompactSortdir = 2;
-constexpr FileNumber kCompactSortdir2 = 4;
-// Reorder: "sortdir3" (the sort's output) read, "sortdir4" written; rebuild:
-// "sortdir4" read back, the list written by record.
-constexpr FileNumber kReorderSortdir3 = 1;
-constexpr FileNumber kReorderSortdir4 = 2;
-constexpr FileNumber kRebuildList = 3;
-// Print offer and listing: the list read by record, the DIR file written.
-constexpr FileNumber kListingList = 1;
-constexpr FileNumber kListingDir = 2;
-}  // namespace file_numbers
-
-}  // namespace files
+}  // namespace steps
