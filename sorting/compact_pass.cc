@@ -17,7 +17,7 @@ bool isBlank(const std::array<char, 36>& field) {
 
 }  // namespace
 
-void compactPass(console::Console& console, files::OpenFileTable& table, steps::RunState& variables,
+void compactPass(console::Console& console, files::OpenFileTable& table, steps::RunState& run,
                  SortState& sort) {
   table.closeAllFiles();
   files::openWorkFileInput(table, "sortdir", kSortdir);
@@ -27,7 +27,7 @@ void compactPass(console::Console& console, files::OpenFileTable& table, steps::
   console.resetTextWindow();
   console.setColour(15, 0);
 
-  files::ListRecord& record = variables.workRecord;
+  files::ListRecord& record = run.workRecord;
   // A blank key ends the copy: the past-the-end line always has one, and a
   // record with a blank key cuts the list there.
   sort.linesToSort = 0;

@@ -12,7 +12,7 @@ namespace sorting {
 // the past-the-end line). Clears the work area, resets the text window and
 // leaves colour 15 on 0; file 2 ("sortdir") and file 4 ("sortdir2") stay open.
 // Keeps in `sort` the number of lines written, which the sort must give back.
-void compactPass(console::Console& console, files::OpenFileTable& table, steps::RunState& variables,
+void compactPass(console::Console& console, files::OpenFileTable& table, steps::RunState& run,
                  SortState& sort);
 
 }  // namespace sorting

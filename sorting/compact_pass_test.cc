@@ -24,8 +24,8 @@ class CompactPassTest : public SortStateTest {
   // Both passes over a list of these bytes; gives "sortdir2".
   std::string compact(const std::string& list) {
     test_support::writeFile("dir.lst", list);
-    extractPass(console, table, variables, sortState);
-    compactPass(console, table, variables, sortState);
+    extractPass(console, table, run, sortState);
+    compactPass(console, table, run, sortState);
     table.closeAllFiles();
     return readFile("sortdir2");
   }

@@ -25,7 +25,7 @@ namespace sorting {
 // the first one whose key reads back blank) must pass through the work files
 // unchanged; one holding a double quote, CR, LF or Ctrl-Z raises
 // unsortableRecord with its record number, before anything is rewritten.
-void extractPass(console::Console& console, files::OpenFileTable& table, steps::RunState& variables,
+void extractPass(console::Console& console, files::OpenFileTable& table, steps::RunState& run,
                  SortState& sort);
 
 }  // namespace sorting

@@ -30,10 +30,10 @@ TEST_F(ExtractPassTest, WritesEveryRecordKeyFirstThenThePastTheEndLine) {
                                             listRecord("blank key", "still written", "")};
   writeFile("dir.lst", test_support::joinRecords(records));
 
-  extractPass(console, table, variables, sortState);
+  extractPass(console, table, run, sortState);
   table.closeAllFiles();
 
-  EXPECT_EQ(variables.listFileName, "dir.lst");
+  EXPECT_EQ(run.listFileName, "dir.lst");
   const std::string sortdir = readFile("sortdir");
   ASSERT_EQ(sortdir.size(), 4u * 106);
   EXPECT_EQ(sortdir, sortdirLine(records[0]) + sortdirLine(records[1]) + sortdirLine(records[2]) +
@@ -49,7 +49,7 @@ TEST_F(ExtractPassTest, ShowsTheStatusLineAndEchoesEachRecordKeyThenFieldA) {
   }
   writeFile("dir.lst", test_support::joinRecords(records));
 
-  extractPass(console, table, variables, sortState);
+  extractPass(console, table, run, sortState);
 
   EXPECT_EQ(rowText(console, 12),
             std::string(26, ' ') + "Backing up the  dir.lst file" + std::string(26, ' '));
@@ -76,7 +76,7 @@ TEST_F(ExtractPassTest, ShowsTheStatusLineAndEchoesEachRecordKeyThenFieldA) {
 }
 
 TEST_F(ExtractPassTest, MissingListIsCreatedEmptyWithoutBackupAndGivesOnlyThePastTheEndLine) {
-  extractPass(console, table, variables, sortState);
+  extractPass(console, table, run, sortState);
   table.closeAllFiles();
   EXPECT_EQ(readFile("sortdir"), kPastTheEndLine);
   EXPECT_TRUE(std::filesystem::exists("dir.lst"));
@@ -89,7 +89,7 @@ TEST_F(ExtractPassTest, PartialLastRecordIsReadWithNulsAndEndsTheFile) {
   const std::string partial = listRecord("", "", "partial").substr(0, 70);
   writeFile("dir.lst", whole + partial);
 
-  extractPass(console, table, variables, sortState);
+  extractPass(console, table, run, sortState);
   table.closeAllFiles();
 
   EXPECT_EQ(readFile("sortdir"), sortdirLine(whole) + sortdirLine(partial + std::string(26, '\0')));
@@ -98,7 +98,7 @@ TEST_F(ExtractPassTest, PartialLastRecordIsReadWithNulsAndEndsTheFile) {
 TEST_F(ExtractPassTest, SecondRunReplacesSortdir) {
   writeFile("sortdir", std::string(5000, 'x'));
   writeFile("dir.lst", listRecord("", "", "only"));
-  extractPass(console, table, variables, sortState);
+  extractPass(console, table, run, sortState);
   table.closeAllFiles();
   EXPECT_EQ(readFile("sortdir"), sortdirLine(listRecord("", "", "only")) + kPastTheEndLine);
 }
@@ -110,7 +110,7 @@ TEST_F(ExtractPassTest, AListWhoseRewriteWasCutOffIsPutBackFirst) {
   writeFile("dir.lst", listRecord("", "", "alpha") + listRecord("", "", "alpha"));
   writeFile("dir-lst.old", old);
   writeFile("dir-lst.mrk", "backup-size 0\nbackup-size 192\n");
-  extractPass(console, table, variables, sortState);
+  extractPass(console, table, run, sortState);
   table.closeAllFiles();
   EXPECT_EQ(readFile("dir.lst"), old);
   EXPECT_EQ(readFile("dir-lst.old"), old);
@@ -130,7 +130,7 @@ TEST_F(ExtractPassTest, AnotherRunInTheDirectoryStopsThisOneBeforeAnything) {
   writeFile("dir.lst", listRecord("", "", "bravo"));
   RunLock other(host);
   other.acquire("./other.lst");
-  EXPECT_EQ(raisedError([&] { extractPass(console, table, variables, sortState); }).code,
+  EXPECT_EQ(raisedError([&] { extractPass(console, table, run, sortState); }).code,
             base::ErrorCode::directoryInUse);
   EXPECT_EQ(directoryNames(), std::vector<std::string>{"dir.lst"});
 }
@@ -158,7 +158,7 @@ TEST_P(UnsortableRecordTest, RaisesWithTheRecordNumberAndLeavesTheListAsItWas) {
   writeFile("dir.lst", list);
 
   const errors::RaisedError error =
-      raisedError([&] { extractPass(console, table, variables, sortState); });
+      raisedError([&] { extractPass(console, table, run, sortState); });
   table.closeAllFiles();
 
   EXPECT_EQ(error.code, base::ErrorCode::unsortableRecord);
@@ -182,7 +182,7 @@ TEST_F(ExtractPassTest, RecordsAfterTheFirstBlankKeyAreNotChecked) {
   std::string after = listRecord("with \" quote", "", "AFTER");
   const std::string list = listRecord("", "", "FIRST") + listRecord("", "", "") + after;
   writeFile("dir.lst", list);
-  extractPass(console, table, variables, sortState);
+  extractPass(console, table, run, sortState);
   table.closeAllFiles();
   EXPECT_EQ(readFile("sortdir").size(), 4u * 106);
 }

@@ -24,8 +24,7 @@ inline constexpr std::string_view kSortCommand = "sort < sortdir2 >sortdir3";
 // the list (rewrite_marker.h) is on the disk for as long as the rewrite lasts,
 // and the rewritten list is synced before it goes. The run's lock is released
 // at the end.
-void sortAndRebuild(console::Console& console, files::OpenFileTable& table,
-                    steps::RunState& variables, SortState& sort,
-                    shell::CommandInterpreter& interpreter);
+void sortAndRebuild(console::Console& console, files::OpenFileTable& table, steps::RunState& run,
+                    SortState& sort, shell::CommandInterpreter& interpreter);
 
 }  // namespace sorting

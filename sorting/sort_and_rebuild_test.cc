@@ -53,9 +53,9 @@ class SortRunTest : public SortStateTest {
   errors::RaisedError runSort() { return runSortWith(interpreter); }
   errors::RaisedError runSortWith(shell::CommandInterpreter& sortCommand) {
     return errors::raisedError([&] {
-      extractPass(console, table, variables, sortState);
-      compactPass(console, table, variables, sortState);
-      sortAndRebuild(console, table, variables, sortState, sortCommand);
+      extractPass(console, table, run, sortState);
+      compactPass(console, table, run, sortState);
+      sortAndRebuild(console, table, run, sortState, sortCommand);
     });
   }
 
@@ -88,7 +88,7 @@ TEST_F(SortRunTest, SortsTheRecordsByKeyThenTheOtherFieldsAndCleansUp) {
 
   EXPECT_EQ(readFile("dir.lst"), joinRecords(sortedLikeTheFilter(records)));
   EXPECT_EQ(readFile("dir-lst.old"), joinRecords(records));
-  EXPECT_EQ(variables.recordIndex, 41);
+  EXPECT_EQ(run.recordIndex, 41);
   EXPECT_EQ(interpreter.commands, std::vector<std::string>{"sort < sortdir2 >sortdir3"});
   EXPECT_EQ(directoryNames(), (std::vector<std::string>{"dir-lst.old", "dir.lst"}));
   EXPECT_FALSE(table.isOpen(1) || table.isOpen(2) || table.isOpen(3) || table.isOpen(4));
@@ -99,7 +99,7 @@ TEST_F(SortRunTest, OneRecordIsWrittenBackAsRecordOne) {
   writeFile("dir.lst", list);
   EXPECT_EQ(runSort().code, base::ErrorCode::none);
   EXPECT_EQ(readFile("dir.lst"), list);
-  EXPECT_EQ(variables.recordIndex, 2);
+  EXPECT_EQ(run.recordIndex, 2);
 }
 
 TEST_F(SortRunTest, BlankKeyAtRecordThreeOfFiveSortsOnlyTheFirstTwo) {
@@ -110,7 +110,7 @@ TEST_F(SortRunTest, BlankKeyAtRecordThreeOfFiveSortsOnlyTheFirstTwo) {
   EXPECT_EQ(runSort().code, base::ErrorCode::none);
   EXPECT_EQ(readFile("dir.lst"),
             joinRecords({records[1], records[0], records[2], records[3], records[4]}));
-  EXPECT_EQ(variables.recordIndex, 3);
+  EXPECT_EQ(run.recordIndex, 3);
 }
 
 TEST_F(SortRunTest, EqualKeysAreOrderedByFieldAThenFieldBAndDuplicatesStay) {
@@ -169,16 +169,16 @@ TEST_F(SortRunTest, ListThatMayOnlyBeReadFailsAtTheFirstWriteAndStaysAsItWas) {
   // so it opens for reading only, as a read-only file does.
   host.failCall(platform::HostCall::openExisting, platform::HostFailure::accessRefused, 0, 2,
                 "dir.lst");
-  extractPass(console, table, variables, sortState);
-  compactPass(console, table, variables, sortState);
+  extractPass(console, table, run, sortState);
+  compactPass(console, table, run, sortState);
   host.failCall(platform::HostCall::openExisting, platform::HostFailure::accessRefused, 0, 2,
                 "dir.lst");
 
-  const errors::RaisedError error = errors::raisedError(
-      [&] { sortAndRebuild(console, table, variables, sortState, interpreter); });
+  const errors::RaisedError error =
+      errors::raisedError([&] { sortAndRebuild(console, table, run, sortState, interpreter); });
 
   EXPECT_EQ(error.code, base::ErrorCode::pathFileAccessError);
-  EXPECT_EQ(variables.recordIndex, 1);
+  EXPECT_EQ(run.recordIndex, 1);
   table.closeAllFiles();
   EXPECT_EQ(readFile("dir.lst"), list);
   EXPECT_EQ(rowText(console, 23).find("Your"), std::string::npos);
@@ -187,7 +187,7 @@ TEST_F(SortRunTest, ListThatMayOnlyBeReadFailsAtTheFirstWriteAndStaysAsItWas) {
 }
 
 TEST_F(SortRunTest, AListNamedSortdirSurvivesAndOtherSortdiFilesAreUntouched) {
-  variables.listName = "sortdir";
+  run.listName = "sortdir";
   const std::vector<std::string> others = {"sortdi", "sortdir5", "sortdir.bak", "sortdirs"};
   for (const std::string& name : others) writeFile(name, name);
   std::filesystem::create_directory("sortdir4.d");
@@ -241,9 +241,9 @@ TEST_F(SortRunTest, ListWhoseBackupIsShortIsNotRewritten) {
   });
 
   const errors::RaisedError error = errors::raisedError([&] {
-    extractPass(console, table, variables, sortState);
-    compactPass(console, table, variables, sortState);
-    sortAndRebuild(console, table, variables, sortState, sortThenLoseBackup);
+    extractPass(console, table, run, sortState);
+    compactPass(console, table, run, sortState);
+    sortAndRebuild(console, table, run, sortState, sortThenLoseBackup);
   });
 
   EXPECT_EQ(error.code, base::ErrorCode::backupMissing);
@@ -318,7 +318,7 @@ TEST_F(SortRunTest, TheListIsRewrittenOnlyFromACompleteSortOfItself) {
       EXPECT_EQ(readFile("dir.lst"), before);
     }
     EXPECT_FALSE(std::filesystem::exists("dir-lst.mrk"));
-    EXPECT_EQ(variables.recordIndex, 0);
+    EXPECT_EQ(run.recordIndex, 0);
     console.resetTextWindow();
     sortState.lock.release();
   }
@@ -438,9 +438,9 @@ TEST_F(SortRunTest, AnotherUsersWorkFileIsRemovedOrStopsTheSort) {
     fake.alterInfo(std::string("/") + name, [](platform::FileInfo& info) { info.owner = 4242; });
     fake.failCall(platform::HostCall::unlink, platform::HostFailure::accessRefused, 0, 0, path);
     const errors::RaisedError refused = errors::raisedError([&] {
-      extractPass(console, files, variables, state);
-      compactPass(console, files, variables, state);
-      sortAndRebuild(console, files, variables, state, interpreter);
+      extractPass(console, files, run, state);
+      compactPass(console, files, run, state);
+      sortAndRebuild(console, files, run, state, interpreter);
     });
     files.closeAllFiles();
     EXPECT_EQ(refused.code, base::ErrorCode::workFileNotOwn);
@@ -493,9 +493,9 @@ TEST_F(SortRunTest, AMarkerThatFindsNoRoomChangesNothing) {
     SortState state(fake);
     c.fault(fake);
     const errors::RaisedError error = errors::raisedError([&] {
-      extractPass(console, files, variables, state);
-      compactPass(console, files, variables, state);
-      sortAndRebuild(console, files, variables, state, interpreter);
+      extractPass(console, files, run, state);
+      compactPass(console, files, run, state);
+      sortAndRebuild(console, files, run, state, interpreter);
     });
     files.closeAllFiles();
     EXPECT_EQ(error.code, base::ErrorCode::diskFull);
@@ -520,7 +520,7 @@ TEST_F(SortRunTest, ARewriteThatFailsPartWayPutsTheOldListBack) {
   table.closeAllFiles();
   EXPECT_EQ(readFile("dir.lst"), list);
   EXPECT_FALSE(std::filesystem::exists("dir-lst.mrk"));
-  EXPECT_EQ(variables.recordIndex, 3);
+  EXPECT_EQ(run.recordIndex, 3);
 
   // When even that fails, the marker stays for the next run.
   sortState.lock.release();
@@ -609,9 +609,9 @@ TEST_F(SortRunTest, WhileSortingRowTwelveSaysSoAndTheReorderEchoesKeyThenFieldA)
   });
   writeFile("dir.lst", listRecord("second", "", "bravo") + listRecord("first", "", "alpha"));
 
-  extractPass(watchedConsole, table, variables, sortState);
-  compactPass(watchedConsole, table, variables, sortState);
-  sortAndRebuild(watchedConsole, table, variables, sortState, sortCommand);
+  extractPass(watchedConsole, table, run, sortState);
+  compactPass(watchedConsole, table, run, sortState);
+  sortAndRebuild(watchedConsole, table, run, sortState, sortCommand);
 
   EXPECT_EQ(rowTwelveWhileSorting,
             std::string(28, ' ') + "Sorting dir.lst file" + std::string(32, ' '));
@@ -656,7 +656,7 @@ TEST_F(SortRunTest, TheRunFollowsWhatTheSortCommandLeaves) {
     table.closeAllFiles();
     EXPECT_EQ(readFile("dir.lst"), c.rewritten ? sorted : list);
     if (c.rewritten) {
-      EXPECT_EQ(variables.recordIndex, 3);
+      EXPECT_EQ(run.recordIndex, 3);
     }
     console.resetTextWindow();
   }
@@ -727,7 +727,7 @@ TEST_F(SortRunTest, LongerNamesLeaveStatusEndsAndPushTheSentenceOn) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.listName);
-    variables.listName = c.listName;
+    run.listName = c.listName;
     writeFile(c.listName + ".lst", listRecord("", "", "b") + listRecord("", "", "a"));
     console.setColour(15, 0);
     console.clearScreen();

@@ -53,14 +53,14 @@ class SortStateTest : public TemporaryDirectoryTest {
   SortStateTest() {
     console.clearScreen();
     console.setColour(15, 0);
-    variables.listName = "dir";
+    run.listName = "dir";
   }
 
   platform::FakeTerminal terminal;
   console::Console console{terminal};
   platform::FakeHostFiles host;  // the real host files, unless a test injects a failure
   files::OpenFileTable table{host};
-  steps::RunState variables;
+  steps::RunState run;
   SortState sortState{host};
 };
 
