@@ -4,6 +4,7 @@
 #include <string>
 
 #include "files/list_record.h"
+#include "platform/files/held_lock.h"
 #include "platform/files/host_files.h"
 
 namespace steps {
@@ -45,18 +46,18 @@ struct RunState {
   std::int64_t listingRow = 0;
   // The new DIR file the listing is written into, which takes the place of
   // "dir" (at dirHostPath) once complete; empty when none is pending. The run
-  // holds it locked (newDirFileLock, -1 when not), so that no other run takes
-  // it for a leftover of a run that was cut off.
+  // holds it locked (newDirFileLock, where the host can lock it), so that no
+  // other run takes it for a leftover of a run that was cut off.
   std::string newDirFilePath;
   std::string dirHostPath;
-  int newDirFileLock = -1;
+  platform::HeldLock newDirFileLock;
   // The file whose access the new DIR file gets when it takes the place of
   // "dir": the earlier "dir", or the list when there was none. Until then
   // only its owner may read or write it.
   platform::FileInfo newDirFileAccess{};
   // The lock of the earlier DIR file, held while the new one is pending (see
-  // listing::DirFileLock); -1 when not held.
-  int dirFileLock = -1;
+  // listing::DirFileLock).
+  platform::HeldLock dirFileLock;
 };
 
 }  // namespace steps
