@@ -15,7 +15,7 @@ constexpr std::size_t kMostCauseLines = 8;
 std::string causeLine(const errors::FailureCause& cause) {
   if (!cause.known()) return {};
   std::string line = "readfil5: ";
-  platform::appendCp437AsUtf8(line, cause.operation);
+  cp437::appendCp437AsUtf8(line, cause.operation);
   if (cause.systemError != 0) line += ": " + platform::systemErrorText(cause.systemError);
   line += '\n';
   return line;

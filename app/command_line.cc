@@ -43,14 +43,14 @@ TypedList typedList(std::string_view argument, bool utf8) {
   if (!utf8) {
     typed.codes = std::string(argument);
   } else {
-    const platform::Utf8Decoding decoding = platform::appendUtf8AsCp437(typed.codes, argument);
-    if (decoding.problem == platform::Utf8Problem::invalidUtf8) {
+    const cp437::Utf8Decoding decoding = cp437::appendUtf8AsCp437(typed.codes, argument);
+    if (decoding.problem == cp437::Utf8Problem::invalidUtf8) {
       return {"", "the LIST " + quoted(argument) + " is not UTF-8"};
     }
     // A picture of a control code (such as U+263A for code 1) is no key to type.
     bool control = false;
     for (char c : typed.codes) control = control || static_cast<unsigned char>(c) < 0x20;
-    if (decoding.problem == platform::Utf8Problem::notInCodePage || control) {
+    if (decoding.problem == cp437::Utf8Problem::notInCodePage || control) {
       return {"", "the LIST " + quoted(argument) +
                       " holds a character that cannot be typed in code page 437"};
     }

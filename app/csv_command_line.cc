@@ -51,7 +51,7 @@ Taken takeValue(std::span<const std::string_view> arguments, std::size_t& i,
 }
 
 // The fields that --columns LIST names, or the reason it is refused.
-std::string readColumns(std::string_view list, files::CsvOptions& options) {
+std::string readColumns(std::string_view list, csv::CsvOptions& options) {
   std::vector<std::string_view> names;
   for (std::size_t start = 0;;) {
     const std::size_t comma = list.find(',', start);
@@ -59,10 +59,10 @@ std::string readColumns(std::string_view list, files::CsvOptions& options) {
     if (comma == std::string_view::npos) break;
     start = comma + 1;
   }
-  const files::ColumnNaming naming = files::nameColumns(names, printable);
+  const csv::ColumnNaming naming = csv::nameColumns(names, printable);
   if (!naming.fields) {
     return "--columns " + printable(list) + ": " + naming.problem + "; the names are " +
-           std::string(files::kKnownColumnNames);
+           std::string(csv::kKnownColumnNames);
   }
   options.columns = naming.fields;
   return "";
@@ -144,7 +144,7 @@ CsvCommand readCsvCommandLine(std::span<const std::string_view> arguments) {
   } else {
     return usageError("unknown command '" + printable(arguments[0]) + "'");
   }
-  files::CsvOptions& options = command.options;
+  csv::CsvOptions& options = command.options;
   std::vector<std::string_view> names;
   bool optionsEnded = false;
   bool raw = false;
@@ -167,15 +167,15 @@ CsvCommand readCsvCommandLine(std::span<const std::string_view> arguments) {
     } else if (argument == "--bom") {
       options.byteOrderMark = true;
     } else if (const Taken taken = takeValue(arguments, i, kDelimiter, value); taken != Taken::no) {
-      options.separator = taken == Taken::yes ? files::separatorNamed(value) : '\0';
+      options.separator = taken == Taken::yes ? csv::separatorNamed(value) : '\0';
       if (!options.separator) {
         return usageError(
             (taken == Taken::yes ? "-d '" + printable(value) + "': " : std::string("-d: ")) +
             "the values are separated by ',', ';', '|' or tab");
       }
     } else if (const Taken taken = takeValue(arguments, i, kEncoding, value); taken != Taken::no) {
-      const std::optional<files::CsvCharacters> characters =
-          taken == Taken::yes ? files::characterSetNamed(value) : std::nullopt;
+      const std::optional<csv::CsvCharacters> characters =
+          taken == Taken::yes ? csv::characterSetNamed(value) : std::nullopt;
       if (!characters) {
         return usageError(
             (taken == Taken::yes ? "-e '" + printable(value) + "': " : std::string("-e: ")) +
@@ -196,14 +196,14 @@ CsvCommand readCsvCommandLine(std::span<const std::string_view> arguments) {
     return usageError("--header and --no-header say opposite things");
   }
   if (raw && encodingGiven) return usageError("--raw and -e say opposite things");
-  if (raw) options.characters = files::CsvCharacters::raw;
+  if (raw) options.characters = csv::CsvCharacters::raw;
   if (!command.toCsv) {
     if (options.lfLineEnds) return usageError("--lf is for to-csv; to-list reads either line end");
     if (options.byteOrderMark) {
       return usageError("--bom is for to-csv; to-list passes over a byte order mark");
     }
   }
-  if (options.byteOrderMark && options.characters != files::CsvCharacters::utf8) {
+  if (options.byteOrderMark && options.characters != csv::CsvCharacters::utf8) {
     return usageError("--bom is for UTF-8 only");
   }
   if (command.toCsv) {

@@ -24,7 +24,7 @@ struct CsvCommand {
   enum class Action { convert, help, version, usageError };
   Action action = Action::usageError;
   bool toCsv = true;
-  files::CsvOptions options;
+  csv::CsvOptions options;
   std::string input;
   std::string output;  // "-" for standard output
   std::string error;   // for usageError: one line, ended by a line feed

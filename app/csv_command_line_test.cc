@@ -34,7 +34,7 @@ TEST(CsvCommandLine, Conversions) {
     const CsvCommand command = read(c.arguments);
     ASSERT_EQ(command.action, Action::convert) << command.error;
     EXPECT_EQ(command.toCsv, c.toCsv);
-    EXPECT_EQ(command.options.characters == files::CsvCharacters::raw, c.raw);
+    EXPECT_EQ(command.options.characters == csv::CsvCharacters::raw, c.raw);
     EXPECT_EQ(command.options.header, c.header);
     EXPECT_EQ(command.input, c.input);
     EXPECT_EQ(command.output, c.output);
@@ -45,12 +45,12 @@ TEST(CsvCommandLine, Conversions) {
 // the first one asked for is given. After "--" they are file names.
 // The options that shape the CSV, in each of the forms they may take.
 TEST(CsvCommandLine, TheShapeOfTheCsv) {
-  using files::CsvCharacters;
+  using csv::CsvCharacters;
   struct Case {
     std::vector<std::string_view> arguments;
     char separator;
     CsvCharacters characters;
-    std::optional<files::ColumnFields> columns = std::nullopt;
+    std::optional<csv::ColumnFields> columns = std::nullopt;
   } cases[] = {
       {{"to-list", "a.csv", "b.lst"}, ',', CsvCharacters::utf8},
       {{"to-list", "-d", ";", "a.csv", "b.lst"}, ';', CsvCharacters::utf8},
@@ -68,11 +68,11 @@ TEST(CsvCommandLine, TheShapeOfTheCsv) {
       {{"to-csv", "--columns", "key,first,second", "a.lst"},
        ',',
        CsvCharacters::utf8,
-       files::ColumnFields{2, 0, 1}},
+       csv::ColumnFields{2, 0, 1}},
       {{"to-list", "--columns=Second Field, first field ,KEY", "a.csv", "b.lst"},
        ',',
        CsvCharacters::utf8,
-       files::ColumnFields{1, 0, 2}},
+       csv::ColumnFields{1, 0, 2}},
   };
   for (const Case& c : cases) {
     std::string line;

@@ -29,21 +29,21 @@ void toCsv(const app::CsvCommand& command) {
   const std::unique_ptr<platform::InputFile> list = app::openListToRead(command.input);
   // A list of the wrong size is refused before anything is written, even
   // to standard output.
-  if (list->size()) files::checkWholeRecords(*list->size());
+  if (list->size()) csv::checkWholeRecords(*list->size());
   if (command.output == "-") {
     platform::StandardOutput output;
-    files::listToCsv(*list, output, command.options);
+    csv::listToCsv(*list, output, command.options);
     return;
   }
   platform::ReplacingFile output(command.output);
-  files::listToCsv(*list, output, command.options);
+  csv::listToCsv(*list, output, command.options);
   output.commit();
 }
 
 void toList(const app::CsvCommand& command, platform::InputFile& csv) {
   app::ListReplacement held(command.output);
   platform::ReplacingFile output(command.output);
-  files::csvToList(csv, output, command.options, csv.size().has_value());
+  csv::csvToList(csv, output, command.options, csv.size().has_value());
   output.commit([&] { held.holdWhatStandsThere(); });
 }
 
@@ -81,7 +81,7 @@ int run(const app::CsvCommand& command) {
             notWritten(command),
         stderr);
     return 1;
-  } catch (const files::ConversionRefused& refusal) {
+  } catch (const csv::ConversionRefused& refusal) {
     say("readfil5-csv: " + inputName + ": " + refusal.what() + notWritten(command), stderr);
     return 1;
   } catch (const std::exception& failure) {

@@ -23,8 +23,7 @@
 namespace app {
 namespace {
 
-using testing::listRecord;
-using testing::ProgramRun;
+using test_support::listRecord;
 
 const std::string kList = listRecord("Smith, Ann", "12 High St", "Smith") +
                           listRecord("  M\x81ller", "\xC9\xCD\xBB", std::string("x\0y", 3)) +

@@ -19,7 +19,6 @@
 namespace app {
 namespace {
 
-using testing::ProgramRun;
 using Row = std::vector<std::string>;
 
 // The records of the list, in UTF-8, field by field in the list's order:
@@ -39,8 +38,7 @@ std::string theList() {
   for (const Row& record : kRecords) {
     std::string fields[3];
     for (int i = 0; i < 3; ++i) {
-      EXPECT_EQ(platform::appendUtf8AsCp437(fields[i], record[i]).problem,
-                platform::Utf8Problem::none);
+      EXPECT_EQ(cp437::appendUtf8AsCp437(fields[i], record[i]).problem, cp437::Utf8Problem::none);
     }
     list += test_support::listRecord(fields[0], fields[1], fields[2]);
   }

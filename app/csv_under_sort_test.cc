@@ -24,8 +24,7 @@ namespace app {
 namespace {
 
 namespace fs = std::filesystem;
-using testing::BatchRun;
-using testing::listRecord;
+using test_support::listRecord;
 
 constexpr int kRecords = 100000;
 
@@ -45,7 +44,7 @@ std::string scrambled(int count, unsigned seed) {
 std::string csvOf(const std::string& list) {
   platform::StringSource source(list, 1 << 16);
   platform::StringSink sink;
-  files::listToCsv(source, sink, {});
+  csv::listToCsv(source, sink, {});
   return sink.bytes();
 }
 

@@ -22,7 +22,6 @@ namespace app {
 namespace {
 
 namespace fs = std::filesystem;
-using testing::BatchRun;
 
 // The copy goes in pieces of a quarter of a megabyte: a DIR file of 64 of
 // them has more states on the way than there are moments.
@@ -52,10 +51,10 @@ std::intmax_t copyProgress(const fs::path& directory) {
   std::error_code error;
   for (fs::directory_iterator it(directory, error), end; !error && it != end; it.increment(error)) {
     if (it->path().filename().string().rfind(kCopyInProgress, 0) == 0) {
-      return testing::sizeOf(it->path());
+      return sizeOf(it->path());
     }
   }
-  const std::intmax_t inPlace = testing::sizeOf(directory / "dir.old");
+  const std::intmax_t inPlace = sizeOf(directory / "dir.old");
   const bool whole = inPlace == static_cast<std::intmax_t>(kEarlierBackup.size()) ||
                      inPlace == static_cast<std::intmax_t>(bigDir().size());
   return whole ? -1 : inPlace;
@@ -68,8 +67,8 @@ void killProcessTree(platform::BackgroundProgram& program) {
 
 TEST(DirBackupCut, ACutAtAnyMomentOfTheCopyLeavesAWholeDirOld) {
   const std::string list =
-      testing::listRecord("a", "b", "BRAVO") + testing::listRecord("a", "b", "ALPHA");
-  testing::StageTally tally("cuts", {{"copy to dir.old", kMinimumInTheCopy}});
+      test_support::listRecord("a", "b", "BRAVO") + test_support::listRecord("a", "b", "ALPHA");
+  StageTally tally("cuts", {{"copy to dir.old", kMinimumInTheCopy}});
   int earlierKept = 0;
   int copyWhole = 0;
   int otherwise = 0;
@@ -86,7 +85,7 @@ TEST(DirBackupCut, ACutAtAnyMomentOfTheCopyLeavesAWholeDirOld) {
       {
         platform::BackgroundProgram program(READFIL5_BINARY, run.path(""), run.outside("answers"));
         const auto grown = [&] { return copyProgress(run.path("")) >= threshold; };
-        testing::waitForMoment(grown, [&] { return program.running(); });
+        waitForMoment(grown, [&] { return program.running(); });
         test_support::stopProcessTree(program.pid());
         landed = grown();
         killProcessTree(program);

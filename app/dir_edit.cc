@@ -30,13 +30,13 @@ std::string characterName(char32_t character) {
 std::string refusal(const dirfile::EditedDir& edited, const std::string& editedText) {
   std::string where =
       "line " + std::to_string(edited.line) + ", column " + std::to_string(edited.column) + ": ";
-  if (edited.problem == platform::Utf8Problem::invalidUtf8) {
+  if (edited.problem == cp437::Utf8Problem::invalidUtf8) {
     char byte[8];
     std::snprintf(byte, sizeof byte, "0x%02X", static_cast<unsigned>(edited.character));
     where += std::string("the byte ") + byte + " is not UTF-8";
   } else {
     std::string glyph;
-    platform::appendUtf8(glyph, edited.character);
+    cp437::appendUtf8(glyph, edited.character);
     where += "'" + glyph + "' (" + characterName(edited.character) +
              ") is not a character of code page 437";
   }
@@ -106,7 +106,7 @@ EditOutcome editDir(OpenDirFile& file, platform::HostFiles& host) {
             std::string("readfil5-dir: ") + failure.what() + "; " + name + " was left as it was\n"};
   }
   const dirfile::EditedDir edited = dirfile::editedDirBytes(bytes, editedText);
-  if (edited.problem != platform::Utf8Problem::none) {
+  if (edited.problem != cp437::Utf8Problem::none) {
     return {1, "readfil5-dir: " + refusal(edited, kept)};
   }
   if (edited.bytes == bytes) {

@@ -22,8 +22,6 @@
 namespace app {
 namespace {
 
-using testing::ProgramRun;
-
 // An environment variable set for the life of the object.
 class ScopedVariable {
  public:
@@ -61,7 +59,7 @@ std::string readInCodePage437(const std::string& bytes) {
       text += '\n';
       ++i;
     } else {
-      platform::appendUtf8(text, platform::cp437Glyph(static_cast<unsigned char>(bytes[i])));
+      cp437::appendUtf8(text, cp437::cp437Glyph(static_cast<unsigned char>(bytes[i])));
     }
   }
   return text;

@@ -31,8 +31,6 @@ namespace {
 
 namespace fs = std::filesystem;
 using Clock = std::chrono::steady_clock;
-using testing::BatchRun;
-using testing::BatchScreen;
 using ::testing::ElementsAre;
 using ::testing::HasSubstr;
 
@@ -300,8 +298,7 @@ TEST(HangingCommand, ARequestToEndWaitsForTheWholeGroup) {
   run.write("../answers", "\nn\n");
   platform::BackgroundProgram program(wrapper.string(), run.path(""), run.outside("answers"));
   const Clock::time_point startBy = Clock::now() + kStartDeadline;
-  while (testing::sizeOf(run.path("sortdir3")) <= 0 && program.running() &&
-         Clock::now() < startBy) {
+  while (sizeOf(run.path("sortdir3")) <= 0 && program.running() && Clock::now() < startBy) {
     std::this_thread::sleep_for(std::chrono::milliseconds(1));
   }
   if (!program.running()) GTEST_SKIP() << "the sort was over before it could be asked to end";

@@ -18,12 +18,11 @@ namespace app {
 namespace {
 
 namespace fs = std::filesystem;
-using testing::ProgramRun;
 
 const std::string kList =
-    testing::listRecord("b", "b", "KEY2") + testing::listRecord("a", "a", "KEY1");
+    test_support::listRecord("b", "b", "KEY2") + test_support::listRecord("a", "a", "KEY1");
 const std::string kSorted =
-    testing::listRecord("a", "a", "KEY1") + testing::listRecord("b", "b", "KEY2");
+    test_support::listRecord("a", "a", "KEY1") + test_support::listRecord("b", "b", "KEY2");
 
 // Each list in turn, whole; one that is refused leaves the others sorted and
 // the status 1; its messages name it.
@@ -51,7 +50,7 @@ TEST(ListForm, SeveralListsAreSortedOneAfterAnother) {
   EXPECT_EQ(run.read("Music.lst"), kSorted);
   EXPECT_FALSE(fs::exists(run.path("nosuch.lst")));
   // Each run writes its final screen.
-  EXPECT_EQ(testing::BatchScreen(result.output).lineCount(), 3 * 25);
+  EXPECT_EQ(BatchScreen(result.output).lineCount(), 3 * 25);
 }
 
 // A refused name says which rule it breaks, after the message of the screen;

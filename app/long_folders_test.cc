@@ -15,13 +15,11 @@ namespace app {
 namespace {
 
 namespace fs = std::filesystem;
-using testing::BatchRun;
-using testing::ProgramRun;
 
 const std::string kList =
-    testing::listRecord("b", "b", "KEY2") + testing::listRecord("a", "a", "KEY1");
+    test_support::listRecord("b", "b", "KEY2") + test_support::listRecord("a", "a", "KEY1");
 const std::string kSorted =
-    testing::listRecord("a", "a", "KEY1") + testing::listRecord("b", "b", "KEY2");
+    test_support::listRecord("a", "a", "KEY1") + test_support::listRecord("b", "b", "KEY2");
 
 // Folders under the program's directory, each holding people.lst.
 const std::vector<std::string> kFolders = {"Documents", "My Lists", "address-lists-2026",

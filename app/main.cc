@@ -109,7 +109,7 @@ RunEnd runOnce(const std::optional<app::ListArgument>& list, const std::string& 
   if (!program.failure().empty()) {
     lines = "readfil5: ";
     if (!name.empty()) lines += name + ": ";
-    platform::appendCp437AsUtf8(lines, program.failure());
+    cp437::appendCp437AsUtf8(lines, program.failure());
     lines += '\n';
   }
   lines += app::causeLines(program.failureCauses());

@@ -32,8 +32,7 @@ namespace app {
 namespace {
 
 namespace fs = std::filesystem;
-using testing::BatchRun;
-using testing::listRecord;
+using test_support::listRecord;
 
 struct User {
   uid_t uid = 0;
@@ -69,7 +68,7 @@ class PrivateListTest : public ::testing::Test {
     ASSERT_EQ(::chmod(run.outside("").c_str(), 0755), 0);
     ASSERT_EQ(::chmod(run.path("").c_str(), 01777), 0);
     // What the users run lies where both may reach it.
-    binary_ = testing::copyOthersMayReach(READFIL5_BINARY, programs_.path());
+    binary_ = copyOthersMayReach(READFIL5_BINARY, programs_.path());
   }
 
   // A file of `user` in the shared directory.
@@ -158,13 +157,13 @@ TEST_F(PrivateListTest, APrivateListHasNoCopyAnotherUserMayReadAtAnyStage) {
   std::string earlierDir;
   while (earlierDir.size() < (16u << 20)) earlierDir += "\xBA A PRIVATE EARLIER LISTING \xBA\r\n";
   const fs::path program = programAs(owner_, "readfil5-as-owner");
-  testing::StageTally tally("stops", {{"sortdir", 1},
-                                      {"sortdir2", 1},
-                                      {"sortdir3", 1},
-                                      {"sortdir4", 1},
-                                      {"dir-lst.mrk", 1},
-                                      {"dir.readfil5-new", 2},
-                                      {"dir.old.readfil5-copy-", 1}});
+  StageTally tally("stops", {{"sortdir", 1},
+                             {"sortdir2", 1},
+                             {"sortdir3", 1},
+                             {"sortdir4", 1},
+                             {"dir-lst.mrk", 1},
+                             {"dir.readfil5-new", 2},
+                             {"dir.old.readfil5-copy-", 1}});
   for (int round = 1; round <= 2; ++round) {
     SCOPED_TRACE("run " + std::to_string(round));
     if (round == 2) writeAs(owner_, "dir", earlierDir, 0600);

@@ -16,8 +16,8 @@
 #include "platform/process/end_requests.h"
 #include "platform/terminal/terminal.h"
 #include "shell/host_command_interpreter.h"
-#include "sorting/run_state.h"
 #include "sorting/sort_state.h"
+#include "steps/run_state.h"
 
 namespace app {
 
@@ -62,7 +62,7 @@ class Program {
 
   console::Console console;
   files::OpenFileTable openFiles;
-  files::RunState runState;
+  steps::RunState runState;
   errors::TrapState trap;
   errors::EndActions endActions;
   shell::HostCommandInterpreter commandInterpreter;

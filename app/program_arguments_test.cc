@@ -19,12 +19,10 @@
 namespace app {
 namespace {
 
-using testing::ProgramRun;
-
 const std::string kList =
-    testing::listRecord("b", "b", "KEY2") + testing::listRecord("a", "a", "KEY1");
+    test_support::listRecord("b", "b", "KEY2") + test_support::listRecord("a", "a", "KEY1");
 const std::string kSorted =
-    testing::listRecord("a", "a", "KEY1") + testing::listRecord("b", "b", "KEY2");
+    test_support::listRecord("a", "a", "KEY1") + test_support::listRecord("b", "b", "KEY2");
 
 // An earlier DIR file and its backup, to tell whether a run touched them.
 const std::string kOldDir = "the earlier DIR file\r\n";
@@ -115,8 +113,8 @@ TEST(ProgramArguments, AListIsSortedAtOnceAndTheDirFileWrittenAsAsked) {
       EXPECT_NE(dir.find("KEY1"), std::string::npos);
     }
     // The title screen shows the name as if it had been typed and entered.
-    const testing::BatchScreen screen(result.output);
-    EXPECT_EQ(screen.at(10, 1, 66), testing::kNamePromptRow);
+    const BatchScreen screen(result.output);
+    EXPECT_EQ(screen.at(10, 1, 66), kNamePromptRow);
     EXPECT_EQ(screen.at(10, 67, 13), (c.typed + std::string(13, ' ')).substr(0, 13));
   }
 }
@@ -129,7 +127,7 @@ TEST(ProgramArguments, ABreakAtThePrintQuestionEndsWithStatus3) {
   EXPECT_EQ(result.status, 3);
   EXPECT_EQ(result.errors, "readfil5: *Break*\n");
   EXPECT_EQ(run.read("people.lst"), kSorted);
-  EXPECT_NE(testing::BatchScreen(result.output).row(12).find("file? *Break*"), std::string::npos);
+  EXPECT_NE(BatchScreen(result.output).row(12).find("file? *Break*"), std::string::npos);
 }
 
 // A list that does not exist is refused before anything is made: no list, no
@@ -159,7 +157,7 @@ TEST(ProgramArguments, AMissingListIsRefusedAndNothingIsMade) {
     EXPECT_EQ(run.names(), (std::vector<std::string>{"dir.lst", "sub"}));
     EXPECT_TRUE(std::filesystem::is_empty(run.path("sub")));
     EXPECT_EQ(run.read("dir.lst"), kList);
-    EXPECT_EQ(testing::BatchScreen(result.output).at(23, 10, 40),
+    EXPECT_EQ(BatchScreen(result.output).at(23, 10, 40),
               "* * ERROR * * File or pathname not found");
   }
 }
@@ -169,7 +167,7 @@ TEST(ProgramArguments, AMissingListIsRefusedAndNothingIsMade) {
 // row-23 message, trimmed, on standard error, and status 1. The answers on
 // standard input, which the title screen or the question would read, are not.
 TEST(ProgramArguments, ARefusalEndsTheRunWithItsMessageAndStatus1) {
-  const std::string quoted = testing::listRecord("a", "say \"hi\"", "KEY0");
+  const std::string quoted = test_support::listRecord("a", "say \"hi\"", "KEY0");
   struct Case {
     std::string name;
     std::string list;
@@ -197,7 +195,7 @@ TEST(ProgramArguments, ARefusalEndsTheRunWithItsMessageAndStatus1) {
     for (const char* never : {"n.lst", "dir", "dir.lst", "dir.old"}) {
       EXPECT_EQ(std::count(names.begin(), names.end(), never), 0) << never;
     }
-    EXPECT_NE(testing::BatchScreen(result.output).row(23).find(c.message), std::string::npos);
+    EXPECT_NE(BatchScreen(result.output).row(23).find(c.message), std::string::npos);
   }
 }
 
@@ -211,7 +209,7 @@ TEST(ProgramArguments, AListNamedInUtf8) {
   EXPECT_EQ(result.status, 0) << result.errors;
   EXPECT_EQ(run.read("caf\xc3\xa9.lst"), kSorted);
   EXPECT_EQ(run.read("caf\xc3\xa9-lst.old"), kList);
-  EXPECT_NE(testing::BatchScreen(result.output).row(10).find("caf\xc3\xa9"), std::string::npos);
+  EXPECT_NE(BatchScreen(result.output).row(10).find("caf\xc3\xa9"), std::string::npos);
 }
 
 // On a terminal, the help is all that reaches it: no screen set-up, no mode

@@ -23,7 +23,6 @@ namespace app {
 namespace {
 
 namespace fs = std::filesystem;
-using testing::BatchRun;
 using ::testing::HasSubstr;
 
 class RefusedWritesTest : public ::testing::Test {
@@ -51,7 +50,7 @@ class RefusedWritesTest : public ::testing::Test {
   }
 
   const std::string list_ =
-      testing::listRecord("b", "two", "KEY B") + testing::listRecord("a", "one", "KEY A");
+      test_support::listRecord("b", "two", "KEY B") + test_support::listRecord("a", "one", "KEY A");
   BatchRun run;
   std::vector<std::string> asNobody_;
   fs::path binary_;
@@ -105,7 +104,7 @@ TEST_F(RefusedWritesTest, AListTheUserMayOnlyReadIsARefusedWrite) {
   command += " < ../answers > ../stdout 2> ../stderr";
   const int status = std::system(command.c_str());
   EXPECT_EQ(status, 0);
-  const testing::BatchScreen screen(BatchRun::readOutside(run.outside("stdout")));
+  const BatchScreen screen(BatchRun::readOutside(run.outside("stdout")));
   EXPECT_EQ(screen.row(23), "     dont know the error");
   const std::string errors = BatchRun::readOutside(run.outside("stderr"));
   EXPECT_THAT(errors, HasSubstr("readfil5: writing dir.lst: Permission denied"));

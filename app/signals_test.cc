@@ -38,9 +38,9 @@ using platform::VtermSession;
 struct RunSeen {
   fs::path dir;
   fs::file_time_type listWritten;
-  const testing::HeldCommand* sort;
+  const HeldCommand* sort;
   bool has(const char* name) const { return fs::exists(dir / name); }
-  bool hasLines(const char* name) const { return testing::sizeOf(dir / name) > 0; }
+  bool hasLines(const char* name) const { return sizeOf(dir / name) > 0; }
   bool listUntouched() const {
     return fs::last_write_time(dir / "dir.lst") == listWritten && !has("dir-lst.mrk");
   }
@@ -155,12 +155,12 @@ class RunStoppedInStage {
   bool inStage = false;
 
  private:
-  testing::HeldCommand sort_;
+  HeldCommand sort_;
 };
 
 // `list` as a run that nothing cuts off sorts it.
 std::string sortedByAWholeRun(const std::string& list) {
-  testing::BatchRun run;
+  BatchRun run;
   run.write("dir.lst", list);
   EXPECT_EQ(run.run("\nn\n").status, 0);
   return run.read("dir.lst");
@@ -182,9 +182,9 @@ void expectEndedWhole(const VtermSession& session, const fs::path& dir,
 TEST(SignalsInEveryPass, TheTerminalComesBackAndTheListIsWhole) {
   const std::string list = test_support::scrambledList(30000, "second", 30011);
   const std::string sorted = sortedByAWholeRun(list);
-  std::vector<testing::StageMinimum> minimums;
+  std::vector<StageMinimum> minimums;
   for (const Stage& stage : stages()) minimums.push_back({stage.name, kSignalsPerStage});
-  testing::StageTally tally("signals", minimums);
+  StageTally tally("signals", minimums);
   for (int signalNumber : platform::kEndingSignals) {
     for (const Stage& stage : stages()) {
       SCOPED_TRACE(std::string(stage.name) + ", signal " + std::to_string(signalNumber));
@@ -218,11 +218,11 @@ TEST(CtrlCInEveryStage, StopsTheWorkAndLeavesTheListWhole) {
   const std::string list = test_support::scrambledList(30000, "second", 30011);
   const std::string sorted = sortedByAWholeRun(list);
   constexpr int kKeysPerStage = 3;
-  std::vector<testing::StageMinimum> minimums;
+  std::vector<StageMinimum> minimums;
   for (const Stage& stage : stages()) {
     if (std::string(stage.name) != "title") minimums.push_back({stage.name, kKeysPerStage});
   }
-  testing::StageTally tally("Ctrl+C", minimums);
+  StageTally tally("Ctrl+C", minimums);
   for (const Stage& stage : stages()) {
     if (std::string(stage.name) == "title") continue;  // there Ctrl+C is a break
     SCOPED_TRACE(stage.name);
@@ -264,7 +264,7 @@ TEST(CtrlCInEveryStage, OtherKeysTypedWhileTheProgramWorksAnswerTheNextPrompt) {
   fs::create_directories(dir);
   const std::string list = test_support::scrambledList(300, "second", 293);
   std::ofstream(dir / "dir.lst", std::ios::binary) << list;
-  testing::HeldCommand sort(fs::path(directory.path()) / "held", "sort");
+  HeldCommand sort(fs::path(directory.path()) / "held", "sort");
   VtermSession::Options options;
   options.workingDirectory = dir.string();
   options.environment = {"TMUX=", "STY=", "PATH=" + sort.pathVariable()};

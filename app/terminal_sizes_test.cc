@@ -122,7 +122,7 @@ void writeList(const fs::path& directory) {
 void leaveCutOffRewrite(const fs::path& directory) {
   const std::string old = listOf(30);
   test_support::writeFile(directory / "dir.lst", old);
-  ASSERT_EQ(testing::BatchRun::runIn(directory, "\nn\n"), 0);
+  ASSERT_EQ(BatchRun::runIn(directory, "\nn\n"), 0);
   const std::string sorted = test_support::readFile(directory / "dir.lst");
   ASSERT_NE(sorted, old);
   test_support::writeFile(directory / "dir.lst", sorted.substr(0, 96 * 10) + old.substr(96 * 10));

@@ -38,7 +38,7 @@ void programStart(console::Console& console, errors::TrapState& trap) {
   trap.armTrap();
 }
 
-void titleScreen(console::Console& console, files::RunState& variables) {
+void titleScreen(console::Console& console, steps::RunState& run) {
   drawBrandBox(console);
 
   console.setColour(11, 0);
@@ -70,11 +70,11 @@ void titleScreen(console::Console& console, files::RunState& variables) {
   console.setColour(15, 0);
   if (answer.empty()) {
     // The default is shown one column right of where a typed answer starts.
-    variables.listName = "dir";
+    run.listName = "dir";
     console.moveCursor(10, 68);
     printText(console, "dir", PrintSeparator::endOfLine);
   } else {
-    variables.listName = answer;
+    run.listName = answer;
   }
 }
 

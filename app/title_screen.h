@@ -2,7 +2,7 @@
 
 #include "console/console.h"
 #include "errors/trap_state.h"
-#include "sorting/run_state.h"
+#include "steps/run_state.h"
 
 namespace app {
 
@@ -13,6 +13,6 @@ void programStart(console::Console& console, errors::TrapState& trap);
 // Draws the title over whatever the screen shows (a resume after a failure
 // comes back here without a clear), asks for the list's name at (10,53) and
 // settles listName: the answer as typed, or "dir" for an empty one.
-void titleScreen(console::Console& console, files::RunState& variables);
+void titleScreen(console::Console& console, steps::RunState& run);
 
 }  // namespace app

@@ -6,7 +6,7 @@
 
 #include "console/console.h"
 #include "errors/trap_state.h"
-#include "sorting/run_state.h"
+#include "steps/run_state.h"
 #include "test_support/platform/fake_terminal.h"
 
 namespace app {
@@ -20,7 +20,7 @@ class TitleScreenTest : public ::testing::Test {
   void startAndAnswer(std::string_view keys) {
     terminal.typeText(keys);
     programStart(console, trap);
-    titleScreen(console, variables);
+    titleScreen(console, run);
   }
 
   // The characters of columns first..last of a row.
@@ -37,7 +37,7 @@ class TitleScreenTest : public ::testing::Test {
   platform::FakeTerminal terminal;
   console::Console console{terminal};
   errors::TrapState trap;
-  files::RunState variables;
+  steps::RunState run;
 };
 
 TEST_F(TitleScreenTest, StartClearsArmsAndDrawsTheTitleCellByCell) {
@@ -101,7 +101,7 @@ TEST_F(TitleScreenTest, TheAnswerSettlesTheListName) {
     platform::FakeTerminal keys;
     console::Console screen(keys);
     errors::TrapState armed;
-    files::RunState settled;
+    steps::RunState settled;
     keys.typeText(c.keys);
     programStart(screen, armed);
     titleScreen(screen, settled);
@@ -121,7 +121,7 @@ TEST_F(TitleScreenTest, TheAnswerSettlesTheListName) {
 
 TEST_F(TitleScreenTest, AnAnswerThatDoesNotParseIsAskedAgainBelow) {
   startAndAnswer("a,b\r\"a,b\"\r");
-  EXPECT_EQ(variables.listName, "a,b");
+  EXPECT_EQ(run.listName, "a,b");
   EXPECT_EQ(text(10, 53, 69), "(C/R for dir) a,b");
   EXPECT_EQ(text(12, 1, 15), "Redo from start");
   EXPECT_EQ(text(13, 1, 19), "(C/R for dir) \"a,b\"");
@@ -143,8 +143,8 @@ TEST_F(TitleScreenTest, ADrawingOverTheScreenKeepsWhatTheTitleDoesNotWrite) {
   console.writeChar('y');
 
   terminal.typeText("second\r");
-  titleScreen(console, variables);
-  EXPECT_EQ(variables.listName, "second");
+  titleScreen(console, run);
+  EXPECT_EQ(run.listName, "second");
   EXPECT_EQ(text(23, 15, 15), "E");
   EXPECT_EQ(text(12, 1, 79), std::string(79, ' '));
   EXPECT_EQ(text(12, 80, 80), "x");

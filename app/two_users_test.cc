@@ -20,8 +20,7 @@ namespace app {
 namespace {
 
 namespace fs = std::filesystem;
-using testing::BatchRun;
-using testing::listRecord;
+using test_support::listRecord;
 
 class TwoUsersTest : public ::testing::Test {
  protected:

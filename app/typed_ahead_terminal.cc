@@ -2,7 +2,7 @@
 
 namespace app {
 
-using platform::Key;
+using keys::Key;
 
 void TypedAheadTerminal::typeLine(std::string_view codes) {
   for (char c : codes) keys_.push_back(Key::character(static_cast<std::uint8_t>(c)));

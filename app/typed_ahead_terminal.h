@@ -24,8 +24,8 @@ class TypedAheadTerminal : public platform::Terminal {
   void changed(const platform::ScreenSource& source) override { terminal_.changed(source); }
   void present(const platform::ScreenImage& screen) override { terminal_.present(screen); }
   void bell() override { terminal_.bell(); }
-  platform::Key waitKey() override;
-  std::optional<platform::Key> peekKey() override;
+  keys::Key waitKey() override;
+  std::optional<keys::Key> peekKey() override;
   // The keys given in advance are answers, not keys typed ahead by mistake:
   // only the wrapped front end's waiting keys are thrown away.
   void discardKeys() override { terminal_.discardKeys(); }
@@ -36,7 +36,7 @@ class TypedAheadTerminal : public platform::Terminal {
 
  private:
   platform::Terminal& terminal_;
-  std::deque<platform::Key> keys_;
+  std::deque<keys::Key> keys_;
 };
 
 }  // namespace app

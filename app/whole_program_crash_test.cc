@@ -29,8 +29,7 @@ namespace app {
 namespace {
 
 namespace fs = std::filesystem;
-using testing::BatchRun;
-using testing::listRecord;
+using test_support::listRecord;
 
 constexpr int kRecords = 100000;
 const std::string kNewDirFile = "dir.readfil5-new";
@@ -140,7 +139,7 @@ class CrashTest : public ::testing::TestWithParam<Stage> {
                         fs::last_write_time(run.path("dir.lst")) - std::chrono::hours(1));
     const fs::file_time_type listWritten = fs::last_write_time(run.path("dir.lst"));
     run.write("../answers", "\nn\n");
-    std::optional<testing::HeldCommand> held;
+    std::optional<HeldCommand> held;
     if (stage == kSort || stage == kSorted) {
       held.emplace(run.outside("held"), "sort", stage == kSorted);
       // Held after it has sorted only: it goes on at once.
@@ -148,9 +147,9 @@ class CrashTest : public ::testing::TestWithParam<Stage> {
     } else if (stage == kOffer) {
       run.write("dir", earlierDir());
     }
-    const fs::path binary =
-        held ? testing::readfil5WithPath(run.outside("readfil5.sh"), held->pathVariable())
-             : fs::path(READFIL5_BINARY);
+    const fs::path binary = held
+                                ? readfil5WithPath(run.outside("readfil5.sh"), held->pathVariable())
+                                : fs::path(READFIL5_BINARY);
     platform::BackgroundProgram program(binary, work, run.outside("answers"));
     const auto running = [&] { return program.running(); };
     const auto untouched = [&] {
@@ -159,12 +158,12 @@ class CrashTest : public ::testing::TestWithParam<Stage> {
     const std::intmax_t threshold =
         static_cast<std::intmax_t>(kRecords) * kLineBytes * (moment + 1) / (stage.moments + 1);
     const auto grown = [&](const char* name) {
-      return [&run, name, threshold] { return testing::sizeOf(run.path(name)) >= threshold; };
+      return [&run, name, threshold] { return sizeOf(run.path(name)) >= threshold; };
     };
     std::function<bool()> seen;
     std::function<bool()> stillThere;
     if (stage == kBackup) {
-      seen = [&] { return testing::hasFileStartingWith(work, "dir-lst.old."); };
+      seen = [&] { return hasFileStartingWith(work, "dir-lst.old."); };
       stillThere = [&] { return seen() && !run.exists("sortdir"); };
     } else if (stage == kExtraction) {
       seen = grown("sortdir");
@@ -190,10 +189,10 @@ class CrashTest : public ::testing::TestWithParam<Stage> {
       };
       stillThere = [&] { return run.exists("dir-lst.mrk"); };
     } else {
-      seen = [&] { return testing::hasFileStartingWith(work, "dir.old.readfil5-copy-"); };
+      seen = [&] { return hasFileStartingWith(work, "dir.old.readfil5-copy-"); };
       stillThere = [&] { return seen() && !run.exists("dir-lst.mrk") && !run.exists("sortdir"); };
     }
-    testing::waitForMoment(seen, running);
+    waitForMoment(seen, running);
     program.sendSignal(SIGSTOP);
     const bool landed = seen() && stillThere();
     program.kill();
@@ -214,7 +213,7 @@ std::string* CrashTest::sorted_ = nullptr;
 // exactly its old records, sorted, and nothing else is left.
 TEST_P(CrashTest, AKilledRunAndTheNextRunLoseNoRecord) {
   const Stage& stage = GetParam();
-  testing::StageTally tally("kills", {{stage.name, stage.minimum}});
+  StageTally tally("kills", {{stage.name, stage.minimum}});
   for (int moment = 0; moment < stage.moments; ++moment) {
     SCOPED_TRACE("moment " + std::to_string(moment));
     bool landed = false;
@@ -275,7 +274,7 @@ TEST(Signals, ARequestToEndDuringTheRewritePutsTheOldOrderBack) {
   const std::string sortedRecord = sorted.substr(kRecord * 96, 96);
   // Each ending signal once during the rewrite.
   constexpr int kMinimumInTheRewrite = static_cast<int>(std::size(platform::kEndingSignals));
-  testing::StageTally tally("signals", {{"rewrite", kMinimumInTheRewrite}});
+  StageTally tally("signals", {{"rewrite", kMinimumInTheRewrite}});
   for (int signalNumber : platform::kEndingSignals) {
     SCOPED_TRACE(signalNumber);
     bool landed = false;
@@ -287,7 +286,7 @@ TEST(Signals, ARequestToEndDuringTheRewritePutsTheOldOrderBack) {
       const auto seen = [&] {
         return run.exists("dir-lst.mrk") && recordOf(run.path("dir.lst"), kRecord) == sortedRecord;
       };
-      testing::waitForMoment(seen, [&] { return program.running(); });
+      waitForMoment(seen, [&] { return program.running(); });
       program.sendSignal(SIGSTOP);
       landed = seen();
       program.sendSignal(signalNumber);
@@ -309,7 +308,7 @@ TEST(Signals, ARequestToEndDuringTheListingLeavesTheEarlierDirFile) {
   const std::string list = bigList();
   const std::string earlier = "an earlier DIR file\r\n";
   constexpr int kMinimumInTheListing = static_cast<int>(std::size(platform::kEndingSignals));
-  testing::StageTally tally("signals", {{"listing", kMinimumInTheListing}});
+  StageTally tally("signals", {{"listing", kMinimumInTheListing}});
   for (int signalNumber : platform::kEndingSignals) {
     SCOPED_TRACE(signalNumber);
     bool landed = false;
@@ -319,8 +318,8 @@ TEST(Signals, ARequestToEndDuringTheListingLeavesTheEarlierDirFile) {
       run.write("dir", earlier);
       run.write("../answers", "\ny\n");
       platform::BackgroundProgram program(READFIL5_BINARY, run.path(""), run.outside("answers"));
-      const auto seen = [&] { return testing::sizeOf(run.path(kNewDirFile)) > 4096; };
-      testing::waitForMoment(seen, [&] { return program.running(); });
+      const auto seen = [&] { return sizeOf(run.path(kNewDirFile)) > 4096; };
+      waitForMoment(seen, [&] { return program.running(); });
       program.sendSignal(SIGSTOP);
       landed = seen() && run.read("dir") == earlier;
       program.sendSignal(signalNumber);
@@ -336,9 +335,7 @@ TEST(Signals, ARequestToEndDuringTheListingLeavesTheEarlierDirFile) {
 }
 
 // Whether the backup's copy is being made beside its name.
-bool copying(const BatchRun& run) {
-  return testing::hasFileStartingWith(run.path(""), "dir-lst.old.");
-}
+bool copying(const BatchRun& run) { return hasFileStartingWith(run.path(""), "dir-lst.old."); }
 
 // The same during the backup copy, which is made beside its name: the program
 // ends once the copy is whole and in place, and no half-made copy stays. The
@@ -346,14 +343,14 @@ bool copying(const BatchRun& run) {
 TEST(Signals, ARequestToEndDuringTheBackupLeavesNoHalfMadeCopy) {
   const std::string list = bigList() + bigList() + bigList();
   constexpr int kMinimumInTheBackup = 3;
-  testing::StageTally tally("signals", {{"backup", kMinimumInTheBackup}});
+  StageTally tally("signals", {{"backup", kMinimumInTheBackup}});
   for (int attempt = 0; attempt < 30 && tally.countOf("backup") < kMinimumInTheBackup; ++attempt) {
     BatchRun run;
     run.write("dir.lst", list);
     run.write("../answers", "\nn\n");
     platform::BackgroundProgram program(READFIL5_BINARY, run.path(""), run.outside("answers"));
-    testing::waitForMoment([&] { return copying(run) || run.exists("sortdir"); },
-                           [&] { return program.running(); });
+    waitForMoment([&] { return copying(run) || run.exists("sortdir"); },
+                  [&] { return program.running(); });
     program.sendSignal(SIGSTOP);
     const bool landed = copying(run) && !run.exists("sortdir");
     program.terminate();
@@ -376,7 +373,7 @@ TEST(Signals, ARequestToEndDuringTheBackupLeavesNoHalfMadeCopy) {
 TEST(Leftovers, ACompleteRunRemovesWhatKilledRunsLeft) {
   const std::string list = bigList() + bigList() + bigList();
   constexpr int kMinimumInTheBackup = 3;
-  testing::StageTally tally("kills", {{"backup", kMinimumInTheBackup}});
+  StageTally tally("kills", {{"backup", kMinimumInTheBackup}});
   for (int attempt = 0; attempt < 30 && tally.countOf("backup") < kMinimumInTheBackup; ++attempt) {
     BatchRun run;
     run.write("dir.lst", list);
@@ -384,8 +381,8 @@ TEST(Leftovers, ACompleteRunRemovesWhatKilledRunsLeft) {
     run.write("dir-lst.mrk.new", "readfil5 is rewriting dir.lst in pl");
     run.write("../answers", "\nn\n");
     platform::BackgroundProgram program(READFIL5_BINARY, run.path(""), run.outside("answers"));
-    testing::waitForMoment([&] { return copying(run) || run.exists("sortdir"); },
-                           [&] { return program.running(); });
+    waitForMoment([&] { return copying(run) || run.exists("sortdir"); },
+                  [&] { return program.running(); });
     program.sendSignal(SIGSTOP);
     program.kill();
     program.wait();
@@ -438,7 +435,7 @@ TEST(TwoRuns, InOneDirectoryEachListIsSortedOrUntouched) {
       const std::string number = std::to_string(i + 1);
       const std::string name = std::string("l").append(number);
       const std::string list = run.read(name + ".lst");
-      const testing::BatchScreen screen(
+      const BatchScreen screen(
           BatchRun::readOutside(run.outside(std::string("screen").append(number))));
       if (list == lists[i]) {
         ++refusals;
@@ -488,7 +485,7 @@ TEST(CutOffRewrite, ARunByAnotherNameOfTheListPutsItBackFirst) {
         return run.exists("dir-lst.mrk") &&
                recordOf(run.path("dir.lst"), record) == sorted.substr(record * 96, 96);
       };
-      testing::waitForMoment(seen, [&] { return program.running(); });
+      waitForMoment(seen, [&] { return program.running(); });
       program.sendSignal(SIGSTOP);
       program.kill();
       program.wait();

@@ -23,8 +23,7 @@ namespace app {
 namespace {
 
 namespace fs = std::filesystem;
-using testing::BatchRun;
-using testing::listRecord;
+using test_support::listRecord;
 
 std::string unsortedList(const std::string& tag = "") {
   return listRecord("a3", "b3", "CHARLIE" + tag) + listRecord("a1", "b1", "ALPHA" + tag) +
@@ -216,7 +215,7 @@ TEST(WholeProgramFiles, LinksPipesAndDevicesUnderTheProgramsNames) {
       auto result = run.run("\nn\n");
       EXPECT_EQ(result.status, 0);
       EXPECT_EQ(run.read("dir.lst"), c.listSorted ? sortedList() : unsortedList());
-      EXPECT_EQ(testing::BatchRun::readOutside(precious), "keep");
+      EXPECT_EQ(BatchRun::readOutside(precious), "keep");
       EXPECT_EQ(result.screen.row(23).substr(0, std::string(c.message).size()), c.message);
       if (kind == Kind::link) {
         EXPECT_TRUE(fs::is_symlink(run.path(c.name)));
@@ -239,7 +238,7 @@ TEST(WholeProgramFiles, AListThatIsALink) {
     auto result = run.run("\nn\n");
     EXPECT_EQ(result.status, 0);
     EXPECT_TRUE(fs::is_symlink(run.path("dir.lst")));
-    EXPECT_EQ(testing::BatchRun::readOutside(real), sortedList());
+    EXPECT_EQ(BatchRun::readOutside(real), sortedList());
     EXPECT_EQ(run.read("dir-lst.old"), unsortedList());
   }
   for (const char* target : {"/dev/zero", "/dev/null", "nowhere"}) {
@@ -358,9 +357,8 @@ TEST(WholeProgramFiles, TheCauseOfTheLastFailureFollowsTheEnd) {
     const BatchRun::Result result = run.run("nosuch/list\n");
     EXPECT_EQ(result.status, 0);
     EXPECT_EQ(result.screen.at(23, 10, 40), "* * ERROR * * File or pathname not found");
-    EXPECT_EQ(
-        BatchRun::readOutside(run.outside("stderr")),
-        "readfil5: finding the folder nosuch: No such file or directory\n");
+    EXPECT_EQ(BatchRun::readOutside(run.outside("stderr")),
+              "readfil5: finding the folder nosuch: No such file or directory\n");
   }
   {
     SCOPED_TRACE("no failure");
@@ -384,7 +382,7 @@ TEST(WholeProgramFiles, AClosedStandardOutputLeavesStatusZero) {
   ASSERT_NE(std::system(command.c_str()), -1);
   for (int i = 0; i < 100 && !fs::exists(status); ++i)
     std::this_thread::sleep_for(std::chrono::milliseconds(50));
-  EXPECT_EQ(testing::BatchRun::readOutside(status), "0\n");
+  EXPECT_EQ(BatchRun::readOutside(status), "0\n");
   EXPECT_EQ(run.read("dir.lst"), sortedList());
 }
 

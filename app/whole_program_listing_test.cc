@@ -24,8 +24,7 @@ namespace app {
 namespace {
 
 namespace fs = std::filesystem;
-using testing::BatchRun;
-using testing::listRecord;
+using test_support::listRecord;
 
 constexpr int kRecords = 60000;
 const std::string kNewDirFile = "dir.readfil5-new";
@@ -133,8 +132,8 @@ const std::string& stageOf(int moment) {
 }
 
 // The minimum of each stage among the moments of one instance.
-std::vector<testing::StageMinimum> minimumsOf(int instance) {
-  std::vector<testing::StageMinimum> minimums;
+std::vector<StageMinimum> minimumsOf(int instance) {
+  std::vector<StageMinimum> minimums;
   for (int index = 0; index < kMomentsPerInstance; ++index) {
     const std::string& stage = stageOf(instance * kMomentsPerInstance + index);
     if (minimums.empty() || minimums.back().stage != stage) minimums.push_back({stage, 0});
@@ -149,7 +148,7 @@ std::vector<testing::StageMinimum> minimumsOf(int instance) {
 // once the new file has grown to their share of the listing's size. The run
 // is stopped as soon as its moment is seen, checked to be there, and killed.
 TEST_P(ListingKillTest, AKillAtAnyMomentOfTheListingLosesNoListing) {
-  testing::StageTally tally("kills", minimumsOf(GetParam()));
+  StageTally tally("kills", minimumsOf(GetParam()));
   for (int index = 0; index < kMomentsPerInstance; ++index) {
     const int moment = GetParam() * kMomentsPerInstance + index;
     SCOPED_TRACE("moment " + std::to_string(moment));
@@ -167,7 +166,7 @@ TEST_P(ListingKillTest, AKillAtAnyMomentOfTheListingLosesNoListing) {
         const std::uintmax_t size = sizeOrMinusOne(newFile);
         return size != static_cast<std::uintmax_t>(-1) && size >= threshold;
       };
-      testing::waitForMoment(seen, [&] { return program.running(); });
+      waitForMoment(seen, [&] { return program.running(); });
       program.sendSignal(SIGSTOP);
       // Still the moment wanted: the listing not yet in place (or, for the
       // last moment, in place) when the program stopped.
@@ -237,7 +236,7 @@ TEST_F(ListingKillTest, ACompleteRunWithoutAListingRemovesWhatCutOffRunsLeft) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
-    testing::ProgramRun run;
+    ProgramRun run;
     run.write("dir.lst", *list_);
     run.write("dir", *earlier_);
     run.write("dir.old", kOlder);

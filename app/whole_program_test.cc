@@ -14,12 +14,9 @@
 namespace app {
 namespace {
 
-using testing::BatchRun;
-using testing::listRecord;
+using test_support::listRecord;
 
-using testing::kNamePromptRow;
-
-void expectTitle(const testing::BatchScreen& screen) {
+void expectTitle(const BatchScreen& screen) {
   EXPECT_EQ(screen.row(3), std::string(32, ' ') + "╔═════════╗");
   EXPECT_EQ(screen.row(4), std::string(32, ' ') + "║ TALVORN ║");
   EXPECT_EQ(screen.row(5), std::string(32, ' ') + "╚═════════╝");

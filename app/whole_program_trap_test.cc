@@ -16,10 +16,7 @@
 namespace app {
 namespace {
 
-using testing::BatchRun;
-using testing::listRecord;
-
-using testing::kNamePromptRow;
+using test_support::listRecord;
 
 std::string rule() {
   std::string text;

@@ -146,8 +146,8 @@ class KeepingTerminal final : public platform::Terminal {
     last = screen;
   }
   void bell() override {}
-  platform::Key waitKey() override { return platform::Key::character(3); }
-  std::optional<platform::Key> peekKey() override { return std::nullopt; }
+  keys::Key waitKey() override { return keys::Key::character(3); }
+  std::optional<keys::Key> peekKey() override { return std::nullopt; }
   void discardKeys() override {}
   void pause(std::chrono::milliseconds) override {}
   void finish(const ScreenImage&) override {}

@@ -44,7 +44,7 @@ struct Snapshot {
 template <typename Operation>
 void expectRefused(Console& console, Operation operation) {
   Snapshot before(console);
-  EXPECT_EQ(test_support::raisedCode(operation), base::ErrorCode::illegalFunctionCall);
+  EXPECT_EQ(errors::raisedCode(operation), base::ErrorCode::illegalFunctionCall);
   EXPECT_TRUE(Snapshot(console) == before) << "a refused operation changed the console";
 }
 

@@ -6,8 +6,8 @@ namespace console {
 
 namespace {
 
-using platform::Key;
-using platform::KeyName;
+using keys::Key;
+using keys::KeyName;
 
 // Characters that go into the line: codes 32 to 255 and the Ctrl keys that
 // have no editing meaning (A, D, O, P, Q, S, V to Z). None of them is a

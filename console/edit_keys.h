@@ -26,6 +26,6 @@ enum class EditAction {
 };
 
 // The prompt's key table. Character keys that go into the line are `type`.
-EditAction editActionFor(platform::Key key);
+EditAction editActionFor(keys::Key key);
 
 }  // namespace console

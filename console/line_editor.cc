@@ -10,7 +10,7 @@ namespace console {
 
 namespace {
 
-using platform::Key;
+using keys::Key;
 
 // The most characters typed ahead that go into the line in one step.
 constexpr std::size_t kMaxGroup = 16;

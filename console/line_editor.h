@@ -35,7 +35,7 @@ class LineEditor {
 
   // Reads the next key; a character key takes the character keys waiting
   // behind it with it, up to 16 in all, into `group`.
-  platform::Key nextKey(std::string& group);
+  keys::Key nextKey(std::string& group);
   // Edits the line by one key's action (the characters of `group` for a typed
   // key) and echoes the change, or rings the bell when the line refuses it.
   void act(EditAction action, const std::string& group);

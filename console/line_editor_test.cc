@@ -12,9 +12,9 @@
 namespace console {
 namespace {
 
+using keys::Key;
+using keys::KeyName;
 using platform::CursorShape;
-using platform::Key;
-using platform::KeyName;
 
 // One step of a key script: a run of character keys, or one named key.
 struct Step {

@@ -10,8 +10,8 @@
 namespace console {
 namespace {
 
-using platform::Key;
-using platform::KeyName;
+using keys::Key;
+using keys::KeyName;
 
 const Key kEnter = Key::character(13);
 

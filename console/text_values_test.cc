@@ -13,7 +13,7 @@ namespace {
 
 template <typename Operation>
 void expectRefused(Operation operation) {
-  EXPECT_EQ(test_support::raisedCode(operation), base::ErrorCode::illegalFunctionCall);
+  EXPECT_EQ(errors::raisedCode(operation), base::ErrorCode::illegalFunctionCall);
 }
 
 TEST(TextValues, CharFromCodeCoversAllCodes) {

@@ -62,7 +62,7 @@ TEST_F(WorkFrameTest, RefusedWhileTheWindowIsTheWorkArea) {
   markEveryRow();
   console.setTextWindow(14, 23);
   platform::ScreenImage before = console.screen();
-  EXPECT_EQ(test_support::raisedCode([&] { drawWorkFrame(console); }),
+  EXPECT_EQ(errors::raisedCode([&] { drawWorkFrame(console); }),
             base::ErrorCode::illegalFunctionCall);
   EXPECT_TRUE(console.screen().cells == before.cells);
   EXPECT_EQ(console.textWindow().top, 14);

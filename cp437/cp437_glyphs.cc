@@ -2,7 +2,7 @@
 
 #include <array>
 
-namespace platform {
+namespace cp437 {
 namespace {
 
 constexpr std::array<char32_t, 256> kGlyphs = {
@@ -73,4 +73,4 @@ void appendUtf8(std::string& out, char32_t codePoint) {
   }
 }
 
-}  // namespace platform
+}  // namespace cp437

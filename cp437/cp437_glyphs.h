@@ -4,7 +4,7 @@
 #include <optional>
 #include <string>
 
-namespace platform {
+namespace cp437 {
 
 // The glyph of each code page 437 character code as a Unicode code point, as
 // the text screen shows it: codes 1 to 31 and 127 are pictures (☺, ♥, ⌂...),
@@ -18,4 +18,4 @@ std::optional<std::uint8_t> cp437CodeFor(char32_t glyph);
 // Appends the UTF-8 encoding of `codePoint` to `out`.
 void appendUtf8(std::string& out, char32_t codePoint);
 
-}  // namespace platform
+}  // namespace cp437

@@ -5,7 +5,7 @@
 #include <set>
 #include <string>
 
-namespace platform {
+namespace cp437 {
 namespace {
 
 std::string glyphText(std::uint8_t code) {
@@ -55,4 +55,4 @@ TEST(Cp437Glyphs, Utf8Lengths) {
 }
 
 }  // namespace
-}  // namespace platform
+}  // namespace cp437

@@ -6,7 +6,7 @@
 
 #include "cp437/cp437_glyphs.h"
 
-namespace platform {
+namespace cp437 {
 namespace {
 
 constexpr char32_t kNulSymbol = 0x2400;  // ␀
@@ -128,4 +128,4 @@ Utf8Decoding appendUtf8AsCp437(std::string& out, std::string_view utf8) {
   return result;
 }
 
-}  // namespace platform
+}  // namespace cp437

@@ -5,7 +5,7 @@
 #include <string>
 #include <string_view>
 
-namespace platform {
+namespace cp437 {
 
 // Code page 437 text in files that people edit as UTF-8, and back. Each code is
 // written as the glyph the screen shows for it (cp437Glyph: codes 1 to 31 and
@@ -38,4 +38,4 @@ struct Utf8Decoding {
 // the characters before it.
 Utf8Decoding appendUtf8AsCp437(std::string& out, std::string_view utf8);
 
-}  // namespace platform
+}  // namespace cp437

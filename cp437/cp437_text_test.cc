@@ -4,7 +4,7 @@
 
 #include <string>
 
-namespace platform {
+namespace cp437 {
 namespace {
 
 std::string toUtf8(std::string_view codes) {
@@ -75,4 +75,4 @@ TEST(Cp437Text, ProblemsNameTheCharacterAndWhereItIs) {
 }
 
 }  // namespace
-}  // namespace platform
+}  // namespace cp437

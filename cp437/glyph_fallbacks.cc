@@ -2,7 +2,7 @@
 
 #include "cp437/cp437_glyphs.h"
 
-namespace platform {
+namespace cp437 {
 
 GlyphFallback glyphFallback(std::uint8_t code) {
   // Double and mixed box lines become the single lines of the same shape.
@@ -110,4 +110,4 @@ GlyphFallback glyphFallback(std::uint8_t code) {
   return {};
 }
 
-}  // namespace platform
+}  // namespace cp437

@@ -2,7 +2,7 @@
 
 #include <cstdint>
 
-namespace platform {
+namespace cp437 {
 
 // How a code page 437 glyph is shown on a terminal whose character set lacks
 // it: `lineDrawing` is the letter of the terminal's line-drawing character that
@@ -16,4 +16,4 @@ struct GlyphFallback {
 
 GlyphFallback glyphFallback(std::uint8_t code);
 
-}  // namespace platform
+}  // namespace cp437

@@ -2,7 +2,7 @@
 
 #include <string>
 
-namespace files {
+namespace csv {
 
 bool isEightBit(CsvCharacters characters) {
   return characters == CsvCharacters::windows1252 || characters == CsvCharacters::iso88591;
@@ -60,4 +60,4 @@ std::optional<CsvCharacters> characterSetNamed(std::string_view name) {
   return std::nullopt;
 }
 
-}  // namespace files
+}  // namespace csv

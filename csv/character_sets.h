@@ -3,7 +3,7 @@
 #include <optional>
 #include <string_view>
 
-namespace files {
+namespace csv {
 
 // How the text of the fields is written in CSV: as UTF-8, each code page 437
 // character as its glyph (code 0 as ␀, see cp437/cp437_text.h); as the bytes
@@ -26,4 +26,4 @@ std::string_view characterSetArgument(CsvCharacters characters);
 // windows-1252 or cp1252, iso-8859-1, latin1 or latin-1; none for other names.
 std::optional<CsvCharacters> characterSetNamed(std::string_view name);
 
-}  // namespace files
+}  // namespace csv

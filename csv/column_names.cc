@@ -1,6 +1,6 @@
 #include "csv/column_names.h"
 
-namespace files {
+namespace csv {
 namespace {
 
 // A name between single quotes. (Built by appending: GCC 12 warns falsely
@@ -83,4 +83,4 @@ ColumnNaming nameColumns(std::span<const std::string_view> names,
   return naming;
 }
 
-}  // namespace files
+}  // namespace csv

@@ -7,7 +7,7 @@
 #include <string>
 #include <string_view>
 
-namespace files {
+namespace csv {
 
 // The fields of a list record as columns of a CSV: 0 the first field, 1 the
 // second field, 2 the key. ColumnFields holds the field of each column, from
@@ -44,4 +44,4 @@ struct ColumnNaming {
 ColumnNaming nameColumns(std::span<const std::string_view> names,
                          const std::function<std::string(std::string_view)>& shown);
 
-}  // namespace files
+}  // namespace csv

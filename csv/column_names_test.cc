@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-namespace files {
+namespace csv {
 namespace {
 
 TEST(ColumnNames, TheNamesOfTheFields) {
@@ -64,4 +64,4 @@ TEST(ColumnNames, EveryFieldNamedOnce) {
 }
 
 }  // namespace
-}  // namespace files
+}  // namespace csv

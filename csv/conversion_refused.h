@@ -2,7 +2,7 @@
 
 #include <stdexcept>
 
-namespace files {
+namespace csv {
 
 // Input that a conversion between list files and CSV refuses. The text says
 // where and why, for example "line 4, column 3: the key has 40 characters; it
@@ -12,4 +12,4 @@ class ConversionRefused : public std::runtime_error {
   using std::runtime_error::runtime_error;
 };
 
-}  // namespace files
+}  // namespace csv

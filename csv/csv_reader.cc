@@ -7,7 +7,7 @@
 #include "csv/conversion_refused.h"
 #include "csv/separators.h"
 
-namespace files {
+namespace csv {
 namespace {
 
 constexpr std::string_view kByteOrderMark = "\xEF\xBB\xBF";
@@ -154,4 +154,4 @@ bool CsvReader::readPlainValue(std::string& value) {
   }
 }
 
-}  // namespace files
+}  // namespace csv

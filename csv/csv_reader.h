@@ -10,7 +10,7 @@
 
 #include "platform/files/byte_streams.h"
 
-namespace files {
+namespace csv {
 
 // The records of a CSV file, one at a time, as RFC 4180 writes them: values
 // separated by commas (or by another of kSeparators), records ended by CR LF or
@@ -77,4 +77,4 @@ class CsvReader {
   std::vector<std::string_view> views_;
 };
 
-}  // namespace files
+}  // namespace csv

@@ -8,7 +8,7 @@
 #include "csv/conversion_refused.h"
 #include "test_support/platform/fake_byte_streams.h"
 
-namespace files {
+namespace csv {
 namespace {
 
 struct Record {
@@ -176,4 +176,4 @@ TEST(CsvReader, AHugeValueIsRefusedWithoutReadingItAll) {
 }
 
 }  // namespace
-}  // namespace files
+}  // namespace csv

@@ -1,6 +1,6 @@
 #include "csv/csv_writer.h"
 
-namespace files {
+namespace csv {
 namespace {
 
 bool needsQuotes(std::string_view value, char separator) {
@@ -34,4 +34,4 @@ void appendCsvValue(std::string& out, std::string_view value, char separator) {
   out += '"';
 }
 
-}  // namespace files
+}  // namespace csv

@@ -3,7 +3,7 @@
 #include <string>
 #include <string_view>
 
-namespace files {
+namespace csv {
 
 // Appends `value` to `out` as one CSV value (RFC 4180) of a CSV whose values
 // are separated by `separator`. It goes between double quotes, each quote
@@ -12,4 +12,4 @@ namespace files {
 // it is otherwise, the empty value included.
 void appendCsvValue(std::string& out, std::string_view value, char separator = ',');
 
-}  // namespace files
+}  // namespace csv

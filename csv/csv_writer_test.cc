@@ -7,7 +7,7 @@
 #include "csv/csv_reader.h"
 #include "test_support/platform/fake_byte_streams.h"
 
-namespace files {
+namespace csv {
 namespace {
 
 TEST(CsvWriter, QuotesOnlyWhatNeedsIt) {
@@ -65,4 +65,4 @@ TEST(CsvWriter, TheReaderGivesBackWhatWasWritten) {
 }
 
 }  // namespace
-}  // namespace files
+}  // namespace csv

@@ -5,7 +5,7 @@
 
 #include "platform/text/character_set_conversion.h"
 
-namespace files {
+namespace csv {
 namespace {
 
 constexpr char32_t kNoCharacter = 0xFFFFFFFF;
@@ -60,4 +60,4 @@ std::optional<char32_t> EightBitCharacters::characterOf(std::uint8_t byte) const
   return characters_[byte];
 }
 
-}  // namespace files
+}  // namespace csv

@@ -6,7 +6,7 @@
 
 #include "csv/character_sets.h"
 
-namespace files {
+namespace csv {
 
 // The characters of an eight-bit set beside those of code page 437, as the C
 // library's iconv converts them, each byte alone (both sets give every
@@ -38,4 +38,4 @@ class EightBitCharacters {
   std::array<char32_t, 256> characters_;
 };
 
-}  // namespace files
+}  // namespace csv

@@ -2,7 +2,7 @@
 
 #include <gtest/gtest.h>
 
-namespace files {
+namespace csv {
 namespace {
 
 // What iconv makes of the sets: each code page 437 character the set has
@@ -48,4 +48,4 @@ TEST(EightBitCharacters, WhatEachSetHas) {
 }
 
 }  // namespace
-}  // namespace files
+}  // namespace csv

@@ -9,7 +9,7 @@
 #include "csv/conversion_refused.h"
 #include "csv/csv_writer.h"
 
-namespace files {
+namespace csv {
 namespace {
 
 std::string_view withoutTrailingBlanks(std::string_view text) {
@@ -127,7 +127,7 @@ std::string codePointName(char32_t character) {
 std::string characterName(char32_t character) {
   if (character < 0x20 || (character >= 0x7F && character < 0xA0)) return codePointName(character);
   std::string name;
-  platform::appendUtf8(name, character);
+  cp437::appendUtf8(name, character);
   return name + " (" + codePointName(character) + ")";
 }
 
@@ -231,9 +231,11 @@ CsvLineWriter::CsvLineWriter(const CsvLayout& layout)
   if (isEightBit(layout.characters)) eightBit_.emplace(layout.characters);
 }
 
-void CsvLineWriter::append(std::string& out, const ListRecord& record, std::int64_t recordNumber) {
-  const std::string_view fields[3] = {fieldText(record.fieldA), fieldText(record.fieldB),
-                                      fieldText(record.keyField)};
+void CsvLineWriter::append(std::string& out, const files::ListRecord& record,
+                           std::int64_t recordNumber) {
+  const std::string_view fields[3] = {files::fieldText(record.fieldA),
+                                      files::fieldText(record.fieldB),
+                                      files::fieldText(record.keyField)};
   // Held apart from the members, which every write to `out` might change as
   // far as the compiler knows.
   const ByteClasses& classes = *byteClasses_;
@@ -257,10 +259,10 @@ void CsvLineWriter::append(std::string& out, const ListRecord& record, std::int6
       // In UTF-8 a value needs quotes only for its separators, quotes and
       // blanks (CR and LF are pictures), so this one is written as it is
       // encoded.
-      platform::appendCp437AsUtf8(out, codes);
+      cp437::appendCp437AsUtf8(out, codes);
     } else {
       text_.clear();
-      platform::appendCp437AsUtf8(text_, codes);
+      cp437::appendCp437AsUtf8(text_, codes);
       appendCsvValue(out, text_, separator);
     }
   }
@@ -280,7 +282,7 @@ void CsvLineWriter::appendEightBit(std::string& out, std::string_view codes,
     const std::optional<std::uint8_t> byte = eightBit_->byteOf(code);
     if (!byte) {
       std::string glyph;
-      platform::appendUtf8(glyph, platform::cp437Glyph(code));
+      cp437::appendUtf8(glyph, cp437::cp437Glyph(code));
       throw ConversionRefused("record " + std::to_string(recordNumber) + ", column " +
                               std::to_string(column) + ": character " + std::to_string(i + 1) +
                               ", " + glyph + " (code " + std::to_string(code) + "), is not in " +
@@ -298,7 +300,7 @@ CsvRecordReader::CsvRecordReader(const CsvLayout& layout) : layout_(layout) {
 }
 
 void CsvRecordReader::fill(std::span<const std::string_view> values, long long line,
-                           ListRecord& record) {
+                           files::ListRecord& record) {
   if (values.size() != 3) {
     std::string names;
     for (int field : layout_.columns) {
@@ -363,10 +365,10 @@ void CsvRecordReader::fillField(std::array<char, N>& field, int fieldNumber) {
 
 void CsvRecordReader::decodeUtf8(std::string_view value) {
   decoded_.clear();
-  const platform::Utf8Decoding decoding = platform::appendUtf8AsCp437(decoded_, value);
-  if (decoding.problem == platform::Utf8Problem::none) return;
+  const cp437::Utf8Decoding decoding = cp437::appendUtf8AsCp437(decoded_, value);
+  if (decoding.problem == cp437::Utf8Problem::none) return;
   const std::string position = "character " + std::to_string(decoding.charactersBefore + 1);
-  if (decoding.problem == platform::Utf8Problem::invalidUtf8) {
+  if (decoding.problem == cp437::Utf8Problem::invalidUtf8) {
     const std::string windows1252 = "if it is Windows-1252, use -e windows-1252";
     refuse(
         position + ": the file is not UTF-8; " +
@@ -415,11 +417,11 @@ std::string CsvRecordReader::shown(std::string_view value) const {
       text += '?';
       ++i;
     } else if (layout_.characters == CsvCharacters::raw) {
-      platform::appendCp437AsUtf8(text, value.substr(i++, 1));
+      cp437::appendCp437AsUtf8(text, value.substr(i++, 1));
     } else if (eightBit_) {
       const std::optional<char32_t> character = eightBit_->characterOf(byte);
       if (character && *character >= 0xA0) {
-        platform::appendUtf8(text, *character);
+        cp437::appendUtf8(text, *character);
       } else {
         text += '?';
       }
@@ -437,4 +439,4 @@ std::string CsvRecordReader::shown(std::string_view value) const {
   return text;
 }
 
-}  // namespace files
+}  // namespace csv

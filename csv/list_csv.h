@@ -12,7 +12,7 @@
 #include "csv/eight_bit_characters.h"
 #include "files/list_record.h"
 
-namespace files {
+namespace csv {
 
 // How list records stand in the lines of a CSV: the characters, the separator
 // (one of kSeparators), the field each column holds, and, for writing, the
@@ -42,7 +42,7 @@ class CsvLineWriter {
   explicit CsvLineWriter(const CsvLayout& layout);
 
   // Appends the line of `record`, whose number (from 1) a refusal names.
-  void append(std::string& out, const ListRecord& record, std::int64_t recordNumber);
+  void append(std::string& out, const files::ListRecord& record, std::int64_t recordNumber);
 
  private:
   void appendEightBit(std::string& out, std::string_view codes, std::int64_t recordNumber,
@@ -73,7 +73,7 @@ class CsvRecordReader {
 
   // The field each column holds from now on.
   void placeColumns(const ColumnFields& columns) { layout_.columns = columns; }
-  void fill(std::span<const std::string_view> values, long long line, ListRecord& record);
+  void fill(std::span<const std::string_view> values, long long line, files::ListRecord& record);
 
   // A value of the CSV as a message shows it, as UTF-8: control characters as
   // '?', at most 40 characters.
@@ -95,4 +95,4 @@ class CsvRecordReader {
   std::string decoded_;
 };
 
-}  // namespace files
+}  // namespace csv

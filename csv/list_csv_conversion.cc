@@ -11,11 +11,11 @@
 #include "csv/csv_reader.h"
 #include "csv/separators.h"
 
-namespace files {
+namespace csv {
 namespace {
 
 constexpr std::size_t kPiece = 1 << 20;
-constexpr std::size_t kRecordsPerPiece = kPiece / kRecordLength;
+constexpr std::size_t kRecordsPerPiece = kPiece / files::kRecordLength;
 constexpr std::string_view kByteOrderMark = "\xEF\xBB\xBF";
 
 // Output gathered into pieces of about kPiece bytes.
@@ -74,7 +74,7 @@ class LineEndWatch final : public platform::ByteSource {
       std::unique_ptr<char[]> piece(new char[kPiece]);
       while (!ended_ && !lineEndSeen_ && bytes_ <= limit) read(piece.get(), kPiece);
     }
-    return ended_ && !lineEndSeen_ && bytes_ > 0 && bytes_ % kRecordLength == 0;
+    return ended_ && !lineEndSeen_ && bytes_ > 0 && bytes_ % files::kRecordLength == 0;
   }
 
  private:
@@ -201,7 +201,7 @@ std::int64_t readRecords(platform::ByteSource& csv, platform::ByteSink& list,
   }
   const bool judgeFirstLine = !options.header && !options.keepFirstLine;
   std::int64_t records = 0;
-  ListRecord record;
+  files::ListRecord record;
   // A first line that looks like a header, until the second shows whether
   // the records look so too.
   std::optional<std::string> suspectedHeader;
@@ -226,7 +226,7 @@ std::int64_t readRecords(platform::ByteSource& csv, platform::ByteSink& list,
       suspectedHeader.reset();
     }
     fields.fill(reader.values(), reader.line(), record);
-    out.text().append(reinterpret_cast<const char*>(&record), kRecordLength);
+    out.text().append(reinterpret_cast<const char*>(&record), files::kRecordLength);
     out.writeIfFull();
     ++records;
   }
@@ -238,9 +238,10 @@ std::int64_t readRecords(platform::ByteSource& csv, platform::ByteSink& list,
 }  // namespace
 
 void checkWholeRecords(std::int64_t listBytes) {
-  if (listBytes % kRecordLength == 0) return;
-  throw ConversionRefused("the list ends in " + std::to_string(listBytes % kRecordLength) +
-                          " bytes after record " + std::to_string(listBytes / kRecordLength) +
+  if (listBytes % files::kRecordLength == 0) return;
+  throw ConversionRefused("the list ends in " + std::to_string(listBytes % files::kRecordLength) +
+                          " bytes after record " +
+                          std::to_string(listBytes / files::kRecordLength) +
                           ", not a whole record: a list holds records of 96 bytes");
 }
 
@@ -249,7 +250,7 @@ std::int64_t listToCsv(platform::ByteSource& list, platform::ByteSink& csv, CsvO
                          options.columns.value_or(kListOrder),
                          options.lfLineEnds ? std::string_view("\n") : std::string_view("\r\n")};
   CsvLineWriter writer(layout);
-  const std::size_t pieceBytes = kRecordsPerPiece * kRecordLength;
+  const std::size_t pieceBytes = kRecordsPerPiece * files::kRecordLength;
   std::unique_ptr<char[]> piece(new char[pieceBytes]);
   PieceWriter out(csv);
   if (options.byteOrderMark && options.characters == CsvCharacters::utf8) {
@@ -262,10 +263,10 @@ std::int64_t listToCsv(platform::ByteSource& list, platform::ByteSink& csv, CsvO
   std::int64_t records = 0;
   for (;;) {
     const std::size_t got = readFully(list, piece.get(), pieceBytes);
-    const std::size_t whole = got / kRecordLength;
+    const std::size_t whole = got / files::kRecordLength;
     for (std::size_t i = 0; i < whole; ++i) {
-      ListRecord record;
-      std::memcpy(&record, piece.get() + i * kRecordLength, kRecordLength);
+      files::ListRecord record;
+      std::memcpy(&record, piece.get() + i * files::kRecordLength, files::kRecordLength);
       const std::int64_t number = records + static_cast<std::int64_t>(i) + 1;
       if (number == 1 && !options.header) {
         std::string line;
@@ -279,7 +280,8 @@ std::int64_t listToCsv(platform::ByteSource& list, platform::ByteSink& csv, CsvO
     }
     records += static_cast<std::int64_t>(whole);
     if (got < pieceBytes) {
-      checkWholeRecords(records * kRecordLength + static_cast<std::int64_t>(got % kRecordLength));
+      checkWholeRecords(records * files::kRecordLength +
+                        static_cast<std::int64_t>(got % files::kRecordLength));
       break;
     }
   }
@@ -302,4 +304,4 @@ std::int64_t csvToList(platform::ByteSource& csv, platform::ByteSink& list, CsvO
   }
 }
 
-}  // namespace files
+}  // namespace csv

@@ -6,7 +6,7 @@
 #include "csv/list_csv.h"
 #include "platform/files/byte_streams.h"
 
-namespace files {
+namespace csv {
 
 struct CsvOptions {
   CsvCharacters characters = CsvCharacters::utf8;
@@ -59,4 +59,4 @@ std::int64_t listToCsv(platform::ByteSource& list, platform::ByteSink& csv, CsvO
 std::int64_t csvToList(platform::ByteSource& csv, platform::ByteSink& list, CsvOptions options,
                        bool csvIsAFile = false);
 
-}  // namespace files
+}  // namespace csv

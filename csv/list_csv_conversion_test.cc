@@ -10,7 +10,7 @@
 #include "csv/separators.h"
 #include "test_support/platform/fake_byte_streams.h"
 
-namespace files {
+namespace csv {
 namespace {
 
 // A list of `count` records of random bytes, none of them one that the sort
@@ -19,7 +19,7 @@ namespace {
 std::string randomList(int count, unsigned seed) {
   std::mt19937 random(seed);
   std::string list;
-  while (list.size() < static_cast<std::size_t>(count) * kRecordLength) {
+  while (list.size() < static_cast<std::size_t>(count) * files::kRecordLength) {
     const unsigned pick = random() % 300;
     char byte = pick < 256 ? static_cast<char>(pick) : pick < 280 ? ' ' : '\0';
     if (byte == '"' || byte == '\r' || byte == '\n' || byte == '\x1a') continue;
@@ -96,7 +96,7 @@ std::string everyCharacterOf(CsvCharacters characters, int count, unsigned seed)
   }
   std::mt19937 random(seed);
   std::string list;
-  while (list.size() < static_cast<std::size_t>(count) * kRecordLength) {
+  while (list.size() < static_cast<std::size_t>(count) * files::kRecordLength) {
     list += alphabet[random() % alphabet.size()];
   }
   return list;
@@ -332,7 +332,7 @@ TEST(ListCsvConversion, AFirstLineThatLooksLikeAHeaderIsNotTakenSilently) {
     SCOPED_TRACE(c.csv);
     std::string outcome;
     try {
-      outcome = std::to_string(toList(c.csv, c.options).size() / kRecordLength);
+      outcome = std::to_string(toList(c.csv, c.options).size() / files::kRecordLength);
     } catch (const ConversionRefused& refusal) {
       outcome = refusal.what();
     }
@@ -388,4 +388,4 @@ TEST(ListCsvConversion, AListFileIsToldApart) {
 }
 
 }  // namespace
-}  // namespace files
+}  // namespace csv

@@ -8,14 +8,14 @@
 
 #include "csv/conversion_refused.h"
 
-namespace files {
+namespace csv {
 namespace {
 
-ListRecord recordOf(const std::string& bytes) {
+files::ListRecord recordOf(const std::string& bytes) {
   std::string full = bytes;
-  full.resize(kRecordLength, ' ');
-  ListRecord record;
-  std::memcpy(&record, full.data(), kRecordLength);
+  full.resize(files::kRecordLength, ' ');
+  files::ListRecord record;
+  std::memcpy(&record, full.data(), files::kRecordLength);
   return record;
 }
 
@@ -29,8 +29,8 @@ std::vector<std::string_view> views(const std::vector<std::string>& values) {
   return std::vector<std::string_view>(values.begin(), values.end());
 }
 
-std::string bytesOf(const ListRecord& record) {
-  return std::string(reinterpret_cast<const char*>(&record), kRecordLength);
+std::string bytesOf(const files::ListRecord& record) {
+  return std::string(reinterpret_cast<const char*>(&record), files::kRecordLength);
 }
 
 TEST(ListCsv, ARecordAsACsvLine) {
@@ -135,7 +135,7 @@ TEST(ListCsv, ValuesIntoARecord) {
        {2, 0, 1}},
   };
   for (const Case& c : cases) {
-    ListRecord record;
+    files::ListRecord record;
     CsvRecordReader reader({.characters = c.characters, .columns = c.columns});
     reader.fill(views(c.values), 7, record);
     EXPECT_EQ(bytesOf(record), c.record) << c.values[0];
@@ -265,7 +265,7 @@ TEST(ListCsv, RefusalsNameTheLineAndTheColumn) {
        {2, 0, 1}},
   };
   for (const Case& c : cases) {
-    ListRecord record;
+    files::ListRecord record;
     try {
       CsvRecordReader({.characters = c.characters, .columns = c.columns})
           .fill(views(c.values), 7, record);
@@ -334,4 +334,4 @@ TEST(ListCsv, ValuesAsMessagesShowThem) {
 }
 
 }  // namespace
-}  // namespace files
+}  // namespace csv

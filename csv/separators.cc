@@ -1,6 +1,6 @@
 #include "csv/separators.h"
 
-namespace files {
+namespace csv {
 
 bool isSeparator(char c) { return c != '\0' && kSeparators.find(c) != std::string_view::npos; }
 
@@ -41,4 +41,4 @@ std::string looksSeparatedBy(long long line, char seen, char used) {
          std::string(separatorArgument(seen)) + " reads it";
 }
 
-}  // namespace files
+}  // namespace csv

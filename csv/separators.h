@@ -3,7 +3,7 @@
 #include <string>
 #include <string_view>
 
-namespace files {
+namespace csv {
 
 // The characters that separate the values of a CSV line, as spreadsheets and
 // other tools write them: the comma, the semicolon (a spreadsheet set to a
@@ -29,4 +29,4 @@ char separatorNamed(std::string_view argument);
 // -d ';' reads it".
 std::string looksSeparatedBy(long long line, char seen, char used);
 
-}  // namespace files
+}  // namespace csv

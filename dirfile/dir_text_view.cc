@@ -21,7 +21,7 @@ struct Glyphs {
   Glyphs() {
     for (int code = 0; code < 256; ++code) {
       std::string form;
-      platform::appendUtf8(form, platform::cp437Glyph(static_cast<std::uint8_t>(code)));
+      cp437::appendUtf8(form, cp437::cp437Glyph(static_cast<std::uint8_t>(code)));
       form.copy(forms[code].bytes, form.size());
       forms[code].length = static_cast<std::uint8_t>(form.size());
     }

@@ -55,7 +55,7 @@ TEST(DirTextView, PiecesGiveTheTextOfTheWhole) {
     if (code == '\n') {
       expected += '\n';
     } else {
-      platform::appendUtf8(expected, code == 0 ? U' ' : platform::cp437Glyph(code));
+      cp437::appendUtf8(expected, code == 0 ? U' ' : cp437::cp437Glyph(code));
     }
   }
   expected += "x\n♪\n♪";

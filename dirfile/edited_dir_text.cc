@@ -108,8 +108,8 @@ EditedDir editedDirBytes(std::string_view fileBytes, std::string_view edited) {
       }
       continue;
     }
-    const platform::Utf8Decoding decoding = platform::appendUtf8AsCp437(result.bytes, lines[i]);
-    if (decoding.problem != platform::Utf8Problem::none) {
+    const cp437::Utf8Decoding decoding = cp437::appendUtf8AsCp437(result.bytes, lines[i]);
+    if (decoding.problem != cp437::Utf8Problem::none) {
       result.bytes.clear();
       result.problem = decoding.problem;
       result.character = decoding.character;

@@ -20,7 +20,7 @@ struct EditedDir {
   // Why not: the character (or the first byte of a sequence that is not
   // UTF-8), and where it stands, both counted from 1, the column in
   // characters.
-  platform::Utf8Problem problem = platform::Utf8Problem::none;
+  cp437::Utf8Problem problem = cp437::Utf8Problem::none;
   char32_t character = 0;
   std::size_t line = 0;
   std::size_t column = 0;

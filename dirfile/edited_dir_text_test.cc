@@ -53,7 +53,7 @@ TEST(EditedDirText, UnchangedLinesComeBackAsTheyWere) {
   };
   for (const auto& [what, edited, bytes] : cases) {
     const EditedDir result = editedDirBytes(kFile, edited);
-    EXPECT_EQ(result.problem, platform::Utf8Problem::none) << what;
+    EXPECT_EQ(result.problem, cp437::Utf8Problem::none) << what;
     EXPECT_EQ(result.bytes, bytes) << what;
   }
 }
@@ -71,13 +71,13 @@ TEST(EditedDirText, OtherLineEndsAreKept) {
 TEST(EditedDirText, ACharacterOutsideTheCodePageIsRefusedWithItsPlace) {
   const struct {
     std::string edited;
-    platform::Utf8Problem problem;
+    cp437::Utf8Problem problem;
     char32_t character;
     std::size_t line, column;
   } cases[] = {
-      {"╔══╗\n║ 1  Müler €║\n", platform::Utf8Problem::notInCodePage, U'€', 2, 12},
-      {"ok\nok\n😀", platform::Utf8Problem::notInCodePage, U'😀', 3, 1},
-      {"a\xFF", platform::Utf8Problem::invalidUtf8, 0xFF, 1, 2},
+      {"╔══╗\n║ 1  Müler €║\n", cp437::Utf8Problem::notInCodePage, U'€', 2, 12},
+      {"ok\nok\n😀", cp437::Utf8Problem::notInCodePage, U'😀', 3, 1},
+      {"a\xFF", cp437::Utf8Problem::invalidUtf8, 0xFF, 1, 2},
   };
   for (const auto& [edited, problem, character, line, column] : cases) {
     const EditedDir result = editedDirBytes(kFile, edited);

@@ -36,7 +36,7 @@ bool holdsByteAbove127(std::string_view name) {
 std::optional<std::string> codePageFormOf(const std::string& entry) {
   if (!holdsByteAbove127(entry)) return std::nullopt;
   std::string codes;
-  if (platform::appendUtf8AsCp437(codes, entry).problem != platform::Utf8Problem::none) {
+  if (cp437::appendUtf8AsCp437(codes, entry).problem != cp437::Utf8Problem::none) {
     return std::nullopt;
   }
   return codes;
@@ -44,7 +44,7 @@ std::optional<std::string> codePageFormOf(const std::string& entry) {
 
 bool isUtf8(std::string_view name) {
   std::string ignored;
-  return platform::appendUtf8AsCp437(ignored, name).problem != platform::Utf8Problem::invalidUtf8;
+  return cp437::appendUtf8AsCp437(ignored, name).problem != cp437::Utf8Problem::invalidUtf8;
 }
 
 // A name beyond ASCII that is UTF-8.
@@ -254,7 +254,7 @@ std::string pathBeside(platform::HostFiles& host, const std::string& hostPath,
     // The file was found under the UTF-8 name other programs gave it: what is
     // made beside it is named in UTF-8 too, not in the typed codes.
     found.clear();
-    platform::appendCp437AsUtf8(found, name);
+    cp437::appendCp437AsUtf8(found, name);
   }
   return joined(directory, found);
 }

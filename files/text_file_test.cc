@@ -726,7 +726,7 @@ TEST_F(TextFileTest, FailuresCarryTheirCause) {
        {"closing out", usualSystemError(HostFailure::notReady)}},
   };
   for (const Case& c : cases) {
-    const errors::RaisedError raised = test_support::raisedError(c.act);
+    const errors::RaisedError raised = errors::raisedError(c.act);
     EXPECT_NE(raised.code, ErrorCode::none) << c.what;
     EXPECT_EQ(raised.cause.operation, c.cause.operation) << c.what;
     EXPECT_EQ(raised.cause.systemError, c.cause.systemError) << c.what;
@@ -786,7 +786,7 @@ TEST_F(TextFileTest, AWorkFileThatIsNotThisRunsOwnIsRefused) {
     platform::FakeHostFiles fake;
     OpenFileTable files(fake);
     c.arrange(fake);
-    const errors::RaisedError error = test_support::raisedError([&] {
+    const errors::RaisedError error = errors::raisedError([&] {
       if (c.forOutput) {
         openWorkFileOutput(files, "sortdir", 1);
       } else {

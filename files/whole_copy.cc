@@ -6,6 +6,7 @@
 
 #include "files/host_error.h"
 #include "files/host_name.h"
+#include "platform/files/held_lock.h"
 
 namespace files {
 namespace {
@@ -36,7 +37,7 @@ std::string joined(const std::string& directory, std::string_view name) {
 }
 
 // The handles and the new file of one copy; what is left open is closed, and
-// the new file removed unless it was put in place.
+// the new file removed unless it was put in place (while its lock is held).
 struct CopyInProgress {
   explicit CopyInProgress(platform::HostFiles& files) : host(files) {}
   CopyInProgress(const CopyInProgress&) = delete;
@@ -45,7 +46,7 @@ struct CopyInProgress {
   platform::HostFiles& host;
   int source = -1;
   int target = -1;
-  int lock = -1;
+  platform::HeldLock lock;
   std::string path;
   bool placed = false;
 
@@ -53,7 +54,6 @@ struct CopyInProgress {
     if (source >= 0) host.close(source);
     if (target >= 0) host.close(target);
     if (!path.empty() && !placed) host.unlink(path);
-    if (lock >= 0) host.close(lock);
   }
 };
 
@@ -108,8 +108,7 @@ errors::FailureCause copyWhole(platform::HostFiles& host, const std::string& fro
   copy.target = created.value();
   // Held while it is written, so that another run does not take it for one
   // that a cut left behind.
-  const platform::HandleResult lock = host.lockFile(copy.path);
-  if (lock.ok()) copy.lock = lock.value();
+  copy.lock.takeFile(host, copy.path);
 
   status = copyBytes(host, copy.source, copy.target);
   if (!status.ok()) return hostCause(status, copying);
@@ -151,16 +150,13 @@ void removeCutOffCopies(platform::HostFiles& host, const std::string& toPath) no
     }
     // A copy that is being written holds its lock; one that was cut off holds
     // none.
-    const platform::HandleResult lock = host.lockFile(path);
-    if (!lock.ok()) continue;
-    FileInfo locked;
+    platform::HeldLock lock;
+    if (!lock.takeFile(host, path).ok()) continue;
     FileInfo now;
-    if (host.handleInfo(lock.value(), locked).ok() && locked.inode == seen.inode &&
-        locked.device == seen.device && host.linkInfo(path, now).ok() && now.inode == seen.inode &&
+    if (lock.holds(seen) && host.linkInfo(path, now).ok() && now.inode == seen.inode &&
         now.device == seen.device) {
       host.unlink(path);
     }
-    host.close(lock.value());
   }
 }
 

@@ -58,13 +58,13 @@ bool beyondAscii(const std::string& name) {
 
 bool isUtf8(const std::string& name) {
   std::string codes;
-  return platform::appendUtf8AsCp437(codes, name).problem != platform::Utf8Problem::invalidUtf8;
+  return cp437::appendUtf8AsCp437(codes, name).problem != cp437::Utf8Problem::invalidUtf8;
 }
 
 std::string readAs(const std::string& name) {
   std::string codes;
   if (beyondAscii(name) &&
-      platform::appendUtf8AsCp437(codes, name).problem == platform::Utf8Problem::none) {
+      cp437::appendUtf8AsCp437(codes, name).problem == cp437::Utf8Problem::none) {
     return files::foldedName(codes);
   }
   return files::foldedName(name);
@@ -112,7 +112,7 @@ bool shortForm(const std::string& entry, std::string& form) {
   std::string name = entry;
   if (beyondAscii(entry)) {
     std::string codes;
-    if (platform::appendUtf8AsCp437(codes, entry).problem == platform::Utf8Problem::none) {
+    if (cp437::appendUtf8AsCp437(codes, entry).problem == cp437::Utf8Problem::none) {
       name = codes;
     }
   }
@@ -299,7 +299,7 @@ void checkName(platform::MemoryHostFiles& host, std::string_view name) {
     if (result == Found::missing && beyondAscii(listName) && isUtf8(listName) &&
         beyondAscii(beside) && !isUtf8(beside)) {
       found.clear();
-      platform::appendCp437AsUtf8(found, beside);
+      cp437::appendCp437AsUtf8(found, beside);
     }
     require(path == joined(directory, found));
   }

@@ -28,9 +28,9 @@
 namespace {
 
 using fuzz::require;
-using platform::CharacterBytes;
-using platform::KeyDecoder;
-using platform::KeyName;
+using keys::CharacterBytes;
+using keys::KeyDecoder;
+using keys::KeyName;
 
 void decodeAll(const KeyDecoder& decoder, std::string_view bytes) {
   while (!bytes.empty()) {
@@ -91,13 +91,13 @@ void checkAgainstTheModel(const KeyDecoder& decoder, std::string_view bytes) {
   for (std::size_t at = 0; at < bytes.size(); ++at) {
     const std::string_view rest = bytes.substr(at);
     const auto first = static_cast<unsigned char>(rest.front());
-    std::optional<platform::ModelledKey> modelled;
+    std::optional<keys::ModelledKey> modelled;
     if (first == 27) {
-      modelled = platform::modelledKeyAtFront(rest);
+      modelled = keys::modelledKeyAtFront(rest);
     } else if (first < 128 || !utf8) {
-      modelled = platform::ModelledKey{
-          std::string(1, rest.front()),
-          platform::modelledByteKey(first, decoder.options().lineFeedIsEnter), "byte"};
+      modelled = keys::ModelledKey{std::string(1, rest.front()),
+                                   keys::modelledByteKey(first, decoder.options().lineFeedIsEnter),
+                                   "byte"};
     }
     if (!modelled) continue;
     const auto key = decoder.decode(rest, false);
@@ -110,27 +110,27 @@ void checkAgainstTheModel(const KeyDecoder& decoder, std::string_view bytes) {
 // only last, as nothing may follow them): they decode to the same keys in
 // the same order, whether or not more may follow.
 void checkPickedKeys(const KeyDecoder& decoder, std::string_view bytes) {
-  const std::vector<platform::ModelledKey>& model = platform::modelledKeySequences();
+  const std::vector<keys::ModelledKey>& model = keys::modelledKeySequences();
   const bool utf8 = decoder.options().characters == CharacterBytes::utf8;
   std::string sent;
-  std::vector<platform::Key> keys;
+  std::vector<keys::Key> keys;
   for (std::size_t at = 0; at + 1 < bytes.size() && keys.size() < 64; at += 2) {
     const auto choice = static_cast<unsigned char>(bytes[at]);
     const auto detail = static_cast<unsigned char>(bytes[at + 1]);
     if (choice % 2 == 0) {
       if (detail == 27 || (utf8 && detail >= 128)) continue;
       sent += static_cast<char>(detail);
-      keys.push_back(platform::modelledByteKey(detail, decoder.options().lineFeedIsEnter));
+      keys.push_back(keys::modelledByteKey(detail, decoder.options().lineFeedIsEnter));
       continue;
     }
-    const platform::ModelledKey& key = model[(choice / 2 * 256u + detail) % model.size()];
+    const keys::ModelledKey& key = model[(choice / 2 * 256u + detail) % model.size()];
     const bool last = at + 3 >= bytes.size() || keys.size() == 63;
     if (key.label.ends_with("nothing after it") && !last) continue;
     sent += key.bytes;
     keys.push_back(key.key);
   }
   std::string_view rest = sent;
-  for (const platform::Key& expected : keys) {
+  for (const keys::Key& expected : keys) {
     require(!rest.empty());
     const auto key = decoder.decode(rest, false);
     require(key.has_value() && key->key == expected);
@@ -149,10 +149,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   if (size < 1) return -1;
   // The four decoders, made once: the table is the same for all inputs.
   static const KeyDecoder decoders[4] = {
-      KeyDecoder(platform::standardKeySequences(), {CharacterBytes::codePage, false}),
-      KeyDecoder(platform::standardKeySequences(), {CharacterBytes::utf8, false}),
-      KeyDecoder(platform::standardKeySequences(), {CharacterBytes::codePage, true}),
-      KeyDecoder(platform::standardKeySequences(), {CharacterBytes::utf8, true}),
+      KeyDecoder(keys::standardKeySequences(), {CharacterBytes::codePage, false}),
+      KeyDecoder(keys::standardKeySequences(), {CharacterBytes::utf8, false}),
+      KeyDecoder(keys::standardKeySequences(), {CharacterBytes::codePage, true}),
+      KeyDecoder(keys::standardKeySequences(), {CharacterBytes::utf8, true}),
   };
   const KeyDecoder& decoder = decoders[data[0] & 3];
   const std::string_view bytes(reinterpret_cast<const char*>(data + 1), size - 1);

@@ -37,8 +37,8 @@ using console::InsertModeAfter;
 using console::ModelledEdit;
 using console::ModelledKeyRule;
 using console::modelledKeyRule;
-using platform::Key;
-using platform::KeyName;
+using keys::Key;
+using keys::KeyName;
 
 constexpr std::size_t kMaxLine = 255;
 constexpr std::size_t kMaxGroup = 16;

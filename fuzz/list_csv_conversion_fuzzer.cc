@@ -25,23 +25,23 @@ namespace {
 
 using fuzz::require;
 
-constexpr files::CsvCharacters kCharacterSets[] = {
-    files::CsvCharacters::utf8, files::CsvCharacters::raw, files::CsvCharacters::windows1252,
-    files::CsvCharacters::iso88591};
+constexpr csv::CsvCharacters kCharacterSets[] = {csv::CsvCharacters::utf8, csv::CsvCharacters::raw,
+                                                 csv::CsvCharacters::windows1252,
+                                                 csv::CsvCharacters::iso88591};
 
 // The orders of the three fields.
-constexpr files::ColumnFields kOrders[] = {{0, 1, 2}, {0, 2, 1}, {1, 0, 2},
-                                           {1, 2, 0}, {2, 0, 1}, {2, 1, 0}};
+constexpr csv::ColumnFields kOrders[] = {{0, 1, 2}, {0, 2, 1}, {1, 0, 2},
+                                         {1, 2, 0}, {2, 0, 1}, {2, 1, 0}};
 
 // The list that `csv` becomes, or none when it is refused.
-std::optional<std::string> toList(const std::string& csv, const files::CsvOptions& options,
+std::optional<std::string> toList(const std::string& csv, const csv::CsvOptions& options,
                                   std::size_t piece, bool asAFile) {
   platform::StringSource source(csv, piece);
   platform::StringSink list;
   try {
-    const std::int64_t records = files::csvToList(source, list, options, asAFile);
+    const std::int64_t records = csv::csvToList(source, list, options, asAFile);
     require(static_cast<std::size_t>(records) * files::kRecordLength == list.bytes().size());
-  } catch (const files::ConversionRefused&) {
+  } catch (const csv::ConversionRefused&) {
     return std::nullopt;
   }
   return list.bytes();
@@ -52,8 +52,8 @@ std::optional<std::string> toList(const std::string& csv, const files::CsvOption
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   if (size < 3) return 0;
   const std::uint8_t settings = data[0];
-  files::CsvOptions options;
-  options.separator = files::kSeparators[settings & 3];
+  csv::CsvOptions options;
+  options.separator = csv::kSeparators[settings & 3];
   options.characters = kCharacterSets[(settings >> 2) & 3];
   options.header = (settings & 16) != 0;
   options.keepFirstLine = !options.header && (settings & 32) != 0;
@@ -69,8 +69,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   platform::StringSource listSource(*list, piece);
   platform::StringSink written;
   try {
-    files::listToCsv(listSource, written, options);
-  } catch (const files::ConversionRefused&) {
+    csv::listToCsv(listSource, written, options);
+  } catch (const csv::ConversionRefused&) {
     require(false);  // every character came from the set, so it goes back to it
   }
   require(toList(written.bytes(), options, piece, asAFile) == list);

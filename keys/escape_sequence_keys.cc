@@ -2,7 +2,7 @@
 
 #include <string>
 
-namespace platform {
+namespace keys {
 namespace {
 
 const std::string kCsi = "\x1b[";
@@ -193,4 +193,4 @@ KeySequenceTable standardKeySequences() {
   return table;
 }
 
-}  // namespace platform
+}  // namespace keys

@@ -3,7 +3,7 @@
 #include "keys/key.h"
 #include "keys/key_sequence_table.h"
 
-namespace platform {
+namespace keys {
 
 // The escape sequences that the terminals of the VT and xterm line send for
 // their keys, whatever their terminal description says: the CSI and SS3 forms
@@ -34,4 +34,4 @@ Key functionKeyWithModifier(int number, int modifierParameter);
 // key the program does not know.
 Key withAlt(Key key);
 
-}  // namespace platform
+}  // namespace keys

@@ -2,7 +2,7 @@
 
 #include <cstdint>
 
-namespace platform {
+namespace keys {
 
 // What a key press means. Keys that produce a byte (letters, Enter as 13,
 // Backspace as 8, Tab as 9, Esc as 27, Ctrl+letter as 1 to 26 and the other
@@ -45,4 +45,4 @@ struct Key {
   friend bool operator==(const Key&, const Key&) = default;
 };
 
-}  // namespace platform
+}  // namespace keys

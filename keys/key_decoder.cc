@@ -3,7 +3,7 @@
 #include "cp437/cp437_glyphs.h"
 #include "keys/escape_sequence_keys.h"
 
-namespace platform {
+namespace keys {
 namespace {
 
 constexpr unsigned char kEsc = 27;
@@ -179,9 +179,9 @@ std::optional<DecodedKey> KeyDecoder::decodeUtf8(std::string_view bytes, bool mo
     codePoint = codePoint << 6 | (c & 0x3F);
   }
   // The pictures of the control codes stay pictures: typing ♥ is no Ctrl+C.
-  std::optional<std::uint8_t> code = cp437CodeFor(codePoint);
+  std::optional<std::uint8_t> code = cp437::cp437CodeFor(codePoint);
   if (code && *code >= 127) return DecodedKey{Key::character(*code), length};
   return unknownKey(length);
 }
 
-}  // namespace platform
+}  // namespace keys

@@ -7,7 +7,7 @@
 #include "keys/key.h"
 #include "keys/key_sequence_table.h"
 
-namespace platform {
+namespace keys {
 
 // A key read from the front of a byte stream, and how many bytes it took.
 struct DecodedKey {
@@ -61,4 +61,4 @@ class KeyDecoder {
   KeyDecoderOptions options_;
 };
 
-}  // namespace platform
+}  // namespace keys

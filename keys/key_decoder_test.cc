@@ -6,7 +6,7 @@
 
 #include "keys/escape_sequence_keys.h"
 
-namespace platform {
+namespace keys {
 namespace {
 
 Key ch(int code) { return Key::character(static_cast<std::uint8_t>(code)); }
@@ -165,4 +165,4 @@ TEST(KeyDecoder, TheTableDecidesWhatASequenceIs) {
 }
 
 }  // namespace
-}  // namespace platform
+}  // namespace keys

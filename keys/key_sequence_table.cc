@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-namespace platform {
+namespace keys {
 
 void KeySequenceTable::add(std::string bytes, Key key) {
   if (bytes.empty()) return;
@@ -32,4 +32,4 @@ bool KeySequenceTable::startsLongerSequence(std::string_view bytes) const {
          std::string_view(next->first).substr(0, bytes.size()) == bytes;
 }
 
-}  // namespace platform
+}  // namespace keys

@@ -8,7 +8,7 @@
 
 #include "keys/key.h"
 
-namespace platform {
+namespace keys {
 
 // The byte strings that keys send, each with the key it stands for.
 class KeySequenceTable {
@@ -36,4 +36,4 @@ class KeySequenceTable {
   std::size_t longest_ = 0;
 };
 
-}  // namespace platform
+}  // namespace keys

@@ -20,7 +20,7 @@ const std::string kEarlier = "THE EARLIER LISTING\r\n";
 class DirBackupTest : public ::testing::Test {
  protected:
   ErrorCode backUp(shell::FakeCommandInterpreter& interpreter) {
-    return test_support::raisedCode([&] { backUpDirFile(world.table, interpreter, "dir.lst"); });
+    return errors::raisedCode([&] { backUpDirFile(world.table, interpreter, "dir.lst"); });
   }
 
   ListingWorld world;
@@ -78,7 +78,7 @@ TEST_F(DirBackupTest, TheBuiltInCopyTellsWhetherTheEarlierListingIsKept) {
                            .succeeded = succeeded,
                            .failure = {succeeded ? "" : "copying dir to dir.old", 28}};
     const errors::RaisedError raised =
-        test_support::raisedError([&] { backUpDirFile(world.table, interpreter, "dir.lst"); });
+        errors::raisedError([&] { backUpDirFile(world.table, interpreter, "dir.lst"); });
     EXPECT_EQ(raised.code, succeeded ? ErrorCode::none : ErrorCode::dirFileNotBackedUp);
     if (!succeeded) {
       EXPECT_EQ(raised.cause, interpreter.outcome.failure);
@@ -137,7 +137,7 @@ TEST_F(DirBackupTest, ALinkUnderEitherNameIsRefusedBeforeTheCopy) {
     fs::create_symlink("elsewhere", name);
     shell::FakeCommandInterpreter interpreter(ListingWorld::copyDirBackup);
     const errors::RaisedError raised =
-        test_support::raisedError([&] { backUpDirFile(world.table, interpreter, "dir.lst"); });
+        errors::raisedError([&] { backUpDirFile(world.table, interpreter, "dir.lst"); });
     EXPECT_EQ(raised.code, ErrorCode::notRegularFile);
     EXPECT_EQ(raised.subject, name);
     EXPECT_TRUE(interpreter.commands.empty());

@@ -3,6 +3,7 @@
 #include <chrono>
 #include <string>
 
+#include "platform/files/held_lock.h"
 #include "platform/files/host_files.h"
 
 namespace listing {
@@ -16,19 +17,17 @@ namespace listing {
 // never starts while an edited DIR file is being put in place. The host drops
 // the lock of a process that dies.
 
-// Takes the lock of the file at `hostPath` (links followed), trying again
-// while another holds it, for up to `wait`: the handle that holds it, or the
-// host's failure (heldByAnother when another held it all that time).
-platform::HandleResult takeDirFileLock(platform::HostFiles& host, const std::string& hostPath,
-                                       std::chrono::milliseconds wait);
+// Takes the lock of the file at `hostPath` (links followed) into `lock`,
+// letting go of the one it held, trying again while another holds it, for up
+// to `wait`. Gives the host's failure where it does not hold it then
+// (heldByAnother when another held it all that time).
+platform::HostStatus takeDirFileLock(platform::HeldLock& lock, platform::HostFiles& host,
+                                     const std::string& hostPath, std::chrono::milliseconds wait);
 
 // The lock held for as long as the object lives.
 class DirFileLock {
  public:
   explicit DirFileLock(platform::HostFiles& host) : host_(host) {}
-  ~DirFileLock() { release(); }
-  DirFileLock(const DirFileLock&) = delete;
-  DirFileLock& operator=(const DirFileLock&) = delete;
 
   enum class Outcome {
     held,           // this one holds it now
@@ -39,13 +38,13 @@ class DirFileLock {
   // nothing.
   Outcome take(const std::string& hostPath, std::chrono::milliseconds wait);
   // Whether the file locked is the one `info` describes.
-  bool holds(const platform::FileInfo& info);
-  bool held() const { return handle_ >= 0; }
-  void release();
+  bool holds(const platform::FileInfo& info) const { return lock_.holds(info); }
+  bool held() const { return lock_.held(); }
+  void release() { lock_.release(); }
 
  private:
   platform::HostFiles& host_;
-  int handle_ = -1;
+  platform::HeldLock lock_;
 };
 
 }  // namespace listing

@@ -79,28 +79,18 @@ bool removeIfLeftover(platform::HostFiles& host, const std::string& path) {
     return false;
   }
   // A run that is writing it holds its lock; one that was cut off holds none.
-  const platform::HandleResult lock = host.lockFile(path);
-  if (!lock.ok()) return false;
-  FileInfo locked;
-  const bool same = host.handleInfo(lock.value(), locked).ok() && locked.device == seen.device &&
-                    locked.inode == seen.inode;
-  bool removed = false;
-  if (same) {
-    FileInfo now;
-    // Still the same file under that name: nothing has been put in its place.
-    if (host.linkInfo(path, now).ok() && now.kind == FileKind::regular &&
-        now.device == seen.device && now.inode == seen.inode) {
-      removed = host.unlink(path).ok();
-    }
-  }
-  host.close(lock.value());
-  return removed;
+  platform::HeldLock lock;
+  if (!lock.takeFile(host, path).ok() || !lock.holds(seen)) return false;
+  FileInfo now;
+  // Still the same file under that name: nothing has been put in its place.
+  return host.linkInfo(path, now).ok() && now.kind == FileKind::regular &&
+         now.device == seen.device && now.inode == seen.inode && host.unlink(path).ok();
 }
 
 // Whether the run's new DIR file is still the one it made under its name: the
 // file its lock holds (or, without a lock, this user's regular file). `why`,
 // when given, gets the cause when it is not.
-bool stillTheRunsFile(platform::HostFiles& host, const files::RunState& run,
+bool stillTheRunsFile(platform::HostFiles& host, const steps::RunState& run,
                       errors::FailureCause* why = nullptr) {
   const std::string name(files::lastComponent(run.newDirFilePath));
   errors::FailureCause cause{name + " is no longer the file this run made", 0};
@@ -108,9 +98,9 @@ bool stillTheRunsFile(platform::HostFiles& host, const files::RunState& run,
   const platform::HostStatus looked = host.linkInfo(run.newDirFilePath, named);
   if (!looked.ok()) cause = files::hostCause(looked, "looking up " + name);
   bool same = looked.ok() && named.kind == FileKind::regular && named.owner == host.currentUser();
-  if (same && run.newDirFileLock >= 0) {
+  if (same && run.newDirFileLock.held()) {
     FileInfo held;
-    const platform::HostStatus heldLooked = host.handleInfo(run.newDirFileLock, held);
+    const platform::HostStatus heldLooked = run.newDirFileLock.info(held);
     if (!heldLooked.ok()) cause = files::hostCause(heldLooked, "looking at the lock of " + name);
     same = heldLooked.ok() && held.device == named.device && held.inode == named.inode;
   }
@@ -118,11 +108,9 @@ bool stillTheRunsFile(platform::HostFiles& host, const files::RunState& run,
   return same;
 }
 
-void releaseLock(platform::HostFiles& host, files::RunState& run) {
-  if (run.newDirFileLock >= 0) host.close(run.newDirFileLock);
-  run.newDirFileLock = -1;
-  if (run.dirFileLock >= 0) host.close(run.dirFileLock);
-  run.dirFileLock = -1;
+void releaseLocks(steps::RunState& run) {
+  run.newDirFileLock.release();
+  run.dirFileLock.release();
 }
 
 // The copy of the earlier listing in "dir.old" is on the disk before the new
@@ -151,7 +139,7 @@ bool isNewDirFileName(std::string_view name) {
   return std::all_of(rest.begin(), rest.end(), [](char c) { return c >= '0' && c <= '9'; });
 }
 
-void openNewDirFile(files::OpenFileTable& table, files::RunState& run, files::FileNumber number,
+void openNewDirFile(files::OpenFileTable& table, steps::RunState& run, files::FileNumber number,
                     files::FileNumber listNumber) {
   files::FullPath fullPath = files::checkOpen(table, kDirFileName, number);
   if (table.isPathOpen(fullPath.dosPath)) errors::raiseError(base::ErrorCode::fileAlreadyOpen);
@@ -172,11 +160,10 @@ void openNewDirFile(files::OpenFileTable& table, files::RunState& run, files::Fi
     host.close(earlier.value());
     if (!looked.ok()) files::raiseHostError(FileAction::openForWriting, looked, kDirFileName);
     model = info;
-    // Until the new listing is in place, readfil5-dir leaves "dir" alone.
-    if (run.dirFileLock >= 0) host.close(run.dirFileLock);
-    run.dirFileLock = -1;
-    const platform::HandleResult dirLock = takeDirFileLock(host, dirPath, kDirFileLockWait);
-    if (dirLock.ok()) run.dirFileLock = dirLock.value();
+    // Until the new listing is in place, readfil5-dir leaves "dir" alone;
+    // when it holds the lock for longer than the wait, the listing goes on
+    // without it.
+    takeDirFileLock(run.dirFileLock, host, dirPath, kDirFileLockWait);
   } else if (earlier.failure() != HostFailure::notFound) {
     files::raiseOpenFailure(table, dirPath, kDirFileName, LinkRule::refuse,
                             FileAction::openForWriting, earlier.status());
@@ -205,15 +192,14 @@ void openNewDirFile(files::OpenFileTable& table, files::RunState& run, files::Fi
   }
   const std::string newFileName(files::lastComponent(path));
   const int handle = created.value();
-  const platform::HandleResult lock = host.lockFile(path);
+  run.newDirFileLock.takeFile(host, path);
   run.newDirFilePath = path;
   run.dirHostPath = dirPath;
-  run.newDirFileLock = lock.ok() ? lock.value() : -1;
   run.newDirFileAccess = model;
   table.add(number, std::make_unique<files::TextWriter>(fullPath.dosPath, newFileName, handle));
 }
 
-void putNewDirFileInPlace(files::OpenFileTable& table, files::RunState& run) {
+void putNewDirFileInPlace(files::OpenFileTable& table, steps::RunState& run) {
   platform::HostFiles& host = table.host();
   if (run.newDirFilePath.empty()) {
     table.closeAllFiles();
@@ -247,7 +233,7 @@ void putNewDirFileInPlace(files::OpenFileTable& table, files::RunState& run) {
                             "renaming " + newFileName + " to " + std::string(kDirFileName));
   }
   run.newDirFilePath.clear();
-  releaseLock(host, run);
+  releaseLocks(run);
   const platform::HostStatus listed = host.syncDirectory(files::directoryOf(run.dirHostPath));
   if (!listed.ok()) {
     files::raiseHostFailure(FileAction::write, listed,
@@ -255,10 +241,10 @@ void putNewDirFileInPlace(files::OpenFileTable& table, files::RunState& run) {
   }
 }
 
-void discardNewDirFile(platform::HostFiles& host, files::RunState& run) noexcept {
+void discardNewDirFile(platform::HostFiles& host, steps::RunState& run) noexcept {
   if (!run.newDirFilePath.empty() && stillTheRunsFile(host, run)) host.unlink(run.newDirFilePath);
   run.newDirFilePath.clear();
-  releaseLock(host, run);
+  releaseLocks(run);
 }
 
 void removeLeftoverDirFiles(platform::HostFiles& host, const std::string& dirHostPath) noexcept {

@@ -4,7 +4,7 @@
 
 #include "files/open_file_table.h"
 #include "platform/files/host_files.h"
-#include "sorting/run_state.h"
+#include "steps/run_state.h"
 
 namespace listing {
 
@@ -27,7 +27,7 @@ bool isNewDirFileName(std::string_view name);
 // takes the access (HostFiles::setPermissions) of the earlier "dir", or of
 // the list file the listing is made of (open as the record file
 // `listNumber`) when there is none, as it takes the place of "dir".
-void openNewDirFile(files::OpenFileTable& table, files::RunState& run, files::FileNumber number,
+void openNewDirFile(files::OpenFileTable& table, steps::RunState& run, files::FileNumber number,
                     files::FileNumber listNumber);
 
 // Closes all files (the new DIR file among them, writing out its buffer)
@@ -36,11 +36,11 @@ void openNewDirFile(files::OpenFileTable& table, files::RunState& run, files::Fi
 // then it is renamed over "dir" and the directory made durable. Without a new
 // DIR file pending this only closes all files. Raises the code of a failing
 // step; "dir" is then the earlier listing.
-void putNewDirFileInPlace(files::OpenFileTable& table, files::RunState& run);
+void putNewDirFileInPlace(files::OpenFileTable& table, steps::RunState& run);
 
 // Removes the run's new DIR file when one is pending: the listing it held was
 // not completed. For after the files have been closed. Raises nothing.
-void discardNewDirFile(platform::HostFiles& host, files::RunState& run) noexcept;
+void discardNewDirFile(platform::HostFiles& host, steps::RunState& run) noexcept;
 
 // Removes what runs cut off before their listing was in place left beside
 // "dir" at `dirHostPath`: files of a new DIR file's name that are regular,

@@ -44,7 +44,7 @@ class NewDirFileTest : public ::testing::Test {
   // Opens the new DIR file as the print offer does, with the list it is
   // made of open as file 1.
   ErrorCode open() {
-    return test_support::raisedCode([&] {
+    return errors::raisedCode([&] {
       if (!table.isOpen(kList)) files::openRecordFile(table, "books.lst", kList);
       openNewDirFile(table, run, kNumber, kList);
     });
@@ -54,7 +54,7 @@ class NewDirFileTest : public ::testing::Test {
     console::printText(file, text, console::PrintSeparator::endOfLine);
   }
   ErrorCode putInPlace() {
-    return test_support::raisedCode([&] { putNewDirFileInPlace(table, run); });
+    return errors::raisedCode([&] { putNewDirFileInPlace(table, run); });
   }
   static std::vector<std::string> names() {
     std::vector<std::string> found;
@@ -68,7 +68,7 @@ class NewDirFileTest : public ::testing::Test {
   test_support::TemporaryDirectory directory;
   platform::FakeHostFiles host;
   files::OpenFileTable table{host};
-  files::RunState run;
+  steps::RunState run;
 };
 
 mode_t modeOf(const std::string& path) {

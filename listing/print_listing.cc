@@ -49,7 +49,7 @@ void echoRow(console::Console& console, std::int64_t row, std::int64_t rightRow,
 
 }  // namespace
 
-void printListing(console::Console& console, files::OpenFileTable& table, files::RunState& run) {
+void printListing(console::Console& console, files::OpenFileTable& table, steps::RunState& run) {
   const std::int64_t listCount = run.savedCount - 1;
   console.setColour(15, 0);
   console::drawWorkFrame(console);

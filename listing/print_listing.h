@@ -2,7 +2,7 @@
 
 #include "console/console.h"
 #include "files/open_file_table.h"
-#include "sorting/run_state.h"
+#include "steps/run_state.h"
 
 namespace listing {
 
@@ -11,6 +11,6 @@ namespace listing {
 // program. Row r shows record r and record rightOffset + r; the rows stop after
 // the first one whose right-hand record cannot be read whole.
 [[noreturn]] void printListing(console::Console& console, files::OpenFileTable& table,
-                               files::RunState& run);
+                               steps::RunState& run);
 
 }  // namespace listing

@@ -70,18 +70,18 @@ class ListingTest : public ::testing::Test {
   // The road from a completed sort of `records` records: the offer, the answer
   // yes, the listing, the end.
   void listAfterSort(int records) {
-    world.variables.listName = "dir";
-    world.variables.listFileName = "dir.lst";
-    world.variables.recordIndex = records + 1;
-    world.variables.sortCompleted = true;
+    world.run.listName = "dir";
+    world.run.listFileName = "dir.lst";
+    world.run.recordIndex = records + 1;
+    world.run.sortCompleted = true;
     runOfferAndListing("y\r");
   }
 
   void runOfferAndListing(std::string_view answer) {
     world.terminal.typeText(answer);
-    printOffer(world.console, world.table, world.variables, world.interpreter);
+    printOffer(world.console, world.table, world.run, world.interpreter);
     try {
-      printListing(world.console, world.table, world.variables);
+      printListing(world.console, world.table, world.run);
     } catch (const errors::EndRequest& end) {
       EXPECT_EQ(end.kind, errors::EndKind::normal);
       return;
@@ -123,10 +123,10 @@ TEST_F(ListingTest, RowsPairRecordsAsTheHalvesSay) {
       keys.push_back(key);
     }
     test_support::writeFile("dir.lst", ListingWorld::listBytes(keys));
-    fresh.variables.recordIndex = c.records + 1;
+    fresh.run.recordIndex = c.records + 1;
     fresh.terminal.typeText("y\r");
-    printOffer(fresh.console, fresh.table, fresh.variables, fresh.interpreter);
-    EXPECT_THROW(printListing(fresh.console, fresh.table, fresh.variables), errors::EndRequest);
+    printOffer(fresh.console, fresh.table, fresh.run, fresh.interpreter);
+    EXPECT_THROW(printListing(fresh.console, fresh.table, fresh.run), errors::EndRequest);
     const std::string dir = test_support::readFile("dir");
     ASSERT_EQ(dir.size(), 2 * 82 + c.pairs.size() * 81) << c.records;
     for (std::size_t row = 0; row < c.pairs.size(); ++row) {
@@ -164,7 +164,7 @@ TEST_F(ListingTest, WorkedExampleOfTwentyFourRecords) {
 }
 
 TEST_F(ListingTest, EmptyListWithSavedCountOneGivesOneRowOfZeroBytes) {
-  world.variables.recordIndex = 1;  // no "dir.lst": the offer creates it empty
+  world.run.recordIndex = 1;  // no "dir.lst": the offer creates it empty
   runOfferAndListing("y\r");
   EXPECT_EQ(test_support::readFile("dir"), kTop + "\xBA 1   " + std::string(34, '\0') + " 1  " +
                                                std::string(33, '\0') + " \xBA\r\n" + kBottom);
@@ -190,13 +190,13 @@ TEST_F(ListingTest, ListShownIsTheSortedOneOnlyWhenASortCompleted) {
     ListingWorld fresh;
     test_support::writeFile("dir.lst", ListingWorld::listBytes({"FROM DIR.LST"}));
     test_support::writeFile("books.lst", ListingWorld::listBytes({"FROM BOOKS"}));
-    fresh.variables.listName = "books";
-    fresh.variables.listFileName = "books.lst";
-    fresh.variables.recordIndex = 2;
-    fresh.variables.sortCompleted = sorted;
+    fresh.run.listName = "books";
+    fresh.run.listFileName = "books.lst";
+    fresh.run.recordIndex = 2;
+    fresh.run.sortCompleted = sorted;
     fresh.terminal.typeText("y\r");
-    printOffer(fresh.console, fresh.table, fresh.variables, fresh.interpreter);
-    EXPECT_THROW(printListing(fresh.console, fresh.table, fresh.variables), errors::EndRequest);
+    printOffer(fresh.console, fresh.table, fresh.run, fresh.interpreter);
+    EXPECT_THROW(printListing(fresh.console, fresh.table, fresh.run), errors::EndRequest);
     const std::string dir = test_support::readFile("dir");
     EXPECT_EQ(dir.substr(82 + 6, 12), sorted ? "FROM BOOKS  " : "FROM DIR.LST") << sorted;
   }

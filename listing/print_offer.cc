@@ -16,18 +16,18 @@ constexpr std::string_view kDefaultList = "dir.lst";
 
 }  // namespace
 
-bool listingCanResume(const files::OpenFileTable& table, const files::RunState& run) {
+bool listingCanResume(const files::OpenFileTable& table, const steps::RunState& run) {
   const files::OpenFile* dirFile = table.entry(kDirFile);
   return dirFile != nullptr && dirFile->mode() == files::FileMode::textOutput &&
          !run.dirFullPath.empty() && dirFile->fullPath() == run.dirFullPath;
 }
 
-std::string listingSourceName(const files::RunState& run) {
+std::string listingSourceName(const steps::RunState& run) {
   if (run.sortCompleted) return run.listFileName;
   return std::string(kDefaultList);
 }
 
-void printOffer(console::Console& console, files::OpenFileTable& table, files::RunState& run,
+void printOffer(console::Console& console, files::OpenFileTable& table, steps::RunState& run,
                 shell::CommandInterpreter& interpreter) {
   run.savedCount = run.recordIndex;
 

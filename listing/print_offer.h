@@ -3,16 +3,17 @@
 #include "console/console.h"
 #include "files/open_file_table.h"
 #include "shell/command_interpreter.h"
-#include "sorting/run_state.h"
+#include "steps/file_numbers.h"
+#include "steps/run_state.h"
 
 namespace listing {
 
 // The file numbers of the listing: the list read by record, the DIR file written.
-constexpr files::FileNumber kListFile = files::file_numbers::kListingList;
-constexpr files::FileNumber kDirFile = files::file_numbers::kListingDir;
+constexpr files::FileNumber kListFile = steps::file_numbers::kListingList;
+constexpr files::FileNumber kDirFile = steps::file_numbers::kListingDir;
 
 // The list file the listing reads: the one just sorted, or "dir.lst".
-std::string listingSourceName(const files::RunState& run);
+std::string listingSourceName(const steps::RunState& run);
 
 // Keeps recordIndex as savedCount, backs "dir" up as "dir.old" (once a run),
 // opens the list as file 1 and asks whether to print. Returns once the answer is
@@ -22,12 +23,12 @@ std::string listingSourceName(const files::RunState& run);
 // Before the copy, "dir" and "dir.old" are found as the opens find them; a
 // symbolic link, pipe or device under either name is refused (notRegularFile)
 // and nothing is copied.
-void printOffer(console::Console& console, files::OpenFileTable& table, files::RunState& run,
+void printOffer(console::Console& console, files::OpenFileTable& table, steps::RunState& run,
                 shell::CommandInterpreter& interpreter);
 
 // Whether a listing may go on with the files as they are: file 2 is still the
 // DIR file that the print offer opened. A resume at the listing goes through
 // the print offer otherwise, so that it never writes into another file.
-bool listingCanResume(const files::OpenFileTable& table, const files::RunState& run);
+bool listingCanResume(const files::OpenFileTable& table, const steps::RunState& run);
 
 }  // namespace listing

@@ -22,13 +22,13 @@ class PrintOfferTest : public ::testing::Test {
   void SetUp() override {
     test_support::writeFile("dir", "THE EARLIER LISTING\r\n");
     test_support::writeFile("dir.lst", ListingWorld::listBytes({"ONE", "TWO"}));
-    world.variables.recordIndex = 3;
+    world.run.recordIndex = 3;
   }
 
   Outcome offer(std::string_view typed) {
     world.terminal.typeText(typed);
     try {
-      printOffer(world.console, world.table, world.variables, world.interpreter);
+      printOffer(world.console, world.table, world.run, world.interpreter);
     } catch (const errors::EndRequest& end) {
       return end.kind == errors::EndKind::normal ? Outcome::ended : Outcome::brokenOff;
     }
@@ -103,27 +103,27 @@ INSTANTIATE_TEST_SUITE_P(
     answerName);
 
 TEST_F(PrintOfferTest, KeepsTheRecordIndexAsTheSavedCount) {
-  world.variables.recordIndex = 25;
-  world.variables.savedCount = 7;
+  world.run.recordIndex = 25;
+  world.run.savedCount = 7;
   ASSERT_EQ(offer("y\r"), Outcome::returned);
-  EXPECT_EQ(world.variables.savedCount, 25);
-  EXPECT_EQ(world.variables.recordIndex, 25);
+  EXPECT_EQ(world.run.savedCount, 25);
+  EXPECT_EQ(world.run.recordIndex, 25);
 }
 
 TEST_F(PrintOfferTest, AResumeAfterTheListingBeganKeepsTheCountItTookBefore) {
-  world.variables.recordIndex = 3;
+  world.run.recordIndex = 3;
   ASSERT_EQ(offer("y\r"), Outcome::returned);
   // The listing counts its own rows and leaves the count of the sort alone.
-  EXPECT_THROW(printListing(world.console, world.table, world.variables), errors::EndRequest);
-  EXPECT_EQ(world.variables.listingRow, 2);
+  EXPECT_THROW(printListing(world.console, world.table, world.run), errors::EndRequest);
+  EXPECT_EQ(world.run.listingRow, 2);
   ASSERT_EQ(offer("y\r"), Outcome::returned);
-  EXPECT_EQ(world.variables.savedCount, 3);
+  EXPECT_EQ(world.run.savedCount, 3);
 }
 
 TEST_F(PrintOfferTest, BacksTheDirFileUpOnlyOnTheFirstEntryOfARun) {
   ASSERT_EQ(offer("y\r"), Outcome::returned);
   EXPECT_EQ(world.interpreter.commands, std::vector<std::string>{"copy dir dir.old >nul"});
-  EXPECT_TRUE(world.variables.dirBackedUp);
+  EXPECT_TRUE(world.run.dirBackedUp);
 
   // A listing that broke off halfway, then a resume at the offer: the half
   // listing never becomes "dir", and the earlier one stays in "dir.old".

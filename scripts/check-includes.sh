@@ -31,10 +31,11 @@ declare -A USES=(
   [console]="errors keys platform/terminal"
   [files]="errors console cp437 platform/files"
   [csv]="files cp437 platform/files platform/text"
+  [steps]="files platform/files"
   [shell]="errors console files platform/process"
-  [sorting]="errors console files shell platform/files platform/process"
-  [listing]="errors console files shell sorting platform/files platform/process"
-  [app]="errors console files csv shell sorting listing cp437 dirfile pages keys platform/files platform/process platform/terminal"
+  [sorting]="errors console files shell steps platform/files platform/process"
+  [listing]="errors console files shell steps platform/files platform/process"
+  [app]="errors console files csv shell steps sorting listing cp437 dirfile pages keys platform/files platform/process platform/terminal"
 )
 # Folders whose product code may include host headers (curses, POSIX, iconv).
 HOST_FOLDERS="platform/files platform/process platform/terminal platform/text"

@@ -20,7 +20,7 @@ namespace shell {
 namespace {
 
 using base::ErrorCode;
-using test_support::raisedCode;
+using errors::raisedCode;
 using ::testing::HasSubstr;
 
 // A runner that records what it was asked to start, checks what the console

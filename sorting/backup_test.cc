@@ -13,12 +13,12 @@
 namespace sorting {
 namespace {
 
-using test_support::raisedError;
+using errors::raisedError;
 
 using test_support::readFile;
 using test_support::writeFile;
 
-class BackupTest : public testing::TemporaryDirectoryTest {
+class BackupTest : public TemporaryDirectoryTest {
  protected:
   platform::FakeHostFiles host;  // the real host files, unless a test injects a failure
 };

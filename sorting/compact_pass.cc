@@ -3,12 +3,13 @@
 #include <algorithm>
 
 #include "files/text_file.h"
+#include "steps/file_numbers.h"
 
 namespace sorting {
 namespace {
 
-constexpr files::FileNumber kSortdir = files::file_numbers::kCompactSortdir;
-constexpr files::FileNumber kSortdir2 = files::file_numbers::kCompactSortdir2;
+constexpr files::FileNumber kSortdir = steps::file_numbers::kCompactSortdir;
+constexpr files::FileNumber kSortdir2 = steps::file_numbers::kCompactSortdir2;
 
 bool isBlank(const std::array<char, 36>& field) {
   return std::all_of(field.begin(), field.end(), [](char byte) { return byte == ' '; });
@@ -16,7 +17,7 @@ bool isBlank(const std::array<char, 36>& field) {
 
 }  // namespace
 
-void compactPass(console::Console& console, files::OpenFileTable& table, files::RunState& variables,
+void compactPass(console::Console& console, files::OpenFileTable& table, steps::RunState& run,
                  SortState& sort) {
   table.closeAllFiles();
   files::openWorkFileInput(table, "sortdir", kSortdir);
@@ -26,7 +27,7 @@ void compactPass(console::Console& console, files::OpenFileTable& table, files::
   console.resetTextWindow();
   console.setColour(15, 0);
 
-  files::ListRecord& record = variables.workRecord;
+  files::ListRecord& record = run.workRecord;
   // A blank key ends the copy: the past-the-end line always has one, and a
   // record with a blank key cuts the list there.
   sort.linesToSort = 0;

@@ -19,13 +19,13 @@ std::string sortdirLine(const std::string& record) {
   return line;
 }
 
-class CompactPassTest : public testing::SortStateTest {
+class CompactPassTest : public SortStateTest {
  protected:
   // Both passes over a list of these bytes; gives "sortdir2".
   std::string compact(const std::string& list) {
     test_support::writeFile("dir.lst", list);
-    extractPass(console, table, variables, sortState);
-    compactPass(console, table, variables, sortState);
+    extractPass(console, table, run, sortState);
+    compactPass(console, table, run, sortState);
     table.closeAllFiles();
     return readFile("sortdir2");
   }
@@ -64,10 +64,10 @@ TEST_F(CompactPassTest, PartialLastRecordReachingIntoTheKeyEndsTheCopyAtTheEndOf
 TEST_F(CompactPassTest, LeavesTheWorkAreaBlankAndTheStatusLineStanding) {
   compact(listRecord("first", "", "one") + listRecord("second", "", "two"));
   for (int row = 14; row <= 23; ++row) {
-    EXPECT_EQ(testing::rowText(console, row), std::string(80, ' ')) << "row " << row;
+    EXPECT_EQ(rowText(console, row), std::string(80, ' ')) << "row " << row;
   }
-  EXPECT_EQ(testing::rowText(console, 12).substr(26, 28), "Backing up the  dir.lst file");
-  EXPECT_EQ(testing::rowText(console, 13), std::string(80, '\xCD'));
+  EXPECT_EQ(rowText(console, 12).substr(26, 28), "Backing up the  dir.lst file");
+  EXPECT_EQ(rowText(console, 13), std::string(80, '\xCD'));
   EXPECT_EQ(console.textWindow().top, 1);
   EXPECT_EQ(console.textWindow().bottom, 25);
   EXPECT_EQ(console.cursorRow(), 1);

@@ -16,6 +16,7 @@
 #include "sorting/line_digest.h"
 #include "sorting/list_recovery.h"
 #include "sorting/work_files.h"
+#include "steps/file_numbers.h"
 
 namespace sorting {
 namespace {
@@ -24,8 +25,8 @@ namespace {
 constexpr std::string_view kRestoredMessage =
     "* * The list was put back from its backup after a cut-off rewrite";
 
-constexpr files::FileNumber kListFile = files::file_numbers::kExtractList;
-constexpr files::FileNumber kSortdir = files::file_numbers::kExtractSortdir;
+constexpr files::FileNumber kListFile = steps::file_numbers::kExtractList;
+constexpr files::FileNumber kSortdir = steps::file_numbers::kExtractSortdir;
 
 // Whether every byte of the record passes through a work file unchanged
 // (NULs drop out by design and are fine). What a value carries is a test of
@@ -53,12 +54,12 @@ void showBackupStatus(console::Console& console, std::string_view listFileName) 
 
 // The list file's host path. A name the rules refuse says, as its cause,
 // which rule it breaks.
-std::string listHostPath(platform::HostFiles& host, const files::RunState& variables) {
+std::string listHostPath(platform::HostFiles& host, const steps::RunState& run) {
   try {
-    return files::resolveName(host, variables.listFileName).hostPath;
+    return files::resolveName(host, run.listFileName).hostPath;
   } catch (errors::RaisedError& error) {
     if (error.code == base::ErrorCode::badFileName && !error.cause.known()) {
-      error.cause.operation = files::whyListNameIsRefused(variables.listName);
+      error.cause.operation = files::whyListNameIsRefused(run.listName);
     }
     throw;
   }
@@ -66,20 +67,20 @@ std::string listHostPath(platform::HostFiles& host, const files::RunState& varia
 
 // A list that must be sorted, or nothing done (one named on the command
 // line), must exist ...
-void refuseMissingList(platform::HostFiles& host, const files::RunState& variables,
+void refuseMissingList(platform::HostFiles& host, const steps::RunState& run,
                        const std::string& path) {
   platform::FileInfo info;
   if (host.pathInfo(path, info).ok() && info.kind == platform::FileKind::missing) {
     errors::raiseError(base::ErrorCode::fileNotFound,
-                       {.cause = files::hostCause(platform::HostFailure::notFound,
-                                                  files::actionOn(files::FileAction::openRecord,
-                                                                  variables.listFileName))});
+                       {.cause = files::hostCause(
+                            platform::HostFailure::notFound,
+                            files::actionOn(files::FileAction::openRecord, run.listFileName))});
   }
 }
 
 // ... and this user must be able to write it: one that may only be read is
 // refused before anything is read, written or made.
-void refuseReadOnlyList(platform::HostFiles& host, const files::RunState& variables,
+void refuseReadOnlyList(platform::HostFiles& host, const steps::RunState& run,
                         const std::string& path) {
   const platform::HandleResult opened = host.openExisting(path, platform::FileAccess::readWrite);
   if (opened.ok()) {
@@ -88,11 +89,10 @@ void refuseReadOnlyList(platform::HostFiles& host, const files::RunState& variab
   }
   if (opened.failure() == platform::HostFailure::accessRefused ||
       opened.failure() == platform::HostFailure::writeProtected) {
-    errors::raiseError(
-        base::ErrorCode::listReadOnly,
-        {.subject = variables.listFileName,
-         .cause = files::hostCause(opened.status(),
-                                   "opening " + variables.listFileName + " for writing")});
+    errors::raiseError(base::ErrorCode::listReadOnly,
+                       {.subject = run.listFileName,
+                        .cause = files::hostCause(opened.status(),
+                                                  "opening " + run.listFileName + " for writing")});
   }
   // Any other refusal is the open's to report, as for every list.
 }
@@ -100,14 +100,13 @@ void refuseReadOnlyList(platform::HostFiles& host, const files::RunState& variab
 // The list file that every pass will open, made safe to work on: a name the
 // opens refuse is refused here, before anything is copied or created; one run
 // at a time; a rewrite cut off earlier is undone; then the backup.
-void prepareList(console::Console& console, files::OpenFileTable& table,
-                 const files::RunState& variables, SortState& sort) {
+void prepareList(console::Console& console, files::OpenFileTable& table, const steps::RunState& run,
+                 SortState& sort) {
   platform::HostFiles& host = table.host();
-  sort.listHostPath = listHostPath(host, variables);
-  if (sort.listMustExist) refuseMissingList(host, variables, sort.listHostPath);
-  files::refuseSpecialFile(host, sort.listHostPath, variables.listFileName,
-                           platform::LinkRule::follow);
-  if (sort.listMustExist) refuseReadOnlyList(host, variables, sort.listHostPath);
+  sort.listHostPath = listHostPath(host, run);
+  if (sort.listMustExist) refuseMissingList(host, run, sort.listHostPath);
+  files::refuseSpecialFile(host, sort.listHostPath, run.listFileName, platform::LinkRule::follow);
+  if (sort.listMustExist) refuseReadOnlyList(host, run, sort.listHostPath);
   sort.lock.acquire(sort.listHostPath);
   // Work files of an earlier run go, so that every one this run reads is one
   // it made; one of another user's that cannot go stops the sort here, before
@@ -116,8 +115,8 @@ void prepareList(console::Console& console, files::OpenFileTable& table,
   table.closeAllFiles();
   removeStaleWorkFiles(table);
   sort.workFiles.forget();
-  if (undoInterruptedRewrite(host, variables.listName, variables.listFileName, sort.listHostPath) ||
-      undoRewriteCutOffElsewhere(host, variables.listFileName, sort.listHostPath)) {
+  if (undoInterruptedRewrite(host, run.listName, run.listFileName, sort.listHostPath) ||
+      undoRewriteCutOffElsewhere(host, run.listFileName, sort.listHostPath)) {
     sort.listRestored = true;
     // Row 25 is never scrolled or cleared by the passes, so the notice stays
     // in view through the sort and after it.
@@ -126,37 +125,37 @@ void prepareList(console::Console& console, files::OpenFileTable& table,
     console::printText(console, kRestoredMessage, console::PrintSeparator::noSeparator);
     console.setColour(15, 0);
   }
-  removeBackupLeftovers(host, variables.listName, sort.listHostPath);
-  sort.backup = backUpListFile(host, variables.listName, sort.listHostPath);
+  removeBackupLeftovers(host, run.listName, sort.listHostPath);
+  sort.backup = backUpListFile(host, run.listName, sort.listHostPath);
 }
 
 }  // namespace
 
-void extractPass(console::Console& console, files::OpenFileTable& table, files::RunState& variables,
+void extractPass(console::Console& console, files::OpenFileTable& table, steps::RunState& run,
                  SortState& sort) {
   using console::PrintSeparator;
   // Until this sort completes, the listing shows "dir.lst".
-  variables.sortCompleted = false;
-  variables.listRewritten = false;
-  variables.listFileName = console::joinText(variables.listName, ".lst");
+  run.sortCompleted = false;
+  run.listRewritten = false;
+  run.listFileName = console::joinText(run.listName, ".lst");
   sort.backup = BackupCopy{};
   sort.linesToSort = 0;
   sort.linesExtracted = 0;
   sort.digestExtracted = 0;
   sort.sortOutcome = shell::CommandOutcome{};
   sort.listRestored = false;
-  prepareList(console, table, variables, sort);
+  prepareList(console, table, run, sort);
 
   table.closeAllFiles();
-  files::openRecordFile(table, variables.listFileName, kListFile);
+  files::openRecordFile(table, run.listFileName, kListFile);
   files::openWorkFileOutput(table, "sortdir", kSortdir);
   sort.workFiles.note(table, "sortdir");
 
-  showBackupStatus(console, variables.listFileName);
+  showBackupStatus(console, run.listFileName);
   console::drawWorkFrame(console);
   console.clearTextWindow();
 
-  files::ListRecord& record = variables.workRecord;
+  files::ListRecord& record = run.workRecord;
   // Records up to the first one whose key reads back blank are the ones the
   // compaction pass hands to the sort, and so the ones rewritten; each of them
   // must come back from the work files as it went in, or the rebuilt list

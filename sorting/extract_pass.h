@@ -3,8 +3,8 @@
 #include "console/console.h"
 #include "files/list_record.h"
 #include "files/open_file_table.h"
-#include "sorting/run_state.h"
 #include "sorting/sort_state.h"
+#include "steps/run_state.h"
 
 namespace sorting {
 
@@ -25,7 +25,7 @@ namespace sorting {
 // the first one whose key reads back blank) must pass through the work files
 // unchanged; one holding a double quote, CR, LF or Ctrl-Z raises
 // unsortableRecord with its record number, before anything is rewritten.
-void extractPass(console::Console& console, files::OpenFileTable& table, files::RunState& variables,
+void extractPass(console::Console& console, files::OpenFileTable& table, steps::RunState& run,
                  SortState& sort);
 
 }  // namespace sorting

@@ -8,7 +8,7 @@
 namespace sorting {
 namespace {
 
-using test_support::raisedError;
+using errors::raisedError;
 
 using test_support::listRecord;
 using test_support::readFile;
@@ -22,7 +22,7 @@ std::string sortdirLine(const std::string& record) {
 
 const std::string kPastTheEndLine = sortdirLine(std::string(96, '\0'));
 
-class ExtractPassTest : public testing::SortStateTest {};
+class ExtractPassTest : public SortStateTest {};
 
 TEST_F(ExtractPassTest, WritesEveryRecordKeyFirstThenThePastTheEndLine) {
   const std::vector<std::string> records = {listRecord("first A", "first B", "ABC"),
@@ -30,10 +30,10 @@ TEST_F(ExtractPassTest, WritesEveryRecordKeyFirstThenThePastTheEndLine) {
                                             listRecord("blank key", "still written", "")};
   writeFile("dir.lst", test_support::joinRecords(records));
 
-  extractPass(console, table, variables, sortState);
+  extractPass(console, table, run, sortState);
   table.closeAllFiles();
 
-  EXPECT_EQ(variables.listFileName, "dir.lst");
+  EXPECT_EQ(run.listFileName, "dir.lst");
   const std::string sortdir = readFile("sortdir");
   ASSERT_EQ(sortdir.size(), 4u * 106);
   EXPECT_EQ(sortdir, sortdirLine(records[0]) + sortdirLine(records[1]) + sortdirLine(records[2]) +
@@ -49,25 +49,25 @@ TEST_F(ExtractPassTest, ShowsTheStatusLineAndEchoesEachRecordKeyThenFieldA) {
   }
   writeFile("dir.lst", test_support::joinRecords(records));
 
-  extractPass(console, table, variables, sortState);
+  extractPass(console, table, run, sortState);
 
-  EXPECT_EQ(testing::rowText(console, 12),
+  EXPECT_EQ(rowText(console, 12),
             std::string(26, ' ') + "Backing up the  dir.lst file" + std::string(26, ' '));
   EXPECT_EQ(console.cell(12, 43).attribute, 0x0F);
-  EXPECT_EQ(testing::rowText(console, 13), std::string(80, '\xCD'));
-  EXPECT_EQ(testing::rowText(console, 24), std::string(80, '\xCD'));
+  EXPECT_EQ(rowText(console, 13), std::string(80, '\xCD'));
+  EXPECT_EQ(rowText(console, 24), std::string(80, '\xCD'));
   // Thirteen lines (twelve records and the past-the-end one) scrolled through
   // ten rows: rows 14 to 21 hold records 5 to 12, row 22 the blank
   // past-the-end line, row 23 the blank row its line end scrolled in.
   for (int row = 14; row <= 21; ++row) {
     const std::string& record = records[row - 14 + 4];
-    EXPECT_EQ(testing::rowText(console, row),
+    EXPECT_EQ(rowText(console, row),
               record.substr(60, 36) + record.substr(0, 30) + std::string(14, ' '))
         << "row " << row;
     EXPECT_EQ(console.cell(row, 1).attribute, 0x0B);
   }
   EXPECT_EQ(console.rowCodes(22).substr(0, 66), std::string(66, '\0'));
-  EXPECT_EQ(testing::rowText(console, 23), std::string(80, ' '));
+  EXPECT_EQ(rowText(console, 23), std::string(80, ' '));
   EXPECT_EQ(console.cursorRow(), 23);
   EXPECT_EQ(console.textWindow().top, 14);
   EXPECT_EQ(console.textWindow().bottom, 23);
@@ -76,7 +76,7 @@ TEST_F(ExtractPassTest, ShowsTheStatusLineAndEchoesEachRecordKeyThenFieldA) {
 }
 
 TEST_F(ExtractPassTest, MissingListIsCreatedEmptyWithoutBackupAndGivesOnlyThePastTheEndLine) {
-  extractPass(console, table, variables, sortState);
+  extractPass(console, table, run, sortState);
   table.closeAllFiles();
   EXPECT_EQ(readFile("sortdir"), kPastTheEndLine);
   EXPECT_TRUE(std::filesystem::exists("dir.lst"));
@@ -89,7 +89,7 @@ TEST_F(ExtractPassTest, PartialLastRecordIsReadWithNulsAndEndsTheFile) {
   const std::string partial = listRecord("", "", "partial").substr(0, 70);
   writeFile("dir.lst", whole + partial);
 
-  extractPass(console, table, variables, sortState);
+  extractPass(console, table, run, sortState);
   table.closeAllFiles();
 
   EXPECT_EQ(readFile("sortdir"), sortdirLine(whole) + sortdirLine(partial + std::string(26, '\0')));
@@ -98,7 +98,7 @@ TEST_F(ExtractPassTest, PartialLastRecordIsReadWithNulsAndEndsTheFile) {
 TEST_F(ExtractPassTest, SecondRunReplacesSortdir) {
   writeFile("sortdir", std::string(5000, 'x'));
   writeFile("dir.lst", listRecord("", "", "only"));
-  extractPass(console, table, variables, sortState);
+  extractPass(console, table, run, sortState);
   table.closeAllFiles();
   EXPECT_EQ(readFile("sortdir"), sortdirLine(listRecord("", "", "only")) + kPastTheEndLine);
 }
@@ -110,7 +110,7 @@ TEST_F(ExtractPassTest, AListWhoseRewriteWasCutOffIsPutBackFirst) {
   writeFile("dir.lst", listRecord("", "", "alpha") + listRecord("", "", "alpha"));
   writeFile("dir-lst.old", old);
   writeFile("dir-lst.mrk", "backup-size 0\nbackup-size 192\n");
-  extractPass(console, table, variables, sortState);
+  extractPass(console, table, run, sortState);
   table.closeAllFiles();
   EXPECT_EQ(readFile("dir.lst"), old);
   EXPECT_EQ(readFile("dir-lst.old"), old);
@@ -118,11 +118,11 @@ TEST_F(ExtractPassTest, AListWhoseRewriteWasCutOffIsPutBackFirst) {
                                      sortdirLine(listRecord("", "", "alpha")) + kPastTheEndLine);
   EXPECT_FALSE(std::filesystem::exists("dir-lst.mrk"));
   EXPECT_TRUE(sortState.listRestored);
-  EXPECT_EQ(testing::rowText(console, 25),
+  EXPECT_EQ(rowText(console, 25),
             "    * * The list was put back from its backup after a cut-off rewrite" +
                 std::string(11, ' '));
   EXPECT_EQ(console.cell(25, 5).attribute, 0x0E);
-  EXPECT_EQ(testing::rowText(console, 24), std::string(80, '\xCD'));  // nothing scrolled
+  EXPECT_EQ(rowText(console, 24), std::string(80, '\xCD'));  // nothing scrolled
 }
 
 // Another run sorts in this directory: nothing is read, copied or created.
@@ -130,7 +130,7 @@ TEST_F(ExtractPassTest, AnotherRunInTheDirectoryStopsThisOneBeforeAnything) {
   writeFile("dir.lst", listRecord("", "", "bravo"));
   RunLock other(host);
   other.acquire("./other.lst");
-  EXPECT_EQ(raisedError([&] { extractPass(console, table, variables, sortState); }).code,
+  EXPECT_EQ(raisedError([&] { extractPass(console, table, run, sortState); }).code,
             base::ErrorCode::directoryInUse);
   EXPECT_EQ(directoryNames(), std::vector<std::string>{"dir.lst"});
 }
@@ -158,7 +158,7 @@ TEST_P(UnsortableRecordTest, RaisesWithTheRecordNumberAndLeavesTheListAsItWas) {
   writeFile("dir.lst", list);
 
   const errors::RaisedError error =
-      raisedError([&] { extractPass(console, table, variables, sortState); });
+      raisedError([&] { extractPass(console, table, run, sortState); });
   table.closeAllFiles();
 
   EXPECT_EQ(error.code, base::ErrorCode::unsortableRecord);
@@ -182,7 +182,7 @@ TEST_F(ExtractPassTest, RecordsAfterTheFirstBlankKeyAreNotChecked) {
   std::string after = listRecord("with \" quote", "", "AFTER");
   const std::string list = listRecord("", "", "FIRST") + listRecord("", "", "") + after;
   writeFile("dir.lst", list);
-  extractPass(console, table, variables, sortState);
+  extractPass(console, table, run, sortState);
   table.closeAllFiles();
   EXPECT_EQ(readFile("sortdir").size(), 4u * 106);
 }

@@ -9,12 +9,12 @@
 namespace sorting {
 namespace {
 
-using test_support::raisedError;
+using errors::raisedError;
 
 using test_support::readFile;
 using test_support::writeFile;
 
-class ListRecoveryTest : public testing::TemporaryDirectoryTest {
+class ListRecoveryTest : public TemporaryDirectoryTest {
  protected:
   // The marker a rewrite of the list at `list` (named NAME.lst) as it is now
   // leaves beside it.

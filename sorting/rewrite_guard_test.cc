@@ -7,7 +7,7 @@
 namespace sorting {
 namespace {
 
-using test_support::raisedError;
+using errors::raisedError;
 
 platform::FileInfo regular(std::int64_t size, std::uint64_t inode = 7, std::int64_t time = 100) {
   platform::FileInfo info;

@@ -6,12 +6,13 @@
 namespace sorting {
 namespace {
 
-// Whether `path` names the directory that `handle` holds open. One that
-// cannot be looked at counts as the same: it is not locked a second time.
-bool isDirectoryOf(platform::HostFiles& host, int handle, const std::string& path) {
+// Whether `path` names the directory that `lock` holds. One that cannot be
+// looked at counts as the same: it is not locked a second time.
+bool isDirectoryOf(platform::HostFiles& host, const platform::HeldLock& lock,
+                   const std::string& path) {
   platform::FileInfo held;
   platform::FileInfo other;
-  if (!host.handleInfo(handle, held).ok() || !host.pathInfo(path, other).ok()) return true;
+  if (!lock.info(held).ok() || !host.pathInfo(path, other).ok()) return true;
   return held.device == other.device && held.inode == other.inode;
 }
 
@@ -19,47 +20,43 @@ bool isDirectoryOf(platform::HostFiles& host, int handle, const std::string& pat
 
 void RunLock::acquire(const std::string& listHostPath) {
   if (held()) return;
-  const platform::HandleResult here = lock(".", Target::directory);
+  const bool here = lockDirectory(".");
   const std::string listDirectory = files::directoryOf(listHostPath);
-  if (listDirectory != "." && !(here.ok() && isDirectoryOf(host_, here.value(), listDirectory))) {
-    lock(listDirectory, Target::directory);
+  if (listDirectory != "." && !(here && isDirectoryOf(host_, directories_.back(), listDirectory))) {
+    lockDirectory(listDirectory);
   }
   lockListFile(listHostPath);
 }
 
 void RunLock::acquireList(const std::string& listHostPath) {
   if (held()) return;
-  lock(files::directoryOf(listHostPath), Target::directory);
+  lockDirectory(files::directoryOf(listHostPath));
   lockListFile(listHostPath);
+}
+
+bool RunLock::lockDirectory(const std::string& path) {
+  platform::HeldLock lock;
+  const platform::HostStatus taken = lock.takeDirectory(host_, path);
+  refuseWhenHeld(taken);
+  if (taken.ok()) directories_.push_back(std::move(lock));
+  return taken.ok();
 }
 
 void RunLock::lockListFile(const std::string& listHostPath) {
   // The list may have other names (links) in other directories.
-  const platform::HandleResult handle = lock(listHostPath, Target::file);
-  if (handle.ok()) fileHandle_ = handle.value();
+  refuseWhenHeld(listFile_.takeFile(host_, listHostPath));
 }
 
-bool RunLock::holdsFile(const platform::FileInfo& info) {
-  platform::FileInfo held;
-  return fileHandle_ >= 0 && host_.handleInfo(fileHandle_, held).ok() &&
-         held.device == info.device && held.inode == info.inode;
-}
-
-platform::HandleResult RunLock::lock(const std::string& path, Target target) {
-  const platform::HandleResult handle =
-      target == Target::directory ? host_.lockDirectory(path) : host_.lockFile(path);
-  if (handle.failure() == platform::HostFailure::heldByAnother) {
+void RunLock::refuseWhenHeld(const platform::HostStatus& taken) {
+  if (taken.failure() == platform::HostFailure::heldByAnother) {
     release();
     errors::raiseError(base::ErrorCode::directoryInUse);
   }
-  if (handle.ok()) handles_.push_back(handle.value());
-  return handle;
 }
 
 void RunLock::release() {
-  for (int handle : handles_) host_.close(handle);
-  handles_.clear();
-  fileHandle_ = -1;
+  directories_.clear();
+  listFile_.release();
 }
 
 }  // namespace sorting

@@ -3,6 +3,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/files/held_lock.h"
 #include "platform/files/host_files.h"
 
 namespace sorting {
@@ -17,9 +18,6 @@ namespace sorting {
 class RunLock {
  public:
   explicit RunLock(platform::HostFiles& host) : host_(host) {}
-  ~RunLock() { release(); }
-  RunLock(const RunLock&) = delete;
-  RunLock& operator=(const RunLock&) = delete;
 
   // Takes the locks of the current directory, of the directory that holds
   // `listHostPath` and of the list file there; holding them already changes
@@ -35,20 +33,22 @@ class RunLock {
   void release();
   // Whether the list file locked is the file that `info` describes (the same
   // device and inode); false when no list file is locked.
-  bool holdsFile(const platform::FileInfo& info);
-  bool held() const { return !handles_.empty(); }
+  bool holdsFile(const platform::FileInfo& info) const { return listFile_.holds(info); }
+  bool held() const { return !directories_.empty() || listFile_.held(); }
 
  private:
-  enum class Target { directory, file };
-  // Takes one lock and keeps it. Raises directoryInUse, letting go of every
-  // lock, when another run holds it; gives the failure where the host cannot
-  // lock at all.
-  platform::HandleResult lock(const std::string& path, Target target);
+  // Takes the lock of the directory at `path` and keeps it; whether it did.
+  // Raises directoryInUse, letting go of every lock, when another run holds
+  // it; goes on without it where the host cannot lock it at all.
+  bool lockDirectory(const std::string& path);
   void lockListFile(const std::string& listHostPath);
+  // Raises directoryInUse, letting go of every lock, when `taken` says that
+  // another run holds the lock asked for.
+  void refuseWhenHeld(const platform::HostStatus& taken);
 
   platform::HostFiles& host_;
-  std::vector<int> handles_;
-  int fileHandle_ = -1;
+  std::vector<platform::HeldLock> directories_;
+  platform::HeldLock listFile_;
 };
 
 }  // namespace sorting

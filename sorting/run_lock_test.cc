@@ -9,9 +9,9 @@
 namespace sorting {
 namespace {
 
-using test_support::raisedError;
+using errors::raisedError;
 
-class RunLockTest : public testing::TemporaryDirectoryTest {
+class RunLockTest : public TemporaryDirectoryTest {
  protected:
   platform::FakeHostFiles host;
 };

@@ -21,6 +21,7 @@
 #include "sorting/rewrite_guard.h"
 #include "sorting/rewrite_marker.h"
 #include "sorting/work_files.h"
+#include "steps/file_numbers.h"
 
 namespace sorting {
 namespace {
@@ -28,9 +29,9 @@ namespace {
 using console::PrintSeparator;
 
 // File numbers of the reorder pass and the rebuild.
-constexpr files::FileNumber kSortdir3 = files::file_numbers::kReorderSortdir3;
-constexpr files::FileNumber kSortdir4 = files::file_numbers::kReorderSortdir4;
-constexpr files::FileNumber kListFile = files::file_numbers::kRebuildList;
+constexpr files::FileNumber kSortdir3 = steps::file_numbers::kReorderSortdir3;
+constexpr files::FileNumber kSortdir4 = steps::file_numbers::kReorderSortdir4;
+constexpr files::FileNumber kListFile = steps::file_numbers::kRebuildList;
 
 void showSortingStatus(console::Console& console, std::string_view listFileName) {
   console.moveCursor(12, 29);
@@ -60,24 +61,24 @@ void refuseFailedSort(const shell::CommandOutcome& outcome) {
 }
 
 // Why the sort gave back nothing at all, for the code that says so.
-errors::FailureCause nothingSortedCause(const files::RunState& variables, const SortState& sort) {
+errors::FailureCause nothingSortedCause(const steps::RunState& run, const SortState& sort) {
   if (sort.linesToSort > 0) {
     return {"the sort filter gave back none of the " + std::to_string(sort.linesToSort) +
                 " lines of sortdir2",
             0};
   }
   if (sort.backup.made && sort.backup.source.size == 0) {
-    return {variables.listFileName + " holds no records", 0};
+    return {run.listFileName + " holds no records", 0};
   }
-  return {variables.listFileName + " has a blank key in its first record: nothing to sort", 0};
+  return {run.listFileName + " has a blank key in its first record: nothing to sort", 0};
 }
 
 // Reads the sorted lines (key, fieldA, fieldB) and writes them again in the
 // record's own field order; gives the number of lines read (in `lines`).
 void reorderSortedLines(console::Console& console, files::OpenFileTable& table,
-                        files::RunState& variables, const SortState& sort, SortedLines& lines,
+                        steps::RunState& run, const SortState& sort, SortedLines& lines,
                         WorkFilesMade& made) {
-  files::ListRecord& record = variables.workRecord;
+  files::ListRecord& record = run.workRecord;
   files::openWorkFileInput(table, "sortdir3", kSortdir3);
   files::openWorkFileOutput(table, "sortdir4", kSortdir4);
   made.note(table, "sortdir4");
@@ -92,7 +93,7 @@ void reorderSortedLines(console::Console& console, files::OpenFileTable& table,
     } catch (errors::RaisedError& error) {
       // Nothing came back: the list had nothing to sort, as a rule.
       if (sortedCount == 1 && error.code == base::ErrorCode::inputPastEndOfFile) {
-        error.cause = nothingSortedCause(variables, sort);
+        error.cause = nothingSortedCause(run, sort);
       }
       throw;
     }
@@ -119,22 +120,21 @@ void reorderSortedLines(console::Console& console, files::OpenFileTable& table,
 // order safe on the disk, and under a marker that the next run finds if the
 // rewrite is cut off. Returns the marker's path, or nothing when the list could
 // not be opened for writing (its first write then fails, nothing written).
-std::optional<std::string> startRewrite(files::OpenFileTable& table,
-                                        const files::RunState& variables, const SortState& sort,
-                                        const SortedLines& lines) {
+std::optional<std::string> startRewrite(files::OpenFileTable& table, const steps::RunState& run,
+                                        const SortState& sort, const SortedLines& lines) {
   platform::HostFiles& host = table.host();
   platform::FileInfo backupNow;
   BackupCopy backup = sort.backup;
   if (backup.made) {
     const platform::HostStatus looked = host.linkInfo(backup.path, backupNow);
     if (!looked.ok()) {
-      backup.failure = files::hostCause(looked, "looking up " + backupName(variables.listName));
+      backup.failure = files::hostCause(looked, "looking up " + backupName(run.listName));
     }
   }
   const platform::FileInfo list = files::recordFileInfo(table, kListFile);
-  checkRewrite(backup, backupNow, lines, sort.sortOutcome, list, variables.listFileName);
+  checkRewrite(backup, backupNow, lines, sort.sortOutcome, list, run.listFileName);
   if (!files::recordFileWritable(table, kListFile)) return std::nullopt;
-  const std::string marker = markerPath(host, variables.listName, sort.listHostPath);
+  const std::string marker = markerPath(host, run.listName, sort.listHostPath);
   // The note goes on first and off last: wherever the marker is, the note
   // that leads to it is there too. A file system without notes has the
   // marker's own name only; one without room has no room for the marker
@@ -144,12 +144,12 @@ std::optional<std::string> startRewrite(files::OpenFileTable& table,
     removeMarkerNote(host, sort.listHostPath);
     errors::raiseError(
         base::ErrorCode::diskFull,
-        {.cause = files::hostCause(noted, "noting the marker on " + variables.listFileName)});
+        {.cause = files::hostCause(noted, "noting the marker on " + run.listFileName)});
   }
   try {
     writeMarker(host, marker,
-                markerText(variables.listFileName, backupName(variables.listName),
-                           sort.backup.source.size, FileIdentity{list.device, list.inode},
+                markerText(run.listFileName, backupName(run.listName), sort.backup.source.size,
+                           FileIdentity{list.device, list.inode},
                            FileIdentity{backupNow.device, backupNow.inode}));
   } catch (...) {
     // No marker, so no note that leads to one.
@@ -162,16 +162,16 @@ std::optional<std::string> startRewrite(files::OpenFileTable& table,
 // Writes the records of "sortdir4" over the list; raises workFilesDiffer
 // when they are not, taken together, the records the reorder pass wrote
 // there (`lines.readDigest`).
-void rebuildList(console::Console& console, files::OpenFileTable& table, files::RunState& variables,
+void rebuildList(console::Console& console, files::OpenFileTable& table, steps::RunState& run,
                  const SortedLines& lines) {
-  files::ListRecord& record = variables.rebuildRecord;
+  files::ListRecord& record = run.rebuildRecord;
   std::uint64_t written = 0;
-  for (variables.recordIndex = 1; variables.recordIndex <= lines.read; ++variables.recordIndex) {
+  for (run.recordIndex = 1; run.recordIndex <= lines.read; ++run.recordIndex) {
     // A request to end stops the rewrite here; the caller puts the old order
     // back from the backup, which is quicker than writing the rest.
     console.endIfRequestedBetweenRecords();
     files::readQuotedFields(table, kSortdir4, record.fieldA, record.fieldB, record.keyField);
-    files::writeRecord(table, kListFile, static_cast<double>(variables.recordIndex), record);
+    files::writeRecord(table, kListFile, static_cast<double>(run.recordIndex), record);
     written += lineDigest(files::fieldText(record.keyField), files::fieldText(record.fieldA),
                           files::fieldText(record.fieldB));
     {
@@ -187,23 +187,23 @@ void rebuildList(console::Console& console, files::OpenFileTable& table, files::
 // 3, and leaves every file closed; a failure, or a request to end the program
 // (a closed terminal, Ctrl+C, a kill other than SIGKILL), puts the old order
 // back, so that the program ends with the list whole.
-void rewriteList(console::Console& console, files::OpenFileTable& table, files::RunState& variables,
+void rewriteList(console::Console& console, files::OpenFileTable& table, steps::RunState& run,
                  const SortState& sort, const SortedLines& lines) {
-  const std::optional<std::string> marker = startRewrite(table, variables, sort, lines);
+  const std::optional<std::string> marker = startRewrite(table, run, sort, lines);
   try {
-    rebuildList(console, table, variables, lines);
+    rebuildList(console, table, run, lines);
     // The rewritten list is on the disk before its marker goes.
     if (marker) files::syncRecordFile(table, kListFile);
   } catch (...) {
     // A list half rewritten is no list at all: it gets its old order back.
     if (marker) {
       undoFailedRewrite(table.host(), sort.backup.path, sort.backup.source.size, sort.listHostPath,
-                        variables.listFileName, *marker);
+                        run.listFileName, *marker);
     }
     throw;
   }
   // Sorted, whatever fails from here on.
-  variables.listRewritten = true;
+  run.listRewritten = true;
   table.closeAllFiles();
   if (marker) {
     removeMarker(table.host(), *marker);
@@ -211,25 +211,24 @@ void rewriteList(console::Console& console, files::OpenFileTable& table, files::
   }
 }
 
-void showBackupSentence(console::Console& console, const files::RunState& variables) {
+void showBackupSentence(console::Console& console, const steps::RunState& run) {
   console.moveCursor(23, 9);
   console::printText(console, "Your ", PrintSeparator::endOfLine);
   console.moveCursor(23, 14);
-  console::printText(console, variables.listFileName, PrintSeparator::noSeparator);
+  console::printText(console, run.listFileName, PrintSeparator::noSeparator);
   console::printText(console, " file has been backed up to a file named ",
                      PrintSeparator::noSeparator);
-  console::printText(console, console::joinText(backupName(variables.listName), "."),
+  console::printText(console, console::joinText(backupName(run.listName), "."),
                      PrintSeparator::endOfLine);
 }
 
 }  // namespace
 
-void sortAndRebuild(console::Console& console, files::OpenFileTable& table,
-                    files::RunState& variables, SortState& sort,
-                    shell::CommandInterpreter& interpreter) {
+void sortAndRebuild(console::Console& console, files::OpenFileTable& table, steps::RunState& run,
+                    SortState& sort, shell::CommandInterpreter& interpreter) {
   table.closeAllFiles();
   console::printText(console, "", PrintSeparator::endOfLine);
-  showSortingStatus(console, variables.listFileName);
+  showSortingStatus(console, run.listFileName);
   console::drawWorkFrame(console);
 
   // Only this run's sort may leave a sorted file to read back, and no one
@@ -252,25 +251,25 @@ void sortAndRebuild(console::Console& console, files::OpenFileTable& table,
   // the compaction only copies it, so one digest covers both work files.
   lines.givenDigest = sort.digestExtracted;
   refuseFailedSort(sort.sortOutcome);
-  reorderSortedLines(console, table, variables, sort, lines, sort.workFiles);
+  reorderSortedLines(console, table, run, sort, lines, sort.workFiles);
 
   table.closeAllFiles();
   console.clearTextWindow();
   console.resetTextWindow();
   console.setColour(15, 0);
 
-  showWritingStatus(console, variables.listFileName);
+  showWritingStatus(console, run.listFileName);
   console::drawWorkFrame(console);
-  files::openRecordFile(table, variables.listFileName, kListFile);
+  files::openRecordFile(table, run.listFileName, kListFile);
   files::openWorkFileInput(table, "sortdir4", kSortdir4);
-  rewriteList(console, table, variables, sort, lines);
+  rewriteList(console, table, run, sort, lines);
   console.resetTextWindow();
   console.setColour(1, 7);
-  showBackupSentence(console, variables);
+  showBackupSentence(console, run);
   deleteWorkFiles(table);
   sort.workFiles.forget();
   sort.lock.release();
-  variables.sortCompleted = true;
+  run.sortCompleted = true;
 }
 
 }  // namespace sorting

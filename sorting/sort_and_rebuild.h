@@ -3,8 +3,8 @@
 #include "console/console.h"
 #include "files/open_file_table.h"
 #include "shell/command_interpreter.h"
-#include "sorting/run_state.h"
 #include "sorting/sort_state.h"
+#include "steps/run_state.h"
 
 namespace sorting {
 
@@ -24,8 +24,7 @@ inline constexpr std::string_view kSortCommand = "sort < sortdir2 >sortdir3";
 // the list (rewrite_marker.h) is on the disk for as long as the rewrite lasts,
 // and the rewritten list is synced before it goes. The run's lock is released
 // at the end.
-void sortAndRebuild(console::Console& console, files::OpenFileTable& table,
-                    files::RunState& variables, SortState& sort,
-                    shell::CommandInterpreter& interpreter);
+void sortAndRebuild(console::Console& console, files::OpenFileTable& table, steps::RunState& run,
+                    SortState& sort, shell::CommandInterpreter& interpreter);
 
 }  // namespace sorting

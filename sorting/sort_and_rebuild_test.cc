@@ -46,16 +46,16 @@ std::vector<std::string> sortedLikeTheFilter(std::vector<std::string> records) {
   return records;
 }
 
-class SortRunTest : public testing::SortStateTest {
+class SortRunTest : public SortStateTest {
  protected:
   // The three passes, as the program runs them after the title screen; gives
   // what was raised, if anything.
   errors::RaisedError runSort() { return runSortWith(interpreter); }
   errors::RaisedError runSortWith(shell::CommandInterpreter& sortCommand) {
-    return test_support::raisedError([&] {
-      extractPass(console, table, variables, sortState);
-      compactPass(console, table, variables, sortState);
-      sortAndRebuild(console, table, variables, sortState, sortCommand);
+    return errors::raisedError([&] {
+      extractPass(console, table, run, sortState);
+      compactPass(console, table, run, sortState);
+      sortAndRebuild(console, table, run, sortState, sortCommand);
     });
   }
 
@@ -88,7 +88,7 @@ TEST_F(SortRunTest, SortsTheRecordsByKeyThenTheOtherFieldsAndCleansUp) {
 
   EXPECT_EQ(readFile("dir.lst"), joinRecords(sortedLikeTheFilter(records)));
   EXPECT_EQ(readFile("dir-lst.old"), joinRecords(records));
-  EXPECT_EQ(variables.recordIndex, 41);
+  EXPECT_EQ(run.recordIndex, 41);
   EXPECT_EQ(interpreter.commands, std::vector<std::string>{"sort < sortdir2 >sortdir3"});
   EXPECT_EQ(directoryNames(), (std::vector<std::string>{"dir-lst.old", "dir.lst"}));
   EXPECT_FALSE(table.isOpen(1) || table.isOpen(2) || table.isOpen(3) || table.isOpen(4));
@@ -99,7 +99,7 @@ TEST_F(SortRunTest, OneRecordIsWrittenBackAsRecordOne) {
   writeFile("dir.lst", list);
   EXPECT_EQ(runSort().code, base::ErrorCode::none);
   EXPECT_EQ(readFile("dir.lst"), list);
-  EXPECT_EQ(variables.recordIndex, 2);
+  EXPECT_EQ(run.recordIndex, 2);
 }
 
 TEST_F(SortRunTest, BlankKeyAtRecordThreeOfFiveSortsOnlyTheFirstTwo) {
@@ -110,7 +110,7 @@ TEST_F(SortRunTest, BlankKeyAtRecordThreeOfFiveSortsOnlyTheFirstTwo) {
   EXPECT_EQ(runSort().code, base::ErrorCode::none);
   EXPECT_EQ(readFile("dir.lst"),
             joinRecords({records[1], records[0], records[2], records[3], records[4]}));
-  EXPECT_EQ(variables.recordIndex, 3);
+  EXPECT_EQ(run.recordIndex, 3);
 }
 
 TEST_F(SortRunTest, EqualKeysAreOrderedByFieldAThenFieldBAndDuplicatesStay) {
@@ -169,25 +169,25 @@ TEST_F(SortRunTest, ListThatMayOnlyBeReadFailsAtTheFirstWriteAndStaysAsItWas) {
   // so it opens for reading only, as a read-only file does.
   host.failCall(platform::HostCall::openExisting, platform::HostFailure::accessRefused, 0, 2,
                 "dir.lst");
-  extractPass(console, table, variables, sortState);
-  compactPass(console, table, variables, sortState);
+  extractPass(console, table, run, sortState);
+  compactPass(console, table, run, sortState);
   host.failCall(platform::HostCall::openExisting, platform::HostFailure::accessRefused, 0, 2,
                 "dir.lst");
 
-  const errors::RaisedError error = test_support::raisedError(
-      [&] { sortAndRebuild(console, table, variables, sortState, interpreter); });
+  const errors::RaisedError error =
+      errors::raisedError([&] { sortAndRebuild(console, table, run, sortState, interpreter); });
 
   EXPECT_EQ(error.code, base::ErrorCode::pathFileAccessError);
-  EXPECT_EQ(variables.recordIndex, 1);
+  EXPECT_EQ(run.recordIndex, 1);
   table.closeAllFiles();
   EXPECT_EQ(readFile("dir.lst"), list);
-  EXPECT_EQ(testing::rowText(console, 23).find("Your"), std::string::npos);
+  EXPECT_EQ(rowText(console, 23).find("Your"), std::string::npos);
   EXPECT_EQ(directoryNames(), (std::vector<std::string>{"dir-lst.old", "dir.lst", "sortdir",
                                                         "sortdir2", "sortdir3", "sortdir4"}));
 }
 
 TEST_F(SortRunTest, AListNamedSortdirSurvivesAndOtherSortdiFilesAreUntouched) {
-  variables.listName = "sortdir";
+  run.listName = "sortdir";
   const std::vector<std::string> others = {"sortdi", "sortdir5", "sortdir.bak", "sortdirs"};
   for (const std::string& name : others) writeFile(name, name);
   std::filesystem::create_directory("sortdir4.d");
@@ -240,10 +240,10 @@ TEST_F(SortRunTest, ListWhoseBackupIsShortIsNotRewritten) {
     std::filesystem::resize_file("dir-lst.old", 96);
   });
 
-  const errors::RaisedError error = test_support::raisedError([&] {
-    extractPass(console, table, variables, sortState);
-    compactPass(console, table, variables, sortState);
-    sortAndRebuild(console, table, variables, sortState, sortThenLoseBackup);
+  const errors::RaisedError error = errors::raisedError([&] {
+    extractPass(console, table, run, sortState);
+    compactPass(console, table, run, sortState);
+    sortAndRebuild(console, table, run, sortState, sortThenLoseBackup);
   });
 
   EXPECT_EQ(error.code, base::ErrorCode::backupMissing);
@@ -318,7 +318,7 @@ TEST_F(SortRunTest, TheListIsRewrittenOnlyFromACompleteSortOfItself) {
       EXPECT_EQ(readFile("dir.lst"), before);
     }
     EXPECT_FALSE(std::filesystem::exists("dir-lst.mrk"));
-    EXPECT_EQ(variables.recordIndex, 0);
+    EXPECT_EQ(run.recordIndex, 0);
     console.resetTextWindow();
     sortState.lock.release();
   }
@@ -437,10 +437,10 @@ TEST_F(SortRunTest, AnotherUsersWorkFileIsRemovedOrStopsTheSort) {
     SortState state(fake);
     fake.alterInfo(std::string("/") + name, [](platform::FileInfo& info) { info.owner = 4242; });
     fake.failCall(platform::HostCall::unlink, platform::HostFailure::accessRefused, 0, 0, path);
-    const errors::RaisedError refused = test_support::raisedError([&] {
-      extractPass(console, files, variables, state);
-      compactPass(console, files, variables, state);
-      sortAndRebuild(console, files, variables, state, interpreter);
+    const errors::RaisedError refused = errors::raisedError([&] {
+      extractPass(console, files, run, state);
+      compactPass(console, files, run, state);
+      sortAndRebuild(console, files, run, state, interpreter);
     });
     files.closeAllFiles();
     EXPECT_EQ(refused.code, base::ErrorCode::workFileNotOwn);
@@ -492,10 +492,10 @@ TEST_F(SortRunTest, AMarkerThatFindsNoRoomChangesNothing) {
     files::OpenFileTable files(fake);
     SortState state(fake);
     c.fault(fake);
-    const errors::RaisedError error = test_support::raisedError([&] {
-      extractPass(console, files, variables, state);
-      compactPass(console, files, variables, state);
-      sortAndRebuild(console, files, variables, state, interpreter);
+    const errors::RaisedError error = errors::raisedError([&] {
+      extractPass(console, files, run, state);
+      compactPass(console, files, run, state);
+      sortAndRebuild(console, files, run, state, interpreter);
     });
     files.closeAllFiles();
     EXPECT_EQ(error.code, base::ErrorCode::diskFull);
@@ -520,7 +520,7 @@ TEST_F(SortRunTest, ARewriteThatFailsPartWayPutsTheOldListBack) {
   table.closeAllFiles();
   EXPECT_EQ(readFile("dir.lst"), list);
   EXPECT_FALSE(std::filesystem::exists("dir-lst.mrk"));
-  EXPECT_EQ(variables.recordIndex, 3);
+  EXPECT_EQ(run.recordIndex, 3);
 
   // When even that fails, the marker stays for the next run.
   sortState.lock.release();
@@ -569,8 +569,8 @@ class WatchingTerminal final : public platform::Terminal {
   void changed(const platform::ScreenSource& source) override { watcher_(source.image()); }
   void present(const platform::ScreenImage& screen) override { watcher_(screen); }
   void bell() override {}
-  platform::Key waitKey() override { return platform::Key::character(3); }
-  std::optional<platform::Key> peekKey() override { return std::nullopt; }
+  keys::Key waitKey() override { return keys::Key::character(3); }
+  std::optional<keys::Key> peekKey() override { return std::nullopt; }
   void discardKeys() override {}
   void pause(std::chrono::milliseconds) override {}
   void finish(const platform::ScreenImage&) override {}
@@ -604,14 +604,14 @@ TEST_F(SortRunTest, WhileSortingRowTwelveSaysSoAndTheReorderEchoesKeyThenFieldA)
   shell::HostCommandInterpreter watchedInterpreter{
       watchedConsole, host, runner, {"PATH=/usr/bin:/bin"}};
   shell::FakeCommandInterpreter sortCommand([&](std::string_view command) {
-    rowTwelveWhileSorting = testing::rowText(watchedConsole, 12);
+    rowTwelveWhileSorting = rowText(watchedConsole, 12);
     watchedInterpreter.run(command);
   });
   writeFile("dir.lst", listRecord("second", "", "bravo") + listRecord("first", "", "alpha"));
 
-  extractPass(watchedConsole, table, variables, sortState);
-  compactPass(watchedConsole, table, variables, sortState);
-  sortAndRebuild(watchedConsole, table, variables, sortState, sortCommand);
+  extractPass(watchedConsole, table, run, sortState);
+  compactPass(watchedConsole, table, run, sortState);
+  sortAndRebuild(watchedConsole, table, run, sortState, sortCommand);
 
   EXPECT_EQ(rowTwelveWhileSorting,
             std::string(28, ' ') + "Sorting dir.lst file" + std::string(32, ' '));
@@ -656,7 +656,7 @@ TEST_F(SortRunTest, TheRunFollowsWhatTheSortCommandLeaves) {
     table.closeAllFiles();
     EXPECT_EQ(readFile("dir.lst"), c.rewritten ? sorted : list);
     if (c.rewritten) {
-      EXPECT_EQ(variables.recordIndex, 3);
+      EXPECT_EQ(run.recordIndex, 3);
     }
     console.resetTextWindow();
   }
@@ -673,12 +673,12 @@ TEST_F(SortRunTest, FinalScreenRowByRow) {
 
   const std::string blankRow(80, ' ');
   const std::string rule(80, '\xCD');
-  for (int row = 1; row <= 11; ++row) EXPECT_EQ(testing::rowText(console, row), blankRow);
-  EXPECT_EQ(testing::rowText(console, 12),
+  for (int row = 1; row <= 11; ++row) EXPECT_EQ(rowText(console, row), blankRow);
+  EXPECT_EQ(rowText(console, 12),
             std::string(26, ' ') + "Writing new dir.lst" + std::string(35, ' '));
   EXPECT_EQ(console.cell(12, 27).attribute, 0x0F);
-  EXPECT_EQ(testing::rowText(console, 13), rule);
-  EXPECT_EQ(testing::rowText(console, 24), rule);
+  EXPECT_EQ(rowText(console, 13), rule);
+  EXPECT_EQ(rowText(console, 24), rule);
   for (int column = 1; column <= 80; ++column) {
     EXPECT_EQ(console.cell(13, column).attribute, 0x0F);
     EXPECT_EQ(console.cell(24, column).attribute, 0x0F);
@@ -691,19 +691,18 @@ TEST_F(SortRunTest, FinalScreenRowByRow) {
     std::string key = std::string("key ") + letter;
     fieldA.resize(30, ' ');
     key.resize(36, ' ');
-    EXPECT_EQ(testing::rowText(console, row), fieldA + std::string(12, ' ') + key + "  ")
-        << "row " << row;
+    EXPECT_EQ(rowText(console, row), fieldA + std::string(12, ' ') + key + "  ") << "row " << row;
     EXPECT_EQ(console.cell(row, 1).attribute, 0x0B);
   }
   const std::string sentence = "Your dir.lst file has been backed up to a file named dir-lst.old.";
-  EXPECT_EQ(testing::rowText(console, 23),
+  EXPECT_EQ(rowText(console, 23),
             std::string(8, ' ') + sentence + std::string(80 - 8 - sentence.size(), ' '));
   EXPECT_EQ(8 + sentence.size(), 73u);
   for (int column = 1; column <= 80; ++column) {
     const bool inSentence = column >= 9 && column <= 73;
     EXPECT_EQ(console.cell(23, column).attribute, inSentence ? 0x71 : 0x0B) << "column " << column;
   }
-  EXPECT_EQ(testing::rowText(console, 25), blankRow);
+  EXPECT_EQ(rowText(console, 25), blankRow);
   EXPECT_EQ(console.cursorRow(), 24);
   EXPECT_EQ(console.cursorColumn(), 1);
   EXPECT_EQ(console.textWindow().top, 1);
@@ -728,15 +727,15 @@ TEST_F(SortRunTest, LongerNamesLeaveStatusEndsAndPushTheSentenceOn) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.listName);
-    variables.listName = c.listName;
+    run.listName = c.listName;
     writeFile(c.listName + ".lst", listRecord("", "", "b") + listRecord("", "", "a"));
     console.setColour(15, 0);
     console.clearScreen();
     ASSERT_EQ(runSort().code, base::ErrorCode::none);
-    EXPECT_EQ(testing::rowText(console, 12),
+    EXPECT_EQ(rowText(console, 12),
               std::string(26, ' ') + c.row12 + std::string(54 - c.row12.size(), ' '));
-    EXPECT_EQ(testing::rowText(console, 23).substr(8, c.row23.size()), c.row23);
-    EXPECT_EQ(testing::rowText(console, 24), c.row24 + std::string(80 - c.row24.size(), '\xCD'));
+    EXPECT_EQ(rowText(console, 23).substr(8, c.row23.size()), c.row23);
+    EXPECT_EQ(rowText(console, 24), c.row24 + std::string(80 - c.row24.size(), '\xCD'));
   }
 }
 

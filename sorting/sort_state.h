@@ -11,8 +11,8 @@
 
 namespace sorting {
 
-// What one sort of a list hands from pass to pass, beside the program's
-// variables: enough to tell, right before the list is rewritten, that it is
+// What one sort of a list hands from pass to pass, beside the run's state
+// (steps::RunState): enough to tell, right before the list is rewritten, that it is
 // rewritten only from a complete sort of itself with its old order safe.
 struct SortState {
   explicit SortState(platform::HostFiles& host) : lock(host) {}

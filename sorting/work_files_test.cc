@@ -8,11 +8,11 @@
 namespace sorting {
 namespace {
 
-using test_support::raisedError;
+using errors::raisedError;
 
 using test_support::writeFile;
 
-class WorkFilesTest : public testing::TemporaryDirectoryTest {
+class WorkFilesTest : public TemporaryDirectoryTest {
  protected:
   platform::FakeHostFiles host;  // the real host files, unless a test injects a failure
   files::OpenFileTable table{host};

@@ -16,7 +16,7 @@
 namespace platform {
 
 BatchTerminal::BatchTerminal(int inputFd, int outputFd, int errorFd)
-    : keyboard_(inputFd, KeyDecoder(standardKeySequences(), {.lineFeedIsEnter = true})),
+    : keyboard_(inputFd, keys::KeyDecoder(keys::standardKeySequences(), {.lineFeedIsEnter = true})),
       outputFd_(outputFd),
       // No terminal modes to give back (the descriptor -1 has none), nothing to
       // restore: only the screen is written.
@@ -46,7 +46,7 @@ void BatchTerminal::present(const ScreenImage& screen) {
   if (questionFd_ >= 0) question_ = promptText(screen);
 }
 
-Key BatchTerminal::waitKey() {
+keys::Key BatchTerminal::waitKey() {
   // A question whose answer has not been typed yet is shown where it is typed.
   if (!question_.empty() && !keyboard_.peek()) {
     std::size_t written = 0;
@@ -59,10 +59,10 @@ Key BatchTerminal::waitKey() {
     }
   }
   question_.clear();
-  std::optional<Key> key = keyboard_.next();
-  if (!key && endRequestNoted() != 0) return Key::named(KeyName::unknown);
+  std::optional<keys::Key> key = keyboard_.next();
+  if (!key && endRequestNoted() != 0) return keys::Key::named(keys::KeyName::unknown);
   // The input has run out while the program waits for a key: a break.
-  return key.value_or(Key::character(3));
+  return key.value_or(keys::Key::character(3));
 }
 
 int BatchTerminal::endRequest() const { return endRequestNoted(); }

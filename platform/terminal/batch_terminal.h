@@ -33,8 +33,8 @@ class BatchTerminal final : public Terminal {
   void changed(const ScreenSource& source) override;
   void present(const ScreenImage& screen) override;
   void bell() override {}
-  Key waitKey() override;
-  std::optional<Key> peekKey() override { return keyboard_.peek(); }
+  keys::Key waitKey() override;
+  std::optional<keys::Key> peekKey() override { return keyboard_.peek(); }
   void discardKeys() override { keyboard_.discard(); }
   // Nobody watches a batch run, so there is nothing to wait for.
   void pause(std::chrono::milliseconds) override {}

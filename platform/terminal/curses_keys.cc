@@ -9,6 +9,9 @@
 namespace platform {
 namespace {
 
+using keys::Key;
+using keys::KeyName;
+
 // The key string of terminfo capability `name`, if the description has one
 // that starts with Esc (the single bytes keep their control-code meaning).
 const char* escapeString(const std::string& name) {
@@ -65,8 +68,8 @@ constexpr int kFunctionKeysPerModifier = 12;
 
 }  // namespace
 
-KeySequenceTable describedKeySequences() {
-  KeySequenceTable table = standardKeySequences();
+keys::KeySequenceTable describedKeySequences() {
+  keys::KeySequenceTable table = keys::standardKeySequences();
   for (const NamedKey& named : kNamedKeys) {
     if (const char* bytes = escapeString(named.capability)) table.add(bytes, named.key);
   }
@@ -76,7 +79,7 @@ KeySequenceTable describedKeySequences() {
     }
     for (int modifier = 2; modifier <= 8; ++modifier) {
       if (const char* bytes = escapeString(key.name + std::to_string(modifier))) {
-        table.add(bytes, navigationKeyWithModifier(key.plain, modifier));
+        table.add(bytes, keys::navigationKeyWithModifier(key.plain, modifier));
       }
     }
   }
@@ -84,14 +87,14 @@ KeySequenceTable describedKeySequences() {
     const char* bytes = escapeString("kf" + std::to_string(number));
     if (bytes == nullptr) continue;
     if (number <= kFunctionKeysPerModifier) {
-      table.add(bytes, functionKeyWithModifier(number, 1));
+      table.add(bytes, keys::functionKeyWithModifier(number, 1));
     } else if (!table.find(bytes)) {
       int shifted = (number - 1) % kFunctionKeysPerModifier + 1;
-      table.add(bytes, functionKeyWithModifier(shifted, 2));
+      table.add(bytes, keys::functionKeyWithModifier(shifted, 2));
     }
   }
   // The keypad types its digits and signs whatever the description says.
-  addKeypadKeys(table);
+  keys::addKeypadKeys(table);
   return table;
 }
 

@@ -9,6 +9,6 @@ namespace platform {
 // description lists, extended names included (kLFT5 for Ctrl+Left and the
 // like); where the two differ, the description wins, but for the strings of
 // the numeric keypad, which always type its digits and signs.
-KeySequenceTable describedKeySequences();
+keys::KeySequenceTable describedKeySequences();
 
 }  // namespace platform

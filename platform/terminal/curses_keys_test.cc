@@ -10,13 +10,16 @@
 namespace platform {
 namespace {
 
+using keys::Key;
+using keys::KeyName;
+
 Key named(KeyName name, int code = 0) { return Key::named(name, static_cast<std::uint8_t>(code)); }
 
 // The key sequences of terminal `name` as the interactive front end makes them.
-KeySequenceTable sequencesOf(const char* name) {
+keys::KeySequenceTable sequencesOf(const char* name) {
   int status = 0;
   EXPECT_EQ(setupterm(name, STDOUT_FILENO, &status), OK) << name;
-  KeySequenceTable table = describedKeySequences();
+  keys::KeySequenceTable table = describedKeySequences();
   del_curterm(cur_term);
   return table;
 }
@@ -45,7 +48,7 @@ TEST(DescribedKeySequences, TheDescriptionAddsToTheStandardSequencesAndWins) {
       {"xterm-256color", "\x1b[1;2P", named(KeyName::modifiedFunction, 1)},
   };
   for (const Case& c : cases) {
-    KeySequenceTable table = sequencesOf(c.term);
+    keys::KeySequenceTable table = sequencesOf(c.term);
     std::optional<Key> key = table.find(c.bytes);
     ASSERT_TRUE(key.has_value()) << c.term << " " << c.bytes.substr(1);
     EXPECT_EQ(*key, *c.key) << c.term << " " << c.bytes.substr(1);
@@ -60,7 +63,7 @@ TEST(DescribedKeySequences, TheKeypadTypesItsDigitsAndSigns) {
   const std::string typed = "0123456789*+-./,\r=";
   for (const char* term : {"xterm", "xterm-256color", "vt100", "vt220", "rxvt",
                            "rxvt-unicode-256color", "linux", "screen", "tmux-256color"}) {
-    KeySequenceTable table = sequencesOf(term);
+    keys::KeySequenceTable table = sequencesOf(term);
     for (std::size_t i = 0; i < keypad.size(); ++i) {
       std::optional<Key> key = table.find(std::string("\x1bO") + keypad[i]);
       ASSERT_TRUE(key.has_value()) << term << " O" << keypad[i];

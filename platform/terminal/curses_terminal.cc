@@ -87,8 +87,8 @@ class CursesTerminal final : public Terminal {
   void changed(const ScreenSource& source) override;
   void present(const ScreenImage& screen) override;
   void bell() override { beep(); }
-  Key waitKey() override;
-  std::optional<Key> peekKey() override;
+  keys::Key waitKey() override;
+  std::optional<keys::Key> peekKey() override;
   void discardKeys() override;
   void pause(std::chrono::milliseconds duration) override;
   void readKeys(bool reading) override;
@@ -161,8 +161,9 @@ CursesTerminal::CursesTerminal(SCREEN* screen, const termios& original,
 
   const bool utf8 = std::strcmp(nl_langinfo(CODESET), "UTF-8") == 0;
   keys_.emplace(STDIN_FILENO,
-                KeyDecoder(describedKeySequences(),
-                           {.characters = utf8 ? CharacterBytes::utf8 : CharacterBytes::codePage}));
+                keys::KeyDecoder(describedKeySequences(),
+                                 {.characters = utf8 ? keys::CharacterBytes::utf8
+                                                     : keys::CharacterBytes::codePage}));
   if (resize_ && resize_->fd() >= 0) {
     keys_->setWake(resize_->fd(), [this] {
       if (active_) {
@@ -176,8 +177,8 @@ CursesTerminal::CursesTerminal(SCREEN* screen, const termios& original,
   for (int code = 0; code < 256; ++code) {
     auto byte = static_cast<std::uint8_t>(code);
     CursesGlyph& glyph = glyphs_[code];
-    char32_t unicode = cp437Glyph(byte);
-    GlyphFallback fallback = glyphFallback(byte);
+    char32_t unicode = cp437::cp437Glyph(byte);
+    cp437::GlyphFallback fallback = cp437::glyphFallback(byte);
     std::optional<std::string> bytes = localeBytes(unicode);
     if (bytes) {
       glyph.text[0] = static_cast<wchar_t>(unicode);
@@ -336,25 +337,26 @@ void CursesTerminal::drawTooSmall() {
   doupdate();
 }
 
-Key CursesTerminal::waitKey() {
+keys::Key CursesTerminal::waitKey() {
   // A terminal that was given back, or that no longer delivers anything (it
   // hung up), ends the wait as a break would.
-  if (!active_) return Key::character(3);
+  if (!active_) return keys::Key::character(3);
   for (;;) {
-    std::optional<Key> key = keys_->next();
-    if (!key && endRequestNoted() != 0) return Key::named(KeyName::unknown);
-    if (!key) return Key::character(3);
+    std::optional<keys::Key> key = keys_->next();
+    if (!key && endRequestNoted() != 0) return keys::Key::named(keys::KeyName::unknown);
+    if (!key) return keys::Key::character(3);
     // While the message shows instead of the screen, a key would act unseen
     // (answer a prompt nobody can read): it is dropped with the bell. The
     // break still gets through, so the program can be left as always.
-    if (!tooSmall_ || *key == Key::character(3) || *key == Key::named(KeyName::ctrlBreak)) {
+    if (!tooSmall_ || *key == keys::Key::character(3) ||
+        *key == keys::Key::named(keys::KeyName::ctrlBreak)) {
       return *key;
     }
     beep();
   }
 }
 
-std::optional<Key> CursesTerminal::peekKey() {
+std::optional<keys::Key> CursesTerminal::peekKey() {
   // Nothing is waiting for the program while its screen cannot be shown.
   if (!active_ || tooSmall_) return std::nullopt;
   return keys_->peek();

@@ -20,7 +20,7 @@ using Special = VtermSession::SpecialKey;
 
 std::string glyphText(int code) {
   std::string text;
-  appendUtf8(text, cp437Glyph(static_cast<std::uint8_t>(code)));
+  cp437::appendUtf8(text, cp437::cp437Glyph(static_cast<std::uint8_t>(code)));
   return text;
 }
 
@@ -49,7 +49,7 @@ class CursesTerminalTest : public ::testing::Test {
     session_->settle();
   }
   // Waits for the probe's report of its next key and returns it.
-  std::string nextReport() { return testing::probeReport(*session_, ++reports_); }
+  std::string nextReport() { return probeReport(*session_, ++reports_); }
 
   std::unique_ptr<VtermSession> session_;
   int reports_ = 0;

@@ -19,6 +19,9 @@
 namespace platform {
 namespace {
 
+using keys::CharacterBytes;
+using keys::ModelledKey;
+
 std::string shown(std::string_view bytes) {
   std::string text;
   for (unsigned char c : bytes) {
@@ -36,21 +39,21 @@ std::string shown(std::string_view bytes) {
   return text;
 }
 
-std::string decoded(const std::optional<DecodedKey>& key) {
+std::string decoded(const std::optional<keys::DecodedKey>& key) {
   if (!key) return "(waits)";
-  return describeKey(key->key) + " of " + std::to_string(key->length);
+  return keys::describeKey(key->key) + " of " + std::to_string(key->length);
 }
 
 std::string expected(const ModelledKey& key) {
-  return describeKey(key.key) + " of " + std::to_string(key.bytes.size());
+  return keys::describeKey(key.key) + " of " + std::to_string(key.bytes.size());
 }
 
 bool onlyAlone(const ModelledKey& key) { return key.label.ends_with("nothing after it"); }
 
 // Every sequence of the model, alone and with a letter typed after it while
 // more may follow.
-void expectTheModel(const KeyDecoder& decoder, const std::string& where) {
-  for (const ModelledKey& key : modelledKeySequences()) {
+void expectTheModel(const keys::KeyDecoder& decoder, const std::string& where) {
+  for (const ModelledKey& key : keys::modelledKeySequences()) {
     EXPECT_EQ(decoded(decoder.decode(key.bytes, false)), expected(key))
         << key.label << ": " << shown(key.bytes) << where;
     if (onlyAlone(key)) continue;
@@ -62,7 +65,7 @@ void expectTheModel(const KeyDecoder& decoder, const std::string& where) {
 TEST(KeyDecoderModel, TheStandardTableDecodesEveryModelledSequence) {
   for (CharacterBytes characters : {CharacterBytes::codePage, CharacterBytes::utf8}) {
     for (bool lineFeedIsEnter : {false, true}) {
-      const KeyDecoder decoder(standardKeySequences(), {characters, lineFeedIsEnter});
+      const keys::KeyDecoder decoder(keys::standardKeySequences(), {characters, lineFeedIsEnter});
       expectTheModel(decoder, std::string(characters == CharacterBytes::utf8 ? ", UTF-8" : "") +
                                   (lineFeedIsEnter ? ", line feed is Enter" : ""));
     }
@@ -72,13 +75,14 @@ TEST(KeyDecoderModel, TheStandardTableDecodesEveryModelledSequence) {
 TEST(KeyDecoderModel, EveryByteIsTheKeyOfItsControlCode) {
   for (CharacterBytes characters : {CharacterBytes::codePage, CharacterBytes::utf8}) {
     for (bool lineFeedIsEnter : {false, true}) {
-      const KeyDecoder decoder(standardKeySequences(), {characters, lineFeedIsEnter});
+      const keys::KeyDecoder decoder(keys::standardKeySequences(), {characters, lineFeedIsEnter});
       const int last = characters == CharacterBytes::utf8 ? 127 : 255;
       for (int byte = 0; byte <= last; ++byte) {
         if (byte == 27) continue;
         const std::string bytes(1, static_cast<char>(byte));
         const ModelledKey key{
-            bytes, modelledByteKey(static_cast<unsigned char>(byte), lineFeedIsEnter), "byte"};
+            bytes, keys::modelledByteKey(static_cast<unsigned char>(byte), lineFeedIsEnter),
+            "byte"};
         EXPECT_EQ(decoded(decoder.decode(bytes, false)), expected(key))
             << key.label << " " << byte << (lineFeedIsEnter ? ", line feed is Enter" : "");
       }
@@ -88,10 +92,10 @@ TEST(KeyDecoderModel, EveryByteIsTheKeyOfItsControlCode) {
 
 // The tables of the interactive front end under TERM values whose
 // descriptions list some of these keys, and the keypad under all of them.
-KeySequenceTable sequencesOf(const char* term) {
+keys::KeySequenceTable sequencesOf(const char* term) {
   int status = 0;
   EXPECT_EQ(setupterm(term, STDOUT_FILENO, &status), OK) << term;
-  KeySequenceTable table = describedKeySequences();
+  keys::KeySequenceTable table = describedKeySequences();
   del_curterm(cur_term);
   return table;
 }
@@ -100,8 +104,8 @@ TEST(KeyDecoderModel, UnderEveryTermTheKeypadTypesItsDigitsAndSigns) {
   for (const char* term :
        {"xterm", "xterm-256color", "vt100", "vt102", "vt220", "rxvt", "rxvt-unicode-256color",
         "linux", "screen", "screen-256color", "tmux-256color", "ansi", "dumb"}) {
-    const KeyDecoder decoder(sequencesOf(term), {CharacterBytes::utf8, false});
-    for (const ModelledKey& key : modelledKeypadSequences()) {
+    const keys::KeyDecoder decoder(sequencesOf(term), {CharacterBytes::utf8, false});
+    for (const ModelledKey& key : keys::modelledKeypadSequences()) {
       EXPECT_EQ(decoded(decoder.decode(key.bytes, false)), expected(key))
           << key.label << ": " << shown(key.bytes) << ", TERM=" << term;
       EXPECT_EQ(decoded(decoder.decode(key.bytes + "1", true)), expected(key))
@@ -112,7 +116,7 @@ TEST(KeyDecoderModel, UnderEveryTermTheKeypadTypesItsDigitsAndSigns) {
 
 TEST(KeyDecoderModel, UnderCommonTermsEveryModelledSequenceIsTheSameKey) {
   for (const char* term : {"xterm-256color", "screen", "tmux-256color"}) {
-    expectTheModel(KeyDecoder(sequencesOf(term), {CharacterBytes::utf8, false}),
+    expectTheModel(keys::KeyDecoder(sequencesOf(term), {CharacterBytes::utf8, false}),
                    std::string(", TERM=") + term);
   }
 }

@@ -98,7 +98,7 @@ bool KeyReader::readOnce() {
   }
 }
 
-std::optional<Key> KeyReader::front(bool mayWait, std::size_t* length) {
+std::optional<keys::Key> KeyReader::front(bool mayWait, std::size_t* length) {
   for (;;) {
     if (mayWait && endRequestNoted() != 0) return std::nullopt;
     if (buffered() == 0) {
@@ -114,7 +114,7 @@ std::optional<Key> KeyReader::front(bool mayWait, std::size_t* length) {
       }
     }
     std::string_view bytes(buffer_.data() + start_, buffered());
-    std::optional<DecodedKey> decoded = decoder_.decode(bytes, !ended_);
+    std::optional<keys::DecodedKey> decoded = decoder_.decode(bytes, !ended_);
     if (!decoded) {
       // The start of a sequence whose rest may still be on its way.
       std::size_t before = buffered();
@@ -127,16 +127,16 @@ std::optional<Key> KeyReader::front(bool mayWait, std::size_t* length) {
   }
 }
 
-std::optional<Key> KeyReader::next() {
+std::optional<keys::Key> KeyReader::next() {
   std::size_t length = 0;
-  std::optional<Key> key = front(true, &length);
+  std::optional<keys::Key> key = front(true, &length);
   if (!key) return std::nullopt;
   afterCarriageReturn_ = decoder_.options().lineFeedIsEnter && buffer_[start_] == '\r';
   start_ += length;
   return key;
 }
 
-std::optional<Key> KeyReader::peek() {
+std::optional<keys::Key> KeyReader::peek() {
   std::size_t length = 0;
   return front(false, &length);
 }

@@ -18,7 +18,7 @@ namespace platform {
 // milliseconds for the rest before taking what came as it is.
 class KeyReader {
  public:
-  KeyReader(int fd, KeyDecoder decoder) : fd_(fd), decoder_(std::move(decoder)) {}
+  KeyReader(int fd, keys::KeyDecoder decoder) : fd_(fd), decoder_(std::move(decoder)) {}
 
   // While waiting, `onWake` runs each time `wakeFd` becomes readable (the
   // terminal was resized, say); it must read what woke it.
@@ -26,10 +26,10 @@ class KeyReader {
 
   // Waits for the next key and takes it; empty once the input has ended, or
   // when a request to end the program has come (see end_requests.h).
-  std::optional<Key> next();
+  std::optional<keys::Key> next();
 
   // The next key if one is waiting now, without taking it and without waiting.
-  std::optional<Key> peek();
+  std::optional<keys::Key> peek();
 
   // Throws away every key that is waiting now.
   void discard();
@@ -37,7 +37,7 @@ class KeyReader {
  private:
   static constexpr int kSequenceWaitMs = 30;
 
-  std::optional<Key> front(bool mayWait, std::size_t* length);
+  std::optional<keys::Key> front(bool mayWait, std::size_t* length);
   // Reads what arrives within `timeoutMs` (-1 waits, 0 only what is there).
   // True when bytes came or the input ended.
   bool fill(int timeoutMs);
@@ -45,7 +45,7 @@ class KeyReader {
   std::size_t buffered() const { return buffer_.size() - start_; }
 
   int fd_;
-  KeyDecoder decoder_;
+  keys::KeyDecoder decoder_;
   int wakeFd_ = -1;
   std::function<void()> onWake_;
   std::string buffer_;

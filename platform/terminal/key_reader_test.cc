@@ -12,6 +12,9 @@
 namespace platform {
 namespace {
 
+using keys::Key;
+using keys::KeyName;
+
 // A pipe whose read end feeds a KeyReader.
 class KeyPipe {
  public:
@@ -35,7 +38,7 @@ class KeyPipe {
 
 // The reader of a script: the standard sequences, line feeds as Enter.
 KeyReader scriptReader(int fd) {
-  return KeyReader(fd, KeyDecoder(standardKeySequences(), {.lineFeedIsEnter = true}));
+  return KeyReader(fd, keys::KeyDecoder(keys::standardKeySequences(), {.lineFeedIsEnter = true}));
 }
 
 std::vector<Key> keysOf(std::string_view bytes) {

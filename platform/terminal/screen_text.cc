@@ -9,9 +9,9 @@ std::string screenText(const ScreenImage& screen) {
   text.reserve(ScreenImage::kRows * (ScreenImage::kColumns + 1));
   for (int row = 1; row <= ScreenImage::kRows; ++row) {
     int last = ScreenImage::kColumns;
-    while (last > 0 && cp437Glyph(screen.at(row, last).code) == U' ') --last;
+    while (last > 0 && cp437::cp437Glyph(screen.at(row, last).code) == U' ') --last;
     for (int column = 1; column <= last; ++column) {
-      appendUtf8(text, cp437Glyph(screen.at(row, column).code));
+      cp437::appendUtf8(text, cp437::cp437Glyph(screen.at(row, column).code));
     }
     text += '\n';
   }
@@ -22,12 +22,12 @@ std::string promptText(const ScreenImage& screen) {
   if (!screen.cursorVisible) return {};
   int first = 1;
   while (first < screen.cursorColumn &&
-         cp437Glyph(screen.at(screen.cursorRow, first).code) == U' ') {
+         cp437::cp437Glyph(screen.at(screen.cursorRow, first).code) == U' ') {
     ++first;
   }
   std::string text;
   for (int column = first; column < screen.cursorColumn; ++column) {
-    appendUtf8(text, cp437Glyph(screen.at(screen.cursorRow, column).code));
+    cp437::appendUtf8(text, cp437::cp437Glyph(screen.at(screen.cursorRow, column).code));
   }
   return text;
 }

@@ -7,7 +7,7 @@
 namespace platform {
 
 bool cellShowsSomething(const ScreenCell& cell) {
-  return cp437Glyph(cell.code) != U' ' || (cell.attribute & 0x70) != 0;
+  return cp437::cp437Glyph(cell.code) != U' ' || (cell.attribute & 0x70) != 0;
 }
 
 bool rowHoldsSomething(const ScreenImage& screen, int row) {

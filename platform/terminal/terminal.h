@@ -41,10 +41,10 @@ class Terminal {
   // Waits for the next key and takes it. A batch front end whose input has run
   // out delivers Ctrl+C (character 3). A request to end the program ends the
   // wait with a key that does nothing (see endRequest).
-  virtual Key waitKey() = 0;
+  virtual keys::Key waitKey() = 0;
 
   // The next key if one is already waiting, without taking it and without waiting.
-  virtual std::optional<Key> peekKey() = 0;
+  virtual std::optional<keys::Key> peekKey() = 0;
 
   // Throws away every key that is waiting.
   virtual void discardKeys() = 0;

@@ -292,7 +292,7 @@ TEST_P(TerminalKeysTest, EveryKeyOfTheKeyTableComesOutAsItself) {
     const std::string& bytes =
         application && !press.applicationBytes.empty() ? press.applicationBytes : press.bytes;
     session.send(bytes);
-    EXPECT_EQ(testing::probeReport(session, ++reports), report)
+    EXPECT_EQ(probeReport(session, ++reports), report)
         << press.label << (application ? " (application cursor keys)" : "");
   }
 }

@@ -19,7 +19,7 @@
 #include "test_support/list_records.h"
 #include "test_support/temporary_directory.h"
 
-namespace app::testing {
+namespace app {
 
 namespace fs = std::filesystem;
 
@@ -40,7 +40,7 @@ inline std::u32string decodeUtf8(std::string_view bytes) {
 
 inline std::string encodeUtf8(std::u32string_view codes) {
   std::string out;
-  for (char32_t c : codes) platform::appendUtf8(out, c);
+  for (char32_t c : codes) cp437::appendUtf8(out, c);
   return out;
 }
 
@@ -77,8 +77,6 @@ class BatchScreen {
   std::vector<std::u32string> rows_;
   bool endsWithLineFeed_ = false;
 };
-
-using test_support::listRecord;
 
 // Row 10 of the title screen while it asks for the list's name.
 inline const std::string kNamePromptRow =
@@ -172,4 +170,4 @@ class BatchRun {
   std::string binary_ = READFIL5_BINARY;
 };
 
-}  // namespace app::testing
+}  // namespace app

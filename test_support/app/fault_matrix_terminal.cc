@@ -85,7 +85,7 @@ void FaultMatrixTerminal::noteAfterMessage(const std::string& event) {
   if (!messages_.empty()) after_.push_back(event);
 }
 
-platform::Key FaultMatrixTerminal::waitKey() {
+keys::Key FaultMatrixTerminal::waitKey() {
   if (keys_.empty()) {
     const bool atName = presentedRow(10).find("(C/R for dir)") != std::string::npos &&
                         presentedRow(12).find("Do you want") == std::string::npos;
@@ -103,12 +103,12 @@ platform::Key FaultMatrixTerminal::waitKey() {
     keys_.clear();
     typed_ = 0;
   }
-  return platform::Key::character(key);
+  return keys::Key::character(key);
 }
 
-std::optional<platform::Key> FaultMatrixTerminal::peekKey() {
+std::optional<keys::Key> FaultMatrixTerminal::peekKey() {
   if (keys_.empty()) return std::nullopt;
-  return platform::Key::character(static_cast<std::uint8_t>(keys_[typed_]));
+  return keys::Key::character(static_cast<std::uint8_t>(keys_[typed_]));
 }
 
 void FaultMatrixTerminal::finish(const platform::ScreenImage& screen) {

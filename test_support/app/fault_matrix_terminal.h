@@ -33,8 +33,8 @@ class FaultMatrixTerminal final : public platform::Terminal {
   void changed(const platform::ScreenSource& source) override;
   void present(const platform::ScreenImage& screen) override { last_ = screen; }
   void bell() override {}
-  platform::Key waitKey() override;
-  std::optional<platform::Key> peekKey() override;
+  keys::Key waitKey() override;
+  std::optional<keys::Key> peekKey() override;
   void discardKeys() override {
     keys_.clear();
     typed_ = 0;

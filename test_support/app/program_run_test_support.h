@@ -17,7 +17,7 @@
 #include "test_support/file_bytes.h"
 #include "test_support/temporary_directory.h"
 
-namespace app::testing {
+namespace app {
 
 class ProgramRun {
  public:
@@ -116,4 +116,4 @@ class ProgramRun {
   std::string errorRedirection_;
 };
 
-}  // namespace app::testing
+}  // namespace app

@@ -4,7 +4,7 @@
 #include <filesystem>
 #include <string>
 
-namespace app::testing {
+namespace app {
 
 // Copies `program` into a folder "program" of `scratch` that every user may
 // enter, and lets every user through `scratch`; gives the copy's path. The
@@ -26,4 +26,4 @@ inline std::string copyOthersMayReach(const std::filesystem::path& program,
   return copy.string();
 }
 
-}  // namespace app::testing
+}  // namespace app

@@ -19,7 +19,7 @@
 
 #include "test_support/file_bytes.h"
 
-namespace app::testing {
+namespace app {
 
 namespace fs = std::filesystem;
 
@@ -160,4 +160,4 @@ class StageTally {
   std::map<std::string, int> counts_;
 };
 
-}  // namespace app::testing
+}  // namespace app

@@ -10,8 +10,8 @@
 namespace console {
 namespace {
 
-using platform::Key;
-using platform::KeyName;
+using keys::Key;
+using keys::KeyName;
 
 // Ctrl with a letter (either case) or with @ [ \ ] ^ _: the control code.
 Key ctrl(char c) { return Key::character(static_cast<std::uint8_t>(c & 0x1f)); }

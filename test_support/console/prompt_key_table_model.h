@@ -46,6 +46,6 @@ struct ModelledKeyRule {
 
 // The rule of the row that lists `key`; a key no row lists does nothing and
 // leaves insert mode as it is.
-ModelledKeyRule modelledKeyRule(platform::Key key);
+ModelledKeyRule modelledKeyRule(keys::Key key);
 
 }  // namespace console

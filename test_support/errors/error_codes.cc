@@ -1,6 +1,6 @@
 #include "test_support/errors/error_codes.h"
 
-namespace test_support {
+namespace errors {
 
 errors::RaisedError raisedError(const std::function<void()>& call) {
   try {
@@ -13,7 +13,7 @@ errors::RaisedError raisedError(const std::function<void()>& call) {
 
 base::ErrorCode raisedCode(const std::function<void()>& call) { return raisedError(call).code; }
 
-}  // namespace test_support
+}  // namespace errors
 
 namespace base {
 

@@ -6,7 +6,7 @@
 #include "base/error_code.h"
 #include "errors/raise.h"
 
-namespace test_support {
+namespace errors {
 
 // What a call raised, or an error of code none when it returned.
 errors::RaisedError raisedError(const std::function<void()>& call);
@@ -14,7 +14,7 @@ errors::RaisedError raisedError(const std::function<void()>& call);
 // The code a call raised, or none when it returned.
 base::ErrorCode raisedCode(const std::function<void()>& call);
 
-}  // namespace test_support
+}  // namespace errors
 
 namespace base {
 

@@ -17,9 +17,9 @@
 namespace files {
 
 using base::ErrorCode;
+using errors::raisedCode;
 using platform::HostCall;
 using platform::HostFailure;
-using test_support::raisedCode;
 
 class FilesTest : public ::testing::Test {
  protected:

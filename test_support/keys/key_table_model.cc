@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-namespace platform {
+namespace keys {
 namespace {
 
 const std::string kEsc = "\x1b";
@@ -283,4 +283,4 @@ std::string describeKey(Key key) {
   return text;
 }
 
-}  // namespace platform
+}  // namespace keys

@@ -7,7 +7,7 @@
 
 #include "keys/key.h"
 
-namespace platform {
+namespace keys {
 
 // For tests: what the keys of the line editor's key table send on the
 // terminals the program supports, written out key by key and terminal by
@@ -39,4 +39,4 @@ std::optional<ModelledKey> modelledKeyAtFront(std::string_view bytes);
 // A readable form of a key, for messages.
 std::string describeKey(Key key);
 
-}  // namespace platform
+}  // namespace keys

@@ -7,7 +7,7 @@
 #include "console/console.h"
 #include "files/open_file_table.h"
 #include "platform/files/posix_host_files.h"
-#include "sorting/run_state.h"
+#include "steps/run_state.h"
 #include "test_support/file_bytes.h"
 #include "test_support/platform/fake_terminal.h"
 #include "test_support/shell/fake_command_interpreter.h"
@@ -16,8 +16,8 @@
 namespace listing {
 
 // Everything the print offer and the listing work on, for tests: a scratch
-// current directory, a scripted terminal, the real host files, the program's
-// variables and a command interpreter that performs the DIR backup copy. The
+// current directory, a scripted terminal, the real host files, the run's
+// state and a command interpreter that performs the DIR backup copy. The
 // screen starts as the sort leaves it: cleared, the window at rows 1 to 25.
 struct ListingWorld {
   ListingWorld();
@@ -33,7 +33,7 @@ struct ListingWorld {
   console::Console console{terminal};
   platform::PosixHostFiles host;
   files::OpenFileTable table{host};
-  files::RunState variables;
+  steps::RunState run;
   // Carries out the backup copy of the DIR file ("copy dir dir.old >nul") in
   // the current directory, as the system's copy command would; a missing
   // "dir" copies nothing.

@@ -3,7 +3,7 @@
 namespace platform {
 
 void FakeTerminal::typeText(std::string_view bytes) {
-  for (char c : bytes) keys_.push_back(Key::character(static_cast<std::uint8_t>(c)));
+  for (char c : bytes) keys_.push_back(keys::Key::character(static_cast<std::uint8_t>(c)));
 }
 
 void FakeTerminal::present(const ScreenImage& screen) {
@@ -11,15 +11,15 @@ void FakeTerminal::present(const ScreenImage& screen) {
   lastPresented = screen;
 }
 
-Key FakeTerminal::waitKey() {
+keys::Key FakeTerminal::waitKey() {
   if (lastPresented) waits.push_back(*lastPresented);
-  if (keys_.empty()) return Key::character(3);
-  Key key = keys_.front();
+  if (keys_.empty()) return keys::Key::character(3);
+  keys::Key key = keys_.front();
   keys_.pop_front();
   return key;
 }
 
-std::optional<Key> FakeTerminal::peekKey() {
+std::optional<keys::Key> FakeTerminal::peekKey() {
   if (keys_.empty()) return std::nullopt;
   return keys_.front();
 }

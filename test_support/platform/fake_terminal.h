@@ -20,14 +20,14 @@ class FakeTerminal final : public Terminal {
 
   // Each byte is one character key (13 for Enter).
   void typeText(std::string_view bytes);
-  void typeKey(Key key) { keys_.push_back(key); }
+  void typeKey(keys::Key key) { keys_.push_back(key); }
 
   bool interactive() const override { return interactive_; }
   void changed(const ScreenSource&) override { ++changes; }
   void present(const ScreenImage& screen) override;
   void bell() override { ++bells; }
-  Key waitKey() override;
-  std::optional<Key> peekKey() override;
+  keys::Key waitKey() override;
+  std::optional<keys::Key> peekKey() override;
   void discardKeys() override;
   void pause(std::chrono::milliseconds duration) override { paused += duration; }
   void readKeys(bool reading) override { readingKeys = reading; }
@@ -51,7 +51,7 @@ class FakeTerminal final : public Terminal {
 
  private:
   bool interactive_;
-  std::deque<Key> keys_;
+  std::deque<keys::Key> keys_;
 };
 
 }  // namespace platform

@@ -31,8 +31,8 @@ struct ImageSource final : platform::ScreenSource {
   const platform::ScreenImage& screen;
 };
 
-using platform::Key;
-using platform::KeyName;
+using keys::Key;
+using keys::KeyName;
 using platform::ScreenImage;
 
 const char* nameOf(KeyName name) {

@@ -8,7 +8,7 @@
 
 #include "test_support/platform/vterm_session.h"
 
-namespace platform::testing {
+namespace platform {
 
 // Waits for the probe's report of key `number` (counted from 1) and returns
 // it, as "NAME CODE" ("ctrlLeft 0", "character 13"...). The report is whole
@@ -32,4 +32,4 @@ inline std::string probeReport(VtermSession& session, int number) {
   return session.rowText(reportRow()).substr(prefix.size());
 }
 
-}  // namespace platform::testing
+}  // namespace platform

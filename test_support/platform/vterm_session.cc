@@ -396,7 +396,7 @@ VtermSession::Cell VtermSession::cell(int row, int column) const {
   if (cell.chars[0] != 0) {
     result.text.clear();
     for (int i = 0; i < VTERM_MAX_CHARS_PER_CELL && cell.chars[i] != 0; ++i) {
-      appendUtf8(result.text, static_cast<char32_t>(cell.chars[i]));
+      cp437::appendUtf8(result.text, static_cast<char32_t>(cell.chars[i]));
     }
   }
   result.foreground = colourIndex(cell.fg, true);

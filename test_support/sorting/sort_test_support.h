@@ -13,8 +13,8 @@
 #include "console/console.h"
 #include "errors/raise.h"
 #include "files/open_file_table.h"
-#include "sorting/run_state.h"
 #include "sorting/sort_state.h"
+#include "steps/run_state.h"
 #include "test_support/errors/error_codes.h"
 #include "test_support/file_bytes.h"
 #include "test_support/list_records.h"
@@ -22,7 +22,7 @@
 #include "test_support/platform/fake_terminal.h"
 #include "test_support/temporary_directory.h"
 
-namespace sorting::testing {
+namespace sorting {
 
 // The characters of a screen row, blanks for NULs, as a person reads them.
 inline std::string rowText(const console::Console& console, int row) {
@@ -53,15 +53,15 @@ class SortStateTest : public TemporaryDirectoryTest {
   SortStateTest() {
     console.clearScreen();
     console.setColour(15, 0);
-    variables.listName = "dir";
+    run.listName = "dir";
   }
 
   platform::FakeTerminal terminal;
   console::Console console{terminal};
   platform::FakeHostFiles host;  // the real host files, unless a test injects a failure
   files::OpenFileTable table{host};
-  files::RunState variables;
+  steps::RunState run;
   SortState sortState{host};
 };
 
-}  // namespace sorting::testing
+}  // namespace sorting

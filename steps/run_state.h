@@ -4,10 +4,10 @@
 #include <string>
 
 #include "files/list_record.h"
-#include "files/open_file_table.h"
+#include "platform/files/held_lock.h"
 #include "platform/files/host_files.h"
 
-namespace files {
+namespace steps {
 
 // The state of the run that the steps hand on to each other: every step
 // receives it and sets its own part; a resume after a failure finds it as the
@@ -18,8 +18,8 @@ struct RunState {
   std::string listFileName;  // listName + ".lst"
 
   // ---- The passes' record buffers ----
-  ListRecord workRecord{};
-  ListRecord rebuildRecord{};
+  files::ListRecord workRecord{};
+  files::ListRecord rebuildRecord{};
 
   // ---- The sort (rebuild) ----
   // Left by the rebuild at the records it wrote back + 1.
@@ -46,37 +46,18 @@ struct RunState {
   std::int64_t listingRow = 0;
   // The new DIR file the listing is written into, which takes the place of
   // "dir" (at dirHostPath) once complete; empty when none is pending. The run
-  // holds it locked (newDirFileLock, -1 when not), so that no other run takes
-  // it for a leftover of a run that was cut off.
+  // holds it locked (newDirFileLock, where the host can lock it), so that no
+  // other run takes it for a leftover of a run that was cut off.
   std::string newDirFilePath;
   std::string dirHostPath;
-  int newDirFileLock = -1;
+  platform::HeldLock newDirFileLock;
   // The file whose access the new DIR file gets when it takes the place of
   // "dir": the earlier "dir", or the list when there was none. Until then
   // only its owner may read or write it.
   platform::FileInfo newDirFileAccess{};
   // The lock of the earlier DIR file, held while the new one is pending (see
-  // listing::DirFileLock); -1 when not held.
-  int dirFileLock = -1;
+  // listing::DirFileLock).
+  platform::HeldLock dirFileLock;
 };
 
-// The file numbers under which the steps open their files, in one table: each
-// pass closes all files before it opens its own.
-namespace file_numbers {
-// Extraction: the list read by record, "sortdir" written.
-constexpr FileNumber kExtractList = 1;
-constexpr FileNumber kExtractSortdir = 2;
-// Compaction: "sortdir" read, "sortdir2" written.
-constexpr FileNumber kCompactSortdir = 2;
-constexpr FileNumber kCompactSortdir2 = 4;
-// Reorder: "sortdir3" (the sort's output) read, "sortdir4" written; rebuild:
-// "sortdir4" read back, the list written by record.
-constexpr FileNumber kReorderSortdir3 = 1;
-constexpr FileNumber kReorderSortdir4 = 2;
-constexpr FileNumber kRebuildList = 3;
-// Print offer and listing: the list read by record, the DIR file written.
-constexpr FileNumber kListingList = 1;
-constexpr FileNumber kListingDir = 2;
-}  // namespace file_numbers
-
-}  // namespace files
+}  // namespace steps
