@@ -211,7 +211,10 @@ void checkName(platform::MemoryHostFiles& host, std::string_view name) {
   require(!wildcard || full.hasWildcard);
   // The typed components are the last components of the DOS path, folded.
   std::string tail;
-  for (const std::string& typed : full.hostComponents) tail += "\\" + files::foldedName(typed);
+  for (const std::string& typed : full.hostComponents) {
+    tail += '\\';
+    tail += files::foldedName(typed);
+  }
   require(full.dosPath.size() >= tail.size());
   std::string dosEnd = full.dosPath;
   if (full.namesDirectory && dosEnd.back() == '\\' && dosEnd.size() > 3) dosEnd.pop_back();
