@@ -11,6 +11,7 @@
 #include <chrono>
 #include <cstdio>
 #include <filesystem>
+#include <fstream>
 #include <functional>
 #include <map>
 #include <string>
@@ -68,6 +69,7 @@ class HeldCommand {
     std::string script = "#!/bin/sh\n";
     script += "trap ': > " + d + "/ended' EXIT\n";
     script += "trap 'exit 1' TERM HUP INT QUIT\n";
+    script += "echo $$ > " + d + "/pid\n";
     script += ": > " + d + "/held\n";
     script += "while [ ! -e " + d + "/go ] && [ ! -e " + d + "/away ]; do sleep 0.005; done\n";
     script += "[ -e " + d + "/away ] && exit 1\n";
@@ -92,13 +94,28 @@ class HeldCommand {
   // Sends a waiting command away and waits (a few seconds at most) until it
   // has ended; nothing happens when it never started.
   void sendAway() const {
-    if (!held() || fs::exists(directory_ / "ended")) return;
+    if (!held() || ended()) return;
     test_support::writeFile(directory_ / "away", "");
-    waitForMoment([&] { return fs::exists(directory_ / "ended"); }, [] { return true; },
-                  std::chrono::seconds(10));
+    waitForMoment([&] { return ended(); }, [] { return true; }, std::chrono::seconds(10));
   }
 
  private:
+  // Whether the command has ended: it said so as it exited, or it was killed
+  // outright (with the run's command group, say), which leaves no word but
+  // ends its process.
+  bool ended() const {
+    if (fs::exists(directory_ / "ended")) return true;
+    std::ifstream pidFile(directory_ / "pid");
+    long pid = 0;
+    if (!(pidFile >> pid) || pid <= 0) return false;
+    // Gone, or a zombie that no one has reaped yet.
+    std::ifstream stat("/proc/" + std::to_string(pid) + "/stat");
+    std::string line;
+    if (!std::getline(stat, line)) return true;
+    const std::size_t nameEnd = line.rfind(')');
+    return nameEnd != std::string::npos && line.compare(nameEnd, 4, ") Z ") == 0;
+  }
+
   fs::path directory_;
 };
 
