@@ -16,9 +16,9 @@
 
 #include "app/csv_command_line.h"
 #include "platform/files/posix_host_files.h"
-#include "test_support/app/batch_run_test_support.h"
-#include "test_support/app/program_run_test_support.h"
 #include "test_support/platform/piped_program.h"
+#include "test_support/whole_program/batch_run_test_support.h"
+#include "test_support/whole_program/program_run_test_support.h"
 
 namespace app {
 namespace {

@@ -13,8 +13,8 @@
 
 #include "cp437/cp437_text.h"
 #include "platform/text/character_set_conversion.h"
-#include "test_support/app/program_run_test_support.h"
 #include "test_support/list_records.h"
+#include "test_support/whole_program/program_run_test_support.h"
 
 namespace app {
 namespace {

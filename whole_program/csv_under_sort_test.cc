@@ -16,9 +16,9 @@
 #include <vector>
 
 #include "csv/list_csv_conversion.h"
-#include "test_support/app/batch_run_test_support.h"
 #include "test_support/platform/fake_byte_streams.h"
 #include "test_support/platform/piped_program.h"
+#include "test_support/whole_program/batch_run_test_support.h"
 
 namespace app {
 namespace {

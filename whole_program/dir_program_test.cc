@@ -15,9 +15,9 @@
 #include <vector>
 
 #include "cp437/cp437_glyphs.h"
-#include "test_support/app/program_run_test_support.h"
 #include "test_support/file_bytes.h"
 #include "test_support/list_records.h"
+#include "test_support/whole_program/program_run_test_support.h"
 
 namespace app {
 namespace {

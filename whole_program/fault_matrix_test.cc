@@ -25,12 +25,12 @@
 #include "app/program.h"
 #include "platform/process/posix_child_process.h"
 #include "platform/terminal/terminal.h"
-#include "test_support/app/fault_matrix_outcome.h"
-#include "test_support/app/fault_matrix_terminal.h"
 #include "test_support/file_bytes.h"
 #include "test_support/list_records.h"
 #include "test_support/platform/fake_host_files.h"
 #include "test_support/temporary_directory.h"
+#include "test_support/whole_program/fault_matrix_outcome.h"
+#include "test_support/whole_program/fault_matrix_terminal.h"
 
 namespace app {
 namespace {
@@ -413,9 +413,9 @@ TEST_F(FaultMatrixTest, EveryOperationFailingInEveryWay) {
       runner.failFrom = 0;
       runner.failUntil = always ? 1000 : 1;
     });
-    found.push_back({std::string("sort command | interpreter does not start | ") +
-                         (always ? "always" : "once"),
-                     std::move(run)});
+    found.push_back(
+        {std::string("sort command | interpreter does not start | ") + (always ? "always" : "once"),
+         std::move(run)});
   }
 
   const char* write = std::getenv("READFIL5_WRITE_FAULT_MATRIX");

@@ -18,13 +18,13 @@
 #include <vector>
 
 #include "platform/process/ending_signals.h"
-#include "test_support/app/batch_run_test_support.h"
-#include "test_support/app/run_moments_test_support.h"
 #include "test_support/file_bytes.h"
 #include "test_support/list_records.h"
 #include "test_support/platform/background_program.h"
 #include "test_support/platform/vterm_session.h"
 #include "test_support/process_group.h"
+#include "test_support/whole_program/batch_run_test_support.h"
+#include "test_support/whole_program/run_moments_test_support.h"
 
 namespace app {
 namespace {

@@ -11,8 +11,8 @@
 #include <string>
 #include <vector>
 
-#include "test_support/app/batch_run_test_support.h"
-#include "test_support/app/program_run_test_support.h"
+#include "test_support/whole_program/batch_run_test_support.h"
+#include "test_support/whole_program/program_run_test_support.h"
 
 namespace app {
 namespace {

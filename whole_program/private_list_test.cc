@@ -21,12 +21,12 @@
 #include <string>
 #include <vector>
 
-#include "test_support/app/batch_run_test_support.h"
-#include "test_support/app/reachable_program.h"
-#include "test_support/app/run_moments_test_support.h"
 #include "test_support/platform/background_program.h"
 #include "test_support/process_group.h"
 #include "test_support/temporary_directory.h"
+#include "test_support/whole_program/batch_run_test_support.h"
+#include "test_support/whole_program/reachable_program.h"
+#include "test_support/whole_program/run_moments_test_support.h"
 
 namespace app {
 namespace {

@@ -12,9 +12,9 @@
 #include <vector>
 
 #include "app/command_line.h"
-#include "test_support/app/batch_run_test_support.h"
-#include "test_support/app/program_run_test_support.h"
 #include "test_support/platform/vterm_session.h"
+#include "test_support/whole_program/batch_run_test_support.h"
+#include "test_support/whole_program/program_run_test_support.h"
 
 namespace app {
 namespace {

@@ -14,11 +14,11 @@
 #include <string>
 #include <vector>
 
-#include "test_support/app/batch_run_test_support.h"
 #include "test_support/file_bytes.h"
 #include "test_support/list_records.h"
 #include "test_support/platform/vterm_session.h"
 #include "test_support/temporary_directory.h"
+#include "test_support/whole_program/batch_run_test_support.h"
 
 namespace app {
 namespace {

@@ -20,10 +20,10 @@
 
 #include "platform/files/posix_host_files.h"
 #include "platform/process/ending_signals.h"
-#include "test_support/app/batch_run_test_support.h"
-#include "test_support/app/run_moments_test_support.h"
 #include "test_support/file_bytes.h"
 #include "test_support/platform/background_program.h"
+#include "test_support/whole_program/batch_run_test_support.h"
+#include "test_support/whole_program/run_moments_test_support.h"
 
 namespace app {
 namespace {

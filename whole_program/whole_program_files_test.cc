@@ -16,8 +16,8 @@
 #include <thread>
 #include <vector>
 
-#include "test_support/app/batch_run_test_support.h"
 #include "test_support/platform/background_program.h"
+#include "test_support/whole_program/batch_run_test_support.h"
 
 namespace app {
 namespace {
@@ -358,9 +358,8 @@ TEST(WholeProgramFiles, TheCauseOfTheLastFailureFollowsTheEnd) {
     const BatchRun::Result result = run.run("nosuch/list\n");
     EXPECT_EQ(result.status, 0);
     EXPECT_EQ(result.screen.at(23, 10, 40), "* * ERROR * * File or pathname not found");
-    EXPECT_EQ(
-        BatchRun::readOutside(run.outside("stderr")),
-        "readfil5: finding the folder nosuch: No such file or directory\n");
+    EXPECT_EQ(BatchRun::readOutside(run.outside("stderr")),
+              "readfil5: finding the folder nosuch: No such file or directory\n");
   }
   {
     SCOPED_TRACE("no failure");

@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "test_support/app/batch_run_test_support.h"
+#include "test_support/whole_program/batch_run_test_support.h"
 
 namespace app {
 namespace {

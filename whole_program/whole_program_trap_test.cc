@@ -11,7 +11,7 @@
 #include <vector>
 
 #include "platform/files/posix_host_files.h"
-#include "test_support/app/batch_run_test_support.h"
+#include "test_support/whole_program/batch_run_test_support.h"
 
 namespace app {
 namespace {

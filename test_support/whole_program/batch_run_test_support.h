@@ -14,10 +14,10 @@
 #include <vector>
 
 #include "cp437/cp437_glyphs.h"
-#include "test_support/app/reachable_program.h"
 #include "test_support/file_bytes.h"
 #include "test_support/list_records.h"
 #include "test_support/temporary_directory.h"
+#include "test_support/whole_program/reachable_program.h"
 
 namespace app::testing {
 

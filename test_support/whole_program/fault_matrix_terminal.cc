@@ -1,4 +1,4 @@
-#include "test_support/app/fault_matrix_terminal.h"
+#include "test_support/whole_program/fault_matrix_terminal.h"
 
 #include "console/console.h"
 

@@ -13,9 +13,9 @@
 #include <utility>
 #include <vector>
 
-#include "test_support/app/reachable_program.h"
 #include "test_support/file_bytes.h"
 #include "test_support/temporary_directory.h"
+#include "test_support/whole_program/reachable_program.h"
 
 namespace app::testing {
 
