@@ -4,11 +4,15 @@
 // states for every case the outcome that is right, in a small closed set of
 // classes; the test tells each class from what the run left (the files, the
 // screen, the next run), compares it with the row column by column, and checks
-// that what the row states really holds. READFIL5_WRITE_FAULT_MATRIX=path
-// writes the outcomes found to that path instead of comparing.
+// that what the row states really holds. The cases are checked stage by stage,
+// each stage a test of its own, so that the stages run side by side.
+// READFIL5_WRITE_FAULT_MATRIX=path writes the outcomes found to that path
+// instead of comparing.
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cctype>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -137,7 +141,12 @@ struct Operation {
   int skip;
 };
 
-class FaultMatrixTest : public ::testing::Test {
+// The stages of a run in the order it goes through them, each with the
+// operations the run makes in it; then the one command a run starts, the sort.
+const std::string kStages[] = {"extraction", "compaction", "reorder",     "rewrite",
+                               "clean-up",   "listing",    "sort command"};
+
+class FaultMatrix : public ::testing::Test {
  protected:
   // What one run left.
   struct Run {
@@ -155,6 +164,11 @@ class FaultMatrixTest : public ::testing::Test {
     bool restoredNoticeShown = false;
     std::string listAfterRestore;
     std::string listAfterNextSort;
+  };
+  // A case of the matrix, as the first columns of its row name it, and its run.
+  struct Found {
+    std::string key;
+    Run run;
   };
 
   static std::optional<std::string> readIfThere(const std::string& path) {
@@ -336,7 +350,60 @@ class FaultMatrixTest : public ::testing::Test {
     if (opens && call.path == "./dir") return "listing";
     return stage;
   }
+
+  // Every case of `stage`, run: each of its operations failing in every way,
+  // once and for good; for the sort command, its interpreter not starting.
+  std::vector<Found> casesOf(const Run& reference, const std::string& stage) {
+    std::vector<Found> found;
+    for (const Operation& operation : operationsOf(reference)) {
+      if (operation.stage != stage) continue;
+      for (const HostFailure fault : kFaults) {
+        if (fault == HostFailure::none && !isTransfer(operation.call)) continue;
+        for (const bool always : {false, true}) {
+          Run run = runOnce([&](platform::FakeHostFiles& host, CommandRunner&) {
+            if (fault == HostFailure::none) {
+              host.shortenTransfer(operation.call, 1, operation.skip, always ? 0 : 1,
+                                   operation.path);
+            } else {
+              host.failCall(operation.call, fault, operation.skip, always ? 0 : 1, operation.path);
+            }
+          });
+          run.calls.clear();
+          const std::string path = operation.path.empty() ? "" : " " + operation.path;
+          found.push_back({operation.stage + " | " + nameOf(operation.call) + path + " | " +
+                               nameOf(fault) + (always ? " always" : " once"),
+                           std::move(run)});
+        }
+      }
+    }
+    // The one command a run starts, the sort: the copy of the DIR file is the
+    // program's own.
+    if (stage == "sort command") {
+      for (const bool always : {false, true}) {
+        Run run = runOnce([&](platform::FakeHostFiles&, CommandRunner& runner) {
+          runner.failFrom = 0;
+          runner.failUntil = always ? 1000 : 1;
+        });
+        found.push_back({std::string("sort command | interpreter does not start | ") +
+                             (always ? "always" : "once"),
+                         std::move(run)});
+      }
+    }
+    return found;
+  }
+
+  // The reference run: nothing fails.
+  Run referenceRun() {
+    Run reference = runOnce([](platform::FakeHostFiles&, CommandRunner&) {});
+    EXPECT_EQ(reference.list, kSorted);
+    EXPECT_TRUE(reference.messages.empty());
+    EXPECT_TRUE(isWholeListing(reference.dir));
+    return reference;
+  }
 };
+
+// The stage a row of the matrix, or a case, belongs to: its first column.
+std::string stageOf(const std::string& key) { return key.substr(0, key.find(" | ")); }
 
 // The rows of fault_matrix.txt by case, in file order.
 std::vector<MatrixRow> readMatrix(const std::string& path) {
@@ -376,62 +443,55 @@ constexpr std::string_view kHeader =
     "#              earlier DIR file whole) | new listing complete (dir a whole listing\n"
     "#              numbered from 1, dir.old the earlier DIR file)\n";
 
-TEST_F(FaultMatrixTest, EveryOperationFailingInEveryWay) {
-  const Run reference = runOnce([](platform::FakeHostFiles&, CommandRunner&) {});
-  ASSERT_EQ(reference.list, kSorted);
-  ASSERT_TRUE(reference.messages.empty());
-  ASSERT_TRUE(isWholeListing(reference.dir));
+const char* writeTo() { return std::getenv("READFIL5_WRITE_FAULT_MATRIX"); }
 
-  struct Found {
-    std::string key;
-    Run run;
+// Every operation of a run, and every row of the matrix, belongs to one of
+// the stages the tests below check, so that no case goes unchecked. With
+// READFIL5_WRITE_FAULT_MATRIX set, this test runs every case of every stage
+// and writes the matrix instead; the stages' tests then do nothing.
+TEST_F(FaultMatrix, EveryCaseIsInAStage) {
+  const Run reference = referenceRun();
+  ASSERT_FALSE(HasFailure());
+  const auto known = [](const std::string& stage) {
+    return std::find(std::begin(kStages), std::end(kStages), stage) != std::end(kStages);
   };
-  std::vector<Found> found;
   for (const Operation& operation : operationsOf(reference)) {
-    for (const HostFailure fault : kFaults) {
-      if (fault == HostFailure::none && !isTransfer(operation.call)) continue;
-      for (const bool always : {false, true}) {
-        Run run = runOnce([&](platform::FakeHostFiles& host, CommandRunner&) {
-          if (fault == HostFailure::none) {
-            host.shortenTransfer(operation.call, 1, operation.skip, always ? 0 : 1, operation.path);
-          } else {
-            host.failCall(operation.call, fault, operation.skip, always ? 0 : 1, operation.path);
-          }
-        });
-        run.calls.clear();
-        const std::string path = operation.path.empty() ? "" : " " + operation.path;
-        found.push_back({operation.stage + " | " + nameOf(operation.call) + path + " | " +
-                             nameOf(fault) + (always ? " always" : " once"),
-                         std::move(run)});
-      }
-    }
+    EXPECT_TRUE(known(operation.stage))
+        << "an operation in a stage no test checks: " << operation.stage << " "
+        << nameOf(operation.call) << " " << operation.path;
   }
-  // The one command a run starts, the sort: the copy of the DIR file is the
-  // program's own.
-  for (const bool always : {false, true}) {
-    Run run = runOnce([&](platform::FakeHostFiles&, CommandRunner& runner) {
-      runner.failFrom = 0;
-      runner.failUntil = always ? 1000 : 1;
-    });
-    found.push_back(
-        {std::string("sort command | interpreter does not start | ") + (always ? "always" : "once"),
-         std::move(run)});
+  for (const MatrixRow& row : readMatrix(FAULT_MATRIX_PATH)) {
+    EXPECT_TRUE(known(stageOf(row.key))) << "a row in a stage no test checks: " << row.key;
   }
 
-  const char* write = std::getenv("READFIL5_WRITE_FAULT_MATRIX");
-  if (write != nullptr) {
-    std::ofstream matrix(write);
-    matrix << kHeader;
-    for (const Found& row : found) {
+  if (writeTo() == nullptr) return;
+  std::ofstream matrix(writeTo());
+  matrix << kHeader;
+  for (const std::string& stage : kStages) {
+    for (const Found& row : casesOf(reference, stage)) {
       const RunOutcome outcome = outcomeOf(row.run);
       expectListClaim(outcome.list, row.run, row.key);
       expectListingClaim(outcome.listing, row.run, row.key);
       matrix << row.key << " | " << outcomeColumns(outcome) << "\n";
     }
-    GTEST_SKIP() << "written to " << write;
   }
+}
 
-  const std::vector<MatrixRow> expected = readMatrix(FAULT_MATRIX_PATH);
+class FaultMatrixTest : public FaultMatrix, public ::testing::WithParamInterface<std::string> {};
+
+// The cases of one stage against the matrix's rows of that stage.
+TEST_P(FaultMatrixTest, EveryOperationFailingInEveryWay) {
+  const std::string& stage = GetParam();
+  if (writeTo() != nullptr)
+    GTEST_SKIP() << "the matrix is written by FaultMatrix.EveryCaseIsInAStage";
+  const Run reference = referenceRun();
+  ASSERT_FALSE(HasFailure());
+  const std::vector<Found> found = casesOf(reference, stage);
+
+  std::vector<MatrixRow> expected;
+  for (const MatrixRow& row : readMatrix(FAULT_MATRIX_PATH)) {
+    if (stageOf(row.key) == stage) expected.push_back(row);
+  }
   std::map<std::string, const MatrixRow*> byKey;
   for (const MatrixRow& row : expected) byKey[row.key] = &row;
   std::set<std::string> seen;
@@ -465,6 +525,15 @@ TEST_F(FaultMatrixTest, EveryOperationFailingInEveryWay) {
     EXPECT_TRUE(seen.count(row.key) == 1) << "a row of fault_matrix.txt no run made: " << row.key;
   }
 }
+
+INSTANTIATE_TEST_SUITE_P(Stages, FaultMatrixTest, ::testing::ValuesIn(kStages),
+                         [](const ::testing::TestParamInfo<std::string>& info) {
+                           std::string name;
+                           for (char c : info.param) {
+                             if (std::isalnum(static_cast<unsigned char>(c))) name += c;
+                           }
+                           return name;
+                         });
 
 }  // namespace
 }  // namespace app
