@@ -73,6 +73,6 @@ if(BUILD_TESTING)
                      ${PROJECT_VERSION})
     set_tests_properties(install.${mode} PROPERTIES
                          ENVIRONMENT "CMAKE=${CMAKE_COMMAND};CPACK=${CMAKE_CPACK_COMMAND};HARDENED=${hardened}"
-                         SKIP_RETURN_CODE 77)
+                         SKIP_RETURN_CODE 77 LABELS whole)
   endforeach()
 endif()

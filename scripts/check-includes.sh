@@ -1,7 +1,11 @@
 #!/usr/bin/env bash
 # The folders are layers, and each may include only what its CMakeLists.txt says
-# it uses. This check holds every source to that:
-# - product code includes headers of its own folder and of the folders USES names;
+# it uses (its DEPS). The build gives each library only the include paths of the
+# folders it links, so a header beyond them does not compile; this check holds
+# every source to the folders its DEPS name themselves, and to the host rules:
+# - product code includes headers of its own folder and of the folders its DEPS
+#   name, as the table LAYERS lists them (CMake writes it at configure time,
+#   build/layers.txt by default; every folder may also include base/);
 # - only platform/ (the host) includes headers beyond the C++ standard library
 #   (curses, POSIX), but for cairo's and pango's, which pages/ alone includes;
 #   cp437/, dirfile/ and keys/ stay free of them in their tests too;
@@ -12,31 +16,24 @@
 #   program;
 # - the fuzz targets live in fuzz/, which stands above every folder: it may
 #   include all of them and all test support, and nothing includes it.
-#   scripts/check-includes.sh
+#   scripts/check-includes.sh [LAYERS]
 set -euo pipefail
+layers=${1:+$(realpath -m "$1")}
 cd "$(dirname "$0")/.."
+layers=${layers:-build/layers.txt}
+if [[ ! -f $layers ]]; then
+  echo "no table of the layers at $layers: configure the build first (cmake -S . -B build)" >&2
+  exit 2
+fi
 
 # What each folder's product code may include besides itself and base/.
-declare -A USES=(
-  [base]=""
-  [cp437]=""
-  [dirfile]="cp437"
-  [pages]=""
-  [keys]="cp437"
-  [platform/files]=""
-  [platform/process]=""
-  [platform/terminal]="cp437 keys platform/process"
-  [platform/text]=""
-  [errors]=""
-  [console]="errors keys platform/terminal"
-  [files]="errors console cp437 platform/files"
-  [csv]="files cp437 platform/files platform/text"
-  [steps]="files platform/files"
-  [shell]="errors console files platform/process"
-  [sorting]="errors console files shell steps platform/files platform/process"
-  [listing]="errors console files shell steps platform/files platform/process"
-  [app]="errors console files csv shell steps sorting listing cp437 dirfile pages keys platform/files platform/process platform/terminal"
-)
+declare -A USES=()
+while IFS= read -r line; do
+  [[ -z $line || $line == '#'* ]] && continue
+  folder=${line%%:*}
+  uses=${line#*:}
+  USES[$folder]=${uses# }
+done <"$layers"
 # Folders whose product code may include host headers (curses, POSIX, iconv).
 HOST_FOLDERS="platform/files platform/process platform/terminal platform/text"
 # Folders whose sources, tests included, use the C++ standard library alone.
@@ -105,7 +102,7 @@ while IFS= read -r source; do
     [[ $layer == platform ]] && layer=platform/terminal
   fi
   if [[ $folder != test_support && $folder != fuzz && -z ${USES[$layer]+set} ]]; then
-    fail "$source" "is in a folder the layers do not name (scripts/check-includes.sh)"
+    fail "$source" "is in a folder that no CMakeLists.txt makes a layer (readfil5_folder)"
     continue
   fi
 
@@ -117,7 +114,7 @@ while IFS= read -r source; do
       for layer in "${!USES[@]}"; do
         allowed+="$layer test_support/${layer%%/*} "
       done
-      allowed+="test_support "
+      allowed+="base test_support "
       ;;
     *)
       reach "$layer"

@@ -2,9 +2,10 @@
 # The pictures of the first page of the PDF that readfil5-dir makes of the
 # example list's DIR file (examples/dir.lst sorted and listed by the real
 # readfil5), drawn by poppler's pdftoppm:
-#   docs/dir-first-page.png             the README's picture
-#   app/dir_test_data/first_page.pgm    the test's reference (50 dpi, grey),
-#                                       which DirPdfPicture compares with
+#   docs/dir-first-page.png                      the README's picture
+#   whole_program/dir_test_data/first_page.pgm   the test's reference (50 dpi,
+#                                                grey), which DirPdfPicture
+#                                                compares with
 # The DIR file is given a fixed date, and the heading shows it in UTC, so that
 # the pictures stay the same from run to run.
 #   scripts/dir-pictures.sh [BUILD_DIR]   (default: build)
@@ -24,5 +25,5 @@ touch -d '2027-01-01 12:00:00 UTC' "$scratch/dir"
 pdftoppm -png -r 80 -f 1 -l 1 -singlefile "$scratch/dir.pdf" "$scratch/page"
 cp "$scratch/page.png" "$repo/docs/dir-first-page.png"
 pdftoppm -gray -r 50 -f 1 -l 1 -singlefile "$scratch/dir.pdf" "$scratch/page"
-cp "$scratch/page.pgm" "$repo/app/dir_test_data/first_page.pgm"
-echo "docs/dir-first-page.png and app/dir_test_data/first_page.pgm made"
+cp "$scratch/page.pgm" "$repo/whole_program/dir_test_data/first_page.pgm"
+echo "docs/dir-first-page.png and whole_program/dir_test_data/first_page.pgm made"

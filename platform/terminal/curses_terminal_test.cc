@@ -48,8 +48,11 @@ class CursesTerminalTest : public ::testing::Test {
     ASSERT_TRUE(session_->waitForText("interactive")) << session_->screenText();
     session_->settle();
   }
-  // Waits for the probe's report of its next key and returns it.
-  std::string nextReport() { return probeReport(*session_, ++reports_); }
+  // Waits for the probe's report of its next key and returns it; the cursor
+  // then shows on `cursorRow`.
+  std::string nextReport(int cursorRow = 11) {
+    return probeReport(*session_, ++reports_, cursorRow);
+  }
 
   std::unique_ptr<VtermSession> session_;
   int reports_ = 0;
@@ -428,7 +431,7 @@ TEST_F(CursesTerminalTest, TwentyFourRowsShowTwentyFourOfTheScreen) {
   EXPECT_EQ(s.cursorRow(), 10);
   EXPECT_EQ(s.cursorColumn(), 5);
   s.send("x");
-  EXPECT_EQ(nextReport(), "character 120");
+  EXPECT_EQ(nextReport(10), "character 120");
   EXPECT_EQ(s.rowText(23), "key 1: character 120");
   s.resize(25, 80);
   s.settle();

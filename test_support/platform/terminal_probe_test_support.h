@@ -12,9 +12,10 @@ namespace platform {
 
 // Waits for the probe's report of key `number` (counted from 1) and returns
 // it, as "NAME CODE" ("ctrlLeft 0", "character 13"...). The report is whole
-// once the cursor shows at (11, 5) again: the front end hides it while it
-// draws.
-inline std::string probeReport(VtermSession& session, int number) {
+// once the cursor shows at (`cursorRow`, 5) again: the front end hides it
+// while it draws. The probe puts it on row 11 of its screen, which is row 10
+// of a terminal of 24 rows.
+inline std::string probeReport(VtermSession& session, int number, int cursorRow = 11) {
   std::string prefix = "key " + std::to_string(number) + ": ";
   auto reportRow = [&] {
     for (int row = 24; row >= 13; --row) {
@@ -23,7 +24,7 @@ inline std::string probeReport(VtermSession& session, int number) {
     return 0;
   };
   auto drawn = [&] {
-    return reportRow() != 0 && session.cursorVisible() && session.cursorRow() == 11 &&
+    return reportRow() != 0 && session.cursorVisible() && session.cursorRow() == cursorRow &&
            session.cursorColumn() == 5;
   };
   if (!session.waitFor(drawn) && reportRow() == 0) {

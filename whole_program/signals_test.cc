@@ -1,0 +1,288 @@
+// The real binary on a pseudo-terminal, asked to end by each of the ending
+// signals in each stage of a run: at the title, in each pass, during the sort
+// and the rewrite, and in the listing. Whatever the moment, the terminal is
+// given back, no half-made file is left beside the list, and the list is as it
+// was, or sorted, or put right by the next run.
+
+#include <gtest/gtest.h>
+#include <signal.h>
+
+#include <chrono>
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <iterator>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "platform/process/ending_signals.h"
+#include "test_support/file_bytes.h"
+#include "test_support/list_records.h"
+#include "test_support/platform/fake_host_files.h"
+#include "test_support/platform/vterm_session.h"
+#include "test_support/temporary_directory.h"
+#include "test_support/whole_program/batch_run_test_support.h"
+#include "test_support/whole_program/run_moments_test_support.h"
+
+namespace whole_program {
+namespace {
+
+namespace fs = std::filesystem;
+using platform::VtermSession;
+
+// What a stage is told by: the run's directory, the list's time of writing
+// before the run, and the sort filter held at its gate.
+struct RunSeen {
+  fs::path dir;
+  fs::file_time_type listWritten;
+  const HeldCommand* sort;
+  bool has(const char* name) const { return fs::exists(dir / name); }
+  bool hasLines(const char* name) const { return sizeOf(dir / name) > 0; }
+  bool listUntouched() const {
+    return fs::last_write_time(dir / "dir.lst") == listWritten && !has("dir-lst.mrk");
+  }
+};
+
+// The stages, each told by what the run has made by then: `seen` is the
+// moment to stop the program at, `still` checks, with the program stopped,
+// that it is still in the stage when the signal comes.
+struct Stage {
+  const char* name;
+  bool answerYes;  // the listing comes only after a yes
+  bool holdTheSort;
+  std::function<bool(const RunSeen&)> seen;
+  std::function<bool(const RunSeen&)> still;
+};
+
+const std::vector<Stage>& stages() {
+  static const std::vector<Stage> all = {
+      {"title", false, false, [](const RunSeen&) { return true; },
+       [](const RunSeen& run) { return !run.has("sortdir"); }},
+      {"extraction", false, false, [](const RunSeen& run) { return run.hasLines("sortdir"); },
+       [](const RunSeen& run) { return !run.has("sortdir2"); }},
+      {"compaction", false, false, [](const RunSeen& run) { return run.hasLines("sortdir2"); },
+       [](const RunSeen& run) { return !run.has("sortdir3"); }},
+      {"sort", false, true, [](const RunSeen& run) { return run.sort->held(); },
+       [](const RunSeen& run) { return !run.has("sortdir4"); }},
+      {"reorder", false, false, [](const RunSeen& run) { return run.hasLines("sortdir4"); },
+       [](const RunSeen& run) { return run.listUntouched(); }},
+      {"rewrite", false, false,
+       [](const RunSeen& run) {
+         return fs::last_write_time(run.dir / "dir.lst") != run.listWritten;
+       },
+       [](const RunSeen& run) { return run.has("dir-lst.mrk"); }},
+      {"listing", true, false, [](const RunSeen& run) { return run.hasLines("dir.readfil5-new"); },
+       [](const RunSeen& run) { return run.has("dir.readfil5-new"); }},
+  };
+  return all;
+}
+
+// Every stage gets each ending signal once: a run whose stop came too late
+// for its stage is tried again, up to kAttempts times.
+constexpr int kSignalsPerStage = static_cast<int>(std::size(platform::kEndingSignals));
+constexpr int kAttempts = 5;
+
+// Files whose names say they were being made when the run ended: the backup's
+// copy and the marker's, before they are renamed into place.
+std::vector<std::string> halfMadeFiles(const fs::path& dir) {
+  std::vector<std::string> found;
+  for (const auto& entry : fs::directory_iterator(dir)) {
+    const std::string name = entry.path().filename().string();
+    if (name.rfind("dir-lst.old.", 0) == 0 || name.rfind("dir-lst.mrk.", 0) == 0) {
+      found.push_back(name);
+    }
+  }
+  return found;
+}
+
+// The work files and the marker: none may outlast a run that was stopped.
+std::vector<std::string> workFilesLeft(const fs::path& dir) {
+  std::vector<std::string> found;
+  for (const auto& entry : fs::directory_iterator(dir)) {
+    const std::string name = entry.path().filename().string();
+    if (name.rfind("sortdir", 0) == 0 || name == "dir-lst.mrk") found.push_back(name);
+  }
+  return found;
+}
+
+// A run on a pseudo-terminal on `list`, taken to `stage` and stopped there
+// (SIGSTOP): `inStage` tells whether it was stopped in time, still in the
+// stage. Whatever comes next is the caller's: a signal, a key, SIGCONT.
+class RunStoppedInStage {
+ public:
+  RunStoppedInStage(const Stage& stage, const std::string& list)
+      : dir(fs::path(directory_.path()) / "work"),
+        sort_(fs::path(directory_.path()) / "held", "sort") {
+    fs::create_directories(dir);
+    std::ofstream(dir / "dir.lst", std::ios::binary) << list;
+    fs::last_write_time(dir / "dir.lst",
+                        fs::last_write_time(dir / "dir.lst") - std::chrono::hours(1));
+    if (!stage.holdTheSort) sort_.letGo();
+    const RunSeen seen{dir, fs::last_write_time(dir / "dir.lst"), &sort_};
+    VtermSession::Options options;
+    options.workingDirectory = dir.string();
+    options.environment = {"TMUX=", "STY=", "PATH=" + sort_.pathVariable()};
+    session = std::make_unique<VtermSession>(std::vector<std::string>{READFIL5_BINARY}, options);
+    if (!session->waitForText("(C/R for dir)")) {
+      ADD_FAILURE() << session->screenText();
+      return;
+    }
+    if (std::string(stage.name) != "title") session->send("\r");
+    if (stage.answerYes) {
+      if (!session->waitForText("Do you want to print", std::chrono::seconds(60))) {
+        ADD_FAILURE() << session->screenText();
+        return;
+      }
+      session->send("y\r");
+    }
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+    while (!stage.seen(seen) && session->running() && std::chrono::steady_clock::now() < deadline) {
+      session->pump(std::chrono::milliseconds(1));
+    }
+    session->sendSignal(SIGSTOP);
+    inStage = session->running() && stage.seen(seen) && stage.still(seen);
+  }
+
+ private:
+  test_support::TemporaryDirectory directory_;
+
+ public:
+  const fs::path dir;
+  std::unique_ptr<VtermSession> session;
+  bool inStage = false;
+
+ private:
+  HeldCommand sort_;
+};
+
+// `list` as a run that nothing cuts off sorts it.
+std::string sortedByAWholeRun(const std::string& list) {
+  BatchRun run;
+  run.write("dir.lst", list);
+  EXPECT_EQ(run.run("\nn\n").status, 0);
+  return run.read("dir.lst");
+}
+
+// A run that was asked to end: the terminal given back, no half-made copy and
+// no work file or marker left, the list `expected` (sorted only when the sort
+// was complete: the listing comes after it).
+void expectEndedWhole(const VtermSession& session, const fs::path& dir,
+                      const std::string& expected) {
+  EXPECT_FALSE(session.onAlternateScreen());
+  EXPECT_TRUE(session.cursorVisible());
+  EXPECT_TRUE(session.inLineMode());
+  EXPECT_TRUE(halfMadeFiles(dir).empty());
+  EXPECT_TRUE(workFilesLeft(dir).empty());
+  EXPECT_TRUE(test_support::readFile(dir / "dir.lst") == expected) << "the list is not as it was";
+}
+
+TEST(SignalsInEveryPass, TheTerminalComesBackAndTheListIsWhole) {
+  const std::string list = test_support::scrambledList(30000, "second", 30011);
+  const std::string sorted = sortedByAWholeRun(list);
+  std::vector<StageMinimum> minimums;
+  for (const Stage& stage : stages()) minimums.push_back({stage.name, kSignalsPerStage});
+  StageTally tally("signals", minimums);
+  for (int signalNumber : platform::kEndingSignals) {
+    for (const Stage& stage : stages()) {
+      SCOPED_TRACE(std::string(stage.name) + ", signal " + std::to_string(signalNumber));
+      bool landed = false;
+      for (int attempt = 0; attempt < kAttempts && !landed; ++attempt) {
+        RunStoppedInStage run(stage, list);
+        VtermSession& session = *run.session;
+        const fs::path& dir = run.dir;
+        landed = run.inStage;
+        session.sendSignal(signalNumber);
+        session.sendSignal(SIGCONT);
+        const std::optional<int> status = session.waitForExit(std::chrono::seconds(60));
+        ASSERT_TRUE(status.has_value());
+        landed = landed && *status == 128 + signalNumber;
+        tally.count(landed ? stage.name : "that missed their stage");
+
+        expectEndedWhole(session, dir, stage.answerYes ? sorted : list);
+      }
+    }
+  }
+  tally.check();
+}
+
+// Ctrl+C typed at the terminal while the program works (the passes, the sort,
+// the rewrite, the listing) interrupts it as SIGINT does: the command ended,
+// the list as it was (put back from the backup when the rewrite had begun; a
+// listing comes after a complete sort), no work file, marker or half-made copy
+// left, the terminal given back with "*Break*" on the final screen. The
+// program is stopped in the stage, the key typed, and the program let go on.
+TEST(CtrlCInEveryStage, StopsTheWorkAndLeavesTheListWhole) {
+  const std::string list = test_support::scrambledList(30000, "second", 30011);
+  const std::string sorted = sortedByAWholeRun(list);
+  constexpr int kKeysPerStage = 3;
+  std::vector<StageMinimum> minimums;
+  for (const Stage& stage : stages()) {
+    if (std::string(stage.name) != "title") minimums.push_back({stage.name, kKeysPerStage});
+  }
+  StageTally tally("Ctrl+C", minimums);
+  for (const Stage& stage : stages()) {
+    if (std::string(stage.name) == "title") continue;  // there Ctrl+C is a break
+    SCOPED_TRACE(stage.name);
+    for (int attempt = 0;
+         attempt < kKeysPerStage * kAttempts && tally.countOf(stage.name) < kKeysPerStage;
+         ++attempt) {
+      RunStoppedInStage run(stage, list);
+      VtermSession& session = *run.session;
+      const fs::path& dir = run.dir;
+      const bool inStage = run.inStage;
+      session.sendCharacter('c', {.ctrl = true});
+      const auto typed = std::chrono::steady_clock::now();
+      session.sendSignal(SIGCONT);
+      const std::optional<int> status = session.waitForExit(std::chrono::seconds(60));
+      const auto took = std::chrono::duration_cast<std::chrono::milliseconds>(
+          std::chrono::steady_clock::now() - typed);
+      ASSERT_TRUE(status.has_value());
+      if (!inStage) {
+        tally.count("that missed their stage");
+        continue;
+      }
+      tally.count(stage.name);
+      std::printf("Ctrl+C in the %s: ended in %lld ms\n", stage.name,
+                  static_cast<long long>(took.count()));
+      EXPECT_EQ(*status, 128 + SIGINT);
+      EXPECT_TRUE(session.screenContains("*Break*")) << session.screenText();
+      expectEndedWhole(session, dir, stage.answerYes ? sorted : list);
+    }
+  }
+  tally.check();
+}
+
+// Keys typed while the program works still answer the next prompt, as the
+// terminal's quit and suspend keys among them (Ctrl+\ moves right, Ctrl+Z is
+// typed): only the interrupt key interrupts.
+TEST(CtrlCInEveryStage, OtherKeysTypedWhileTheProgramWorksAnswerTheNextPrompt) {
+  test_support::TemporaryDirectory directory;
+  const fs::path dir = fs::path(directory.path()) / "work";
+  fs::create_directories(dir);
+  const std::string list = test_support::scrambledList(300, "second", 293);
+  std::ofstream(dir / "dir.lst", std::ios::binary) << list;
+  HeldCommand sort(fs::path(directory.path()) / "held", "sort");
+  VtermSession::Options options;
+  options.workingDirectory = dir.string();
+  options.environment = {"TMUX=", "STY=", "PATH=" + sort.pathVariable()};
+  VtermSession session({READFIL5_BINARY}, options);
+  ASSERT_TRUE(session.waitForText("(C/R for dir)")) << session.screenText();
+  session.send("\r");
+  ASSERT_TRUE(session.waitFor([&] { return sort.held(); }, std::chrono::seconds(60)));
+  // Ctrl+Z typed and taken back, Ctrl+\ (a blank at the end) taken back, n.
+  session.send("\x1a\x08\x1c\x08n\r");
+  session.pump(std::chrono::milliseconds(100));
+  EXPECT_TRUE(session.running());
+  sort.letGo();
+  EXPECT_EQ(session.waitForExit(std::chrono::seconds(60)), 0) << session.screenText();
+  EXPECT_TRUE(session.screenContains("Do you want to print A new Directory (DIR) file? n"))
+      << session.screenText();
+  EXPECT_NE(test_support::readFile(dir / "dir.lst"), list);  // sorted
+  EXPECT_TRUE(workFilesLeft(dir).empty());
+}
+
+}  // namespace
+}  // namespace whole_program
