@@ -23,6 +23,7 @@
 #include "test_support/list_records.h"
 #include "test_support/platform/fake_host_files.h"
 #include "test_support/platform/vterm_session.h"
+#include "test_support/process_group.h"
 #include "test_support/temporary_directory.h"
 #include "test_support/whole_program/batch_run_test_support.h"
 #include "test_support/whole_program/run_moments_test_support.h"
@@ -33,22 +34,39 @@ namespace {
 namespace fs = std::filesystem;
 using platform::VtermSession;
 
+// The list the runs sort, and what a run that nothing cuts off makes of it.
+struct WholeRun {
+  std::string list;
+  std::string sorted;
+  std::intmax_t listingSize = 0;  // of the DIR file it writes
+};
+
 // What a stage is told by: the run's directory, the list's time of writing
-// before the run, and the sort filter held at its gate.
+// before the run, the sort filter held at its gate, and what a whole run
+// makes.
 struct RunSeen {
   fs::path dir;
   fs::file_time_type listWritten;
   const HeldCommand* sort;
+  const WholeRun* whole;
   bool has(const char* name) const { return fs::exists(dir / name); }
   bool hasLines(const char* name) const { return sizeOf(dir / name) > 0; }
   bool listUntouched() const {
     return fs::last_write_time(dir / "dir.lst") == listWritten && !has("dir-lst.mrk");
   }
+  // At most half of the listing written: the rest, with many of the points
+  // where a request to end is carried out, still ahead (the last comes a few
+  // rows before the end).
+  bool listingHasHalfAhead() const {
+    const std::intmax_t written = sizeOf(dir / "dir.readfil5-new");
+    return written >= 0 && written <= whole->listingSize / 2;
+  }
 };
 
 // The stages, each told by what the run has made by then: `seen` is the
 // moment to stop the program at, `still` checks, with the program stopped,
-// that it is still in the stage when the signal comes.
+// that it is still in the stage when the signal comes, with a point ahead in
+// the stage where the program carries out a request to end.
 struct Stage {
   const char* name;
   bool answerYes;  // the listing comes only after a yes
@@ -73,9 +91,12 @@ const std::vector<Stage>& stages() {
        [](const RunSeen& run) {
          return fs::last_write_time(run.dir / "dir.lst") != run.listWritten;
        },
-       [](const RunSeen& run) { return run.has("dir-lst.mrk"); }},
+       [](const RunSeen& run) {
+         return run.has("dir-lst.mrk") &&
+                rewriteHasHalfAhead(run.dir / "dir.lst", run.whole->list, run.whole->sorted);
+       }},
       {"listing", true, false, [](const RunSeen& run) { return run.hasLines("dir.readfil5-new"); },
-       [](const RunSeen& run) { return run.has("dir.readfil5-new"); }},
+       [](const RunSeen& run) { return run.listingHasHalfAhead(); }},
   };
   return all;
 }
@@ -108,20 +129,20 @@ std::vector<std::string> workFilesLeft(const fs::path& dir) {
   return found;
 }
 
-// A run on a pseudo-terminal on `list`, taken to `stage` and stopped there
+// A run on a pseudo-terminal on the whole run's list, taken to `stage` and stopped there
 // (SIGSTOP): `inStage` tells whether it was stopped in time, still in the
 // stage. Whatever comes next is the caller's: a signal, a key, SIGCONT.
 class RunStoppedInStage {
  public:
-  RunStoppedInStage(const Stage& stage, const std::string& list)
+  RunStoppedInStage(const Stage& stage, const WholeRun& whole)
       : dir(fs::path(directory_.path()) / "work"),
         sort_(fs::path(directory_.path()) / "held", "sort") {
     fs::create_directories(dir);
-    std::ofstream(dir / "dir.lst", std::ios::binary) << list;
+    std::ofstream(dir / "dir.lst", std::ios::binary) << whole.list;
     fs::last_write_time(dir / "dir.lst",
                         fs::last_write_time(dir / "dir.lst") - std::chrono::hours(1));
     if (!stage.holdTheSort) sort_.letGo();
-    const RunSeen seen{dir, fs::last_write_time(dir / "dir.lst"), &sort_};
+    const RunSeen seen{dir, fs::last_write_time(dir / "dir.lst"), &sort_, &whole};
     VtermSession::Options options;
     options.workingDirectory = dir.string();
     options.environment = {"TMUX=", "STY=", "PATH=" + sort_.pathVariable()};
@@ -142,8 +163,8 @@ class RunStoppedInStage {
     while (!stage.seen(seen) && session->running() && std::chrono::steady_clock::now() < deadline) {
       session->pump(std::chrono::milliseconds(1));
     }
-    session->sendSignal(SIGSTOP);
-    inStage = session->running() && stage.seen(seen) && stage.still(seen);
+    inStage = session->running() && test_support::stopProcess(session->pid()) && stage.seen(seen) &&
+              stage.still(seen);
   }
 
  private:
@@ -158,12 +179,12 @@ class RunStoppedInStage {
   HeldCommand sort_;
 };
 
-// `list` as a run that nothing cuts off sorts it.
-std::string sortedByAWholeRun(const std::string& list) {
+// What a run that nothing cuts off makes of `list`.
+WholeRun wholeRunOf(const std::string& list) {
   BatchRun run;
   run.write("dir.lst", list);
-  EXPECT_EQ(run.run("\nn\n").status, 0);
-  return run.read("dir.lst");
+  EXPECT_EQ(run.run("\ny\n").status, 0);
+  return {list, run.read("dir.lst"), sizeOf(run.path("dir"))};
 }
 
 // A run that was asked to end: the terminal given back, no half-made copy and
@@ -180,8 +201,7 @@ void expectEndedWhole(const VtermSession& session, const fs::path& dir,
 }
 
 TEST(SignalsInEveryPass, TheTerminalComesBackAndTheListIsWhole) {
-  const std::string list = test_support::scrambledList(30000, "second", 30011);
-  const std::string sorted = sortedByAWholeRun(list);
+  const WholeRun whole = wholeRunOf(test_support::scrambledList(30000, "second", 30011));
   std::vector<StageMinimum> minimums;
   for (const Stage& stage : stages()) minimums.push_back({stage.name, kSignalsPerStage});
   StageTally tally("signals", minimums);
@@ -190,7 +210,7 @@ TEST(SignalsInEveryPass, TheTerminalComesBackAndTheListIsWhole) {
       SCOPED_TRACE(std::string(stage.name) + ", signal " + std::to_string(signalNumber));
       bool landed = false;
       for (int attempt = 0; attempt < kAttempts && !landed; ++attempt) {
-        RunStoppedInStage run(stage, list);
+        RunStoppedInStage run(stage, whole);
         VtermSession& session = *run.session;
         const fs::path& dir = run.dir;
         landed = run.inStage;
@@ -201,7 +221,7 @@ TEST(SignalsInEveryPass, TheTerminalComesBackAndTheListIsWhole) {
         landed = landed && *status == 128 + signalNumber;
         tally.count(landed ? stage.name : "that missed their stage");
 
-        expectEndedWhole(session, dir, stage.answerYes ? sorted : list);
+        expectEndedWhole(session, dir, stage.answerYes ? whole.sorted : whole.list);
       }
     }
   }
@@ -215,8 +235,7 @@ TEST(SignalsInEveryPass, TheTerminalComesBackAndTheListIsWhole) {
 // left, the terminal given back with "*Break*" on the final screen. The
 // program is stopped in the stage, the key typed, and the program let go on.
 TEST(CtrlCInEveryStage, StopsTheWorkAndLeavesTheListWhole) {
-  const std::string list = test_support::scrambledList(30000, "second", 30011);
-  const std::string sorted = sortedByAWholeRun(list);
+  const WholeRun whole = wholeRunOf(test_support::scrambledList(30000, "second", 30011));
   constexpr int kKeysPerStage = 3;
   std::vector<StageMinimum> minimums;
   for (const Stage& stage : stages()) {
@@ -229,12 +248,17 @@ TEST(CtrlCInEveryStage, StopsTheWorkAndLeavesTheListWhole) {
     for (int attempt = 0;
          attempt < kKeysPerStage * kAttempts && tally.countOf(stage.name) < kKeysPerStage;
          ++attempt) {
-      RunStoppedInStage run(stage, list);
+      RunStoppedInStage run(stage, whole);
       VtermSession& session = *run.session;
       const fs::path& dir = run.dir;
       const bool inStage = run.inStage;
       session.sendCharacter('c', {.ctrl = true});
       const auto typed = std::chrono::steady_clock::now();
+      // The terminal turns the key into SIGINT on its own time: the program
+      // goes on only once it is there.
+      if (inStage) {
+        EXPECT_TRUE(test_support::waitUntilSignalPending(session.pid(), SIGINT));
+      }
       session.sendSignal(SIGCONT);
       const std::optional<int> status = session.waitForExit(std::chrono::seconds(60));
       const auto took = std::chrono::duration_cast<std::chrono::milliseconds>(
@@ -249,7 +273,7 @@ TEST(CtrlCInEveryStage, StopsTheWorkAndLeavesTheListWhole) {
                   static_cast<long long>(took.count()));
       EXPECT_EQ(*status, 128 + SIGINT);
       EXPECT_TRUE(session.screenContains("*Break*")) << session.screenText();
-      expectEndedWhole(session, dir, stage.answerYes ? sorted : list);
+      expectEndedWhole(session, dir, stage.answerYes ? whole.sorted : whole.list);
     }
   }
   tally.check();
