@@ -129,9 +129,10 @@ std::vector<std::string> workFilesLeft(const fs::path& dir) {
   return found;
 }
 
-// A run on a pseudo-terminal on the whole run's list, taken to `stage` and stopped there
-// (SIGSTOP): `inStage` tells whether it was stopped in time, still in the
-// stage. Whatever comes next is the caller's: a signal, a key, SIGCONT.
+// A run on a pseudo-terminal on the whole run's list, taken to `stage` and
+// stopped there (SIGSTOP): `inStage` tells whether it was stopped in time,
+// still in the stage. Whatever comes next is the caller's: a signal, a key,
+// SIGCONT.
 class RunStoppedInStage {
  public:
   RunStoppedInStage(const Stage& stage, const WholeRun& whole)
