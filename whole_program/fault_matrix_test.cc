@@ -109,6 +109,7 @@ const char* nameOf(HostCall call) {
   static const std::map<HostCall, const char*> names = {
       {HostCall::openExisting, "openExisting"},
       {HostCall::createNew, "createNew"},
+      {HostCall::openInput, "openInput"},
       {HostCall::readAt, "readAt"},
       {HostCall::writeAt, "writeAt"},
       {HostCall::read, "read"},
@@ -126,6 +127,7 @@ const char* nameOf(HostCall call) {
       {HostCall::copyFile, "copyFile"},
       {HostCall::lockDirectory, "lockDirectory"},
       {HostCall::lockFile, "lockFile"},
+      {HostCall::shareLockFile, "shareLockFile"},
       {HostCall::setFileNote, "setFileNote"},
       {HostCall::fileNote, "fileNote"},
       {HostCall::removeFileNote, "removeFileNote"},

@@ -14,6 +14,7 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <thread>
 
 #include "test_support/platform/fake_host_files.h"
 #include "test_support/temporary_directory.h"
@@ -239,6 +240,30 @@ TEST_F(PosixHostFilesTest, OpensNeverEmptyAndRefuseDirectories) {
   std::string current;
   EXPECT_TRUE(host.currentDirectory(current).ok());
   EXPECT_EQ(current, std::filesystem::current_path().string());
+}
+
+// A named pipe opened as input waits for its writer, as any program's open
+// does, and gives all that the writer wrote; a directory is refused.
+TEST_F(PosixHostFilesTest, AnInputWaitsForThePipesWriter) {
+  const std::string fifo = directory.file("fifo");
+  ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+  std::thread writer([&] { std::ofstream(fifo, std::ios::binary) << "written"; });
+  const HandleResult opened = host.openInput(fifo);
+  ASSERT_TRUE(opened.ok());
+  std::string got;
+  char bytes[4];
+  for (CountResult read = 0; (read = host.read(opened.value(), bytes, sizeof bytes)).value() > 0;) {
+    got.append(bytes, static_cast<std::size_t>(read.value()));
+  }
+  // Had the open not waited, the writer would still be waiting for a reader.
+  const int partner = ::open(fifo.c_str(), O_RDONLY | O_NONBLOCK);
+  writer.join();
+  ::close(partner);
+  EXPECT_TRUE(host.close(opened.value()).ok());
+  EXPECT_EQ(got, "written");
+  std::filesystem::create_directory(directory.file("dir"));
+  EXPECT_EQ(host.openInput(directory.file("dir")).failure(), HostFailure::isDirectory);
+  EXPECT_EQ(host.openInput(directory.file("none")).failure(), HostFailure::notFound);
 }
 
 // What a link stands for depends on who asks: the opens follow one unless told

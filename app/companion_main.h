@@ -1,0 +1,56 @@
+#pragma once
+
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace app {
+
+// What the mains of readfil5-csv and readfil5-dir share: the answers that run
+// no command, and the report of a command that failed.
+
+// The arguments after the program's name.
+std::vector<std::string_view> argumentsAfterName(int argc, char** argv);
+
+// Writes `text` on standard output; the status: 0, or 1 when it could not be
+// written.
+int printAnswer(std::string_view text);
+// Writes `text` on standard error.
+void tellError(std::string_view text);
+
+// The answer to a command line that asks for help, the version, or that is
+// not understood: the help text or "PROGRAM VERSION" on standard output, or
+// the usage error on standard error (status 2). None when `command` is to
+// run. `Command` is the program's reading of its command line, whose Action
+// has help, version and usageError.
+template <typename Command>
+std::optional<int> answerWithoutRunning(std::string_view program, const Command& command,
+                                        std::string_view helpText);
+
+// What a command that writes `output` says it did not write after a
+// failure: "; OUT was not written", or nothing for standard output ("-") or
+// no output (""); ended by a line feed.
+std::string notWrittenEnding(std::string_view output);
+
+// Reports a failed command: "PROGRAM: MESSAGE" and `ending` (notWrittenEnding)
+// on standard error. The status, 1.
+int reportFailure(std::string_view program, std::string_view message, std::string_view ending);
+
+// The version, as --version prints it after the program's name.
+std::string versionLine(std::string_view program);
+
+template <typename Command>
+std::optional<int> answerWithoutRunning(std::string_view program, const Command& command,
+                                        std::string_view helpText) {
+  using Action = typename Command::Action;
+  if (command.action == Action::help) return printAnswer(helpText);
+  if (command.action == Action::version) return printAnswer(versionLine(program));
+  if (command.action == Action::usageError) {
+    tellError(command.error);
+    return 2;
+  }
+  return std::nullopt;
+}
+
+}  // namespace app
