@@ -1,5 +1,7 @@
 #include "app/command_line_words.h"
 
+#include "app/command_line.h"
+
 namespace app {
 
 HelpOrVersion helpOrVersionAsked(std::span<const std::string_view> arguments) {
@@ -9,6 +11,24 @@ HelpOrVersion helpOrVersionAsked(std::span<const std::string_view> arguments) {
     if (argument == "-V" || argument == "--version") return HelpOrVersion::version;
   }
   return HelpOrVersion::neither;
+}
+
+std::optional<std::size_t> commandWordAt(std::span<const std::string_view> arguments,
+                                         std::span<const std::string_view> words,
+                                         std::string& reason) {
+  if (arguments.empty()) {
+    reason = "say ";
+    for (std::size_t i = 0; i < words.size(); ++i) {
+      if (i > 0) reason += i + 1 == words.size() ? " or " : ", ";
+      reason += words[i];
+    }
+    return std::nullopt;
+  }
+  for (std::size_t i = 0; i < words.size(); ++i) {
+    if (arguments[0] == words[i]) return i;
+  }
+  reason = "unknown command '" + printable(arguments[0]) + "'";
+  return std::nullopt;
 }
 
 std::string usageErrorLine(std::string_view program, std::string_view reason) {

@@ -2,6 +2,7 @@
 
 #include <cstddef>
 #include <functional>
+#include <optional>
 #include <span>
 #include <string>
 #include <string_view>
@@ -17,6 +18,36 @@ namespace app {
 enum class HelpOrVersion { neither, help, version };
 // The first of -h/--help and -V/--version that stands before "--".
 HelpOrVersion helpOrVersionAsked(std::span<const std::string_view> arguments);
+
+// The command that a companion's command line asking for help or the
+// version is (helpOrVersionAsked); none when it asks for neither. `Command`
+// is the program's reading of its command line, whose Action has help and
+// version.
+template <typename Command>
+std::optional<Command> helpOrVersionCommand(std::span<const std::string_view> arguments) {
+  const HelpOrVersion asked = helpOrVersionAsked(arguments);
+  if (asked == HelpOrVersion::neither) return std::nullopt;
+  Command command;
+  command.action = asked == HelpOrVersion::help ? Command::Action::help : Command::Action::version;
+  return command;
+}
+
+// The place of the command word, arguments[0], among `words`; none when
+// there is none or it is none of them, and then `reason` says so ("say
+// view, edit, pdf or print", "unknown command 'show'").
+std::optional<std::size_t> commandWordAt(std::span<const std::string_view> arguments,
+                                         std::span<const std::string_view> words,
+                                         std::string& reason);
+
+// The same among a table of commands, each with its `word`.
+template <typename Command, std::size_t Count>
+const Command* commandOf(std::span<const std::string_view> arguments,
+                         const Command (&commands)[Count], std::string& reason) {
+  std::string_view words[Count];
+  for (std::size_t i = 0; i < Count; ++i) words[i] = commands[i].word;
+  const std::optional<std::size_t> at = commandWordAt(arguments, words, reason);
+  return at ? &commands[*at] : nullptr;
+}
 
 // The one line a companion's command line that is not understood gets:
 // "PROGRAM: REASON; 'PROGRAM --help' shows how to use it", ended by a line

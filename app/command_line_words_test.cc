@@ -33,6 +33,21 @@ TEST(CommandLineWords, HelpOrVersionBeforeTheEndOfTheOptions) {
             "prog: say more; 'prog --help' shows how to use it\n");
 }
 
+TEST(CommandLineWords, TheCommandWordFirst) {
+  const std::string_view two[] = {"to-csv", "to-list"};
+  const std::string_view four[] = {"view", "edit", "pdf", "print"};
+  std::string reason;
+  EXPECT_EQ(commandWordAt(Words{"to-list", "x"}, two, reason), 1u);
+  EXPECT_EQ(commandWordAt(Words{}, two, reason), std::nullopt);
+  EXPECT_EQ(reason, "say to-csv or to-list");
+  EXPECT_EQ(commandWordAt(Words{}, four, reason), std::nullopt);
+  EXPECT_EQ(reason, "say view, edit, pdf or print");
+  EXPECT_EQ(commandWordAt(Words{"x", "view"}, four, reason), std::nullopt);
+  EXPECT_EQ(reason, "unknown command 'x'");
+  EXPECT_EQ(commandWordAt(Words{"\x1b[2J"}, four, reason), std::nullopt);
+  EXPECT_EQ(reason, "unknown command '?[2J'");
+}
+
 TEST(CommandLineWords, AValueInEachOfItsForms) {
   constexpr ValueOption kDelimiter{"-d", "--delimiter"};
   constexpr ValueOption kPaper{"", "--paper"};

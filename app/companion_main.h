@@ -5,10 +5,21 @@
 #include <string_view>
 #include <vector>
 
+#include "platform/process/process_signals.h"
+
 namespace app {
 
 // What the mains of readfil5-csv and readfil5-dir share: the answers that run
 // no command, and the report of a command that failed.
+
+// The whole of a companion's main but the host, which the main makes and
+// `run` takes: a write beyond the file-size limit made a failure like any
+// other (platform::failWritesBeyondSizeLimit), the command line read by
+// `read`, help, the version and a command line not understood answered
+// (answerWithoutRunning), or else `run` given the command read. The status.
+template <typename Read, typename Run>
+int companionMain(std::string_view program, int argc, char** argv, Read read,
+                  std::string_view helpText, Run run);
 
 // The arguments after the program's name.
 std::vector<std::string_view> argumentsAfterName(int argc, char** argv);
@@ -51,6 +62,17 @@ std::optional<int> answerWithoutRunning(std::string_view program, const Command&
     return 2;
   }
   return std::nullopt;
+}
+
+template <typename Read, typename Run>
+int companionMain(std::string_view program, int argc, char** argv, Read read,
+                  std::string_view helpText, Run run) {
+  platform::failWritesBeyondSizeLimit();
+  const auto command = read(argumentsAfterName(argc, argv));
+  if (const std::optional<int> answer = answerWithoutRunning(program, command, helpText)) {
+    return *answer;
+  }
+  return run(command);
 }
 
 }  // namespace app

@@ -18,6 +18,12 @@ CsvCommand usageError(const std::string& reason) {
   return command;
 }
 
+struct CommandWord {
+  std::string_view word;
+  bool toCsv;
+};
+constexpr CommandWord kCommands[] = {{"to-csv", true}, {"to-list", false}};
+
 constexpr ValueOption kDelimiter{"-d", "--delimiter"};
 constexpr ValueOption kEncoding{"-e", "--encoding"};
 constexpr ValueOption kColumns{"", "--columns"};
@@ -146,28 +152,15 @@ CsvCommand readCsvCommandLine(std::span<const std::string_view> arguments) {
   CsvCommand command;
   // Asked for help or the version anywhere before "--", the program gives
   // that and nothing else, whatever the rest says.
-  switch (helpOrVersionAsked(arguments)) {
-    case HelpOrVersion::help:
-      command.action = CsvCommand::Action::help;
-      return command;
-    case HelpOrVersion::version:
-      command.action = CsvCommand::Action::version;
-      return command;
-    case HelpOrVersion::neither:
-      break;
-  }
-  if (arguments.empty()) return usageError("say to-csv or to-list");
-  if (arguments[0] == "to-csv") {
-    command.toCsv = true;
-  } else if (arguments[0] == "to-list") {
-    command.toCsv = false;
-  } else {
-    return usageError("unknown command '" + printable(arguments[0]) + "'");
-  }
+  if (std::optional<CsvCommand> asked = helpOrVersionCommand<CsvCommand>(arguments)) return *asked;
+  std::string refused;
+  const CommandWord* word = commandOf(arguments, kCommands, refused);
+  if (word == nullptr) return usageError(refused);
+  command.toCsv = word->toCsv;
   csv::CsvOptions& options = command.options;
   std::vector<std::string_view> names;
   OptionsSeen seen;
-  const std::string refused = readNamesAndOptions(
+  refused = readNamesAndOptions(
       arguments, names, [&](std::size_t& i) { return readOption(arguments, i, options, seen); });
   if (!refused.empty()) return usageError(refused);
   if (options.header && options.keepFirstLine) {

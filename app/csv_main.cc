@@ -15,7 +15,6 @@
 #include "platform/files/file_streams.h"
 #include "platform/files/posix_host_files.h"
 #include "platform/files/replacing_file.h"
-#include "platform/process/process_signals.h"
 
 namespace {
 
@@ -108,11 +107,7 @@ int run(const app::CsvCommand& command, platform::HostFiles& host) {
 }  // namespace
 
 int main(int argc, char** argv) {
-  platform::failWritesBeyondSizeLimit();
-  const app::CsvCommand command = app::readCsvCommandLine(app::argumentsAfterName(argc, argv));
-  if (const auto answer = app::answerWithoutRunning(kProgram, command, app::csvHelpText())) {
-    return *answer;
-  }
   platform::PosixHostFiles host;
-  return run(command, host);
+  return app::companionMain(kProgram, argc, argv, app::readCsvCommandLine, app::csvHelpText(),
+                            [&](const app::CsvCommand& command) { return run(command, host); });
 }

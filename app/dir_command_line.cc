@@ -73,24 +73,12 @@ More in the manual: man readfil5-dir
 
 DirCommand readDirCommandLine(std::span<const std::string_view> arguments) {
   DirCommand command;
-  switch (helpOrVersionAsked(arguments)) {
-    case HelpOrVersion::help:
-      command.action = DirCommand::Action::help;
-      return command;
-    case HelpOrVersion::version:
-      command.action = DirCommand::Action::version;
-      return command;
-    case HelpOrVersion::neither:
-      break;
-  }
-  if (arguments.empty()) return usageError("say view, edit, pdf or print");
-  const CommandWord* word = nullptr;
-  for (const CommandWord& candidate : kCommands) {
-    if (arguments[0] == candidate.word) word = &candidate;
-  }
-  if (word == nullptr) return usageError("unknown command '" + printable(arguments[0]) + "'");
+  if (std::optional<DirCommand> asked = helpOrVersionCommand<DirCommand>(arguments)) return *asked;
+  std::string refused;
+  const CommandWord* word = commandOf(arguments, kCommands, refused);
+  if (word == nullptr) return usageError(refused);
   std::vector<std::string_view> names;
-  const std::string refused = readNamesAndOptions(arguments, names, [&](std::size_t& i) {
+  refused = readNamesAndOptions(arguments, names, [&](std::size_t& i) {
     std::string_view value;
     const ValueTaken taken = word->paper ? takeValue(arguments, i, kPaper, value) : ValueTaken::no;
     if (taken == ValueTaken::no) return "unknown option '" + printable(arguments[i]) + "'";

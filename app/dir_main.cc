@@ -16,7 +16,6 @@
 #include "platform/files/posix_host_files.h"
 #include "platform/files/replacing_file.h"
 #include "platform/process/foreground_command.h"
-#include "platform/process/process_signals.h"
 
 namespace {
 
@@ -114,11 +113,7 @@ int run(const app::DirCommand& command, platform::HostFiles& host) {
 }  // namespace
 
 int main(int argc, char** argv) {
-  platform::failWritesBeyondSizeLimit();
-  const app::DirCommand command = app::readDirCommandLine(app::argumentsAfterName(argc, argv));
-  if (const auto answer = app::answerWithoutRunning(kProgram, command, app::dirHelpText())) {
-    return *answer;
-  }
   platform::PosixHostFiles host;
-  return run(command, host);
+  return app::companionMain(kProgram, argc, argv, app::readDirCommandLine, app::dirHelpText(),
+                            [&](const app::DirCommand& command) { return run(command, host); });
 }
