@@ -48,7 +48,7 @@ std::string notWrittenEnding(std::string_view output);
 // on standard error. The status, 1.
 int reportFailure(std::string_view program, std::string_view message, std::string_view ending);
 
-// The version, as --version prints it after the program's name.
+// What --version prints: "PROGRAM VERSION" and a line feed.
 std::string versionLine(std::string_view program);
 
 template <typename Command>

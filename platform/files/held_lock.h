@@ -7,9 +7,10 @@
 namespace platform {
 
 // An advisory lock of a file or a directory (HostFiles::lockFile,
-// shareLockFile, lockDirectory) for as long as the object holds it: it is let go of when the
-// object goes, or at release. It has one owner at a time: it moves, and is
-// never copied. The host drops it too when the process ends, however it ends.
+// shareLockFile, lockDirectory) for as long as the object holds it: it is let
+// go of when the object goes, or at release. It has one owner at a time: it
+// moves, and is never copied. The host drops it too when the process ends,
+// however it ends.
 class HeldLock {
  public:
   HeldLock() = default;
