@@ -30,10 +30,19 @@ mode_t permissions(const std::string& path) {
   return status.st_mode & 07777;
 }
 
-TEST(ReplacingFile, ANewTargetAppearsOnlyWhenCommitted) {
+// Opens `file` and writes `bytes` to it; whether both went well.
+bool openAndWrite(ReplacingFile& file, std::string_view bytes) {
+  return file.open().ok() && file.write(bytes).ok();
+}
+
+class ReplacingFileTest : public ::testing::Test {
+ protected:
   test_support::TemporaryDirectory directory;
   FakeHostFiles host;
   const std::string target = directory.file("out.lst");
+};
+
+TEST_F(ReplacingFileTest, ANewTargetAppearsOnlyWhenCommitted) {
   {
     ReplacingFile file(host, target);
     ASSERT_TRUE(file.open().ok());
@@ -53,15 +62,11 @@ TEST(ReplacingFile, ANewTargetAppearsOnlyWhenCommitted) {
   EXPECT_EQ(permissions(target), 0666 & ~mask);
 }
 
-TEST(ReplacingFile, AnExistingTargetKeepsItsContentsUntilCommitAndItsPermissions) {
-  test_support::TemporaryDirectory directory;
-  FakeHostFiles host;
-  const std::string target = directory.file("out.csv");
+TEST_F(ReplacingFileTest, AnExistingTargetKeepsItsContentsUntilCommitAndItsPermissions) {
   writeFile(target, "old");
   ::chmod(target.c_str(), 0640);
   ReplacingFile file(host, target);
-  ASSERT_TRUE(file.open().ok());
-  ASSERT_TRUE(file.write("new").ok());
+  ASSERT_TRUE(openAndWrite(file, "new"));
   EXPECT_EQ(readFile(target), "old");
   // Nobody but its owner may read it while it is incomplete.
   ASSERT_EQ(directory.names().size(), 2u);
@@ -71,23 +76,17 @@ TEST(ReplacingFile, AnExistingTargetKeepsItsContentsUntilCommitAndItsPermissions
   EXPECT_EQ(permissions(target), 0640u);
 }
 
-TEST(ReplacingFile, WithoutCommitNothingChanges) {
-  test_support::TemporaryDirectory directory;
-  FakeHostFiles host;
-  const std::string target = directory.file("out.lst");
+TEST_F(ReplacingFileTest, WithoutCommitNothingChanges) {
   writeFile(target, "old");
   {
     ReplacingFile file(host, target);
-    ASSERT_TRUE(file.open().ok());
-    ASSERT_TRUE(file.write("half of it").ok());
+    ASSERT_TRUE(openAndWrite(file, "half of it"));
   }
   EXPECT_EQ(readFile(target), "old");
   EXPECT_EQ(directory.names(), std::vector<std::string>{"out.lst"});
 }
 
-TEST(ReplacingFile, OnlyARegularFileIsReplaced) {
-  test_support::TemporaryDirectory directory;
-  FakeHostFiles host;
+TEST_F(ReplacingFileTest, OnlyARegularFileIsReplaced) {
   writeFile(directory.file("real"), "kept");
   fs::create_symlink("real", directory.file("link"));
   fs::create_symlink("nowhere", directory.file("dangling"));
@@ -116,15 +115,11 @@ TEST(ReplacingFile, OnlyARegularFileIsReplaced) {
             (std::vector<std::string>{"dangling", "fifo", "folder", "link", "real"}));
 }
 
-TEST(ReplacingFile, ALinkPutAtTheTargetMeanwhileIsNotReplaced) {
-  test_support::TemporaryDirectory directory;
-  FakeHostFiles host;
+TEST_F(ReplacingFileTest, ALinkPutAtTheTargetMeanwhileIsNotReplaced) {
   writeFile(directory.file("real"), "kept");
-  const std::string target = directory.file("out.lst");
   {
     ReplacingFile file(host, target);
-    ASSERT_TRUE(file.open().ok());
-    ASSERT_TRUE(file.write("new").ok());
+    ASSERT_TRUE(openAndWrite(file, "new"));
     fs::create_symlink("real", target);
     EXPECT_EQ(file.commit().failure(), HostFailure::linkRefused);
     EXPECT_EQ(file.failedStage(), Stage::targetNotRegular);
@@ -136,23 +131,18 @@ TEST(ReplacingFile, ALinkPutAtTheTargetMeanwhileIsNotReplaced) {
 }
 
 // The caller's last look before the rename may refuse it: the target stays.
-TEST(ReplacingFile, TheLastLookBeforeTheRenameMayStopIt) {
-  test_support::TemporaryDirectory directory;
-  FakeHostFiles host;
-  const std::string target = directory.file("out.lst");
+TEST_F(ReplacingFileTest, TheLastLookBeforeTheRenameMayStopIt) {
   writeFile(target, "old");
   {
     ReplacingFile file(host, target);
-    ASSERT_TRUE(file.open().ok());
-    ASSERT_TRUE(file.write("new").ok());
+    ASSERT_TRUE(openAndWrite(file, "new"));
     EXPECT_THROW(file.commit([] { throw std::runtime_error("a sort runs"); }), std::runtime_error);
   }
   EXPECT_EQ(readFile(target), "old");
   EXPECT_EQ(directory.names(), std::vector<std::string>{"out.lst"});
   bool looked = false;
   ReplacingFile file(host, target);
-  ASSERT_TRUE(file.open().ok());
-  ASSERT_TRUE(file.write("new").ok());
+  ASSERT_TRUE(openAndWrite(file, "new"));
   EXPECT_TRUE(file.commit([&] {
                     looked = true;
                     EXPECT_EQ(readFile(target), "old");
@@ -162,9 +152,7 @@ TEST(ReplacingFile, TheLastLookBeforeTheRenameMayStopIt) {
   EXPECT_EQ(readFile(target), "new");
 }
 
-TEST(ReplacingFile, AMissingDirectoryIsNotFound) {
-  test_support::TemporaryDirectory directory;
-  FakeHostFiles host;
+TEST_F(ReplacingFileTest, AMissingDirectoryIsNotFound) {
   ReplacingFile file(host, directory.file("no/such/out.lst"));
   const HostStatus opened = file.open();
   EXPECT_EQ(opened.failure(), HostFailure::notFound);
@@ -222,10 +210,7 @@ TEST(ReplacingFile, AFailedStepLeavesTheTargetAsItWasAndNoNewFile) {
 
 // A write the disk takes only part of goes on with the rest; one that takes
 // nothing and gives no reason is a full disk.
-TEST(ReplacingFile, ShortWritesGoOnWithTheRest) {
-  test_support::TemporaryDirectory directory;
-  FakeHostFiles host;
-  const std::string target = directory.file("out.lst");
+TEST_F(ReplacingFileTest, ShortWritesGoOnWithTheRest) {
   {
     ReplacingFile file(host, target);
     ASSERT_TRUE(file.open().ok());
@@ -255,7 +240,7 @@ TEST(ReplacingFile, ASignalRemovesTheNewFile) {
       ::signal(signalNumber, SIG_DFL);
       PosixHostFiles host;
       ReplacingFile file(host, target);
-      if (!file.open().ok() || !file.write("half of it").ok()) ::_exit(1);
+      if (!openAndWrite(file, "half of it")) ::_exit(1);
       ::raise(signalNumber);
       ::_exit(0);
     }
@@ -276,7 +261,7 @@ TEST(ReplacingFile, AnIgnoredSignalStaysIgnored) {
     ::signal(SIGHUP, SIG_IGN);
     PosixHostFiles host;
     ReplacingFile file(host, target);
-    if (!file.open().ok() || !file.write("all of it").ok()) ::_exit(1);
+    if (!openAndWrite(file, "all of it")) ::_exit(1);
     ::raise(SIGHUP);
     ::_exit(file.commit().ok() ? 0 : 1);
   }
