@@ -166,25 +166,28 @@ CsvCommand readCsvCommandLine(std::span<const std::string_view> arguments) {
       options.lfLineEnds = true;
     } else if (argument == "--bom") {
       options.byteOrderMark = true;
-    } else if (const Taken taken = takeValue(arguments, i, kDelimiter, value); taken != Taken::no) {
-      options.separator = taken == Taken::yes ? csv::separatorNamed(value) : '\0';
+    } else if (const Taken delimiter = takeValue(arguments, i, kDelimiter, value);
+               delimiter != Taken::no) {
+      options.separator = delimiter == Taken::yes ? csv::separatorNamed(value) : '\0';
       if (!options.separator) {
         return usageError(
-            (taken == Taken::yes ? "-d '" + printable(value) + "': " : std::string("-d: ")) +
+            (delimiter == Taken::yes ? "-d '" + printable(value) + "': " : std::string("-d: ")) +
             "the values are separated by ',', ';', '|' or tab");
       }
-    } else if (const Taken taken = takeValue(arguments, i, kEncoding, value); taken != Taken::no) {
+    } else if (const Taken encoding = takeValue(arguments, i, kEncoding, value);
+               encoding != Taken::no) {
       const std::optional<csv::CsvCharacters> characters =
-          taken == Taken::yes ? csv::characterSetNamed(value) : std::nullopt;
+          encoding == Taken::yes ? csv::characterSetNamed(value) : std::nullopt;
       if (!characters) {
         return usageError(
-            (taken == Taken::yes ? "-e '" + printable(value) + "': " : std::string("-e: ")) +
+            (encoding == Taken::yes ? "-e '" + printable(value) + "': " : std::string("-e: ")) +
             "the encodings are utf-8, windows-1252 and iso-8859-1");
       }
       options.characters = *characters;
       encodingGiven = true;
-    } else if (const Taken taken = takeValue(arguments, i, kColumns, value); taken != Taken::no) {
-      if (taken == Taken::valueMissing) return usageError("--columns needs a LIST of names");
+    } else if (const Taken columns = takeValue(arguments, i, kColumns, value);
+               columns != Taken::no) {
+      if (columns == Taken::valueMissing) return usageError("--columns needs a LIST of names");
       if (const std::string problem = readColumns(value, options); !problem.empty()) {
         return usageError(problem);
       }

@@ -26,7 +26,7 @@ struct Tables {
 
   Tables() {
     codes.fill(-1);
-    for (int code = 0; code < 256; ++code) {
+    for (std::size_t code = 0; code < utf8.size(); ++code) {
       const char32_t glyph = fileGlyph(static_cast<std::uint8_t>(code));
       std::string form;
       appendUtf8(form, glyph);

@@ -19,7 +19,7 @@ struct Glyphs {
   std::array<Form, 256> forms{};
 
   Glyphs() {
-    for (int code = 0; code < 256; ++code) {
+    for (std::size_t code = 0; code < forms.size(); ++code) {
       std::string form;
       cp437::appendUtf8(form, cp437::cp437Glyph(static_cast<std::uint8_t>(code)));
       form.copy(forms[code].bytes, form.size());
@@ -76,11 +76,9 @@ void DirTextView::append(std::string_view bytes, std::string& out) {
     }
   }
   while (!bytes.empty()) {
-    const void* found = std::memchr(bytes.data(), '\n', bytes.size());
-    const std::size_t lineFeed =
-        found == nullptr ? bytes.size() : static_cast<const char*>(found) - bytes.data();
+    const std::size_t lineFeed = bytes.find('\n');
     std::string_view text = bytes.substr(0, lineFeed);
-    if (found == nullptr) {
+    if (lineFeed == std::string_view::npos) {
       // The piece ends inside a line: a CR at its end may start a line end.
       if (text.ends_with('\r')) {
         text.remove_suffix(1);

@@ -111,9 +111,9 @@ bool takeFieldWideValue(TextReader& file, std::span<char> field) {
   const char* from = bytes.data() + 1;
   block::Block quotes{};
   const auto copyBlock = [&](std::size_t offset) {
-    const block::Block bytes = block::load(from + offset);
-    quotes |= bytes == quoted_line::kQuote;
-    block::store(field.data() + offset, bytes);
+    const block::Block loaded = block::load(from + offset);
+    quotes |= loaded == quoted_line::kQuote;
+    block::store(field.data() + offset, loaded);
   };
   // The first block, those after it but the last, then the last block, which
   // may take in some bytes of the one before it again.
@@ -155,7 +155,7 @@ bool takeFieldWideLine(TextReader& file, std::span<char> field1, std::span<char>
       !isAt(value2 + width2, "\",\"") || !isAt(value3 + width3, "\"\r\n")) {
     return false;
   }
-  const auto quotes = [](block::Block bytes) { return block::equalTo(bytes, quoted_line::kQuote); };
+  const auto quotes = [](block::Block piece) { return block::equalTo(piece, quoted_line::kQuote); };
   if (block::anyMarked(value1, width1, quotes) || block::anyMarked(value2, width2, quotes) ||
       block::anyMarked(value3, width3, quotes)) {
     return false;

@@ -19,7 +19,10 @@ std::string writePrivateFile(std::string_view prefix, std::string_view suffix,
   std::string path = directory != nullptr && *directory != '\0' ? directory : "/tmp";
   if (path.back() != '/') path += '/';
   path.append(prefix).append("-XXXXXX");
-  const std::string ending = suffix.empty() ? "" : "." + std::string(suffix);
+  // Appended to an empty string: GCC 12 warns falsely of an overlap in a
+  // literal added in front of a temporary string.
+  std::string ending;
+  if (!suffix.empty()) ending.append(".").append(suffix);
   path += ending;
   // mkstemps makes the file with the permissions 0600, whatever the umask.
   const int fd = ::mkostemps(path.data(), static_cast<int>(ending.size()), O_CLOEXEC);
