@@ -57,13 +57,5 @@ inline bool holdsByteBelow(std::string_view bytes, std::uint8_t limit) {
       [limit](std::uint8_t byte) { return byte < limit; });
 }
 
-// True when some byte is `code`.
-inline bool holdsByte(std::string_view bytes, char code) {
-  const std::uint64_t pattern = kOnes * static_cast<std::uint8_t>(code);
-  return anyWord(
-      bytes, [pattern](std::uint64_t word) { return zeroByteMask(word ^ pattern); },
-      [code](std::uint8_t byte) { return byte == static_cast<std::uint8_t>(code); });
-}
-
 }  // namespace byte_scan
 }  // namespace base

@@ -4,9 +4,19 @@
 
 #include <algorithm>
 #include <string>
+#include <string_view>
 
 namespace base::byte_scan {
 namespace {
+
+// A byte of a value looked for in every word, as the work files' check for a
+// quote does: the word XOR the value repeated has a zero byte where it is.
+bool holdsQuote(std::string_view bytes) {
+  constexpr std::uint64_t kQuotes = kOnes * static_cast<std::uint8_t>('"');
+  return anyWord(
+      bytes, [](std::uint64_t word) { return zeroByteMask(word ^ kQuotes); },
+      [](std::uint8_t byte) { return byte == '"'; });
+}
 
 // Every byte value at every place of runs up to 40 bytes long, among neighbours
 // chosen next to the limits (where a borrow between the bytes of a word would
@@ -23,7 +33,7 @@ TEST(ByteScanTest, AgreesWithAPlainLoopForEveryByteAtEveryPlace) {
               run.begin(), run.end(), [](char c) { return static_cast<unsigned char>(c) < 32; });
           const bool quote = run.find('"') != std::string::npos;
           ASSERT_EQ(holdsByteBelow(run, 32), below32) << length << " " << place << " " << value;
-          ASSERT_EQ(holdsByte(run, '"'), quote) << length << " " << place << " " << value;
+          ASSERT_EQ(holdsQuote(run), quote) << length << " " << place << " " << value;
         }
       }
     }

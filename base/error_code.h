@@ -86,8 +86,6 @@ enum class ErrorCode : int {
   listReadOnly = 112,
 };
 
-constexpr int codeNumber(ErrorCode code) { return static_cast<int>(code); }
-
 // The text that belongs to a code, as the fatal report shows it.
 std::string_view errorText(ErrorCode code);
 

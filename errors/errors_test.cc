@@ -56,7 +56,7 @@ TEST(ErrorText, EachNamedCodeHasItsOwnText) {
   };
   std::set<std::string_view> seen;
   for (const auto& c : cases) {
-    EXPECT_EQ(base::errorText(c.code), c.text) << base::codeNumber(c.code);
+    EXPECT_EQ(base::errorText(c.code), c.text) << static_cast<int>(c.code);
     EXPECT_TRUE(seen.insert(c.text).second) << c.text;
   }
   // The program's own codes have texts of their own too.
@@ -67,8 +67,8 @@ TEST(ErrorText, EachNamedCodeHasItsOwnText) {
         ErrorCode::dirFileNotBackedUp, ErrorCode::workFileNotOwn, ErrorCode::markerNotTrusted,
         ErrorCode::workFilesDiffer, ErrorCode::sortOutOfOrder, ErrorCode::ambiguousFolder,
         ErrorCode::listReadOnly}) {
-    EXPECT_NE(base::errorText(code), "Unprintable error") << base::codeNumber(code);
-    EXPECT_TRUE(seen.insert(base::errorText(code)).second) << base::codeNumber(code);
+    EXPECT_NE(base::errorText(code), "Unprintable error") << static_cast<int>(code);
+    EXPECT_TRUE(seen.insert(base::errorText(code)).second) << static_cast<int>(code);
   }
 }
 
@@ -76,7 +76,7 @@ TEST(ErrorText, ACodeWithoutATextIsUnprintable) {
   for (ErrorCode code :
        {ErrorCode::internalError, ErrorCode::badRecordLength, static_cast<ErrorCode>(1),
         static_cast<ErrorCode>(200), static_cast<ErrorCode>(255)}) {
-    EXPECT_EQ(base::errorText(code), "Unprintable error") << base::codeNumber(code);
+    EXPECT_EQ(base::errorText(code), "Unprintable error") << static_cast<int>(code);
   }
 }
 
@@ -234,9 +234,9 @@ TEST(DecideTrap, ACodeWithoutAMessageOfItsOwnIsNotKnownAndTheListingGoesOn) {
   for (ErrorCode code : {ErrorCode::diskFull, ErrorCode::internalError, ErrorCode::outOfMemory,
                          ErrorCode::pathFileAccessError}) {
     const TrapDecision d = decideTrap(RaisedError{code});
-    EXPECT_EQ(d.message, unknown.message) << base::codeNumber(code);
-    EXPECT_EQ(d.column, unknown.column) << base::codeNumber(code);
-    EXPECT_EQ(d.resumeAt, unknown.resumeAt) << base::codeNumber(code);
+    EXPECT_EQ(d.message, unknown.message) << static_cast<int>(code);
+    EXPECT_EQ(d.column, unknown.column) << static_cast<int>(code);
+    EXPECT_EQ(d.resumeAt, unknown.resumeAt) << static_cast<int>(code);
   }
 }
 

@@ -32,7 +32,7 @@ TEST_F(FileDeletionTest, OnlyOrdinaryFilesCountAndAreDeleted) {
 
 TEST_F(FileDeletionTest, Refusals) {
   writeFile("sortdir", "x");
-  openTextInput(table, "SORTDIR", 4);
+  openWorkFileInput(table, "SORTDIR", 4);
   EXPECT_EQ(raisedCode([&] { deleteFile(table, path("sortdir"), "sortdir"); }),
             ErrorCode::fileAlreadyOpen);
   table.closeAllFiles();

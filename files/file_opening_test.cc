@@ -1,5 +1,6 @@
 // Only regular files are opened, and the files the program writes only as
-// themselves: what every kind of file under a name gives each kind of open.
+// themselves, made new: what every kind of file under a name gives each kind
+// of open.
 
 #include "files/file_opening.h"
 
@@ -7,6 +8,7 @@
 
 #include <filesystem>
 #include <functional>
+#include <tuple>
 
 #include "files/record_file.h"
 #include "files/text_file.h"
@@ -27,10 +29,10 @@ class FileOpeningTest : public FilesTest {
           openRecordFile(table, name, 1);
           break;
         case Open::textOutput:
-          openTextOutput(table, name, 1);
+          openWorkFileOutput(table, name, 1);
           break;
         case Open::textInput:
-          openTextInput(table, name, 1);
+          openWorkFileInput(table, name, 1);
           break;
       }
     });
@@ -40,29 +42,31 @@ class FileOpeningTest : public FilesTest {
 constexpr ErrorCode kOpens = ErrorCode::none;
 constexpr ErrorCode kNotRegular = ErrorCode::notRegularFile;
 constexpr ErrorCode kRefused = ErrorCode::pathFileAccessError;
+// A work file is made new: whatever is already there is in the way.
+constexpr ErrorCode kInTheWay = ErrorCode::workFileNotOwn;
 
 TEST_F(FileOpeningTest, WhatEachKindOfFileGivesEachOpen) {
   struct Case {
     const char* what;
     std::function<void()> make;  // makes "name" (and "target" where it leads)
     ErrorCode record;            // the list: a link to a regular file is fine
-    ErrorCode textOutput;        // a work file or "dir": written only as itself
+    ErrorCode textOutput;        // a work file: made new, never written over what is there
     ErrorCode textInput;
   } cases[] = {
-      {"regular file", [this] { writeFile("name", "x"); }, kOpens, kOpens, kOpens},
+      {"regular file", [this] { writeFile("name", "x"); }, kOpens, kInTheWay, kOpens},
       {"link to a regular file",
        [this] {
          writeFile("target", "keep");
          std::filesystem::create_symlink("target", "name");
        },
-       kOpens, kNotRegular, kNotRegular},
+       kOpens, kInTheWay, kNotRegular},
       {"link to nowhere", [] { std::filesystem::create_symlink("target", "name"); }, kNotRegular,
-       kNotRegular, kNotRegular},
+       kInTheWay, kNotRegular},
       {"link to a device", [] { std::filesystem::create_symlink("/dev/null", "name"); },
-       kNotRegular, kNotRegular, kNotRegular},
-      {"pipe", [] { ASSERT_TRUE(platform::makeNamedPipe("name")); }, kNotRegular, kNotRegular,
+       kNotRegular, kInTheWay, kNotRegular},
+      {"pipe", [] { ASSERT_TRUE(platform::makeNamedPipe("name")); }, kNotRegular, kInTheWay,
        kNotRegular},
-      {"directory", [] { std::filesystem::create_directory("name"); }, kRefused, kRefused,
+      {"directory", [] { std::filesystem::create_directory("name"); }, kRefused, kInTheWay,
        kRefused},
   };
   for (const Case& c : cases) {
@@ -89,23 +93,26 @@ TEST_F(FileOpeningTest, WhatEachKindOfFileGivesEachOpen) {
 }
 
 TEST_F(FileOpeningTest, ADeviceNamedFromTheRootIsRefusedAndNamed) {
-  for (Open how : {Open::record, Open::textOutput, Open::textInput}) {
+  for (auto [how, code, subject] :
+       {std::tuple{Open::record, ErrorCode::notRegularFile, "\\dev\\null"},
+        {Open::textOutput, ErrorCode::workFileNotOwn, "\\dev\\null is not a regular file"},
+        {Open::textInput, ErrorCode::notRegularFile, "\\dev\\null"}}) {
     try {
       switch (how) {
         case Open::record:
           openRecordFile(table, "\\dev\\null", 1);
           break;
         case Open::textOutput:
-          openTextOutput(table, "\\dev\\null", 1);
+          openWorkFileOutput(table, "\\dev\\null", 1);
           break;
         case Open::textInput:
-          openTextInput(table, "\\dev\\null", 1);
+          openWorkFileInput(table, "\\dev\\null", 1);
           break;
       }
       ADD_FAILURE() << "opened";
     } catch (const errors::RaisedError& error) {
-      EXPECT_EQ(error.code, base::ErrorCode::notRegularFile);
-      EXPECT_EQ(error.subject, "\\dev\\null");
+      EXPECT_EQ(error.code, code);
+      EXPECT_EQ(error.subject, subject);
     }
     EXPECT_FALSE(table.isOpen(1));
   }

@@ -39,11 +39,6 @@ platform::HostStatus OpenFileTable::closeAndFree(FileNumber number) {
 
 void OpenFileTable::writeOut(FileNumber number) {
   TextWriter& file = *textWriter(number);
-  if (file.oldContentsToCut()) {
-    const platform::HostStatus emptied = host_.truncate(file.handle(), 0);
-    if (!emptied.ok()) raiseHostError(FileAction::write, emptied, file.name());
-    file.oldContentsCut();
-  }
   const std::string_view bytes = file.buffered();
   if (bytes.empty()) return;
   const platform::CountResult taken = host_.write(file.handle(), bytes.data(), bytes.size());

@@ -106,32 +106,6 @@ class ValueReader {
     return true;
   }
 
-  // The common case of a whole quoted value, taken in one step: the buffer
-  // holds no NUL and no Ctrl-Z, and its unread bytes hold the opening quote,
-  // the closing one and right after that a comma or CR LF. The value's bytes
-  // go to the sink and the reading moves past the comma or the LF, as
-  // readValue would; false (nothing done) otherwise.
-  template <typename Sink>
-  bool takeWholeQuotedValue(Sink& sink) {
-    if (source_.ended() || source_.mayHoldStops()) return false;
-    const std::string_view bytes = source_.unread();
-    if (bytes.empty() || bytes.front() != kQuote) return false;
-    const std::size_t close = bytes.find(kQuote, 1);
-    if (close == std::string_view::npos || bytes.size() - close < 2) return false;
-    std::size_t next;
-    if (bytes[close + 1] == kComma) {
-      next = close + 2;
-    } else if (bytes[close + 1] == kCr && bytes.size() - close >= 3 && bytes[close + 2] == kLf) {
-      next = close + 3;
-      source_.lineEnded();
-    } else {
-      return false;
-    }
-    sink.append(bytes.data() + 1, close - 1);
-    source_.consume(next);
-    return true;
-  }
-
  private:
   // The bytes of a quoted value, after its opening quote, up to and including
   // the closing quote (or up to the end); NUL bytes dropped.

@@ -12,6 +12,7 @@
 #include "files/full_path.h"
 #include "files/text_file.h"
 #include "test_support/files/files_test_support.h"
+#include "test_support/files/whole_value.h"
 
 namespace files {
 namespace {
@@ -188,8 +189,8 @@ TEST_F(RecordFileTest, OpenChecksInTheirOrder) {
 
 TEST_F(RecordFileTest, ModeAndNumberErrors) {
   writeFile("sortdir", "\"a\"\r\n");
-  openTextOutput(table, "out", 1);
-  openTextInput(table, "sortdir", 2);
+  openWorkFileOutput(table, "out", 1);
+  openWorkFileInput(table, "sortdir", 2);
   EXPECT_EQ(raisedCode([&] { readRecord(table, 3, 1, record); }), ErrorCode::badFileNameOrNumber);
   EXPECT_EQ(raisedCode([&] { writeRecord(table, 3, 1, record); }), ErrorCode::badFileNameOrNumber);
   EXPECT_EQ(raisedCode([&] { recordFileAtEnd(table, 3); }), ErrorCode::badFileNameOrNumber);
@@ -396,11 +397,11 @@ TEST_F(RecordFileTest, ADeepCurrentDirectoryNeverMakesANameFail) {
   }
   openRecordFile(table, "dir.lst", 1);
   writeRecord(table, 1, 1, fromBytes(recordBytes(1)));
-  openTextOutput(table, "sortdir", 2);
+  openWorkFileOutput(table, "sortdir", 2);
   writeQuotedLine(table, 2, "a", "b", "c");
   table.closeAllFiles();
-  openTextInput(table, "SORTDIR", 2);
-  EXPECT_EQ(readFieldValue(table, 2), "a");
+  openWorkFileInput(table, "SORTDIR", 2);
+  EXPECT_EQ(readWholeValue(table, 2), "a");
   openRecordFile(table, ".\\DIR.LST", 1);
   readRecord(table, 1, 1, record);
   EXPECT_EQ(asBytes(record), recordBytes(1));

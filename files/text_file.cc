@@ -42,14 +42,6 @@ inline TextReader& inputEntry(OpenFileTable& table, FileNumber number) {
   return *file;
 }
 
-// Collects a value into a string.
-struct StringSink {
-  std::string value;
-  void append(const char* bytes, std::size_t count) { value.append(bytes, count); }
-  void appendBlanks(std::size_t count) { value.append(count, ' '); }
-  void push(char c) { value.push_back(c); }
-};
-
 // Stores a value straight into a fixed-width field: its first characters up to
 // the width; finish() fills the rest with blanks.
 struct FieldSink {
@@ -75,20 +67,23 @@ struct FieldSink {
   }
 };
 
-template <typename Sink>
-void readValue(Reader& reader, Sink& sink) {
-  if (!reader.readValue(sink)) raiseError(ErrorCode::inputPastEndOfFile);
-}
-
-// The work files' own case, taken without a search: a value exactly as wide as
-// its field, whole in a buffer that holds no NUL and no Ctrl-Z, so that the
-// unread bytes are its opening quote, `width` bytes, its closing quote and a
-// comma or CR LF. When none of the `width` bytes is a quote, the closing quote
-// stands where it is looked for, and takeWholeQuotedValue would find it there,
-// store the same bytes and move past the same separator. The bytes are copied
-// a block at a time while they are compared with the quote; when one turns up, the
-// reading has not moved and false says to read the value the general way,
-// which then stores the whole field again.
+// A work-file line is read one way, value by value by the general rules
+// (ValueReader::readValue), with one shortcut beside it for the work files' own
+// case. The shortcut is kept for its figure: without it a million-record sort
+// took 2% longer (median of 21 paired runs of bench/sort.sh --builds, 1.020x)
+// and readfil5 ran 25% more instructions (callgrind, 100,000 records: 431.3
+// million against 344.4 million). Two more shortcuts that stood here, a whole
+// line at once and ValueReader's whole quoted value, saved 0.6% of the
+// instructions together (342.4 million) and no measurable time, and went.
+//
+// The shortcut: a value exactly as wide as its field, whole in a buffer that
+// holds no NUL and no Ctrl-Z, so that the unread bytes are its opening quote,
+// `width` bytes, its closing quote and a comma or CR LF. When none of the
+// `width` bytes is a quote, the closing quote stands where the general rules
+// find it, and they would store the same bytes and move past the same
+// separator. The bytes are copied a block at a time while they are compared
+// with the quote; when one turns up, the reading has not moved and false says
+// to read the value the general way, which then stores the whole field again.
 bool takeFieldWideValue(TextReader& file, std::span<char> field) {
   namespace block = base::byte_block;
   const std::size_t width = field.size();
@@ -128,51 +123,10 @@ bool takeFieldWideValue(TextReader& file, std::span<char> field) {
   return true;
 }
 
-// A whole line of the work files' own shape at once: the unread bytes hold
-// "value1","value2","value3" and CR LF, each value as wide as its field (a
-// block or more) and free of quotes, in a buffer without NUL and Ctrl-Z.
-// takeFieldWideValue would take its three values one after another; here its
-// checks are made once for the line. Nothing is stored or consumed unless
-// the whole line is taken.
-bool takeFieldWideLine(TextReader& file, std::span<char> field1, std::span<char> field2,
-                       std::span<char> field3) {
-  namespace block = base::byte_block;
-  const std::size_t width1 = field1.size(), width2 = field2.size(), width3 = field3.size();
-  if (std::min({width1, width2, width3}) < block::kSize || file.ended() || file.mayHoldStops()) {
-    return false;
-  }
-  const std::string_view bytes = file.unread();
-  // The values and the ten bytes of quotes, commas and CR LF around them.
-  const std::size_t length = quoted_line::lineLength({}, {}, {}) + width1 + width2 + width3;
-  if (bytes.size() < length) return false;
-  const char* value1 = bytes.data() + 1;
-  const char* value2 = value1 + width1 + 3;
-  const char* value3 = value2 + width2 + 3;
-  const auto isAt = [](const char* place, const char(&separator)[4]) {
-    return std::memcmp(place, separator, 3) == 0;
-  };
-  if (bytes[0] != quoted_line::kQuote || !isAt(value1 + width1, "\",\"") ||
-      !isAt(value2 + width2, "\",\"") || !isAt(value3 + width3, "\"\r\n")) {
-    return false;
-  }
-  const auto quotes = [](block::Block piece) { return block::equalTo(piece, quoted_line::kQuote); };
-  if (block::anyMarked(value1, width1, quotes) || block::anyMarked(value2, width2, quotes) ||
-      block::anyMarked(value3, width3, quotes)) {
-    return false;
-  }
-  block::copy(field1.data(), value1, width1);
-  block::copy(field2.data(), value2, width2);
-  block::copy(field3.data(), value3, width3);
-  file.consume(length);
-  file.lineEnded();
-  return true;
-}
-
-// One value into its field the general way: a whole quoted value taken in
-// one step, else read byte by byte.
+// One value into its field the general way.
 void readFieldValue(Reader& reader, std::span<char> field) {
   FieldSink sink{field};
-  if (!reader.takeWholeQuotedValue(sink)) readValue(reader, sink);
+  if (!reader.readValue(sink)) raiseError(ErrorCode::inputPastEndOfFile);
   sink.finish();
 }
 
@@ -206,55 +160,38 @@ void copyLine(char* out, std::string_view value1, std::string_view value2,
 
 }  // namespace
 
-namespace {
-
-void openOutput(OpenFileTable& table, std::string_view name, FileNumber number, bool workFile) {
+void openWorkFileOutput(OpenFileTable& table, std::string_view name, FileNumber number) {
   FullPath fullPath = checkOpen(table, name, number);
   if (table.isPathOpen(fullPath.dosPath)) raiseError(ErrorCode::fileAlreadyOpen);
   const std::string hostPath = hostPathToOpen(table.host(), fullPath);
   platform::HostFiles& host = table.host();
 
-  // The file is written, and emptied, only as itself: a symbolic link in its
-  // place is refused, never followed.
+  // The file is made new, so nothing else is written or emptied: a file, or a
+  // symbolic link, already in its place is refused.
   constexpr platform::LinkRule kLinks = platform::LinkRule::refuse;
-  bool created = false;
-  FileAction action = FileAction::openForWriting;
-  HandleResult handle = HostFailure::notFound;
-  if (workFile) {
-    action = FileAction::create;
-    handle = host.createNew(hostPath, FileAccess::writeOnly, platform::NewFilePermissions::ownerOnly);
-    created = handle.ok();
-    if (handle.failure() == HostFailure::exists) {
-      // Made meanwhile by someone else: say whose it is, and leave it.
-      platform::FileInfo info;
-      std::string reason = " is in the way";
-      if (host.linkInfo(hostPath, info).ok() && info.kind != platform::FileKind::missing) {
-        const std::string notOwn = notOwnReason(host, info);
-        if (!notOwn.empty()) reason = notOwn;
-      }
-      raiseError(ErrorCode::workFileNotOwn, {.subject = std::string(name) + reason});
+  const HandleResult handle =
+      host.createNew(hostPath, FileAccess::writeOnly, platform::NewFilePermissions::ownerOnly);
+  if (handle.failure() == HostFailure::exists) {
+    // Made meanwhile by someone else: say whose it is, and leave it.
+    platform::FileInfo info;
+    std::string reason = " is in the way";
+    if (host.linkInfo(hostPath, info).ok() && info.kind != platform::FileKind::missing) {
+      const std::string notOwn = notOwnReason(host, info);
+      if (!notOwn.empty()) reason = notOwn;
     }
-  } else {
-    handle = host.openExisting(hostPath, FileAccess::writeOnly, kLinks);
-    if (handle.failure() == HostFailure::notFound) {
-      action = FileAction::create;
-      handle = host.createNew(hostPath, FileAccess::writeOnly);
-      created = handle.ok();
-      // Made meanwhile by someone else: open it as it is.
-      if (handle.failure() == HostFailure::exists) {
-        handle = host.openExisting(hostPath, FileAccess::writeOnly, kLinks);
-      }
-    }
+    raiseError(ErrorCode::workFileNotOwn, {.subject = std::string(name) + reason});
   }
-  if (!handle.ok()) raiseOpenFailure(table, hostPath, name, kLinks, action, handle.status());
+  if (!handle.ok()) {
+    raiseOpenFailure(table, hostPath, name, kLinks, FileAction::create, handle.status());
+  }
   requireRegularFile(table, handle.value(), name);
-  if (workFile) requireOwnFile(host, handle.value(), name);
+  requireOwnFile(host, handle.value(), name);
 
-  table.add(number, std::make_unique<TextWriter>(fullPath.dosPath, std::string(name),
-                                                 handle.value(), !created));
+  table.add(number,
+            std::make_unique<TextWriter>(fullPath.dosPath, std::string(name), handle.value()));
 }
 
-void openInput(OpenFileTable& table, std::string_view name, FileNumber number, bool workFile) {
+void openWorkFileInput(OpenFileTable& table, std::string_view name, FileNumber number) {
   FullPath fullPath = checkOpen(table, name, number);
   const std::string hostPath = hostPathToOpen(table.host(), fullPath);
 
@@ -264,33 +201,13 @@ void openInput(OpenFileTable& table, std::string_view name, FileNumber number, b
     raiseOpenFailure(table, hostPath, name, kLinks, FileAction::openForReading, handle.status());
   }
   requireRegularFile(table, handle.value(), name);
-  if (workFile) {
-    requireOwnFile(table.host(), handle.value(), name);
-    // A work file lives for one run: its access time tells no one anything,
-    // and each of its many reads is cheaper without the update.
-    table.host().leaveAccessTime(handle.value());
-  }
+  requireOwnFile(table.host(), handle.value(), name);
+  // A work file lives for one run: its access time tells no one anything,
+  // and each of its many reads is cheaper without the update.
+  table.host().leaveAccessTime(handle.value());
 
   table.add(number, std::make_unique<TextReader>(table.host(), fullPath.dosPath, std::string(name),
                                                  handle.value()));
-}
-
-}  // namespace
-
-void openTextOutput(OpenFileTable& table, std::string_view name, FileNumber number) {
-  openOutput(table, name, number, false);
-}
-
-void openTextInput(OpenFileTable& table, std::string_view name, FileNumber number) {
-  openInput(table, name, number, false);
-}
-
-void openWorkFileOutput(OpenFileTable& table, std::string_view name, FileNumber number) {
-  openOutput(table, name, number, true);
-}
-
-void openWorkFileInput(OpenFileTable& table, std::string_view name, FileNumber number) {
-  openInput(table, name, number, true);
 }
 
 void writeQuotedLine(OpenFileTable& table, FileNumber number, std::string_view value1,
@@ -325,17 +242,9 @@ void writeTextBytes(OpenFileTable& table, FileNumber number, std::string_view by
   file.setColumn(column);
 }
 
-std::string readFieldValue(OpenFileTable& table, FileNumber number) {
-  Reader reader(inputEntry(table, number));
-  StringSink sink;
-  readValue(reader, sink);
-  return std::move(sink.value);
-}
-
 void readQuotedFields(OpenFileTable& table, FileNumber number, std::span<char> field1,
                       std::span<char> field2, std::span<char> field3) {
   TextReader& file = inputEntry(table, number);
-  if (takeFieldWideLine(file, field1, field2, field3)) return;
   Reader reader(file);
   if (!takeFieldWideValue(file, field1)) readFieldValue(reader, field1);
   if (!takeFieldWideValue(file, field2)) readFieldValue(reader, field2);

@@ -9,22 +9,17 @@
 
 namespace files {
 
-// Sequential text files through a 512-byte buffer; the work files' lines are
-// three double-quoted values separated by commas and ended by CR LF.
+// Sequential text files through a 512-byte buffer: a sort's work files, whose
+// lines are three double-quoted values separated by commas and ended by CR LF.
 //
-// Text output opens (or creates) the file without emptying it; its old contents
-// are cut away at the first write-out of the buffer, or at closing, so a file
-// opened and closed without a write ends up empty. Opening for output a path
-// that is open under another number is refused (fileAlreadyOpen).
-void openTextOutput(OpenFileTable& table, std::string_view name, FileNumber number);
-// The file must exist. The same file may be open for input under several numbers.
-void openTextInput(OpenFileTable& table, std::string_view name, FileNumber number);
-// The same two opens for a sort's work files, which are this run's own: the
-// output is made new (one already there is refused, never opened or emptied),
-// writable by no one but its owner; both then check, on the very handle the
-// file is read or written through, that it is a regular file of the user the
-// program runs as, with no other name, that no one else may write
-// (workFileNotOwn, naming the file and why, when it is not).
+// The work files are this run's own. The output is made new (one already there
+// is refused, never opened or emptied), writable by no one but its owner;
+// opening for output a path that is open under another number is refused
+// (fileAlreadyOpen). The input must exist, and may be open for input under
+// several numbers. Both then check, on the very handle the file is read or
+// written through, that it is a regular file of the user the program runs as,
+// with no other name, that no one else may write (workFileNotOwn, naming the
+// file and why, when it is not).
 void openWorkFileOutput(OpenFileTable& table, std::string_view name, FileNumber number);
 void openWorkFileInput(OpenFileTable& table, std::string_view name, FileNumber number);
 // Writes "value1","value2","value3" and CR LF, every byte of the values as it is.
@@ -32,12 +27,11 @@ void writeQuotedLine(OpenFileTable& table, FileNumber number, std::string_view v
                      std::string_view value2, std::string_view value3);
 // Writes bytes as they are (the file print target); the column follows them.
 void writeTextBytes(OpenFileTable& table, FileNumber number, std::string_view bytes);
-// Reads one value, quoted or not (blanks skipped before it, NUL bytes dropped,
-// a Ctrl-Z ends the file and is never consumed); inputPastEndOfFile
-// when the file is at its end.
-std::string readFieldValue(OpenFileTable& table, FileNumber number);
-// Reads three values into fixed-width fields: left-aligned, blank-filled, cut at the width.
-// Exactly as readFieldValue followed by the store, without building the values.
+// Reads three values into fixed-width fields: left-aligned, blank-filled, cut at
+// the width. Each value is read by the rules of quoted_line::ValueReader: quoted
+// or not, blanks skipped before it, NUL bytes dropped, a Ctrl-Z ends the file and
+// is never consumed. inputPastEndOfFile when the file ends before the third
+// value; the fields before it are stored by then.
 void readQuotedFields(OpenFileTable& table, FileNumber number, std::span<char> field1,
                       std::span<char> field2, std::span<char> field3);
 // True when no byte is left or the next one is a Ctrl-Z.

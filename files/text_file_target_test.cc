@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
+
 #include "console/print_items.h"
 #include "files/text_file.h"
 #include "test_support/files/files_test_support.h"
@@ -12,7 +14,7 @@ namespace {
 class TextFileTargetTest : public FilesTest {};
 
 TEST_F(TextFileTargetTest, ColumnCountsCharactersFrom32SinceTheLastCr) {
-  openTextOutput(table, "dir", 1);
+  openWorkFileOutput(table, "dir", 1);
   TextFileTarget target(table, 1);
   EXPECT_EQ(target.currentColumn(), 0);
   EXPECT_EQ(target.width(), std::nullopt);
@@ -51,7 +53,8 @@ TEST_F(TextFileTargetTest, NextZoneNeverEndsTheLine) {
       {std::string(20, 'x') + "\r\n\x1a!", 13},  // nor do the LF and Ctrl-Z after it
   };
   for (const Case& c : cases) {
-    openTextOutput(table, "dir", 1);
+    std::filesystem::remove(directory.file("dir"));
+    openWorkFileOutput(table, "dir", 1);
     TextFileTarget file(table, 1);
     file.writeItemBytes(c.before);
     console::printText(file, "", PrintSeparator::nextZone);
@@ -62,7 +65,7 @@ TEST_F(TextFileTargetTest, NextZoneNeverEndsTheLine) {
 
 TEST_F(TextFileTargetTest, NoFitRule) {
   using console::PrintSeparator;
-  openTextOutput(table, "dir", 1);
+  openWorkFileOutput(table, "dir", 1);
   TextFileTarget file(table, 1);
   console::printText(file, std::string(70, 'a'), PrintSeparator::noSeparator);
   console::printText(file, std::string(70, 'b'), PrintSeparator::endOfLine);
@@ -75,7 +78,7 @@ TEST_F(TextFileTargetTest, NoFitRule) {
 
 TEST_F(TextFileTargetTest, FailuresComeFromTheFile) {
   writeFile("in", "");
-  openTextInput(table, "in", 2);
+  openWorkFileInput(table, "in", 2);
   EXPECT_EQ(raisedCode([&] { TextFileTarget(table, 1).writeItemBytes("a"); }),
             ErrorCode::badFileNameOrNumber);
   EXPECT_EQ(raisedCode([&] { TextFileTarget(table, 2).writeLineEnd(); }), ErrorCode::badFileMode);

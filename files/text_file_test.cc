@@ -13,6 +13,7 @@
 #include "files/record_file.h"
 #include "test_support/files/files_test_support.h"
 #include "test_support/files/reference_text_reader.h"
+#include "test_support/files/whole_value.h"
 
 namespace files {
 namespace {
@@ -37,7 +38,7 @@ class TextFileTest : public FilesTest {
 TEST_F(TextFileTest, ARecordLineIs106BytesByteForByte) {
   std::string key = "ABC" + std::string(33, ' ');
   std::string blanks(30, ' ');
-  openTextOutput(table, "sortdir", 1);
+  openWorkFileOutput(table, "sortdir", 1);
   writeQuotedLine(table, 1, key, blanks, blanks);
   table.closeAllFiles();
   std::string expected = "\"" + key + "\",\"" + blanks + "\",\"" + blanks + "\"\r\n";
@@ -53,7 +54,7 @@ TEST_F(TextFileTest, LinesAreWrittenByteForByteWhateverTheValuesLengths) {
   std::string bytes;
   for (int i = 0; i < 600; ++i) bytes += static_cast<char>((i * 37 + 11) % 256);
   const std::size_t lengths[] = {0, 1, 15, 16, 17, 30, 31, 32, 33, 36, 47, 48, 49, 300};
-  openTextOutput(table, "sortdir", 1);
+  openWorkFileOutput(table, "sortdir", 1);
   std::string expected;
   std::size_t from = 0;
   for (std::size_t l1 : lengths) {
@@ -74,11 +75,11 @@ TEST_F(TextFileTest, LinesAreWrittenByteForByteWhateverTheValuesLengths) {
 
 TEST_F(TextFileTest, TheNulRecordGoesOutAsNulsAndReadsBackBlank) {
   std::string nul36(36, '\0'), nul30(30, '\0');
-  openTextOutput(table, "sortdir", 1);
+  openWorkFileOutput(table, "sortdir", 1);
   writeQuotedLine(table, 1, nul36, nul30, nul30);
   table.closeAllFiles();
   EXPECT_EQ(readFile("sortdir"), "\"" + nul36 + "\",\"" + nul30 + "\",\"" + nul30 + "\"\r\n");
-  openTextInput(table, "sortdir", 1);
+  openWorkFileInput(table, "sortdir", 1);
   std::string a = field(36), b = field(30), c = field(30);
   readThree(1, a, b, c);
   EXPECT_EQ(a, std::string(36, ' '));
@@ -89,7 +90,7 @@ TEST_F(TextFileTest, TheNulRecordGoesOutAsNulsAndReadsBackBlank) {
 
 TEST_F(TextFileTest, FieldsAreCutAndBlankFilled) {
   writeFile("in", "\"ABCDEFG\",\"AB\",\"\"\r\n");
-  openTextInput(table, "in", 1);
+  openWorkFileInput(table, "in", 1);
   std::string a = field(5), b = field(5), c = field(3);
   readThree(1, a, b, c);
   EXPECT_EQ(a, "ABCDE");
@@ -136,13 +137,13 @@ TEST_F(TextFileTest, ByteRulesOfValues) {
   };
   for (const auto& c : cases) {
     writeFile("in", c.file);
-    openTextInput(table, "in", 1);
+    openWorkFileInput(table, "in", 1);
     for (const std::string& expected : c.values) {
       std::string value;
-      EXPECT_EQ(raisedCode([&] { value = readFieldValue(table, 1); }), ErrorCode::none) << c.file;
+      EXPECT_EQ(raisedCode([&] { value = readWholeValue(table, 1); }), ErrorCode::none) << c.file;
       EXPECT_EQ(value, expected) << c.file;
     }
-    EXPECT_EQ(raisedCode([&] { readFieldValue(table, 1); }), ErrorCode::inputPastEndOfFile)
+    EXPECT_EQ(raisedCode([&] { readWholeValue(table, 1); }), ErrorCode::inputPastEndOfFile)
         << c.file;
     EXPECT_TRUE(textInputAtEnd(table, 1)) << c.file;
     table.closeAllFiles();
@@ -153,22 +154,22 @@ TEST_F(TextFileTest, EndTestOnlyCrLfAndEmpty) {
   writeFile("crlf", "\r\n");
   writeFile("empty", "");
   writeFile("ctrlz", "\x1a\"a\"\r\n");
-  openTextInput(table, "crlf", 1);
-  openTextInput(table, "empty", 2);
-  openTextInput(table, "ctrlz", 3);
+  openWorkFileInput(table, "crlf", 1);
+  openWorkFileInput(table, "empty", 2);
+  openWorkFileInput(table, "ctrlz", 3);
   EXPECT_FALSE(textInputAtEnd(table, 1));
-  EXPECT_EQ(readFieldValue(table, 1), "");
+  EXPECT_EQ(readWholeValue(table, 1), "");
   EXPECT_TRUE(textInputAtEnd(table, 1));
-  EXPECT_EQ(raisedCode([&] { readFieldValue(table, 1); }), ErrorCode::inputPastEndOfFile);
+  EXPECT_EQ(raisedCode([&] { readWholeValue(table, 1); }), ErrorCode::inputPastEndOfFile);
   EXPECT_TRUE(textInputAtEnd(table, 2));
-  EXPECT_EQ(raisedCode([&] { readFieldValue(table, 2); }), ErrorCode::inputPastEndOfFile);
+  EXPECT_EQ(raisedCode([&] { readWholeValue(table, 2); }), ErrorCode::inputPastEndOfFile);
   EXPECT_TRUE(textInputAtEnd(table, 3));
   EXPECT_TRUE(textInputAtEnd(table, 3));
 }
 
 TEST_F(TextFileTest, ReadingGoesOnAcrossLines) {
   writeFile("in", "\"a\",\"b\"\r\n\"c\",\"d\",\"e\",\"f\"\r\n\"g\"\r\n");
-  openTextInput(table, "in", 1);
+  openWorkFileInput(table, "in", 1);
   std::string a = field(1), b = field(1), c = field(1);
   readThree(1, a, b, c);
   EXPECT_EQ(a + b + c, "abc");
@@ -180,7 +181,7 @@ TEST_F(TextFileTest, ReadingGoesOnAcrossLines) {
 }
 
 // The buffered reader agrees with the plain model on any content, through any
-// split into transfers, in both readFieldValue and readQuotedFields.
+// split into transfers, value by value and in readQuotedFields.
 TEST_F(TextFileTest, AnyContentReadsLikeTheModel) {
   std::mt19937 random(4711);
   const std::string alphabet =
@@ -197,8 +198,8 @@ TEST_F(TextFileTest, AnyContentReadsLikeTheModel) {
     }
     writeFile("fuzz", content);
     if (round % 3 == 1) host.shortenTransfer(HostCall::read, 1 + random() % 7, 0, 0);
-    openTextInput(table, "fuzz", 1);
-    openTextInput(table, "FUZZ", 2);
+    openWorkFileInput(table, "fuzz", 1);
+    openWorkFileInput(table, "FUZZ", 2);
 
     ReferenceReader model(content);
     std::vector<std::string> values;
@@ -207,7 +208,7 @@ TEST_F(TextFileTest, AnyContentReadsLikeTheModel) {
       ASSERT_EQ(textInputAtEnd(table, 1), end) << round;
       std::optional<std::string> expected = model.value();
       std::string value;
-      ErrorCode code = raisedCode([&] { value = readFieldValue(table, 1); });
+      ErrorCode code = raisedCode([&] { value = readWholeValue(table, 1); });
       if (!expected) {
         ASSERT_EQ(code, ErrorCode::inputPastEndOfFile) << round;
         break;
@@ -242,10 +243,10 @@ TEST_F(TextFileTest, LongValuesAndLongLines) {
   std::string big(200000, 'x');
   std::string blanks(100000, ' ');
   writeFile("in", "\"" + big + "\"," + blanks + "tail" + blanks + ",\r\n" + big);
-  openTextInput(table, "in", 1);
-  EXPECT_EQ(readFieldValue(table, 1), big);
-  EXPECT_EQ(readFieldValue(table, 1), "tail");
-  EXPECT_EQ(readFieldValue(table, 1), "");
+  openWorkFileInput(table, "in", 1);
+  EXPECT_EQ(readWholeValue(table, 1), big);
+  EXPECT_EQ(readWholeValue(table, 1), "tail");
+  EXPECT_EQ(readWholeValue(table, 1), "");
   std::string f = field(30);
   std::string g = field(30);
   std::string h = field(30);
@@ -334,10 +335,10 @@ TEST_F(TextFileTest, FieldWideValuesReadLikeTheModelAtEveryPlaceInTheBuffer) {
         writeFile("two", content);
         host.shortenTransfer(HostCall::read, secondTransfer, 1, 1, "one");
         host.shortenTransfer(HostCall::read, secondTransfer, 1, 1, "two");
-        openTextInput(table, "one", 1);
-        openTextInput(table, "two", 2);
+        openWorkFileInput(table, "one", 1);
+        openWorkFileInput(table, "two", 2);
         const auto readThreeValues = [this] {
-          for (int k = 0; k < 3; ++k) raisedCode([this] { readFieldValue(table, 2); });
+          for (int k = 0; k < 3; ++k) raisedCode([this] { readWholeValue(table, 2); });
         };
         std::string f[3] = {field(1), field(1), field(1)};
         readThree(1, f[0], f[1], f[2]);
@@ -390,7 +391,7 @@ TEST_F(TextFileTest, AFailedTransferInsideAFieldWideLineLeavesWhatWasRead) {
     const std::string filler(place - 12, 'f');
     writeFile("in", "\"" + filler + "\",\"g\",\"h\"\r\n" + line);
     host.failCall(HostCall::read, HostFailure::deviceError, 1);
-    openTextInput(table, "in", 1);
+    openWorkFileInput(table, "in", 1);
     std::string f[3] = {field(1), field(1), field(1)};
     readThree(1, f[0], f[1], f[2]);
     for (int k = 0; k < 3; ++k) f[k] = field(widths[k]);
@@ -417,7 +418,7 @@ TEST_F(TextFileTest, AFailedTransferInsideAFieldWideLineLeavesWhatWasRead) {
 }
 
 TEST_F(TextFileTest, WriteAndReadManyLinesAcrossBuffers) {
-  openTextOutput(table, "sortdir", 1);
+  openWorkFileOutput(table, "sortdir", 1);
   // The second and third values of line i.
   const auto letters = [](std::size_t i) {
     return std::string(30, static_cast<char>('a' + i % 26));
@@ -437,7 +438,7 @@ TEST_F(TextFileTest, WriteAndReadManyLinesAcrossBuffers) {
         for (std::size_t i = 0; i < 3000; ++i) total += i % 31;
         return total;
       }());
-  openTextInput(table, "sortdir", 1);
+  openWorkFileInput(table, "sortdir", 1);
   host.clearLog();
   for (std::size_t i = 0; i < 3000; ++i) {
     std::string k = field(36), a = field(30), b = field(30);
@@ -456,31 +457,32 @@ TEST_F(TextFileTest, WriteAndReadManyLinesAcrossBuffers) {
             static_cast<int>(std::filesystem::file_size(directory.file("sortdir")) / 512 + 2));
 }
 
-TEST_F(TextFileTest, OutputIsEmptiedAtTheFirstWriteOutOrAtClosing) {
-  writeFile("sortdir", std::string(5000, 'o'));
-  openTextOutput(table, "sortdir", 1);
+// Output goes to the file a whole buffer at a time, and the rest at closing
+// (a file opened and closed without a write is there, empty). A file already
+// there is never opened (AWorkFileThatIsNotThisRunsOwnIsRefused).
+TEST_F(TextFileTest, OutputGoesOutAtEachWriteOutAndAtClosing) {
+  openWorkFileOutput(table, "sortdir", 1);
   table.closeAllFiles();
+  EXPECT_TRUE(exists("sortdir"));
   EXPECT_EQ(readFile("sortdir"), "");
 
-  writeFile("sortdir", std::string(5000, 'o'));
-  openTextOutput(table, "sortdir", 1);
+  openWorkFileOutput(table, "sortdir2", 1);
   writeQuotedLine(table, 1, "a", "b", "c");
-  // Nothing has gone to the file yet: the old contents are still there.
-  EXPECT_EQ(readFile("sortdir"), std::string(5000, 'o'));
+  // Nothing has gone to the file yet.
+  EXPECT_EQ(readFile("sortdir2"), "");
   table.closeAllFiles();
-  EXPECT_EQ(readFile("sortdir"), "\"a\",\"b\",\"c\"\r\n");
+  EXPECT_EQ(readFile("sortdir2"), "\"a\",\"b\",\"c\"\r\n");
 
-  writeFile("sortdir", std::string(5000, 'o'));
-  openTextOutput(table, "sortdir", 1);
+  openWorkFileOutput(table, "sortdir3", 1);
   for (int i = 0; i < 10; ++i) writeQuotedLine(table, 1, std::string(100, 'k'), "", "");
-  // Two write-outs of 512 bytes: the file was cut first.
-  EXPECT_EQ(readFile("sortdir").size(), 1024u);
+  // Two write-outs of 512 bytes.
+  EXPECT_EQ(readFile("sortdir3").size(), 1024u);
   table.closeAllFiles();
-  EXPECT_EQ(readFile("sortdir").size(), 1100u);
+  EXPECT_EQ(readFile("sortdir3").size(), 1100u);
 }
 
 TEST_F(TextFileTest, OutputTransfersAre512Bytes) {
-  openTextOutput(table, "sortdir", 1);
+  openWorkFileOutput(table, "sortdir", 1);
   host.clearLog();
   for (int i = 0; i < 20; ++i) writeQuotedLine(table, 1, std::string(96, 'v'), "", "");
   table.closeAllFiles();
@@ -494,60 +496,62 @@ TEST_F(TextFileTest, OutputTransfersAre512Bytes) {
 
 TEST_F(TextFileTest, ModeAndNumberErrors) {
   writeFile("in", "\"a\"\r\n");
-  openTextOutput(table, "out", 1);
-  openTextInput(table, "in", 2);
+  openWorkFileOutput(table, "out", 1);
+  openWorkFileInput(table, "in", 2);
   openRecordFile(table, "rec", 3);
   std::string a = field(1), b = field(1), c = field(1);
   EXPECT_EQ(raisedCode([&] { writeQuotedLine(table, 2, "a", "b", "c"); }), ErrorCode::badFileMode);
   EXPECT_EQ(raisedCode([&] { writeQuotedLine(table, 3, "a", "b", "c"); }), ErrorCode::badFileMode);
   EXPECT_EQ(raisedCode([&] { textInputAtEnd(table, 1); }), ErrorCode::badFileMode);
-  EXPECT_EQ(raisedCode([&] { readFieldValue(table, 1); }), ErrorCode::inputPastEndOfFile);
   EXPECT_EQ(raisedCode([&] { readThree(1, a, b, c); }), ErrorCode::inputPastEndOfFile);
-  EXPECT_EQ(raisedCode([&] { readFieldValue(table, 3); }), ErrorCode::badFileMode);
+  EXPECT_EQ(raisedCode([&] { readThree(3, a, b, c); }), ErrorCode::badFileMode);
   EXPECT_FALSE(textInputAtEnd(table, 3));  // a record file answers by its own rule
   for (FileNumber number : {0, 4, 256}) {
     EXPECT_EQ(raisedCode([&] { writeQuotedLine(table, number, "a", "b", "c"); }),
               ErrorCode::badFileNameOrNumber);
-    EXPECT_EQ(raisedCode([&] { readFieldValue(table, number); }), ErrorCode::badFileNameOrNumber);
     EXPECT_EQ(raisedCode([&] { readThree(number, a, b, c); }), ErrorCode::badFileNameOrNumber);
     EXPECT_EQ(raisedCode([&] { textInputAtEnd(table, number); }), ErrorCode::badFileNameOrNumber);
   }
-  EXPECT_EQ(raisedCode([&] { openTextOutput(table, "", 5); }), ErrorCode::badFileNameOrNumber);
-  EXPECT_EQ(raisedCode([&] { openTextInput(table, "", 5); }), ErrorCode::badFileNameOrNumber);
-  EXPECT_EQ(raisedCode([&] { openTextOutput(table, "x", 0); }), ErrorCode::badFileNameOrNumber);
-  EXPECT_EQ(raisedCode([&] { openTextInput(table, "in", 256); }), ErrorCode::badFileNameOrNumber);
-  EXPECT_EQ(raisedCode([&] { openTextOutput(table, "sort*", 5); }), ErrorCode::badFileName);
-  EXPECT_EQ(raisedCode([&] { openTextInput(table, "i?", 5); }), ErrorCode::badFileName);
-  EXPECT_EQ(raisedCode([&] { openTextOutput(table, "x", 2); }), ErrorCode::fileAlreadyOpen);
-  EXPECT_EQ(raisedCode([&] { openTextInput(table, "in", 1); }), ErrorCode::fileAlreadyOpen);
+  EXPECT_EQ(raisedCode([&] { openWorkFileOutput(table, "", 5); }), ErrorCode::badFileNameOrNumber);
+  EXPECT_EQ(raisedCode([&] { openWorkFileInput(table, "", 5); }), ErrorCode::badFileNameOrNumber);
+  EXPECT_EQ(raisedCode([&] { openWorkFileOutput(table, "x", 0); }), ErrorCode::badFileNameOrNumber);
+  EXPECT_EQ(raisedCode([&] { openWorkFileInput(table, "in", 256); }),
+            ErrorCode::badFileNameOrNumber);
+  EXPECT_EQ(raisedCode([&] { openWorkFileOutput(table, "sort*", 5); }), ErrorCode::badFileName);
+  EXPECT_EQ(raisedCode([&] { openWorkFileInput(table, "i?", 5); }), ErrorCode::badFileName);
+  EXPECT_EQ(raisedCode([&] { openWorkFileOutput(table, "x", 2); }), ErrorCode::fileAlreadyOpen);
+  EXPECT_EQ(raisedCode([&] { openWorkFileInput(table, "in", 1); }), ErrorCode::fileAlreadyOpen);
   EXPECT_FALSE(exists("x"));
 }
 
 TEST_F(TextFileTest, SamePathUnderAnotherNumber) {
-  writeFile("sortdir", "\"a\"\r\n");
-  openTextOutput(table, "sortdir", 1);
-  EXPECT_EQ(raisedCode([&] { openTextOutput(table, "SortDir", 2); }), ErrorCode::fileAlreadyOpen);
+  openWorkFileOutput(table, "sortdir", 1);
+  EXPECT_EQ(raisedCode([&] { openWorkFileOutput(table, "SortDir", 2); }),
+            ErrorCode::fileAlreadyOpen);
   EXPECT_FALSE(table.isOpen(2));
   // Input may share a path with anything.
-  openTextInput(table, "sortdir", 3);
-  openTextInput(table, "sortdir", 4);
+  openWorkFileInput(table, "sortdir", 3);
+  openWorkFileInput(table, "sortdir", 4);
   table.closeAllFiles();
-  openTextInput(table, "sortdir", 1);
-  EXPECT_EQ(raisedCode([&] { openTextOutput(table, "sortdir", 2); }), ErrorCode::fileAlreadyOpen);
+  openWorkFileInput(table, "sortdir", 1);
+  EXPECT_EQ(raisedCode([&] { openWorkFileOutput(table, "sortdir", 2); }),
+            ErrorCode::fileAlreadyOpen);
   openRecordFile(table, "list.lst", 3);
-  EXPECT_EQ(raisedCode([&] { openTextOutput(table, "LIST.LST", 2); }), ErrorCode::fileAlreadyOpen);
+  EXPECT_EQ(raisedCode([&] { openWorkFileOutput(table, "LIST.LST", 2); }),
+            ErrorCode::fileAlreadyOpen);
 }
 
 TEST_F(TextFileTest, InputMustExist) {
-  EXPECT_EQ(raisedCode([&] { openTextInput(table, "sortdir", 1); }), ErrorCode::fileNotFound);
-  EXPECT_EQ(raisedCode([&] { openTextInput(table, "nodir\\sortdir", 1); }),
+  EXPECT_EQ(raisedCode([&] { openWorkFileInput(table, "sortdir", 1); }), ErrorCode::fileNotFound);
+  EXPECT_EQ(raisedCode([&] { openWorkFileInput(table, "nodir\\sortdir", 1); }),
             ErrorCode::pathNotFound);
   writeFile("afile", "");
-  EXPECT_EQ(raisedCode([&] { openTextInput(table, "afile\\x", 1); }), ErrorCode::pathNotFound);
+  EXPECT_EQ(raisedCode([&] { openWorkFileInput(table, "afile\\x", 1); }), ErrorCode::pathNotFound);
   std::filesystem::create_directory(directory.file("adir"));
-  EXPECT_EQ(raisedCode([&] { openTextInput(table, "adir", 1); }), ErrorCode::pathFileAccessError);
-  EXPECT_EQ(raisedCode([&] { openTextOutput(table, "adir", 1); }), ErrorCode::pathFileAccessError);
-  EXPECT_EQ(raisedCode([&] { openTextOutput(table, "nodir\\x", 1); }), ErrorCode::pathNotFound);
+  EXPECT_EQ(raisedCode([&] { openWorkFileInput(table, "adir", 1); }),
+            ErrorCode::pathFileAccessError);
+  EXPECT_EQ(raisedCode([&] { openWorkFileOutput(table, "adir", 1); }), ErrorCode::workFileNotOwn);
+  EXPECT_EQ(raisedCode([&] { openWorkFileOutput(table, "nodir\\x", 1); }), ErrorCode::pathNotFound);
   EXPECT_FALSE(table.isOpen(1));
   EXPECT_FALSE(exists("sortdir"));
 }
@@ -572,13 +576,6 @@ TEST_F(TextFileTest, OpenFailures) {
       {false, HostCall::openExisting, HostFailure::noFreeHandle, ErrorCode::tooManyFiles},
       {false, HostCall::openExisting, HostFailure::nameTooLong, ErrorCode::badFileName},
       {false, HostCall::openExisting, HostFailure::badPosition, ErrorCode::fileNotFound},
-      {true, HostCall::openExisting, HostFailure::accessRefused, ErrorCode::pathFileAccessError},
-      {true, HostCall::openExisting, HostFailure::writeProtected, ErrorCode::permissionDenied},
-      {true, HostCall::openExisting, HostFailure::sharingRefused, ErrorCode::permissionDenied},
-      {true, HostCall::openExisting, HostFailure::noFreeHandle, ErrorCode::tooManyFiles},
-      {true, HostCall::openExisting, HostFailure::deviceError, ErrorCode::deviceIoError},
-      {true, HostCall::openExisting, HostFailure::notADirectory, ErrorCode::pathNotFound},
-      {true, HostCall::openExisting, HostFailure::badPosition, ErrorCode::tooManyFiles},
       {true, HostCall::createNew, HostFailure::diskFull, ErrorCode::tooManyFiles},
       {true, HostCall::createNew, HostFailure::accessRefused, ErrorCode::pathFileAccessError},
       {true, HostCall::createNew, HostFailure::writeProtected, ErrorCode::permissionDenied},
@@ -587,10 +584,9 @@ TEST_F(TextFileTest, OpenFailures) {
       {true, HostCall::createNew, HostFailure::noFreeHandle, ErrorCode::tooManyFiles},
   };
   for (const auto& c : cases) {
-    if (c.call == HostCall::createNew) host.failCall(HostCall::openExisting, HostFailure::notFound);
     host.failCall(c.call, c.failure);
-    ErrorCode code = c.output ? raisedCode([&] { openTextOutput(table, "in", 1); })
-                              : raisedCode([&] { openTextInput(table, "in", 1); });
+    ErrorCode code = c.output ? raisedCode([&] { openWorkFileOutput(table, "in", 1); })
+                              : raisedCode([&] { openWorkFileInput(table, "in", 1); });
     EXPECT_EQ(code, c.code) << c.output << " " << c.failure;
     EXPECT_FALSE(table.isOpen(1));
   }
@@ -598,20 +594,20 @@ TEST_F(TextFileTest, OpenFailures) {
 
 TEST_F(TextFileTest, ReadFailuresLeaveTheFileOpen) {
   writeFile("in", "\"a\",\"b\"\r\n");
-  openTextInput(table, "in", 1);
+  openWorkFileInput(table, "in", 1);
   for (auto [failure, code] : {std::pair{HostFailure::deviceError, ErrorCode::deviceIoError},
                                {HostFailure::accessRefused, ErrorCode::pathFileAccessError},
                                {HostFailure::sharingRefused, ErrorCode::permissionDenied},
                                {HostFailure::isDirectory, ErrorCode::pathFileAccessError},
                                {HostFailure::notReady, ErrorCode::diskNotReady}}) {
     host.failCall(HostCall::read, failure);
-    EXPECT_EQ(raisedCode([&] { readFieldValue(table, 1); }), code) << failure;
+    EXPECT_EQ(raisedCode([&] { readWholeValue(table, 1); }), code) << failure;
     EXPECT_TRUE(table.isOpen(1));
   }
   host.failCall(HostCall::read, HostFailure::deviceError);
   EXPECT_EQ(raisedCode([&] { textInputAtEnd(table, 1); }), ErrorCode::deviceIoError);
-  EXPECT_EQ(readFieldValue(table, 1), "a");
-  EXPECT_EQ(readFieldValue(table, 1), "b");
+  EXPECT_EQ(readWholeValue(table, 1), "a");
+  EXPECT_EQ(readWholeValue(table, 1), "b");
 }
 
 TEST_F(TextFileTest, WriteOutFailures) {
@@ -626,16 +622,20 @@ TEST_F(TextFileTest, WriteOutFailures) {
                                {HostFailure::writeProtected, ErrorCode::permissionDenied},
                                {HostFailure::accessRefused, ErrorCode::pathFileAccessError},
                                {HostFailure::other, ErrorCode::pathFileAccessError}}) {
-    openTextOutput(table, "out", 1);
+    std::filesystem::remove(directory.file("out"));
+    openWorkFileOutput(table, "out", 1);
     host.failCall(HostCall::write, failure);
     EXPECT_EQ(raisedCode([&] { fill(1); }), code) << failure;
     EXPECT_TRUE(table.isOpen(1));
     table.closeAllFiles();
+    // The line that was cut short by the failure was not completed.
+    EXPECT_EQ(readFile("out").size(), 512u) << failure;
   }
   // Short write-outs close the file and free the number first.
   for (HostFailure failure :
        {HostFailure::none, HostFailure::diskFull, HostFailure::fileTooLarge}) {
-    openTextOutput(table, "out", 1);
+    std::filesystem::remove(directory.file("out"));
+    openWorkFileOutput(table, "out", 1);
     if (failure == HostFailure::none) {
       host.shortenTransfer(HostCall::write, 100);
     } else {
@@ -644,22 +644,12 @@ TEST_F(TextFileTest, WriteOutFailures) {
     EXPECT_EQ(raisedCode([&] { fill(1); }), ErrorCode::diskFull) << failure;
     EXPECT_FALSE(table.isOpen(1));
   }
-  // The cut before the first write-out.
-  writeFile("old", "old contents");
-  openTextOutput(table, "old", 1);
-  host.failCall(HostCall::truncate, HostFailure::deviceError);
-  EXPECT_EQ(raisedCode([&] { fill(1); }), ErrorCode::deviceIoError);
-  EXPECT_TRUE(table.isOpen(1));
-  EXPECT_EQ(readFile("old"), "old contents");
-  table.closeAllFiles();
-  // The line that was cut short by the failure was not completed.
-  EXPECT_EQ(readFile("old").size(), 512u);
 }
 
 TEST_F(TextFileTest, ClosingFailures) {
-  openTextOutput(table, "a", 1);
-  openTextOutput(table, "b", 2);
-  openTextOutput(table, "c", 3);
+  openWorkFileOutput(table, "a", 1);
+  openWorkFileOutput(table, "b", 2);
+  openWorkFileOutput(table, "c", 3);
   for (FileNumber number : {1, 2, 3}) writeQuotedLine(table, number, "x", "y", "z");
   host.shortenTransfer(HostCall::write, 3);
   host.failCall(HostCall::close, HostFailure::deviceError, 1);  // the close of b
@@ -668,11 +658,13 @@ TEST_F(TextFileTest, ClosingFailures) {
   EXPECT_EQ(readFile("b"), "\"x\",\"y\",\"z\"\r\n");
   EXPECT_EQ(readFile("c"), "\"x\",\"y\",\"z\"\r\n");
 
-  openTextOutput(table, "a", 1);
+  std::filesystem::remove(directory.file("a"));
+  openWorkFileOutput(table, "a", 1);
   host.failCall(HostCall::close, HostFailure::deviceError);
   EXPECT_EQ(raisedCode([&] { table.closeAllFiles(); }), ErrorCode::deviceIoError);
   EXPECT_FALSE(table.isOpen(1));
-  openTextOutput(table, "a", 1);
+  std::filesystem::remove(directory.file("a"));
+  openWorkFileOutput(table, "a", 1);
   host.failCall(HostCall::close, HostFailure::diskFull);
   EXPECT_EQ(raisedCode([&] { table.closeAllFiles(); }), ErrorCode::diskFull);
 }
@@ -694,7 +686,7 @@ TEST_F(TextFileTest, FailuresCarryTheirCause) {
   writeFile("in", std::string(600, 'x'));
   const std::vector<Case> cases = {
       {"a missing input",
-       [&] { openTextInput(table, "Missing", 1); },
+       [&] { openWorkFileInput(table, "Missing", 1); },
        {"opening Missing", usualSystemError(HostFailure::notFound)}},
       {"a refused creation",
        [&] {
@@ -704,35 +696,35 @@ TEST_F(TextFileTest, FailuresCarryTheirCause) {
        {"creating sortdir2", usualSystemError(HostFailure::accessRefused)}},
       {"a failed write-out",
        [&] {
-         openTextOutput(table, "out", 1);
+         openWorkFileOutput(table, "out", 1);
          host.failCall(HostCall::write, HostFailure::deviceError);
          fill(1);
        },
        {"writing out", usualSystemError(HostFailure::deviceError)}},
       {"a write-out that came short",
        [&] {
-         openTextOutput(table, "out", 1);
+         openWorkFileOutput(table, "out", 1);
          host.shortenTransfer(HostCall::write, 100);
          fill(1);
        },
        {"writing out", usualSystemError(HostFailure::diskFull)}},
       {"a write-out past the largest file",
        [&] {
-         openTextOutput(table, "out", 1);
+         openWorkFileOutput(table, "out", 1);
          host.failCall(HostCall::write, HostFailure::fileTooLarge);
          fill(1);
        },
        {"writing out", usualSystemError(HostFailure::fileTooLarge)}},
       {"a failed read",
        [&] {
-         openTextInput(table, "in", 1);
+         openWorkFileInput(table, "in", 1);
          host.failCall(HostCall::read, HostFailure::deviceError);
-         readFieldValue(table, 1);
+         readWholeValue(table, 1);
        },
        {"reading in", usualSystemError(HostFailure::deviceError)}},
       {"a failed close",
        [&] {
-         openTextOutput(table, "out", 1);
+         openWorkFileOutput(table, "out", 1);
          host.failCall(HostCall::close, HostFailure::notReady);
          table.closeAllFiles();
        },
@@ -744,6 +736,7 @@ TEST_F(TextFileTest, FailuresCarryTheirCause) {
     EXPECT_EQ(raised.cause.operation, c.cause.operation) << c.what;
     EXPECT_EQ(raised.cause.systemError, c.cause.systemError) << c.what;
     table.closeAllFiles();
+    std::filesystem::remove(directory.file("out"));
   }
 }
 

@@ -10,16 +10,14 @@
 
 namespace files {
 
-// A file open for text output: bytes gather in a 512-byte buffer, which the
-// open-file table writes out when it is full and at closing. The file's old
-// contents are cut away at the first write-out, so a file opened and closed
-// without one ends up empty. The buffer never holds more than 512 bytes; what
-// a failed write-out left stays in it, to be written again.
+// A file open for text output, made new for it: bytes gather in a 512-byte
+// buffer, which the open-file table writes out when it is full and at closing.
+// The buffer never holds more than 512 bytes; what a failed write-out left
+// stays in it, to be written again.
 class TextWriter final : public OpenFile {
  public:
-  TextWriter(std::string fullPath, std::string name, int handle, bool oldContentsToCut)
-      : OpenFile(FileMode::textOutput, std::move(fullPath), std::move(name), handle),
-        oldContentsToCut_(oldContentsToCut) {}
+  TextWriter(std::string fullPath, std::string name, int handle)
+      : OpenFile(FileMode::textOutput, std::move(fullPath), std::move(name), handle) {}
 
   // The bytes not yet written out.
   std::string_view buffered() const { return {buffer_.data(), fill_}; }
@@ -32,9 +30,6 @@ class TextWriter final : public OpenFile {
   // The buffered bytes reached the file.
   void writtenOut() { fill_ = 0; }
 
-  bool oldContentsToCut() const { return oldContentsToCut_; }
-  void oldContentsCut() { oldContentsToCut_ = false; }
-
   // Characters of code 32 or more written since the last CR.
   std::int64_t column() const { return column_; }
   void setColumn(std::int64_t column) { column_ = column; }
@@ -42,7 +37,6 @@ class TextWriter final : public OpenFile {
  private:
   std::array<char, kTextBufferSize> buffer_{};
   std::size_t fill_ = 0;
-  bool oldContentsToCut_;
   std::int64_t column_ = 0;
 };
 

@@ -196,8 +196,7 @@ void openNewDirFile(files::OpenFileTable& table, steps::RunState& run, files::Fi
   run.newDirFilePath = path;
   run.dirHostPath = dirPath;
   run.newDirFileAccess = model;
-  table.add(number,
-            std::make_unique<files::TextWriter>(fullPath.dosPath, newFileName, handle, false));
+  table.add(number, std::make_unique<files::TextWriter>(fullPath.dosPath, newFileName, handle));
 }
 
 void putNewDirFileInPlace(files::OpenFileTable& table, steps::RunState& run) {

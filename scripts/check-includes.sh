@@ -9,11 +9,13 @@
 # - only platform/ (the host) includes headers beyond the C++ standard library
 #   (curses, POSIX), but for cairo's and pango's, which pages/ alone includes;
 #   cp437/, dirfile/ and keys/ stay free of them in their tests too;
-# - product code includes no test support, no GoogleTest and no fuzzing helper;
-# - a folder's tests and fuzzers, and its test support in test_support/LAYER/, may
-#   also include what the folders below reach, the shared test_support/, and the
+# - product code includes no test support, no GoogleTest and nothing of fuzz/;
+# - a folder's tests, and its test support in test_support/LAYER/, may also
+#   include what the folders below reach, the shared test_support/, and the
 #   test support of those layers; test_support/ itself includes no folder of the
-#   program.
+#   program;
+# - the fuzz targets live in fuzz/, which stands above every folder: it may
+#   include all of them and all test support, and nothing includes it.
 #   scripts/check-includes.sh [LAYERS]
 set -euo pipefail
 layers=${1:+$(realpath -m "$1")}
@@ -86,8 +88,12 @@ while IFS= read -r source; do
   folder=$(folderOf "$source")
   kind=product
   case $source in
+    fuzz/*) kind=fuzzer ;;
     *_test.cc) kind=test ;;
-    *_fuzzer.cc) kind=fuzzer ;;
+    *_fuzzer.cc)
+      fail "$source" "is a fuzz target, and those live in fuzz/"
+      continue
+      ;;
   esac
   layer=$folder
   if [[ $folder == test_support/* ]]; then
@@ -104,7 +110,12 @@ while IFS= read -r source; do
   allowed=" $folder "
   case $folder in
     test_support) ;;
-    fuzz) ;;
+    fuzz)
+      for layer in "${!USES[@]}"; do
+        allowed+="$layer test_support/${layer%%/*} "
+      done
+      allowed+="base test_support "
+      ;;
     *)
       reach "$layer"
       if [[ $kind == product ]]; then
@@ -113,7 +124,6 @@ while IFS= read -r source; do
         allowed+="${REACH[$layer]} $(testSupportOf "$layer") "
         [[ $folder == test_support/platform ]] &&
           allowed+="platform/files platform/process platform/terminal "
-        [[ $kind == fuzzer ]] && allowed+="fuzz "
       fi
       ;;
   esac

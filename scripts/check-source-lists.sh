@@ -16,13 +16,6 @@ while IFS= read -r source; do
     echo "$source is not named in $list"
     status=1
   fi
-done < <(find . -mindepth 2 -name '*.cc' ! -name '*_fuzzer.cc' ! -path './build*' ! -path './.git/*' \
+done < <(find . -mindepth 2 -name '*.cc' ! -path './build*' ! -path './.git/*' \
            | sed 's|^\./||' | sort)
-# The fuzzers are built in a configuration of their own, listed in one place.
-while IFS= read -r source; do
-  if ! grep -q "${source//./\\.}" cmake/fuzzing.cmake; then
-    echo "$source is not named in cmake/fuzzing.cmake"
-    status=1
-  fi
-done < <(find . -name '*_fuzzer.cc' ! -path './build*' | sed 's|^\./||' | sort)
 exit "$status"

@@ -12,7 +12,7 @@
 # A long run keeps what it finds in build-fuzz/corpus/<target>/ and starts from
 # there next time; whatever makes a target fail is saved in
 # build-fuzz/artifacts/<target>/ and can be replayed with
-# build-fuzz/<target> <file>. The script fails when any target failed.
+# build-fuzz/fuzz/<target> <file>. The script fails when any target failed.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 root=$(pwd)
@@ -68,14 +68,14 @@ for entry in "${targets[@]}"; do
     # A fresh corpus each time, so that the run is the same on every machine.
     corpus=$(mktemp -d)
     status=0
-    (cd "$logs" && "$build/$target" "${options[@]}" -seed=1 -runs="$shortRuns" \
+    (cd "$logs" && "$build/fuzz/$target" "${options[@]}" -seed=1 -runs="$shortRuns" \
       "$corpus" "$seeds" >fuzz-0.log 2>&1) || status=$?
     rm -rf "$corpus"
   else
     corpus=$build/corpus/$target
     mkdir -p "$corpus"
     status=0
-    (cd "$logs" && "$build/$target" "${options[@]}" -jobs="$jobs" -workers="$jobs" \
+    (cd "$logs" && "$build/fuzz/$target" "${options[@]}" -jobs="$jobs" -workers="$jobs" \
       -runs=$(((runs + jobs - 1) / jobs)) "$corpus" "$seeds" >main.log 2>&1) || status=$?
   fi
   executions=$(cat "$logs"/fuzz-*.log | sed -n 's/^stat::number_of_executed_units: *//p' |

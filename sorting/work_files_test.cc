@@ -66,7 +66,7 @@ TEST_F(WorkFilesTest, NoneExistingRaisesFileNotFoundAndDirectoriesDoNotCount) {
 
 TEST_F(WorkFilesTest, AnOpenWorkFileStopsTheWorkThereWithFileAlreadyOpen) {
   for (const char* name : {"sortdir", "sortdir2", "sortdir3", "sortdir4"}) writeFile(name, name);
-  files::openTextInput(table, "sortdir3", 1);
+  files::openWorkFileInput(table, "sortdir3", 1);
   EXPECT_EQ(raisedError([&] { deleteWorkFiles(table); }).code, base::ErrorCode::fileAlreadyOpen);
   EXPECT_EQ(directoryNames(), (std::vector<std::string>{"sortdir3", "sortdir4"}));
 }

@@ -35,9 +35,6 @@ class ReplacingFile final : public ByteSink {
   // through, the target left as it was.
   void commit(const std::function<void()>& lastLook = {});
 
-  // The new file's path while it is pending, for tests.
-  const std::string& pendingPath() const { return temporary_; }
-
  private:
   void discard();
 

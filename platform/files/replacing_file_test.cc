@@ -55,7 +55,10 @@ TEST(ReplacingFile, ANewTargetAppearsOnlyWhenCommitted) {
     file.write("first ");
     file.write("second");
     EXPECT_FALSE(fs::exists(target));
-    EXPECT_EQ(fs::path(file.pendingPath()).parent_path(), fs::path(directory.path()));
+    // The new file waits beside the target.
+    const std::vector<std::string> pending = names(directory);
+    ASSERT_EQ(pending.size(), 1u);
+    EXPECT_TRUE(pending[0].starts_with(".out.lst.")) << pending[0];
     file.commit();
   }
   EXPECT_EQ(readFile(target), "first second");

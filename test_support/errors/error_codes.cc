@@ -18,7 +18,7 @@ base::ErrorCode raisedCode(const std::function<void()>& call) { return raisedErr
 namespace base {
 
 void PrintTo(ErrorCode code, std::ostream* out) {
-  *out << "code " << codeNumber(code);
+  *out << "code " << static_cast<int>(code);
   const std::string_view text = errorText(code);
   if (text != "Unprintable error") *out << " (" << text << ")";
 }

@@ -189,7 +189,7 @@ void checkName(platform::MemoryHostFiles& host, std::string_view name) {
   try {
     full = files::makeFullPath(host, name);
   } catch (const errors::RaisedError& error) {
-    const int code = base::codeNumber(error.code);
+    const int code = static_cast<int>(error.code);
     require(code == 64 || code == 68);
     return;
   }
@@ -211,7 +211,10 @@ void checkName(platform::MemoryHostFiles& host, std::string_view name) {
   require(!wildcard || full.hasWildcard);
   // The typed components are the last components of the DOS path, folded.
   std::string tail;
-  for (const std::string& typed : full.hostComponents) tail += "\\" + files::foldedName(typed);
+  for (const std::string& typed : full.hostComponents) {
+    tail += '\\';
+    tail += files::foldedName(typed);
+  }
   require(full.dosPath.size() >= tail.size());
   std::string dosEnd = full.dosPath;
   if (full.namesDirectory && dosEnd.back() == '\\' && dosEnd.size() > 3) dosEnd.pop_back();
@@ -233,7 +236,7 @@ void checkName(platform::MemoryHostFiles& host, std::string_view name) {
   try {
     resolved = files::resolveName(host, name);
   } catch (const errors::RaisedError& error) {
-    code = base::codeNumber(error.code);
+    code = static_cast<int>(error.code);
   }
   checkLookedBelow(host, full.hostBase);
   if (full.hasWildcard) {

@@ -1,6 +1,6 @@
 // Fuzzes the reading of work files: any bytes, cut into any transfers, must
-// read as the plain model of the reading rules says, value by value, through
-// readFieldValue and readQuotedFields alike, with the end test agreeing at
+// read as the plain model of the reading rules says, value by value (each read
+// whole) and through readQuotedFields alike, with the end test agreeing at
 // every step, and nothing but the end (62) ever raised.
 //
 // Input: one byte n (taken modulo 8), n transfer sizes (0: a whole 512-byte
@@ -22,6 +22,7 @@
 #include "files/text_file.h"
 #include "fuzz/fuzz_support.h"
 #include "test_support/files/reference_text_reader.h"
+#include "test_support/files/whole_value.h"
 #include "test_support/platform/fake_memory_host_files.h"
 
 namespace {
@@ -34,7 +35,7 @@ int codeRaisedBy(Call call) {
   try {
     call();
   } catch (const errors::RaisedError& error) {
-    return base::codeNumber(error.code);
+    return static_cast<int>(error.code);
   }
   return 0;
 }
@@ -88,8 +89,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   host.putFile("/work/sortdir3", content);
   host.setReadSizes(sizes);
   files::OpenFileTable table(host);
-  files::openTextInput(table, "sortdir3", 1);
-  files::openTextInput(table, "SORTDIR3", 2);
+  files::openWorkFileInput(table, "sortdir3", 1);
+  files::openWorkFileInput(table, "SORTDIR3", 2);
 
   // Value by value, the end test before each.
   files::ReferenceReader model(content);
@@ -98,12 +99,12 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     require(files::textInputAtEnd(table, 1) == model.atEnd());
     std::optional<std::string> expected = model.value();
     std::string value;
-    int code = codeRaisedBy([&] { value = files::readFieldValue(table, 1); });
+    int code = codeRaisedBy([&] { value = files::readWholeValue(table, 1); });
     if (!expected) {
       require(code == 62);
       // The end stays the end.
       require(files::textInputAtEnd(table, 1));
-      require(codeRaisedBy([&] { files::readFieldValue(table, 1); }) == 62);
+      require(codeRaisedBy([&] { files::readWholeValue(table, 1); }) == 62);
       break;
     }
     require(code == 0);

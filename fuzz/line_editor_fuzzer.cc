@@ -1,14 +1,18 @@
 // Fuzzes the line editor with arbitrary key sequences, in any text window and
-// from any starting cell, against a plain model of the key table: after every
-// key the line stays within 255 characters, the echo on the screen equals the
-// model's line where it lies (wrapped after column 80, scrolled with the
-// window), the cursor mark stands at the editing position in the mode's shape,
-// and the bell has rung exactly for the refused and the bell keys.
+// from any starting cell, against a plain model of its rules: the key table
+// as its rows give it (prompt_key_table_model.h) and the edits written out
+// here. After every key the line stays within 255 characters, the echo on the
+// screen equals the model's line where it lies (wrapped after column 80,
+// scrolled with the window), the cursor mark stands at the editing position
+// in the mode's shape, and the bell has rung exactly for the refused and the
+// bell keys.
 //
 // Input: four bytes choose the window's top and bottom, the starting row (row
 // 25 below the window too) and column; then one key a byte (a character key
 // of that code), 0xFF followed by a byte n being a named key (0xFF 0xFF: the
-// character 255) with the byte after it as its code.
+// character 255) with the byte after it choosing its code (the number of a
+// function key, modulo 14 so that numbers beyond F12 come too; the letter or
+// digit held with Alt).
 
 #include <algorithm>
 #include <cstddef>
@@ -23,92 +27,37 @@
 #include "errors/end_actions.h"
 #include "fuzz/fuzz_support.h"
 #include "platform/terminal/terminal.h"
+#include "test_support/console/prompt_key_table_model.h"
 
 namespace {
 
 using fuzz::require;
 
+using console::InsertModeAfter;
+using console::ModelledEdit;
+using console::ModelledKeyRule;
+using console::modelledKeyRule;
 using keys::Key;
 using keys::KeyName;
 
 constexpr std::size_t kMaxLine = 255;
 constexpr std::size_t kMaxGroup = 16;
 
-enum class Act {
-  nothing,
-  bell,
-  type,
-  enter,
-  breakOff,
-  backspace,
-  del,
-  tab,
-  insert,
-  left,
-  right,
-  home,
-  end,
-  wordLeft,
-  wordRight,
-  deleteToEnd,
-  clear
-};
-
-// The key table, from the keys' side: the control codes 0 to 31 in order.
-constexpr Act kControlActs[32] = {
-    Act::nothing,   Act::type,        Act::wordLeft,  Act::breakOff,  // 0, ^A, ^B, ^C
-    Act::type,      Act::deleteToEnd, Act::wordRight, Act::bell,      // ^D, ^E, ^F, ^G
-    Act::backspace, Act::tab,         Act::nothing,   Act::home,      // ^H, ^I, ^J, ^K
-    Act::bell,      Act::enter,       Act::end,       Act::type,      // ^L, ^M, ^N, ^O
-    Act::type,      Act::type,        Act::insert,    Act::type,      // ^P, ^Q, ^R, ^S
-    Act::nothing,   Act::clear,       Act::type,      Act::type,      // ^T, ^U, ^V, ^W
-    Act::type,      Act::type,        Act::type,      Act::clear,     // ^X, ^Y, ^Z, Esc
-    Act::right,     Act::left,        Act::bell,      Act::bell,      // ^\, ^], ^^, ^_
-};
-
-Act actOf(Key key) {
-  if (key.name == KeyName::character) return key.code >= 32 ? Act::type : kControlActs[key.code];
-  switch (key.name) {
-    case KeyName::del:
-      return Act::del;
-    case KeyName::insert:
-      return Act::insert;
-    case KeyName::left:
-      return Act::left;
-    case KeyName::right:
-      return Act::right;
-    case KeyName::home:
-      return Act::home;
-    case KeyName::end:
-      return Act::end;
-    case KeyName::ctrlLeft:
-      return Act::wordLeft;
-    case KeyName::ctrlRight:
-      return Act::wordRight;
-    case KeyName::ctrlEnd:
-      return Act::deleteToEnd;
-    case KeyName::ctrlBreak:
-      return Act::breakOff;
-    case KeyName::up:
-    case KeyName::down:
-    case KeyName::pageUp:
-    case KeyName::pageDown:
-    case KeyName::ctrlHome:
-    case KeyName::ctrlPageUp:
-    case KeyName::ctrlPageDown:
-    case KeyName::shiftTab:
-    case KeyName::altCharacter:
-    case KeyName::ctrl2:
-      return Act::bell;
-    case KeyName::modifiedFunction:  // Shift, Ctrl or Alt with F1 to F10
-      return key.code >= 1 && key.code <= 10 ? Act::bell : Act::nothing;
-    default:
-      return Act::nothing;
-  }
-}
-
 bool isWordCharacter(char c) {
   return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9');
+}
+
+// A named key (any name but `character`) from two bytes of input: the name,
+// and the code where the name has one.
+Key namedKey(std::uint8_t name, std::uint8_t code) {
+  constexpr std::string_view kLettersAndDigits =
+      "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789";
+  const auto keyName = static_cast<KeyName>(1 + name % static_cast<int>(KeyName::unknown));
+  if (keyName == KeyName::altCharacter) {
+    return Key::named(
+        keyName, static_cast<std::uint8_t>(kLettersAndDigits[code % kLettersAndDigits.size()]));
+  }
+  return Key::named(keyName, code % 14);
 }
 
 // The line as the key table edits it.
@@ -148,74 +97,67 @@ struct Model {
     }
   }
 
-  void act(Act a, std::string_view group) {
-    switch (a) {
-      case Act::nothing:
-      case Act::enter:
-      case Act::breakOff:
+  // The edit of the key's row, then what the row says of insert mode.
+  void act(const ModelledKeyRule& rule, std::string_view group) {
+    switch (rule.edit) {
+      case ModelledEdit::nothing:
+      case ModelledEdit::endEditing:
+      case ModelledEdit::breakOff:
+      case ModelledEdit::switchInsertMode:
         break;
-      case Act::bell:
+      case ModelledEdit::bell:
         ++bells;
         break;
-      case Act::type:
+      case ModelledEdit::type:
         type(group);
         break;
-      case Act::backspace:
+      case ModelledEdit::deleteBefore:
         if (position > 0) {
           text.erase(--position, 1);
         } else if (!text.empty()) {
           text.erase(0, 1);
         }
         break;
-      case Act::del:
+      case ModelledEdit::deleteAt:
         if (position < text.size()) text.erase(position, 1);
         break;
-      case Act::tab:
+      case ModelledEdit::tabBlanks:
         type(std::string(8 - position % 8, ' '));
         break;
-      case Act::insert:
-        insertMode = !insertMode;
-        break;
-      case Act::left:
-        insertMode = false;
+      case ModelledEdit::oneLeft:
         if (position > 0) --position;
         break;
-      case Act::right:
-        insertMode = false;
+      case ModelledEdit::oneRight:
         if (position < text.size()) {
           ++position;
         } else {
           type(" ");
         }
         break;
-      case Act::home:
-        insertMode = false;
+      case ModelledEdit::toStart:
         position = 0;
         break;
-      case Act::end:
-        insertMode = false;
+      case ModelledEdit::toEnd:
         position = text.size();
         break;
-      case Act::wordLeft:
-        insertMode = false;
+      case ModelledEdit::wordLeft:
         while (position > 0 && !isWordCharacter(text[position - 1])) --position;
         while (position > 0 && isWordCharacter(text[position - 1])) --position;
         break;
-      case Act::wordRight:
-        insertMode = false;
+      case ModelledEdit::wordRight:
         while (position < text.size() && isWordCharacter(text[position])) ++position;
         while (position < text.size() && !isWordCharacter(text[position])) ++position;
         break;
-      case Act::deleteToEnd:
-        insertMode = false;
+      case ModelledEdit::deleteToEnd:
         text.erase(position);
         break;
-      case Act::clear:
-        insertMode = false;
+      case ModelledEdit::deleteLine:
         text.clear();
         position = 0;
         break;
     }
+    if (rule.insertMode == InsertModeAfter::switched) insertMode = !insertMode;
+    if (rule.insertMode == InsertModeAfter::off) insertMode = false;
     // The echo lays out the line up to its last character, and the cell of
     // the editing position.
     longest = std::max({longest, text.empty() ? 0 : text.size() - 1, positionCell()});
@@ -341,7 +283,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
       keys.push_back(Key::character(0xff));
       ++i;
     } else if (i + 2 < size) {
-      keys.push_back(Key::named(static_cast<KeyName>(1 + data[i + 1] % 23), data[i + 2] % 14));
+      keys.push_back(namedKey(data[i + 1], data[i + 2]));
       i += 2;
     }
   }
@@ -352,22 +294,23 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   states.front().startColumn = layout.startColumn;
   bool broken = false;
   for (std::size_t i = 0; i < keys.size();) {
-    const Act a = actOf(keys[i]);
-    if (a == Act::enter) break;
-    if (a == Act::breakOff) {
+    const ModelledKeyRule rule = modelledKeyRule(keys[i]);
+    if (rule.edit == ModelledEdit::endEditing) break;
+    if (rule.edit == ModelledEdit::breakOff) {
       broken = true;
       break;
     }
     std::string group;
-    if (a == Act::type) {
-      while (group.size() < kMaxGroup && i < keys.size() && actOf(keys[i]) == Act::type) {
+    if (rule.edit == ModelledEdit::type) {
+      while (group.size() < kMaxGroup && i < keys.size() &&
+             modelledKeyRule(keys[i]).edit == ModelledEdit::type) {
         group.push_back(static_cast<char>(keys[i++].code));
       }
     } else {
       ++i;
     }
     states.push_back(states.back());
-    states.back().act(a, group);
+    states.back().act(rule, group);
   }
 
   FuzzTerminal terminal(std::move(keys), states, layout);
