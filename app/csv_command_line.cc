@@ -68,26 +68,28 @@ std::string readOption(std::span<const std::string_view> arguments, std::size_t&
     options.lfLineEnds = true;
   } else if (argument == "--bom") {
     options.byteOrderMark = true;
-  } else if (const ValueTaken taken = takeValue(arguments, i, kDelimiter, value);
-             taken != ValueTaken::no) {
-    options.separator = taken == ValueTaken::yes ? csv::separatorNamed(value) : '\0';
+  } else if (const ValueTaken delimiter = takeValue(arguments, i, kDelimiter, value);
+             delimiter != ValueTaken::no) {
+    options.separator = delimiter == ValueTaken::yes ? csv::separatorNamed(value) : '\0';
     if (!options.separator) {
-      return (taken == ValueTaken::yes ? "-d '" + printable(value) + "': " : std::string("-d: ")) +
+      return (delimiter == ValueTaken::yes ? "-d '" + printable(value) + "': "
+                                           : std::string("-d: ")) +
              "the values are separated by ',', ';', '|' or tab";
     }
-  } else if (const ValueTaken taken = takeValue(arguments, i, kEncoding, value);
-             taken != ValueTaken::no) {
+  } else if (const ValueTaken encoding = takeValue(arguments, i, kEncoding, value);
+             encoding != ValueTaken::no) {
     const std::optional<csv::CsvCharacters> characters =
-        taken == ValueTaken::yes ? csv::characterSetNamed(value) : std::nullopt;
+        encoding == ValueTaken::yes ? csv::characterSetNamed(value) : std::nullopt;
     if (!characters) {
-      return (taken == ValueTaken::yes ? "-e '" + printable(value) + "': " : std::string("-e: ")) +
+      return (encoding == ValueTaken::yes ? "-e '" + printable(value) + "': "
+                                          : std::string("-e: ")) +
              "the encodings are utf-8, windows-1252 and iso-8859-1";
     }
     options.characters = *characters;
     seen.encodingGiven = true;
-  } else if (const ValueTaken taken = takeValue(arguments, i, kColumns, value);
-             taken != ValueTaken::no) {
-    if (taken == ValueTaken::valueMissing) return "--columns needs a LIST of names";
+  } else if (const ValueTaken columns = takeValue(arguments, i, kColumns, value);
+             columns != ValueTaken::no) {
+    if (columns == ValueTaken::valueMissing) return "--columns needs a LIST of names";
     return readColumns(value, options);
   } else {
     return "unknown option '" + printable(argument) + "'";

@@ -52,12 +52,12 @@ TEST_F(CutOffRewriteTest, AMarkerBesideTheListInAnyLetterCase) {
       {"in another directory", "dir-lst.mrk", "sub/dir.lst", {}, false},
       {"beside a list not named .lst", "dir-lst.mrk", "dir", {}, false},
       {"that cannot be looked at", "dir-lst.mrk", "dir.lst",
-       [](auto& host) {
-         host.failCall(HostCall::linkInfo, HostFailure::accessRefused, 0, 1, "dir-lst.mrk");
+       [](auto& files) {
+         files.failCall(HostCall::linkInfo, HostFailure::accessRefused, 0, 1, "dir-lst.mrk");
        },
        true},
       {"in a directory that cannot be listed", "dir-lst.mrk", "dir.lst",
-       [](auto& host) { host.failCall(HostCall::listDirectory, HostFailure::accessRefused); },
+       [](auto& files) { files.failCall(HostCall::listDirectory, HostFailure::accessRefused); },
        false},
   };
   for (const auto& c : cases) {

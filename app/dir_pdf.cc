@@ -73,7 +73,7 @@ struct RowCount : dirfile::DirRows::Sink {
 };
 
 struct RowsOnPages : dirfile::DirRows::Sink {
-  explicit RowsOnPages(pages::PdfListing& pdf) : pdf(pdf) {}
+  explicit RowsOnPages(pages::PdfListing& listing) : pdf(listing) {}
   pages::PdfListing& pdf;
   std::string text;
   void row(std::string_view bytes, bool) override {

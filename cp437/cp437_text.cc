@@ -40,7 +40,7 @@ struct Tables {
 
   Tables() {
     codes.fill(-1);
-    for (int code = 0; code < 256; ++code) {
+    for (std::size_t code = 0; code < utf8.size(); ++code) {
       const char32_t glyph = fileGlyph(static_cast<std::uint8_t>(code));
       utf8[code] = formOf(glyph);
       shown[code] = formOf(cp437Glyph(static_cast<std::uint8_t>(code)));

@@ -21,7 +21,7 @@ std::string randomList(int count, unsigned seed) {
   std::mt19937 random(seed);
   std::string list;
   while (list.size() < static_cast<std::size_t>(count) * files::kRecordLength) {
-    const unsigned pick = random() % 300;
+    const auto pick = random() % 300;
     char byte = pick < 256 ? static_cast<char>(pick) : pick < 280 ? ' ' : '\0';
     if (byte == '"' || byte == '\r' || byte == '\n' || byte == '\x1a') continue;
     list += byte;

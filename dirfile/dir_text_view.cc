@@ -1,7 +1,5 @@
 #include "dirfile/dir_text_view.h"
 
-#include <cstring>
-
 #include "cp437/cp437_text.h"
 
 namespace dirfile {
@@ -21,11 +19,9 @@ void DirTextView::append(std::string_view bytes, std::string& out) {
     }
   }
   while (!bytes.empty()) {
-    const void* found = std::memchr(bytes.data(), '\n', bytes.size());
-    const std::size_t lineFeed =
-        found == nullptr ? bytes.size() : static_cast<const char*>(found) - bytes.data();
+    const std::size_t lineFeed = bytes.find('\n');
     std::string_view text = bytes.substr(0, lineFeed);
-    if (found == nullptr) {
+    if (lineFeed == std::string_view::npos) {
       // The piece ends inside a line: a CR at its end may start a line end.
       if (text.ends_with('\r')) {
         text.remove_suffix(1);

@@ -532,9 +532,9 @@ TEST_P(FaultMatrixTest, EveryOperationFailingInEveryWay) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Stages, FaultMatrixTest, ::testing::ValuesIn(kStages),
-                         [](const ::testing::TestParamInfo<std::string>& info) {
+                         [](const ::testing::TestParamInfo<std::string>& instance) {
                            std::string name;
-                           for (char c : info.param) {
+                           for (char c : instance.param) {
                              if (std::isalnum(static_cast<unsigned char>(c))) name += c;
                            }
                            return name;

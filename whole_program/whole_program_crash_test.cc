@@ -244,9 +244,9 @@ TEST_P(CrashTest, AKilledRunAndTheNextRunLoseNoRecord) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Stages, CrashTest, ::testing::ValuesIn(kStages),
-                         [](const ::testing::TestParamInfo<Stage>& info) {
+                         [](const ::testing::TestParamInfo<Stage>& instance) {
                            std::string name;
-                           for (char c : std::string(info.param.name)) {
+                           for (char c : std::string(instance.param.name)) {
                              if (std::isalnum(static_cast<unsigned char>(c))) name += c;
                            }
                            return name;
@@ -407,8 +407,8 @@ std::string listOf(int records, const std::string& tag) {
 // lists: each list ends sorted with its own records, or untouched with the
 // message that another run is sorting there.
 TEST(TwoRuns, InOneDirectoryEachListIsSortedOrUntouched) {
-  constexpr int kRecords = 20000;
-  const std::string lists[2] = {listOf(kRecords, "first"), listOf(kRecords, "second")};
+  constexpr int kRecordsEach = 20000;
+  const std::string lists[2] = {listOf(kRecordsEach, "first"), listOf(kRecordsEach, "second")};
   std::string sorted[2];
   for (int i = 0; i < 2; ++i) {
     BatchRun run;

@@ -103,7 +103,7 @@ TEST_F(PosixHostFilesTest, NewFilesForTheOwnerOnlyAreSoWhateverTheMask) {
 // and written by its owner only.
 TEST_F(PosixHostFilesTest, TheCopyHasTheAccessOfABackupOfItsSource) {
   const mode_t mask = ::umask(0);
-  for (mode_t mode : {0600, 0640, 0644, 0666}) {
+  for (const mode_t mode : {0600u, 0640u, 0644u, 0666u}) {
     SCOPED_TRACE(mode);
     write("list.lst", "records");
     ASSERT_EQ(::chmod(directory.file("list.lst").c_str(), mode), 0);

@@ -13,6 +13,8 @@ HostStatus writePrivateFile(HostFiles& host, std::string_view prefix, std::strin
   std::string start = directory != nullptr && *directory != '\0' ? directory : "/tmp";
   if (start.back() != '/') start += '/';
   start.append(prefix).append("-");
+  // Appended to an empty string: GCC 12 warns falsely of an overlap in a
+  // literal added in front of a temporary string.
   std::string ending;
   if (!suffix.empty()) ending.append(".").append(suffix);
   const HandleResult made =
