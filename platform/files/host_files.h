@@ -44,22 +44,23 @@ struct FileInfo {
 enum class NewFilePermissions { asMaskAllows, ownerOnly };
 
 // The permission bits that a file made from `model` gets when `model`'s group
-// can be given to it (`groupGiven`) or not: its owner may read and write it,
+// can be given to it (`groupGiven`) or not: its owner's bits are `model`'s,
 // and no one else may do more with it than with `model`. Without the group,
 // the group and all others get only what `model` allows both.
 inline std::uint32_t permissionsLike(const FileInfo& model, bool groupGiven) {
   const std::uint32_t bits = model.permissions & 0777;
-  const std::uint32_t owner = (bits & 0700) | 0600;
+  const std::uint32_t owner = bits & 0700;
   if (groupGiven) return owner | (bits & 0077);
   const std::uint32_t groupAndOthers = (bits >> 3) & bits & 07;
   return owner | groupAndOthers << 3 | groupAndOthers;
 }
 
 // The model for the access of a backup copy of `source`: read as the
-// source may be read, written by its owner only, since runs may restore
-// from it.
+// source may be read, written by its owner only (who may always read and
+// write it), since runs may restore from it.
 inline FileInfo backupAccessOf(FileInfo source) {
   source.permissions &= ~std::uint32_t{0022};
+  source.permissions |= 0600;
   return source;
 }
 

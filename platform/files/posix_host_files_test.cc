@@ -60,17 +60,18 @@ mode_t modeOf(const std::string& path) {
   return status.st_mode & 07777;
 }
 
-// What a file made from another may be opened by: its owner reads and writes
-// it; the others never do more than with the model, and without the model's
-// group, group and others get only what the model gives both.
-TEST(PermissionsLike, NoOneButTheOwnerGetsMoreThanTheModelGives) {
+// What a file made from another may be opened by: its owner as the model's
+// owner; the others never do more than with the model, and without the
+// model's group, group and others get only what the model gives both. A
+// backup's owner may always read and write it, and no one else write it.
+TEST(PermissionsLike, NoOneGetsMoreThanTheModelGives) {
   struct Case {
     std::uint32_t model;
     bool groupGiven;
     std::uint32_t expected;
   } cases[] = {
       {0600, true, 0600},  {0640, true, 0640},  {0644, true, 0644},  {0666, true, 0666},
-      {0444, true, 0644},  {0004, true, 0604},  {04755, true, 0755}, {0600, false, 0600},
+      {0444, true, 0444},  {0004, true, 0004},  {04755, true, 0755}, {0600, false, 0600},
       {0640, false, 0600}, {0604, false, 0600}, {0664, false, 0644}, {0666, false, 0666},
   };
   for (const Case& c : cases) {
@@ -82,6 +83,9 @@ TEST(PermissionsLike, NoOneButTheOwnerGetsMoreThanTheModelGives) {
   FileInfo shared;
   shared.permissions = 0666;
   EXPECT_EQ(backupAccessOf(shared).permissions, 0644u);
+  FileInfo readOnly;
+  readOnly.permissions = 0444;
+  EXPECT_EQ(backupAccessOf(readOnly).permissions, 0644u);
 }
 
 // A file made for the owner only is so from the start, whatever the mask;

@@ -76,6 +76,21 @@ TEST_F(ReplacingFileTest, AnExistingTargetKeepsItsContentsUntilCommitAndItsPermi
   EXPECT_EQ(permissions(target), 0640u);
 }
 
+// The permission bits come back as they were, the owner's too: a target its
+// owner made read-only stays read-only.
+TEST_F(ReplacingFileTest, EveryPermissionBitOfTheTargetComesBack) {
+  for (const mode_t mode : {0444u, 0400u, 0604u, 0755u}) {
+    SCOPED_TRACE(mode);
+    writeFile(target, "old");
+    ASSERT_EQ(::chmod(target.c_str(), mode), 0);
+    ReplacingFile file(host, target);
+    ASSERT_TRUE(openAndWrite(file, "new"));
+    ASSERT_TRUE(file.commit().ok());
+    EXPECT_EQ(readFile(target), "new");
+    EXPECT_EQ(permissions(target), mode);
+  }
+}
+
 TEST_F(ReplacingFileTest, WithoutCommitNothingChanges) {
   writeFile(target, "old");
   {
