@@ -85,6 +85,12 @@ class BatchScreen {
   bool endsWithLineFeed_ = false;
 };
 
+// A list of two records out of order, and the same list sorted.
+inline const std::string kTwoRecordList =
+    test_support::listRecord("b", "b", "KEY2") + test_support::listRecord("a", "a", "KEY1");
+inline const std::string kTwoRecordListSorted =
+    test_support::listRecord("a", "a", "KEY1") + test_support::listRecord("b", "b", "KEY2");
+
 // Row 10 of the title screen while it asks for the list's name.
 inline const std::string kNamePromptRow =
     " Name of the Directory list file without .LST ext - (C/R for dir) ";
