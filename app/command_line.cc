@@ -3,6 +3,7 @@
 #include <optional>
 #include <vector>
 
+#include "app/command_line_words.h"
 #include "console/text_item_parser.h"
 #include "cp437/cp437_text.h"
 
@@ -149,17 +150,15 @@ std::string printable(std::string_view argument) {
 
 namespace {
 
-bool isHelp(std::string_view argument) { return argument == "--help" || argument == "-h"; }
-bool isVersion(std::string_view argument) { return argument == "--version" || argument == "-V"; }
-
 // --help and --version, wherever they stand before "--": the first of them.
 std::optional<CommandLineAnswer> helpOrVersion(std::span<const std::string_view> arguments) {
-  for (std::string_view argument : arguments) {
-    if (argument == "--") break;
-    if (isHelp(argument)) return CommandLineAnswer{false, std::string(helpText()), "", 0, {}};
-    if (isVersion(argument)) {
+  switch (helpOrVersionAsked(arguments)) {
+    case HelpOrVersion::help:
+      return CommandLineAnswer{false, std::string(helpText()), "", 0, {}};
+    case HelpOrVersion::version:
       return CommandLineAnswer{false, "readfil5 " + std::string(version()) + "\n", "", 0, {}};
-    }
+    case HelpOrVersion::neither:
+      break;
   }
   return std::nullopt;
 }

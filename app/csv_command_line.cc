@@ -3,52 +3,36 @@
 #include <vector>
 
 #include "app/command_line.h"
+#include "app/command_line_words.h"
 #include "csv/column_names.h"
 #include "csv/separators.h"
 
 namespace app {
 namespace {
 
+constexpr std::string_view kProgram = "readfil5-csv";
+
 CsvCommand usageError(const std::string& reason) {
   CsvCommand command;
-  command.error = "readfil5-csv: " + reason + "; 'readfil5-csv --help' shows how to use it\n";
+  command.error = usageErrorLine(kProgram, reason);
   return command;
 }
 
-// An option that takes a value, such as -d/--delimiter.
-struct ValueOption {
-  std::string_view shortName;
-  std::string_view longName;
+struct CommandWord {
+  std::string_view word;
+  bool toCsv;
 };
+constexpr CommandWord kCommands[] = {{"to-csv", true}, {"to-list", false}};
+
 constexpr ValueOption kDelimiter{"-d", "--delimiter"};
 constexpr ValueOption kEncoding{"-e", "--encoding"};
 constexpr ValueOption kColumns{"", "--columns"};
 
-enum class Taken { no, yes, valueMissing };
-
-// Whether arguments[i] is `option`; if so its value goes into `value`: the
-// rest of the argument after "=" (--delimiter=;) or after a short name (-d;),
-// or else the next argument, and then `i` moves on to it.
-Taken takeValue(std::span<const std::string_view> arguments, std::size_t& i,
-                const ValueOption& option, std::string_view& value) {
-  const std::string_view argument = arguments[i];
-  if (argument == option.shortName || argument == option.longName) {
-    if (i + 1 >= arguments.size()) return Taken::valueMissing;
-    value = arguments[++i];
-    return Taken::yes;
-  }
-  if (argument.starts_with(option.longName) && argument.size() > option.longName.size() &&
-      argument[option.longName.size()] == '=') {
-    value = argument.substr(option.longName.size() + 1);
-    return Taken::yes;
-  }
-  if (!option.shortName.empty() && argument.starts_with(option.shortName) &&
-      !argument.starts_with("--")) {
-    value = argument.substr(option.shortName.size());
-    return Taken::yes;
-  }
-  return Taken::no;
-}
+// What the options of the conversions set, besides CsvOptions.
+struct OptionsSeen {
+  bool raw = false;
+  bool encodingGiven = false;
+};
 
 // The fields that --columns LIST names, or the reason it is refused.
 std::string readColumns(std::string_view list, csv::CsvOptions& options) {
@@ -65,6 +49,51 @@ std::string readColumns(std::string_view list, csv::CsvOptions& options) {
            std::string(csv::kKnownColumnNames);
   }
   options.columns = naming.fields;
+  return "";
+}
+
+// Takes the option at arguments[i] (and its value) into `options`; the
+// reason it is refused, or an empty text.
+std::string readOption(std::span<const std::string_view> arguments, std::size_t& i,
+                       csv::CsvOptions& options, OptionsSeen& seen) {
+  const std::string_view argument = arguments[i];
+  std::string_view value;
+  if (argument == "--raw") {
+    seen.raw = true;
+  } else if (argument == "--header") {
+    options.header = true;
+  } else if (argument == "--no-header") {
+    options.keepFirstLine = true;
+  } else if (argument == "--lf") {
+    options.lfLineEnds = true;
+  } else if (argument == "--bom") {
+    options.byteOrderMark = true;
+  } else if (const ValueTaken delimiter = takeValue(arguments, i, kDelimiter, value);
+             delimiter != ValueTaken::no) {
+    options.separator = delimiter == ValueTaken::yes ? csv::separatorNamed(value) : '\0';
+    if (!options.separator) {
+      return (delimiter == ValueTaken::yes ? "-d '" + printable(value) + "': "
+                                           : std::string("-d: ")) +
+             "the values are separated by ',', ';', '|' or tab";
+    }
+  } else if (const ValueTaken encoding = takeValue(arguments, i, kEncoding, value);
+             encoding != ValueTaken::no) {
+    const std::optional<csv::CsvCharacters> characters =
+        encoding == ValueTaken::yes ? csv::characterSetNamed(value) : std::nullopt;
+    if (!characters) {
+      return (encoding == ValueTaken::yes ? "-e '" + printable(value) + "': "
+                                          : std::string("-e: ")) +
+             "the encodings are utf-8, windows-1252 and iso-8859-1";
+    }
+    options.characters = *characters;
+    seen.encodingGiven = true;
+  } else if (const ValueTaken columns = takeValue(arguments, i, kColumns, value);
+             columns != ValueTaken::no) {
+    if (columns == ValueTaken::valueMissing) return "--columns needs a LIST of names";
+    return readColumns(value, options);
+  } else {
+    return "unknown option '" + printable(argument) + "'";
+  }
   return "";
 }
 
@@ -125,78 +154,22 @@ CsvCommand readCsvCommandLine(std::span<const std::string_view> arguments) {
   CsvCommand command;
   // Asked for help or the version anywhere before "--", the program gives
   // that and nothing else, whatever the rest says.
-  for (std::string_view argument : arguments) {
-    if (argument == "--") break;
-    if (argument == "-h" || argument == "--help") {
-      command.action = CsvCommand::Action::help;
-      return command;
-    }
-    if (argument == "-V" || argument == "--version") {
-      command.action = CsvCommand::Action::version;
-      return command;
-    }
-  }
-  if (arguments.empty()) return usageError("say to-csv or to-list");
-  if (arguments[0] == "to-csv") {
-    command.toCsv = true;
-  } else if (arguments[0] == "to-list") {
-    command.toCsv = false;
-  } else {
-    return usageError("unknown command '" + printable(arguments[0]) + "'");
-  }
+  if (std::optional<CsvCommand> asked = helpOrVersionCommand<CsvCommand>(arguments)) return *asked;
+  std::string refused;
+  const CommandWord* word = commandOf(arguments, kCommands, refused);
+  if (word == nullptr) return usageError(refused);
+  command.toCsv = word->toCsv;
   csv::CsvOptions& options = command.options;
   std::vector<std::string_view> names;
-  bool optionsEnded = false;
-  bool raw = false;
-  bool encodingGiven = false;
-  for (std::size_t i = 1; i < arguments.size(); ++i) {
-    const std::string_view argument = arguments[i];
-    std::string_view value;
-    if (optionsEnded || argument == "-" || !argument.starts_with("-")) {
-      names.push_back(argument);
-    } else if (argument == "--") {
-      optionsEnded = true;
-    } else if (argument == "--raw") {
-      raw = true;
-    } else if (argument == "--header") {
-      options.header = true;
-    } else if (argument == "--no-header") {
-      options.keepFirstLine = true;
-    } else if (argument == "--lf") {
-      options.lfLineEnds = true;
-    } else if (argument == "--bom") {
-      options.byteOrderMark = true;
-    } else if (const Taken taken = takeValue(arguments, i, kDelimiter, value); taken != Taken::no) {
-      options.separator = taken == Taken::yes ? csv::separatorNamed(value) : '\0';
-      if (!options.separator) {
-        return usageError(
-            (taken == Taken::yes ? "-d '" + printable(value) + "': " : std::string("-d: ")) +
-            "the values are separated by ',', ';', '|' or tab");
-      }
-    } else if (const Taken taken = takeValue(arguments, i, kEncoding, value); taken != Taken::no) {
-      const std::optional<csv::CsvCharacters> characters =
-          taken == Taken::yes ? csv::characterSetNamed(value) : std::nullopt;
-      if (!characters) {
-        return usageError(
-            (taken == Taken::yes ? "-e '" + printable(value) + "': " : std::string("-e: ")) +
-            "the encodings are utf-8, windows-1252 and iso-8859-1");
-      }
-      options.characters = *characters;
-      encodingGiven = true;
-    } else if (const Taken taken = takeValue(arguments, i, kColumns, value); taken != Taken::no) {
-      if (taken == Taken::valueMissing) return usageError("--columns needs a LIST of names");
-      if (const std::string problem = readColumns(value, options); !problem.empty()) {
-        return usageError(problem);
-      }
-    } else {
-      return usageError("unknown option '" + printable(argument) + "'");
-    }
-  }
+  OptionsSeen seen;
+  refused = readNamesAndOptions(
+      arguments, names, [&](std::size_t& i) { return readOption(arguments, i, options, seen); });
+  if (!refused.empty()) return usageError(refused);
   if (options.header && options.keepFirstLine) {
     return usageError("--header and --no-header say opposite things");
   }
-  if (raw && encodingGiven) return usageError("--raw and -e say opposite things");
-  if (raw) options.characters = csv::CsvCharacters::raw;
+  if (seen.raw && seen.encodingGiven) return usageError("--raw and -e say opposite things");
+  if (seen.raw) options.characters = csv::CsvCharacters::raw;
   if (!command.toCsv) {
     if (options.lfLineEnds) return usageError("--lf is for to-csv; to-list reads either line end");
     if (options.byteOrderMark) {

@@ -1,92 +1,105 @@
 // readfil5-csv: turns readfil5 list files into CSV and back.
 
-#include <cstdio>
 #include <exception>
-#include <memory>
 #include <string>
 #include <string_view>
-#include <vector>
 
 #include "app/command_line.h"
+#include "app/companion_failure.h"
+#include "app/companion_main.h"
 #include "app/csv_command_line.h"
 #include "app/list_access.h"
 #include "csv/conversion_refused.h"
 #include "csv/list_csv_conversion.h"
+#include "csv/transfer_failed.h"
 #include "platform/files/file_streams.h"
+#include "platform/files/posix_host_files.h"
 #include "platform/files/replacing_file.h"
 
 namespace {
 
-void say(std::string_view text, std::FILE* stream) {
-  std::fwrite(text.data(), 1, text.size(), stream);
+constexpr std::string_view kProgram = "readfil5-csv";
+
+// The names the messages show for the two sides of a conversion.
+std::string shownName(const std::string& name, std::string_view standardStream) {
+  return name == "-" ? std::string(standardStream) : app::printable(name);
 }
 
-std::string notWritten(const app::CsvCommand& command) {
-  return command.output != "-" ? "; " + command.output + " was not written\n" : "\n";
-}
-
-void toCsv(const app::CsvCommand& command) {
-  const std::unique_ptr<platform::InputFile> list = app::openListToRead(command.input);
+void toCsv(const app::CsvCommand& command, platform::HostFiles& host) {
+  app::ListToRead list(host);
+  list.open(command.input);
   // A list of the wrong size is refused before anything is written, even
   // to standard output.
-  if (list->size()) csv::checkWholeRecords(*list->size());
+  if (list.size()) csv::checkWholeRecords(*list.size());
   if (command.output == "-") {
-    platform::StandardOutput output;
-    csv::listToCsv(*list, output, command.options);
+    platform::StandardOutput output(host);
+    csv::listToCsv(list, output, command.options);
     return;
   }
-  platform::ReplacingFile output(command.output);
-  csv::listToCsv(*list, output, command.options);
-  output.commit();
+  const std::string outName = app::printable(command.output);
+  platform::ReplacingFile output(host, command.output);
+  app::requireReplacing(outName, output, output.open());
+  csv::listToCsv(list, output, command.options);
+  app::requireReplacing(outName, output, output.commit());
 }
 
-void toList(const app::CsvCommand& command, platform::InputFile& csv) {
-  app::ListReplacement held(command.output);
-  platform::ReplacingFile output(command.output);
+void toList(const app::CsvCommand& command, platform::HostFiles& host) {
+  platform::InputFile csv(host);
+  if (const platform::HostStatus opened = csv.open(command.input); !opened.ok()) {
+    throw app::FileFailure(app::failureText(command.input == "-"
+                                                ? "cannot read standard input"
+                                                : "cannot open " + app::printable(command.input),
+                                            opened));
+  }
+  app::ListReplacement held(host, command.output);
+  const std::string outName = app::printable(command.output);
+  platform::ReplacingFile output(host, command.output);
+  app::requireReplacing(outName, output, output.open());
   csv::csvToList(csv, output, command.options, csv.size().has_value());
-  output.commit([&] { held.holdWhatStandsThere(); });
+  app::requireReplacing(outName, output, output.commit([&] { held.holdWhatStandsThere(); }));
 }
 
 // Converts; the status: 0 when done, 1 when the input was refused or a file
 // failed.
-int run(const app::CsvCommand& command) {
-  const std::string inputName = command.input == "-" ? "standard input" : command.input;
-  const bool toFile = command.output != "-";
-  const std::string& listSide = command.toCsv ? command.input : command.output;
+int run(const app::CsvCommand& command, platform::HostFiles& host) {
+  const std::string inputName = shownName(command.input, "standard input");
+  const std::string outputName = shownName(command.output, "standard output");
+  const std::string notWritten = app::notWrittenEnding(command.output);
+  const std::string& listSide = command.toCsv ? inputName : outputName;
   try {
-    if (toFile && command.input != "-" && platform::sameFile(command.input, command.output)) {
-      say("readfil5-csv: " + command.input + " and " + command.output +
-              " are the same file; the output would replace the input\n",
-          stderr);
-      return 1;
+    if (command.output != "-" && command.input != "-" &&
+        platform::sameFile(host, command.input, command.output)) {
+      return app::reportFailure(kProgram,
+                                inputName + " and " + outputName +
+                                    " are the same file; the output would replace the input",
+                                "\n");
     }
-    if (command.toCsv) {
-      toCsv(command);
-    } else {
-      platform::InputFile csv(command.input);
-      toList(command, csv);
-    }
-  } catch (const app::SortIsRunning&) {
-    say("readfil5-csv: a sort of " + listSide +
-            (command.toCsv ? "" : ", or of another list in its directory,") +
-            " is running; try again when it has ended" + notWritten(command),
-        stderr);
-    return 1;
+    command.toCsv ? toCsv(command, host) : toList(command, host);
+  } catch (const app::HeldByReadfil5&) {
+    return app::reportFailure(kProgram,
+                              "a sort of " + listSide +
+                                  (command.toCsv ? "" : ", or of another list in its directory,") +
+                                  " is running; try again when it has ended",
+                              notWritten);
   } catch (const app::RewriteWasCutOff&) {
     // A list whose rewrite was cut off is neither read nor replaced until
     // readfil5 has put it back.
-    say("readfil5-csv: a sort of " + listSide +
-            " was cut off while it rewrote the list; run readfil5 on it first, which puts "
-            "it back from its backup" +
-            notWritten(command),
-        stderr);
-    return 1;
+    return app::reportFailure(kProgram,
+                              "a sort of " + listSide +
+                                  " was cut off while it rewrote the list; run readfil5 on it "
+                                  "first, which puts it back from its backup",
+                              notWritten);
   } catch (const csv::ConversionRefused& refusal) {
-    say("readfil5-csv: " + inputName + ": " + refusal.what() + notWritten(command), stderr);
-    return 1;
+    return app::reportFailure(kProgram, inputName + ": " + refusal.what(), notWritten);
+  } catch (const csv::TransferFailed& failure) {
+    const bool input = failure.side() == csv::TransferFailed::Side::input;
+    return app::reportFailure(kProgram,
+                              app::failureText((input ? "cannot read " : "cannot write ") +
+                                                   (input ? inputName : outputName),
+                                               failure.status()),
+                              notWritten);
   } catch (const std::exception& failure) {
-    say(std::string("readfil5-csv: ") + failure.what() + notWritten(command), stderr);
-    return 1;
+    return app::reportFailure(kProgram, failure.what(), notWritten);
   }
   return 0;
 }
@@ -94,21 +107,7 @@ int run(const app::CsvCommand& command) {
 }  // namespace
 
 int main(int argc, char** argv) {
-  platform::failWritesBeyondSizeLimit();
-  const std::vector<std::string_view> arguments(argv + (argc > 0 ? 1 : 0), argv + argc);
-  const app::CsvCommand command = app::readCsvCommandLine(arguments);
-  switch (command.action) {
-    case app::CsvCommand::Action::help:
-      say(app::csvHelpText(), stdout);
-      return std::fflush(stdout) == 0 ? 0 : 1;
-    case app::CsvCommand::Action::version:
-      say("readfil5-csv " + std::string(app::version()) + "\n", stdout);
-      return std::fflush(stdout) == 0 ? 0 : 1;
-    case app::CsvCommand::Action::usageError:
-      say(command.error, stderr);
-      return 2;
-    case app::CsvCommand::Action::convert:
-      break;
-  }
-  return run(command);
+  platform::PosixHostFiles host;
+  return app::companionMain(kProgram, argc, argv, app::readCsvCommandLine, app::csvHelpText(),
+                            [&](const app::CsvCommand& command) { return run(command, host); });
 }

@@ -1,23 +1,17 @@
 #include "app/cut_off_rewrite.h"
 
-#include <algorithm>
-#include <filesystem>
 #include <string_view>
-#include <system_error>
+#include <vector>
 
 #include "errors/raise.h"
-#include "platform/files/posix_host_files.h"
+#include "files/host_name.h"
 #include "sorting/rewrite_marker.h"
 
 namespace app {
 namespace {
 
-char foldedLetter(char c) { return c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c; }
-
 bool sameLetters(std::string_view a, std::string_view b) {
-  return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) {
-           return foldedLetter(x) == foldedLetter(y);
-         });
+  return files::foldedName(a) == files::foldedName(b);
 }
 
 // Whether the marker at `path` is one readfil5 would obey: a marker another
@@ -34,30 +28,29 @@ bool trustedMarkerAt(platform::HostFiles& host, const std::string& path,
 
 }  // namespace
 
-bool rewriteOfListWasCutOff(const std::string& listPath) {
-  namespace fs = std::filesystem;
+bool rewriteOfListWasCutOff(platform::HostFiles& host, const std::string& listPath) {
   // A rewrite under another name of the same file (a link, a hard link) left
   // its marker elsewhere; the file's own note leads to it.
-  platform::PosixHostFiles host;
   const std::string noted = sorting::markerNotedOnList(host, listPath);
-  std::error_code ignored;
-  if (!noted.empty() && fs::exists(fs::symlink_status(noted, ignored)) &&
-      trustedMarkerAt(host, noted, listPath)) {
+  platform::FileInfo notedInfo;
+  if (!noted.empty() && host.linkInfo(noted, notedInfo).ok() &&
+      notedInfo.kind != platform::FileKind::missing && trustedMarkerAt(host, noted, listPath)) {
     return true;
   }
 
-  const fs::path path(listPath);
-  const std::string name = path.filename().string();
-  if (name.size() <= 4 || !sameLetters(std::string_view(name).substr(name.size() - 4), ".lst")) {
+  const std::size_t slash = listPath.find_last_of('/');
+  const std::string_view name =
+      std::string_view(listPath).substr(slash == std::string::npos ? 0 : slash + 1);
+  if (name.size() <= 4 || !sameLetters(name.substr(name.size() - 4), ".lst")) {
     return false;  // only lists named NAME.lst get a marker
   }
-  const std::string marker = sorting::markerName(std::string_view(name).substr(0, name.size() - 4));
-  const fs::path directory = path.has_parent_path() ? path.parent_path() : fs::path(".");
-  std::error_code error;
-  for (fs::directory_iterator entry(directory, error), end; !error && entry != end;
-       entry.increment(error)) {
-    if (sameLetters(entry->path().filename().string(), marker) &&
-        trustedMarkerAt(host, entry->path().string(), listPath)) {
+  const std::string marker = sorting::markerName(name.substr(0, name.size() - 4));
+  const std::string directory = files::directoryOf(listPath);
+  std::vector<std::string> entries;
+  if (!host.listDirectory(directory, entries).ok()) return false;
+  for (const std::string& entry : entries) {
+    if (sameLetters(entry, marker) &&
+        trustedMarkerAt(host, directory == "/" ? "/" + entry : directory + "/" + entry, listPath)) {
       return true;
     }
   }

@@ -2,6 +2,8 @@
 
 #include <string>
 
+#include "platform/files/host_files.h"
+
 namespace app {
 
 // Whether the marker of a cut-off rewrite stands beside the list file at
@@ -10,7 +12,8 @@ namespace app {
 // list is then half rewritten until readfil5 puts it back from its backup, and
 // a conversion would read or replace it in that state. Only a marker that
 // readfil5 itself would obey counts (made by this user or the list's owner,
-// writable by no one else): the two programs judge markers alike.
-bool rewriteOfListWasCutOff(const std::string& listPath);
+// writable by no one else): the two programs judge markers alike. One that
+// cannot be read counts; a directory that cannot be listed holds none.
+bool rewriteOfListWasCutOff(platform::HostFiles& host, const std::string& listPath);
 
 }  // namespace app

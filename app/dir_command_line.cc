@@ -4,15 +4,18 @@
 #include <vector>
 
 #include "app/command_line.h"
+#include "app/command_line_words.h"
 
 namespace app {
 namespace {
 
 DirCommand usageError(const std::string& reason) {
   DirCommand command;
-  command.error = "readfil5-dir: " + reason + "; 'readfil5-dir --help' shows how to use it\n";
+  command.error = usageErrorLine("readfil5-dir", reason);
   return command;
 }
+
+constexpr ValueOption kPaper{"", "--paper"};
 
 std::optional<pages::Paper> paperNamed(std::string_view name) {
   if (name == "a4" || name == "A4") return pages::Paper::a4;
@@ -69,49 +72,23 @@ More in the manual: man readfil5-dir
 }
 
 DirCommand readDirCommandLine(std::span<const std::string_view> arguments) {
-  for (std::string_view argument : arguments) {
-    if (argument == "--") break;
-    if (argument == "-h" || argument == "--help") {
-      DirCommand command;
-      command.action = DirCommand::Action::help;
-      return command;
-    }
-    if (argument == "-V" || argument == "--version") {
-      DirCommand command;
-      command.action = DirCommand::Action::version;
-      return command;
-    }
-  }
-  if (arguments.empty()) return usageError("say view, edit, pdf or print");
-  const CommandWord* word = nullptr;
-  for (const CommandWord& candidate : kCommands) {
-    if (arguments[0] == candidate.word) word = &candidate;
-  }
-  if (word == nullptr) return usageError("unknown command '" + printable(arguments[0]) + "'");
   DirCommand command;
+  if (std::optional<DirCommand> asked = helpOrVersionCommand<DirCommand>(arguments)) return *asked;
+  std::string refused;
+  const CommandWord* word = commandOf(arguments, kCommands, refused);
+  if (word == nullptr) return usageError(refused);
   std::vector<std::string_view> names;
-  bool optionsEnded = false;
-  for (std::size_t i = 1; i < arguments.size(); ++i) {
-    const std::string_view argument = arguments[i];
-    if (optionsEnded || argument == "-" || !argument.starts_with("-")) {
-      names.push_back(argument);
-    } else if (argument == "--") {
-      optionsEnded = true;
-    } else if (word->paper && (argument == "--paper" || argument.starts_with("--paper="))) {
-      std::string_view value;
-      if (argument == "--paper") {
-        if (i + 1 == arguments.size()) return usageError("--paper takes a4 or letter");
-        value = arguments[++i];
-      } else {
-        value = argument.substr(std::string_view("--paper=").size());
-      }
-      const std::optional<pages::Paper> paper = paperNamed(value);
-      if (!paper) return usageError("unknown paper '" + printable(value) + "' (a4 or letter)");
-      command.paper = *paper;
-    } else {
-      return usageError("unknown option '" + printable(argument) + "'");
-    }
-  }
+  refused = readNamesAndOptions(arguments, names, [&](std::size_t& i) {
+    std::string_view value;
+    const ValueTaken taken = word->paper ? takeValue(arguments, i, kPaper, value) : ValueTaken::no;
+    if (taken == ValueTaken::no) return "unknown option '" + printable(arguments[i]) + "'";
+    if (taken == ValueTaken::valueMissing) return std::string("--paper takes a4 or letter");
+    const std::optional<pages::Paper> paper = paperNamed(value);
+    if (!paper) return "unknown paper '" + printable(value) + "' (a4 or letter)";
+    command.paper = *paper;
+    return std::string();
+  });
+  if (!refused.empty()) return usageError(refused);
   if (names.size() > word->names) {
     return usageError(std::string(word->word) +
                       (word->names == 1 ? " takes one DIR file" : " takes DIR and OUT"));

@@ -3,6 +3,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <exception>
+#include <stdexcept>
 
 #include "app/command_line.h"
 #include "cp437/cp437_glyphs.h"
@@ -53,7 +54,7 @@ std::string endText(const platform::CommandEnd& end) {
 void requireWritable(OpenDirFile& file, platform::HostFiles& host) {
   const platform::HandleResult writable =
       host.openExisting(file.path(), platform::FileAccess::writeOnly, platform::LinkRule::refuse);
-  if (!writable.ok()) throw FileFailure(failureText(file.name(), writable.status()));
+  if (!writable.ok()) throw FileFailure(failureText(printable(file.name()), writable.status()));
   host.close(writable.value());
 }
 
@@ -79,12 +80,20 @@ EditOutcome editDir(OpenDirFile& file, platform::HostFiles& host) {
   // Made before the editor starts, so that a DIR file that cannot be
   // replaced (a link, a directory it stands in that is read-only) is told
   // at once.
-  platform::ReplacingFile replacement(file.path());
-  const std::string textPath =
-      platform::writePrivateFile("readfil5-dir", "txt", dirfile::editableText(bytes));
+  platform::ReplacingFile replacement(host, file.path());
+  requireReplacing(name, replacement, replacement.open());
+  std::string textPath;
+  const platform::HostStatus written = platform::writePrivateFile(
+      host, "readfil5-dir", "txt", dirfile::editableText(bytes), textPath);
+  if (!written.ok()) {
+    return {1, "readfil5-dir: " +
+                   failureText("cannot make the text for the editor in the temporary directory",
+                               written) +
+                   "; " + name + " was left as it was\n"};
+  }
   const std::string kept =
       "; " + name + " was left as it was, and the edited text is kept in " + textPath + "\n";
-  const auto discardText = [&] { std::remove(textPath.c_str()); };
+  const auto discardText = [&] { host.unlink(textPath); };
 
   const std::string editor = editorCommand();
   const platform::CommandEnd end = platform::runShellCommand(editor, {textPath});
@@ -99,11 +108,10 @@ EditOutcome editDir(OpenDirFile& file, platform::HostFiles& host) {
                    name + " was left as it was\n"};
   }
   std::string editedText;
-  try {
-    editedText = platform::readWholeFile(textPath);
-  } catch (const std::exception& failure) {
-    return {1,
-            std::string("readfil5-dir: ") + failure.what() + "; " + name + " was left as it was\n"};
+  if (const platform::HostStatus read = platform::readWholeFile(host, textPath, editedText);
+      !read.ok()) {
+    return {1, "readfil5-dir: " + failureText("cannot read " + textPath, read) + "; " + name +
+                   " was left as it was\n"};
   }
   const dirfile::EditedDir edited = dirfile::editedDirBytes(bytes, editedText);
   if (edited.problem != cp437::Utf8Problem::none) {
@@ -114,20 +122,26 @@ EditOutcome editDir(OpenDirFile& file, platform::HostFiles& host) {
     return {0, "readfil5-dir: nothing changed; " + name + " was left as it was\n"};
   }
   try {
-    replacement.write(edited.bytes);
+    platform::HostStatus replaced = replacement.write(edited.bytes);
     listing::DirFileLock lock(host);
-    replacement.commit([&] {
-      // Under the DIR file's lock, so that no listing takes its place between
-      // this look and the rename.
-      if (lock.take(file.path(), kListingWait) == listing::DirFileLock::Outcome::heldByAnother) {
-        throw ListingIsRunning(name);
-      }
-      platform::FileInfo now;
-      if (!host.pathInfo(file.path(), now).ok() || !platform::sameUnchangedFile(now, file.info())) {
-        throw DirWasReplaced(name);
-      }
-    });
-  } catch (const ListingIsRunning&) {
+    if (replaced.ok()) {
+      replaced = replacement.commit([&] {
+        // Under the DIR file's lock, so that no listing takes its place
+        // between this look and the rename.
+        if (lock.take(file.path(), kReadfil5Wait) == listing::DirFileLock::Outcome::heldByAnother) {
+          throw HeldByReadfil5(name);
+        }
+        platform::FileInfo now;
+        if (!host.pathInfo(file.path(), now).ok() ||
+            !platform::sameUnchangedFile(now, file.info())) {
+          throw DirWasReplaced(name);
+        }
+      });
+    }
+    if (!replaced.ok()) {
+      return {1, "readfil5-dir: " + replacingFailureText(name, replacement, replaced) + kept};
+    }
+  } catch (const HeldByReadfil5&) {
     return {1, "readfil5-dir: readfil5 is writing a new listing in the place of " + name +
                    ", which was not replaced" + kept.substr(kept.find(", and"))};
   } catch (const DirWasReplaced&) {

@@ -14,10 +14,6 @@ constexpr int kOpenAttempts = 5;
 
 }  // namespace
 
-std::string failureText(const std::string& name, const platform::HostStatus& status) {
-  return printable(name) + ": " + platform::systemErrorText(status.systemError());
-}
-
 std::string dirFilePath(platform::HostFiles& host, const std::string& name) {
   platform::FileInfo info;
   if (host.linkInfo(name, info).ok() && info.kind != platform::FileKind::missing) return name;
@@ -35,18 +31,18 @@ OpenDirFile::OpenDirFile(platform::HostFiles& host, const std::string& name,
   listing::DirFileLock lock(host);
   for (int attempt = 1;; ++attempt) {
     if (lock.take(path_, wait) == listing::DirFileLock::Outcome::heldByAnother) {
-      throw ListingIsRunning(printable(name_));
+      throw HeldByReadfil5(printable(name_));
     }
     const platform::HandleResult opened =
         host.openExisting(path_, platform::FileAccess::readOnly, platform::LinkRule::follow);
-    if (!opened.ok()) throw FileFailure(failureText(name_, opened.status()));
+    if (!opened.ok()) throw FileFailure(failureText(printable(name_), opened.status()));
     handle_ = opened.value();
     const platform::HostStatus looked = host.handleInfo(handle_, info_);
     if (!looked.ok() || info_.kind != platform::FileKind::regular) {
       host.close(handle_);
       handle_ = -1;
       throw FileFailure(looked.ok() ? printable(name_) + ": not a regular file"
-                                    : failureText(name_, looked));
+                                    : failureText(printable(name_), looked));
     }
     // Another file put in its place between the lock and the open (a new
     // listing): that one is the DIR file now.
@@ -63,7 +59,7 @@ OpenDirFile::~OpenDirFile() {
 
 std::size_t OpenDirFile::readAt(char* bytes, std::size_t count, std::int64_t position) {
   const platform::CountResult got = host_.readAt(handle_, bytes, count, position);
-  if (!got.ok()) throw FileFailure(failureText(name_, got.status()));
+  if (!got.ok()) throw FileFailure(failureText(printable(name_), got.status()));
   return static_cast<std::size_t>(got.value());
 }
 

@@ -19,22 +19,32 @@ constexpr std::size_t kBlock = 1 << 18;
 // written a block at a time.
 class BlockWriter {
  public:
-  explicit BlockWriter(platform::ByteSink& out) : out_(out) { pending_.reserve(kBlock); }
+  BlockWriter(platform::ByteSink& out, std::string_view outName) : out_(out), outName_(outName) {
+    pending_.reserve(kBlock);
+  }
   void write(std::string_view bytes) {
     if (pending_.size() + bytes.size() > kBlock) flush();
     if (bytes.size() >= kBlock) {
-      out_.write(bytes);
+      put(bytes);
     } else {
       pending_ += bytes;
     }
   }
   void flush() {
-    if (!pending_.empty()) out_.write(pending_);
+    if (!pending_.empty()) put(pending_);
     pending_.clear();
   }
 
  private:
+  void put(std::string_view bytes) {
+    const platform::HostStatus written = out_.write(bytes);
+    if (!written.ok()) {
+      throw FileFailure(failureText("cannot write " + std::string(outName_), written));
+    }
+  }
+
   platform::ByteSink& out_;
+  std::string_view outName_;
   std::string pending_;
 };
 
@@ -63,7 +73,7 @@ struct RowCount : dirfile::DirRows::Sink {
 };
 
 struct RowsOnPages : dirfile::DirRows::Sink {
-  explicit RowsOnPages(pages::PdfListing& pdf) : pdf(pdf) {}
+  explicit RowsOnPages(pages::PdfListing& listing) : pdf(listing) {}
   pages::PdfListing& pdf;
   std::string text;
   void row(std::string_view bytes, bool) override {
@@ -85,13 +95,14 @@ std::string dateOf(const platform::FileInfo& info) {
 
 }  // namespace
 
-void writeDirPdf(OpenDirFile& file, pages::Paper paper, platform::ByteSink& out) {
+void writeDirPdf(OpenDirFile& file, pages::Paper paper, platform::ByteSink& out,
+                 std::string_view outName) {
   const pages::TypeMeasures measures = pages::measureListingType();
   const std::int64_t widest = pages::widestRowAtSmallestType(paper, measures);
   RowCount count;
   readRows(file, widest, count);
   const pages::PageLayout layout = pages::layPages(paper, measures, count.widest);
-  BlockWriter writer(out);
+  BlockWriter writer(out, outName);
   pages::PdfListing pdf(layout, count.rows, {printable(file.name()), dateOf(file.info())},
                         [&writer](std::string_view bytes) { writer.write(bytes); });
   RowsOnPages onPages(pdf);

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <string>
+#include <string_view>
 
 #include "app/dir_file_access.h"
 #include "pages/page_layout.h"
@@ -14,6 +15,8 @@ namespace app {
 // it. Every page is headed by the file's name, its date (when it was last
 // written) and "page N of M". The file is read twice, first to count and
 // measure its rows, then to set them, so that memory does not grow with it.
-void writeDirPdf(OpenDirFile& file, pages::Paper paper, platform::ByteSink& out);
+// A write that `out` refuses throws FileFailure ("cannot write OUTNAME: ...").
+void writeDirPdf(OpenDirFile& file, pages::Paper paper, platform::ByteSink& out,
+                 std::string_view outName);
 
 }  // namespace app

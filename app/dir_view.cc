@@ -37,21 +37,21 @@ platform::CommandEnvironment pagerEnvironment() {
 
 }  // namespace
 
-void viewDir(OpenDirFile& file) {
+void viewDir(OpenDirFile& file, platform::HostFiles& host) {
   const std::optional<std::string> pager = pagerCommand();
   std::unique_ptr<platform::CommandInput> paged;
   if (pager)
     paged = std::make_unique<platform::CommandInput>(*pager, std::vector<std::string>{},
                                                      pagerEnvironment());
-  platform::StandardOutput standardOutput;
+  platform::StandardOutput standardOutput(host);
   dirfile::DirTextView view;
   std::string block(kBlock, '\0');
   std::string text;
   const auto put = [&] {
     if (paged) {
       paged->write(text);
-    } else {
-      standardOutput.write(text);
+    } else if (const platform::HostStatus written = standardOutput.write(text); !written.ok()) {
+      throw FileFailure(failureText("cannot write standard output", written));
     }
     text.clear();
   };

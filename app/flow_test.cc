@@ -85,7 +85,7 @@ class FlowTest : public ::testing::Test {
                         console.cursorColumn(), trap.running(), trap.pendingError()});
   }
 
-  std::string text(int row, int first, int last) const {
+  std::string text(int row, std::size_t first, std::size_t last) const {
     return console.rowCodes(row).substr(first - 1, last - first + 1);
   }
 
@@ -118,7 +118,7 @@ TEST_F(FlowTest, TheTrapShowsItsMessageAndResumesOrEnds) {
   struct Case {
     const char* failingStep;
     ErrorCode code;
-    int column;
+    std::size_t column;
     std::string message;
     Steps after;  // the steps that run after the failure
   } cases[] = {
@@ -192,7 +192,8 @@ TEST_F(FlowTest, TheTrapShowsItsMessageAndResumesOrEnds) {
     if (!c.after.empty()) {
       // The resumed step finds the window reset, the cursor below the message,
       // the pending code and the trap-running state cleared.
-      const Arrival& resumed = seen[failedAt - steps.begin() + 1];
+      const auto failedStep = static_cast<std::size_t>(failedAt - steps.begin());
+      const Arrival& resumed = seen[failedStep + 1];
       EXPECT_EQ(resumed.windowTop, 1);
       EXPECT_EQ(resumed.windowBottom, 25);
       EXPECT_EQ(resumed.cursorRow, 24);

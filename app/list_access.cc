@@ -2,6 +2,7 @@
 
 #include <thread>
 
+#include "app/command_line.h"
 #include "app/cut_off_rewrite.h"
 #include "errors/raise.h"
 
@@ -11,46 +12,59 @@ namespace {
 using Clock = std::chrono::steady_clock;
 constexpr std::chrono::milliseconds kPollInterval{50};
 
-[[noreturn]] void refuseWhileSorting(const std::string& path) { throw SortIsRunning(path); }
-
-void refuseIfCutOff(const std::string& path) {
-  if (rewriteOfListWasCutOff(path)) throw RewriteWasCutOff(path);
+void refuseIfCutOff(platform::HostFiles& host, const std::string& path) {
+  if (rewriteOfListWasCutOff(host, path)) throw RewriteWasCutOff(printable(path));
 }
 
 // Waits a little before the next try, or gives up once `deadline` has passed.
 void waitOrGiveUp(Clock::time_point deadline, const std::string& path) {
-  if (Clock::now() >= deadline) refuseWhileSorting(path);
+  if (Clock::now() >= deadline) throw HeldByReadfil5(printable(path));
   std::this_thread::sleep_for(kPollInterval);
+}
+
+bool sameIdentity(const platform::FileInfo& a, const platform::FileInfo& b) {
+  return a.kind != platform::FileKind::missing && a.device == b.device && a.inode == b.inode;
 }
 
 }  // namespace
 
-std::unique_ptr<platform::InputFile> openListToRead(const std::string& path,
-                                                    std::chrono::milliseconds wait) {
-  if (path == "-") return std::make_unique<platform::InputFile>(path);
+void ListToRead::open(const std::string& path, std::chrono::milliseconds wait) {
+  shared_.release();
+  if (path == "-") {
+    const platform::HostStatus opened = file_.open(path);
+    if (!opened.ok()) throw FileFailure(failureText("cannot read standard input", opened));
+    return;
+  }
   const Clock::time_point deadline = Clock::now() + wait;
   for (;;) {
-    auto list = std::make_unique<platform::InputFile>(path);
+    const platform::HostStatus opened = file_.open(path);
+    if (!opened.ok()) throw FileFailure(failureText("cannot open " + printable(path), opened));
     // Only a regular file is rewritten by a sort; a pipe or a device is read
     // as it comes.
-    if (!list->size()) return list;
-    if (list->tryShareLock() == platform::InputFile::ShareLock::heldByAnother) {
+    if (!file_.size()) return;
+    const platform::HostStatus locked = shared_.takeSharedFile(host_, path);
+    if (locked.failure() == platform::HostFailure::heldByAnother) {
       waitOrGiveUp(deadline, path);
       continue;
     }
     // Another file was put in its place meanwhile (a sort that put a list
-    // back, a conversion that replaced it): that one is the list now.
-    if (!list->isFileAt(path)) {
+    // back, a conversion that replaced it): that one is the list now. Where
+    // the host cannot lock the file, the name alone tells.
+    platform::FileInfo there;
+    const bool stillThere = host_.pathInfo(path, there).ok() && sameIdentity(there, file_.info()) &&
+                            (!shared_.held() || shared_.holds(file_.info()));
+    if (!stillThere) {
       waitOrGiveUp(deadline, path);
       continue;
     }
-    refuseIfCutOff(path);
-    return list;
+    refuseIfCutOff(host_, path);
+    return;
   }
 }
 
-ListReplacement::ListReplacement(const std::string& path, std::chrono::milliseconds wait)
-    : path_(path), wait_(wait) {
+ListReplacement::ListReplacement(platform::HostFiles& host, const std::string& path,
+                                 std::chrono::milliseconds wait)
+    : host_(host), path_(path), wait_(wait), lock_(host) {
   take();
 }
 
@@ -65,7 +79,7 @@ void ListReplacement::take() {
     }
     waitOrGiveUp(deadline, path_);
   }
-  refuseIfCutOff(path_);
+  refuseIfCutOff(host_, path_);
 }
 
 void ListReplacement::holdWhatStandsThere() {

@@ -89,15 +89,15 @@ struct RunEnd {
   bool brokenOff = false;
 };
 
-// Runs the program once: with every answer typed (no `list`), or for one list
-// named on the command line. `name` goes in front of the run's messages when
-// several lists are sorted. An output that cannot be written is told once
-// and makes the run's status 1, or 3 when its list was sorted; a run with
-// every answer typed keeps status 0.
-RunEnd runOnce(const std::optional<app::ListArgument>& list, const std::string& name,
-               const std::vector<std::string>& variables, Outputs& outputs) {
+// Runs the program once, on the process's one host (`hostFiles`): with every
+// answer typed (no `list`), or for one list named on the command line. `name` goes in front of the
+// run's messages when several lists are sorted. An output that cannot be written is told once and
+// makes the run's status 1, or 3 when its list was sorted; a run with every answer typed keeps
+// status 0.
+RunEnd runOnce(platform::HostFiles& hostFiles, const std::optional<app::ListArgument>& list,
+               const std::string& name, const std::vector<std::string>& variables,
+               Outputs& outputs) {
   std::unique_ptr<platform::Terminal> terminal = platform::makeTerminal();
-  platform::PosixHostFiles hostFiles;
   platform::PosixChildProcessRunner childProcesses;
   app::Program program(*terminal, hostFiles, childProcesses, variables, list);
   RunEnd end{program.run(), program.endedByBreak()};
@@ -147,13 +147,14 @@ int main(int argc, char** argv, char** environment) {
   for (char** entry = environment; entry != nullptr && *entry != nullptr; ++entry) {
     variables.emplace_back(*entry);
   }
-  if (answer.lists.empty()) return runOnce(std::nullopt, "", variables, outputs).status;
+  platform::PosixHostFiles hostFiles;
+  if (answer.lists.empty()) return runOnce(hostFiles, std::nullopt, "", variables, outputs).status;
   // Several lists one after another, each its own run; a break ends them all.
   int status = exit_status::kDone;
   const bool several = answer.lists.size() > 1;
   for (const app::ListArgument& list : answer.lists) {
     const RunEnd end =
-        runOnce(list, several ? app::printable(list.argument) : "", variables, outputs);
+        runOnce(hostFiles, list, several ? app::printable(list.argument) : "", variables, outputs);
     status = worseStatus(status, end.status);
     if (end.brokenOff) break;
   }

@@ -24,7 +24,7 @@ class TitleScreenTest : public ::testing::Test {
   }
 
   // The characters of columns first..last of a row.
-  std::string text(int row, int first, int last) const {
+  std::string text(int row, std::size_t first, std::size_t last) const {
     return console.rowCodes(row).substr(first - 1, last - first + 1);
   }
   void expectColour(int row, int first, int last, std::uint8_t attribute) const {

@@ -1,7 +1,7 @@
 # libFuzzer targets, built with clang in a configuration of their own:
 #
 #   cmake -S . -B build-fuzz -G Ninja -DCMAKE_CXX_COMPILER=clang++-16 \
-#         -DCMAKE_C_COMPILER=clang-16 -DREADFIL5_FUZZ=ON
+#         -DCMAKE_C_COMPILER=clang-16 -DREADFIL5_FUZZ=ON -DREADFIL5_WERROR=ON
 #   cmake --build build-fuzz --target fuzzers
 #
 # scripts/run-fuzzers.sh does this and runs them. Every library of the program

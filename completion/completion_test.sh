@@ -16,9 +16,7 @@ mkdir folder.lst # a directory is no list
 # shellcheck source=/dev/null
 source "$source_dir/readfil5.bash" || exit 1
 # shellcheck source=/dev/null
-source "$source_dir/readfil5-csv.bash" || exit 1
-# shellcheck source=/dev/null
-source "$source_dir/readfil5-dir.bash" || exit 1
+source "$source_dir/readfil5-companions.bash" || exit 1
 
 failures=0
 settings=$(shopt -p nullglob nocaseglob nocasematch dotglob)
@@ -123,6 +121,9 @@ check 'dir.lst' readfil5-csv to-list - d
 check 'dir.lst' readfil5-csv to-list --header notes.txt d
 check '' readfil5-csv to-csv dir.lst out.csv ''
 check '' readfil5-csv to-list - dir.lst ''
+# after --, every word is a name, even one that begins with -.
+check '' readfil5-csv to-list -- -a.csv -b.lst ''
+check 'dir.lst' readfil5-csv to-list -- -a.csv d
 # readfil5-dir: its commands, --paper for pdf and print, then file names: one
 # DIR file, and for pdf the PDF after it.
 check 'edit|pdf|print|view' readfil5-dir ''
@@ -133,6 +134,10 @@ check '--help|--paper|--version|-V|-h' readfil5-dir pdf -
 check '--help|--version|-V|-h' readfil5-dir print --paper letter -
 check 'a4|letter' readfil5-dir print --paper ''
 check 'letter' readfil5-dir pdf --paper l
+# bash makes --paper=letter three words: the value is not a file.
+check 'a4|letter' readfil5-dir pdf --paper = ''
+check 'dir.lst' readfil5-dir print --paper = letter d
+check '--help|--version|-V|-h' readfil5-dir print --paper=letter -
 check 'dir.lst' readfil5-dir view d
 check 'dir.lst' readfil5-dir pdf --paper a4 d
 check 'notes.txt' readfil5-dir pdf dir.lst n

@@ -21,7 +21,8 @@ constexpr std::uint8_t kBlank = 32;
 
 constexpr std::array<bool, 256> makeControlTable() {
   std::array<bool, 256> table{};
-  for (int code : {7, 9, 10, 11, 12, 13, 28, 29, 30, 31}) table[code] = true;
+  constexpr std::array<std::uint8_t, 10> kControls{7, 9, 10, 11, 12, 13, 28, 29, 30, 31};
+  for (const std::uint8_t code : kControls) table[code] = true;
   return table;
 }
 constexpr std::array<bool, 256> kIsControl = makeControlTable();
@@ -29,10 +30,10 @@ constexpr std::array<bool, 256> kIsControl = makeControlTable();
 }  // namespace
 
 Console::Console(platform::Terminal& terminal) : terminal_(terminal) {
-  for (int row = 0; row < kRows; ++row) {
-    rowOrder_[row] = static_cast<std::uint8_t>(row);
-    codes_[row].fill(platform::ScreenCell{}.code);
-    attributes_[row].fill(platform::ScreenCell{}.attribute);
+  for (std::size_t slot = 0; slot < rowOrder_.size(); ++slot) {
+    rowOrder_[slot] = static_cast<std::uint8_t>(slot);
+    codes_[slot].fill(platform::ScreenCell{}.code);
+    attributes_[slot].fill(platform::ScreenCell{}.attribute);
   }
 }
 

@@ -124,12 +124,12 @@ class Console final : public PrintTarget, public platform::ScreenSource {
   std::uint64_t promptsAnswered_ = 0;
   int heldUpdates_ = 0;
 
-  std::uint8_t* rowCodesAt(int row) { return codes_[rowOrder_[row - 1]].data(); }
-  const std::uint8_t* rowCodesAt(int row) const { return codes_[rowOrder_[row - 1]].data(); }
-  std::uint8_t* rowAttributesAt(int row) { return attributes_[rowOrder_[row - 1]].data(); }
-  const std::uint8_t* rowAttributesAt(int row) const {
-    return attributes_[rowOrder_[row - 1]].data();
-  }
+  // The slot of screen row ROW, which the callers have held to 1 to 25.
+  std::uint8_t slotOf(int row) const { return rowOrder_[static_cast<std::size_t>(row - 1)]; }
+  std::uint8_t* rowCodesAt(int row) { return codes_[slotOf(row)].data(); }
+  const std::uint8_t* rowCodesAt(int row) const { return codes_[slotOf(row)].data(); }
+  std::uint8_t* rowAttributesAt(int row) { return attributes_[slotOf(row)].data(); }
+  const std::uint8_t* rowAttributesAt(int row) const { return attributes_[slotOf(row)].data(); }
   [[gnu::cold]] void writeItemByTheRules(std::string_view text, PrintSeparator separator);
   void writeGlyphs(const std::uint8_t* codes, std::size_t count);
   void writeControl(std::uint8_t code);

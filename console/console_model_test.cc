@@ -203,7 +203,7 @@ TEST(ConsoleModelTest, AgreesWithThePlainModelOverRandomOperations) {
           break;
         case 5: {
           const int top = 1 + static_cast<int>(random() % 25);
-          const int bottom = top + static_cast<int>(random() % (26 - top));
+          const int bottom = top + static_cast<int>(random() % static_cast<unsigned>(26 - top));
           console.setTextWindow(top, bottom);
           model.setWindow(top, bottom);
           break;
@@ -305,7 +305,7 @@ TEST(ConsoleModelTest, TextItemsAgreeWithTheGeneralItemRules) {
     Console quick(quickTerminal);
     Console general(generalTerminal);
     const int top = 1 + static_cast<int>(random() % 25);
-    const int bottom = top + static_cast<int>(random() % (26 - top));
+    const int bottom = top + static_cast<int>(random() % static_cast<unsigned>(26 - top));
     quick.setTextWindow(top, bottom);
     general.setTextWindow(top, bottom);
     for (int step = 0; step < 600; ++step) {

@@ -52,6 +52,8 @@ class ConsoleTest : public ::testing::Test {
  protected:
   void markEveryRow() { console::markEveryRow(console); }
   std::string rowOf(char letter) { return std::string(80, letter); }
+  // What markEveryRow wrote on a row: its letter (A on row 1) across it.
+  std::string markedRow(int row) { return rowOf(static_cast<char>('A' + row - 1)); }
   std::string blankRow() { return std::string(80, ' '); }
 
   FakeTerminal terminal;
@@ -155,8 +157,8 @@ TEST_F(ConsoleTest, ScrollingMovesOnlyTheWindowAndBlanksInTheCurrentColour) {
   console.setColour(11, 1);
   console.moveCursor(23, 5);
   console.lineAdvance();
-  for (int row = 1; row <= 13; ++row) EXPECT_EQ(console.rowCodes(row), rowOf('A' + row - 1));
-  for (int row = 14; row <= 22; ++row) EXPECT_EQ(console.rowCodes(row), rowOf('A' + row));
+  for (int row = 1; row <= 13; ++row) EXPECT_EQ(console.rowCodes(row), markedRow(row));
+  for (int row = 14; row <= 22; ++row) EXPECT_EQ(console.rowCodes(row), markedRow(row + 1));
   EXPECT_EQ(console.rowCodes(23), blankRow());
   EXPECT_EQ(console.cell(23, 80).attribute, 0x1B);
   EXPECT_EQ(console.rowCodes(24), rowOf('X'));

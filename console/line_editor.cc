@@ -25,9 +25,7 @@ std::string LineEditor::run() {
   // While the prompt waits, Ctrl+C is a key; once it is answered, the
   // terminal's interrupt again, for as long as the program works.
   struct ReadingKeys {
-    explicit ReadingKeys(platform::Terminal& terminal) : terminal(terminal) {
-      terminal.readKeys(true);
-    }
+    explicit ReadingKeys(platform::Terminal& keys) : terminal(keys) { keys.readKeys(true); }
     ~ReadingKeys() { terminal.readKeys(false); }
     platform::Terminal& terminal;
   } reading(console_.terminal());
@@ -129,8 +127,9 @@ void LineEditor::breakOff() {
 
 void LineEditor::echo(const std::string& before) {
   const std::string& text = line_.text();
-  std::size_t from =
-      std::mismatch(before.begin(), before.end(), text.begin(), text.end()).first - before.begin();
+  // How far the two agree: a distance from the start, never negative.
+  const auto agreed = std::mismatch(before.begin(), before.end(), text.begin(), text.end()).first;
+  const auto from = static_cast<std::size_t>(agreed - before.begin());
   std::size_t drawn = std::max(before.size(), text.size());
   if (!text.empty()) layOut(text.size() - 1);
   for (std::size_t i = from; i < drawn; ++i) {

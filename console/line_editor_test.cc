@@ -18,10 +18,10 @@ using platform::CursorShape;
 
 // One step of a key script: a run of character keys, or one named key.
 struct Step {
-  Step(const char* text) : text(text) {}
-  Step(std::string text) : text(std::move(text)) {}
+  Step(const char* characters) : text(characters) {}
+  Step(std::string characters) : text(std::move(characters)) {}
   Step(KeyName name) : key(Key::named(name)) {}
-  Step(Key key) : key(key) {}
+  Step(Key named) : key(named) {}
   std::string text;
   std::optional<Key> key;
 };
@@ -279,7 +279,7 @@ TEST_F(LineEditorTest, AnyKeysInAnyWindowAreSafe) {
   for (int round = 0; round < 300; ++round) {
     SCOPED_TRACE(round);
     int top = 1 + static_cast<int>(random() % 25);
-    int bottom = top + static_cast<int>(random() % (26 - top));
+    int bottom = top + static_cast<int>(random() % static_cast<unsigned>(26 - top));
     console.setTextWindow(top, bottom);
     // Row 25 below the window is a place the cursor may be, too.
     int row = bottom < 25 && random() % 4 == 0 ? 25 : bottom;

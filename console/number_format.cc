@@ -1,5 +1,6 @@
 #include "console/number_format.h"
 
+#include <algorithm>
 #include <array>
 #include <charconv>
 #include <cmath>
@@ -9,7 +10,7 @@ namespace console {
 
 namespace {
 
-constexpr int kSignificantDigits = 7;
+constexpr std::size_t kSignificantDigits = 7;
 
 // The largest single-precision value below 2^63: every whole value up to it
 // is exactly a 64-bit number.
@@ -22,22 +23,23 @@ void appendExponentForm(std::string& out, std::uint64_t magnitude) {
   const char* end = std::to_chars(text.data(), text.data() + text.size(), magnitude).ptr;
   const int length = static_cast<int>(end - text.data());
   std::array<char, kSignificantDigits> digits{};
-  for (int i = 0; i < kSignificantDigits; ++i) digits[i] = text[i];
+  std::copy_n(text.begin(), kSignificantDigits, digits.begin());
   int power = length - 1;
   // The first digit not kept decides: 5 or more is at least a half; the
   // value is whole, so the digits after it are exact.
   if (text[kSignificantDigits] >= '5') {
-    int i = kSignificantDigits - 1;
-    while (i >= 0 && digits[i] == '9') digits[i--] = '0';
-    if (i >= 0) {
-      ++digits[i];
+    // The nines at the end become zeros and carry into the digit before them.
+    std::size_t carried = kSignificantDigits;
+    while (carried > 0 && digits[carried - 1] == '9') digits[--carried] = '0';
+    if (carried > 0) {
+      ++digits[carried - 1];
     } else {
       // A carry out of the first digit: 1 and one more power of ten.
       digits[0] = '1';
       ++power;
     }
   }
-  int count = kSignificantDigits;
+  std::size_t count = kSignificantDigits;
   while (count > 1 && digits[count - 1] == '0') --count;
   out += digits[0];
   if (count > 1) {

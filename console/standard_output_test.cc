@@ -31,11 +31,11 @@ TEST(StandardOutput, EachKindOfLineEndIsOneLineBreak) {
     Console console(terminal);
     StandardOutput output(console);
     for (const std::string& bytes : c.writes) output.write(bytes);
-    for (int row = 1; row <= 4; ++row) {
-      std::string text = console.rowCodes(row);
+    int row = 0;
+    for (const std::string& expected : c.rows) {
+      std::string text = console.rowCodes(++row);
       text.erase(text.find_last_not_of(' ') + 1);
-      EXPECT_EQ(text, c.rows[row - 1])
-          << "row " << row << " of " << testing::PrintToString(c.writes);
+      EXPECT_EQ(text, expected) << "row " << row << " of " << testing::PrintToString(c.writes);
     }
   }
 }

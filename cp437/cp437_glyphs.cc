@@ -49,7 +49,7 @@ char32_t cp437Glyph(std::uint8_t code) { return kGlyphs[code]; }
 
 std::optional<std::uint8_t> cp437CodeFor(char32_t glyph) {
   if (glyph == 0x20) return std::uint8_t{32};
-  for (int code = 1; code < 256; ++code) {
+  for (std::size_t code = 1; code < kGlyphs.size(); ++code) {
     if (kGlyphs[code] == glyph) return static_cast<std::uint8_t>(code);
   }
   return std::nullopt;

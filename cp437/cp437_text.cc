@@ -13,25 +13,37 @@ constexpr char32_t kNulSymbol = 0x2400;  // ␀
 
 char32_t fileGlyph(std::uint8_t code) { return code == 0 ? kNulSymbol : cp437Glyph(code); }
 
+// The UTF-8 form of a glyph, padded so that each is copied whole.
+struct Utf8Form {
+  char bytes[3];
+  std::uint8_t length;
+};
+using Utf8Forms = std::array<Utf8Form, 256>;
+
+Utf8Form formOf(char32_t glyph) {
+  std::string text;
+  appendUtf8(text, glyph);
+  Utf8Form form{};
+  text.copy(form.bytes, text.size());
+  form.length = static_cast<std::uint8_t>(text.size());
+  return form;
+}
+
 // Both directions of the glyph table, built once: the UTF-8 form of every
-// code, and the code of every character of the Basic Multilingual Plane, where
-// all the glyphs are (-1 for the characters that have none).
+// code, in a file and as the screen shows it, and the code of every character
+// of the Basic Multilingual Plane, where all the glyphs are (-1 for the
+// characters that have none).
 struct Tables {
-  struct Utf8Form {
-    char bytes[3];
-    std::uint8_t length;
-  };
-  std::array<Utf8Form, 256> utf8{};
+  Utf8Forms utf8{};
+  Utf8Forms shown{};
   std::array<std::int16_t, 0x10000> codes;
 
   Tables() {
     codes.fill(-1);
-    for (int code = 0; code < 256; ++code) {
+    for (std::size_t code = 0; code < utf8.size(); ++code) {
       const char32_t glyph = fileGlyph(static_cast<std::uint8_t>(code));
-      std::string form;
-      appendUtf8(form, glyph);
-      form.copy(utf8[code].bytes, form.size());
-      utf8[code].length = static_cast<std::uint8_t>(form.size());
+      utf8[code] = formOf(glyph);
+      shown[code] = formOf(cp437Glyph(static_cast<std::uint8_t>(code)));
       codes[glyph] = static_cast<std::int16_t>(code);
     }
     codes[0x20] = 0x20;  // code 0 is ␀, not the blank
@@ -80,8 +92,9 @@ std::pair<char32_t, std::size_t> decodeSequence(std::string_view text, std::size
 // three bytes of UTF-8 for a code, one code for a byte of UTF-8), then cut the
 // string to what was written.
 
-void appendCp437AsUtf8(std::string& out, std::string_view codes) {
-  const Tables& table = tables();
+namespace {
+
+void appendForms(std::string& out, std::string_view codes, const Utf8Forms& forms) {
   const std::size_t start = out.size();
   out.resize(start + 3 * codes.size());
   char* next = out.data() + start;
@@ -92,11 +105,21 @@ void appendCp437AsUtf8(std::string& out, std::string_view codes) {
       *next++ = c;
       continue;
     }
-    const Tables::Utf8Form& form = table.utf8[code];
+    const Utf8Form& form = forms[code];
     std::memcpy(next, form.bytes, sizeof form.bytes);
     next += form.length;
   }
   out.resize(static_cast<std::size_t>(next - out.data()));
+}
+
+}  // namespace
+
+void appendCp437AsUtf8(std::string& out, std::string_view codes) {
+  appendForms(out, codes, tables().utf8);
+}
+
+void appendCp437AsShown(std::string& out, std::string_view codes) {
+  appendForms(out, codes, tables().shown);
 }
 
 Utf8Decoding appendUtf8AsCp437(std::string& out, std::string_view utf8) {

@@ -16,6 +16,10 @@ namespace cp437 {
 // Appends the UTF-8 form of the code page 437 text `codes` to `out`.
 void appendCp437AsUtf8(std::string& out, std::string_view codes);
 
+// The same as the screen shows it, for text that people read and print: code
+// 0 is a blank there, every other code its glyph (cp437Glyph).
+void appendCp437AsShown(std::string& out, std::string_view codes);
+
 // Why UTF-8 text could not be turned into code page 437.
 enum class Utf8Problem {
   none,

@@ -38,6 +38,17 @@ TEST(Cp437Text, GlyphsAsInFiles) {
   for (const Case& c : cases) EXPECT_EQ(toUtf8(c.codes), c.utf8);
 }
 
+// As the screen shows them: code 0 a blank, every other code as in files.
+TEST(Cp437Text, GlyphsAsShown) {
+  for (int code = 0; code < 256; ++code) {
+    std::string codes = "ab";
+    codes.insert(1, 1, static_cast<char>(code));
+    std::string shown;
+    appendCp437AsShown(shown, codes);
+    EXPECT_EQ(shown, code == 0 ? "a b" : toUtf8(codes)) << code;
+  }
+}
+
 TEST(Cp437Text, ControlCharactersReadAsTheirCodes) {
   std::string out;
   std::string input("\0\t\r\n\x1a\x7f", 6);

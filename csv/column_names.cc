@@ -64,16 +64,18 @@ ColumnNaming nameColumns(std::span<const std::string_view> names,
                            : quoted(shown(names[column])) + " names no field of a list";
       return naming;
     }
-    if (named[*field]) {
+    // fieldNamed gives 0 to 2.
+    const auto index = static_cast<std::size_t>(*field);
+    if (named[index]) {
       naming.problem = quoted(shown(names[column])) + " names the " +
                        std::string(kFieldNames[*field]) + " a second time";
       return naming;
     }
-    named[*field] = true;
+    named[index] = true;
     if (column < fields.size()) fields[column] = *field;
   }
   naming.column = 0;
-  for (int field = 0; field < 3; ++field) {
+  for (std::size_t field = 0; field < named.size(); ++field) {
     if (!named[field]) {
       naming.problem = "no column is named for the " + std::string(kFieldNames[field]);
       return naming;

@@ -55,8 +55,8 @@ TEST(ColumnNames, EveryFieldNamedOnce) {
       {{}, std::nullopt, 0, "no column is named for the first field"},
   };
   for (const Case& c : cases) {
-    const ColumnNaming naming =
-        nameColumns(c.names, [](std::string_view name) { return "<" + std::string(name) + ">"; });
+    const ColumnNaming naming = nameColumns(
+        c.names, [](std::string_view name) { return std::string("<").append(name) + ">"; });
     EXPECT_EQ(naming.fields, c.fields);
     EXPECT_EQ(naming.column, c.column);
     EXPECT_EQ(naming.problem, c.problem);

@@ -6,6 +6,7 @@
 
 #include "csv/conversion_refused.h"
 #include "csv/separators.h"
+#include "csv/transfer_failed.h"
 
 namespace csv {
 namespace {
@@ -22,7 +23,7 @@ CsvReader::CsvReader(platform::ByteSource& source, Limits limits, bool skipByteO
   views_.reserve(limits_.values);
   // The mark may come in more than one read.
   while (!ended_ && end_ < kByteOrderMark.size()) {
-    const std::size_t got = source_.read(buffer_.get() + end_, kBufferSize - end_);
+    const std::size_t got = readInput(source_, buffer_.get() + end_, kBufferSize - end_);
     if (got == 0) ended_ = true;
     end_ += got;
   }
@@ -35,7 +36,7 @@ bool CsvReader::fill() {
   if (position_ < end_) return true;
   if (ended_) return false;
   position_ = 0;
-  end_ = source_.read(buffer_.get(), kBufferSize);
+  end_ = readInput(source_, buffer_.get(), kBufferSize);
   if (end_ == 0) ended_ = true;
   return end_ > 0;
 }

@@ -20,7 +20,7 @@ std::array<Entry, 256> eachByte(const std::string& from, const std::string& to, 
                                 Entry (*entryOf)(const std::string& converted)) {
   platform::CharacterSetConversion conversion(from, to);
   std::array<Entry, 256> entries;
-  for (int byte = 0; byte < 256; ++byte) {
+  for (std::size_t byte = 0; byte < entries.size(); ++byte) {
     const std::optional<std::string> converted =
         conversion.convert(std::string(1, static_cast<char>(byte)));
     entries[byte] = converted ? entryOf(*converted) : none;
@@ -47,7 +47,7 @@ EightBitCharacters::EightBitCharacters(CsvCharacters characters) {
   bytes_ = eachByte<std::int16_t>("IBM437", set, kNone, singleByte);
   characters_ = eachByte<char32_t>(set, "UTF-32BE", kNoCharacter, bigEndianCharacter);
   // The conversions take ASCII as it is without looking, so every set must.
-  for (int code = 0; code < 128; ++code) {
+  for (std::uint8_t code = 0; code < 128; ++code) {
     if (codes_[code] != code || bytes_[code] != code) {
       throw std::runtime_error("this system's iconv does not keep ASCII as it is between " + set +
                                " and IBM437");

@@ -49,7 +49,7 @@ using ByteClasses = std::array<unsigned char, 256>;
 // The classes of every byte, in a CSV separated by `separator`.
 constexpr ByteClasses byteClasses(char separator) {
   ByteClasses classes{};
-  for (int c = 0; c < 256; ++c) {
+  for (std::size_t c = 0; c < classes.size(); ++c) {
     if (c >= 0x80) classes[c] |= kNotAscii;
     if (c < 0x20 || c >= 0x7F) classes[c] |= kNotPrintable;
     if (c == '"' || c == '\r' || c == '\n' || c == 0x1A) classes[c] |= kUnsortable;

@@ -10,6 +10,7 @@
 #include "csv/conversion_refused.h"
 #include "csv/csv_reader.h"
 #include "csv/separators.h"
+#include "csv/transfer_failed.h"
 
 namespace csv {
 namespace {
@@ -27,7 +28,7 @@ class PieceWriter {
     if (text_.size() >= kPiece) flush();
   }
   void flush() {
-    if (!text_.empty()) sink_.write(text_);
+    if (!text_.empty()) writeOutput(sink_, text_);
     text_.clear();
   }
 
@@ -40,7 +41,7 @@ class PieceWriter {
 std::size_t readFully(platform::ByteSource& source, char* bytes, std::size_t count) {
   std::size_t got = 0;
   while (got < count) {
-    const std::size_t piece = source.read(bytes + got, count - got);
+    const std::size_t piece = readInput(source, bytes + got, count - got);
     if (piece == 0) break;
     got += piece;
   }
@@ -54,11 +55,13 @@ class LineEndWatch final : public platform::ByteSource {
  public:
   explicit LineEndWatch(platform::ByteSource& source) : source_(source) {}
 
-  std::size_t read(char* bytes, std::size_t count) override {
-    const std::size_t got = source_.read(bytes, count);
-    bytes_ += got;
-    if (got == 0) ended_ = true;
-    if (!lineEndSeen_) lineEndSeen_ = std::memchr(bytes, '\n', got) != nullptr;
+  platform::CountResult read(char* bytes, std::size_t count) override {
+    const platform::CountResult got = source_.read(bytes, count);
+    if (!got.ok()) return got;
+    const auto taken = static_cast<std::size_t>(got.value());
+    bytes_ += taken;
+    if (taken == 0) ended_ = true;
+    if (!lineEndSeen_) lineEndSeen_ = std::memchr(bytes, '\n', taken) != nullptr;
     return got;
   }
 
@@ -72,7 +75,7 @@ class LineEndWatch final : public platform::ByteSource {
     const std::uint64_t limit = bytes_ + kMostBytesLeft;
     if (readOn) {
       std::unique_ptr<char[]> piece(new char[kPiece]);
-      while (!ended_ && !lineEndSeen_ && bytes_ <= limit) read(piece.get(), kPiece);
+      while (!ended_ && !lineEndSeen_ && bytes_ <= limit) readInput(*this, piece.get(), kPiece);
     }
     return ended_ && !lineEndSeen_ && bytes_ > 0 && bytes_ % files::kRecordLength == 0;
   }

@@ -30,8 +30,9 @@ struct CsvOptions {
 
 // Both conversions stream: they hold a piece of about a megabyte of each side
 // at a time, whatever the size of the list. They return the number of records.
-// Refused input throws ConversionRefused; failures of the streams pass through,
-// and so does std::runtime_error when iconv cannot convert an eight-bit set.
+// Refused input throws ConversionRefused, a read or a write that the host
+// fails TransferFailed, and iconv that cannot convert an eight-bit set
+// std::runtime_error.
 // What was written before a refusal is the caller's to throw away.
 
 // Refuses (ConversionRefused) a list of `listBytes` bytes that is not a whole

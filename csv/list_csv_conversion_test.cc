@@ -8,6 +8,7 @@
 
 #include "csv/conversion_refused.h"
 #include "csv/separators.h"
+#include "csv/transfer_failed.h"
 #include "test_support/platform/fake_byte_streams.h"
 
 namespace csv {
@@ -20,7 +21,7 @@ std::string randomList(int count, unsigned seed) {
   std::mt19937 random(seed);
   std::string list;
   while (list.size() < static_cast<std::size_t>(count) * files::kRecordLength) {
-    const unsigned pick = random() % 300;
+    const auto pick = random() % 300;
     char byte = pick < 256 ? static_cast<char>(pick) : pick < 280 ? ' ' : '\0';
     if (byte == '"' || byte == '\r' || byte == '\n' || byte == '\x1a') continue;
     list += byte;
@@ -385,6 +386,45 @@ TEST(ListCsvConversion, AListFileIsToldApart) {
   EXPECT_EQ(refusalOf([&] { toList(listFile, {}, 4096, false); }), told);
   EXPECT_EQ(refusalOf([] { toList(randomList(3000, 9), {}, 4096, false); }).substr(0, 7),
             "line 1,");
+}
+
+// A read or a write that the host fails stops either conversion there, at
+// the start or on the way, with the host's failure and the side it was on.
+TEST(ListCsvConversion, AFailedReadOrWriteStopsTheConversion) {
+  using Side = TransferFailed::Side;
+  const std::string list = randomList(30000, 4);
+  const std::string csv = toCsv(list, {});
+  const struct {
+    const char* what;
+    bool toCsv;
+    Side side;
+    std::size_t bytesRead;  // before the read fails
+    int writes;             // before the write fails
+  } cases[] = {
+      {"the first read of a list", true, Side::input, 0, 1000},
+      {"a later read of a list", true, Side::input, list.size() / 2, 1000},
+      {"the first write of CSV", true, Side::output, list.size(), 0},
+      {"a later write of CSV", true, Side::output, list.size(), 1},
+      {"the first read of CSV", false, Side::input, 0, 1000},
+      {"a later read of CSV", false, Side::input, csv.size() / 2, 1000},
+      {"a later write of a list", false, Side::output, csv.size(), 1},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    platform::StringSource source(c.toCsv ? list : csv, 1 << 16);
+    source.failAfter(c.bytesRead, platform::HostFailure::deviceError);
+    platform::StringSink sink;
+    sink.failAfter(c.writes, platform::HostFailure::diskFull);
+    try {
+      c.toCsv ? listToCsv(source, sink, {}) : csvToList(source, sink, {}, true);
+      ADD_FAILURE() << "not stopped";
+    } catch (const TransferFailed& failure) {
+      EXPECT_EQ(failure.side(), c.side);
+      EXPECT_EQ(failure.status().failure(), c.side == Side::input
+                                                ? platform::HostFailure::deviceError
+                                                : platform::HostFailure::diskFull);
+    }
+  }
 }
 
 }  // namespace

@@ -13,7 +13,7 @@ namespace {
 struct Collected : DirRows::Sink {
   std::vector<std::string> rows;
   void row(std::string_view bytes, bool continued) override {
-    rows.push_back((continued ? "+" : "") + std::string(bytes));
+    rows.push_back(std::string(continued ? "+" : "").append(bytes));
   }
 };
 

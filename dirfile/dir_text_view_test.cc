@@ -55,7 +55,8 @@ TEST(DirTextView, PiecesGiveTheTextOfTheWhole) {
     if (code == '\n') {
       expected += '\n';
     } else {
-      cp437::appendUtf8(expected, code == 0 ? U' ' : cp437::cp437Glyph(code));
+      cp437::appendUtf8(expected,
+                        code == 0 ? U' ' : cp437::cp437Glyph(static_cast<std::uint8_t>(code)));
     }
   }
   expected += "x\n♪\n♪";

@@ -18,7 +18,7 @@ OpenFileTable::~OpenFileTable() {
 }
 
 bool OpenFileTable::isOpen(FileNumber number) const {
-  return isValidFileNumber(number) && files_[number] != nullptr;
+  return isValidFileNumber(number) && slot(number) != nullptr;
 }
 
 bool OpenFileTable::isPathOpen(std::string_view fullPath) const {
@@ -29,11 +29,11 @@ bool OpenFileTable::isPathOpen(std::string_view fullPath) const {
 }
 
 void OpenFileTable::add(FileNumber number, std::unique_ptr<OpenFile> file) {
-  files_[number] = std::move(file);
+  slot(number) = std::move(file);
 }
 
 platform::HostStatus OpenFileTable::closeAndFree(FileNumber number) {
-  std::unique_ptr<OpenFile> file = std::move(files_[number]);
+  std::unique_ptr<OpenFile> file = std::move(slot(number));
   return file ? host_.close(file->handle()) : platform::HostStatus();
 }
 
@@ -82,8 +82,8 @@ errors::RaisedError OpenFileTable::closeOne(FileNumber number) {
       failed = error;
     }
   }
-  if (!files_[number]) return failed;  // a short write-out closed it already
-  std::string name = files_[number]->name();
+  if (!slot(number)) return failed;  // a short write-out closed it already
+  std::string name = slot(number)->name();
   const platform::HostStatus closed = closeAndFree(number);
   if (!closed.ok() && failed.code == ErrorCode::none) {
     failed.code = hostErrorCode(FileAction::close, closed.failure());
@@ -95,7 +95,7 @@ errors::RaisedError OpenFileTable::closeOne(FileNumber number) {
 void OpenFileTable::closeAllFiles() {
   errors::RaisedError first;
   for (FileNumber number = kLowestFileNumber; number <= kHighestFileNumber; ++number) {
-    if (!files_[number]) continue;
+    if (!slot(number)) continue;
     errors::RaisedError failed = closeOne(number);
     if (first.code == ErrorCode::none) first = std::move(failed);
   }

@@ -67,6 +67,13 @@ class OpenFileTable {
   errors::RaisedError closeOne(FileNumber number);
   template <typename Kind>
   Kind* entryOf(FileNumber number, FileMode mode);
+  // The place of a number that is in 1 to 255 (the callers checked it).
+  std::unique_ptr<OpenFile>& slot(FileNumber number) {
+    return files_[static_cast<std::size_t>(number)];
+  }
+  const std::unique_ptr<OpenFile>& slot(FileNumber number) const {
+    return files_[static_cast<std::size_t>(number)];
+  }
 
   platform::HostFiles& host_;
   std::array<std::unique_ptr<OpenFile>, kHighestFileNumber + 1> files_;
@@ -80,15 +87,15 @@ inline bool isValidFileNumber(FileNumber number) {
 // The lookups are here, inline, because every read and write of a record or a
 // line asks them: inlined, the checks of one call fold into one.
 inline const OpenFile* OpenFileTable::entry(FileNumber number) const {
-  return isValidFileNumber(number) ? files_[number].get() : nullptr;
+  return isValidFileNumber(number) ? slot(number).get() : nullptr;
 }
 
 template <typename Kind>
 Kind* OpenFileTable::entryOf(FileNumber number, FileMode mode) {
-  if (!isValidFileNumber(number) || !files_[number] || files_[number]->mode() != mode) {
+  if (!isValidFileNumber(number) || !slot(number) || slot(number)->mode() != mode) {
     return nullptr;
   }
-  return static_cast<Kind*>(files_[number].get());
+  return static_cast<Kind*>(slot(number).get());
 }
 
 inline OpenRecordFile* OpenFileTable::recordFile(FileNumber number) {

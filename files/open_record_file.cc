@@ -11,7 +11,11 @@ void OpenRecordFile::read(platform::HostFiles& host, std::int64_t position, List
   if (!read.ok()) raiseHostError(FileAction::positionedRead, read.status(), name());
   const std::int64_t got = read.value();
   atEnd_ = got < kRecordLength;
-  if (atEnd_) std::memset(reinterpret_cast<char*>(&record) + got, 0, kRecordLength - got);
+  if (atEnd_) {
+    // A read of 0 to 95 bytes at the end: the rest of the record is zeros.
+    const auto kept = static_cast<std::size_t>(got);
+    std::memset(reinterpret_cast<char*>(&record) + kept, 0, kRecordLength - kept);
+  }
 }
 
 std::optional<errors::RaisedError> OpenRecordFile::write(platform::HostFiles& host,

@@ -92,11 +92,15 @@ TEST_F(RecordFileTest, WritingThreeIntoFiveLeavesTheRest) {
 TEST_F(RecordFileTest, EveryByteValueMovesUnchanged) {
   std::string bytes;
   for (int i = 0; i < 96 * 3; ++i) bytes += static_cast<char>(i % 256);
+  // Record n (from 1) of those bytes.
+  const auto bytesOf = [&bytes](int n) {
+    return bytes.substr(static_cast<std::size_t>(n - 1) * 96, 96);
+  };
   openRecordFile(table, "dir.lst", 1);
-  for (int n = 1; n <= 3; ++n) writeRecord(table, 1, n, fromBytes(bytes.substr((n - 1) * 96, 96)));
+  for (int n = 1; n <= 3; ++n) writeRecord(table, 1, n, fromBytes(bytesOf(n)));
   for (int n = 1; n <= 3; ++n) {
     readRecord(table, 1, n, record);
-    EXPECT_EQ(asBytes(record), bytes.substr((n - 1) * 96, 96));
+    EXPECT_EQ(asBytes(record), bytesOf(n));
   }
   table.closeAllFiles();
   EXPECT_EQ(readFile("dir.lst"), bytes);

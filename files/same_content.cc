@@ -43,7 +43,8 @@ bool readFully(HostFiles& host, int handle, std::vector<char>& bytes, std::int64
   std::size_t filled = 0;
   while (filled < bytes.size()) {
     const platform::CountResult got =
-        host.readAt(handle, bytes.data() + filled, bytes.size() - filled, position + filled);
+        host.readAt(handle, bytes.data() + filled, bytes.size() - filled,
+                    position + static_cast<std::int64_t>(filled));
     if (!got.ok() || got.value() <= 0) return false;
     filled += static_cast<std::size_t>(got.value());
   }

@@ -106,9 +106,9 @@ bool takeFieldWideValue(TextReader& file, std::span<char> field) {
   const char* from = bytes.data() + 1;
   block::Block quotes{};
   const auto copyBlock = [&](std::size_t offset) {
-    const block::Block bytes = block::load(from + offset);
-    quotes |= bytes == quoted_line::kQuote;
-    block::store(field.data() + offset, bytes);
+    const block::Block loaded = block::load(from + offset);
+    quotes |= loaded == quoted_line::kQuote;
+    block::store(field.data() + offset, loaded);
   };
   // The first block, those after it but the last, then the last block, which
   // may take in some bytes of the one before it again.

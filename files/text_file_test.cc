@@ -325,7 +325,7 @@ TEST_F(TextFileTest, FieldWideValuesReadLikeTheModelAtEveryPlaceInTheBuffer) {
     // A first line of three values puts the case's first line at `place`.
     std::vector<std::size_t> places = {12};
     for (std::size_t place = 512 - 108; place <= 512; ++place) places.push_back(place);
-    for (const std::size_t secondTransfer : {512, 7}) {
+    for (const std::size_t secondTransfer : {512u, 7u}) {
       for (std::size_t place : places) {
         std::string filler(place - 12, ',');
         for (std::size_t i = 1; i < filler.size(); i += 2) filler[i] = '\n';
@@ -419,28 +419,33 @@ TEST_F(TextFileTest, AFailedTransferInsideAFieldWideLineLeavesWhatWasRead) {
 
 TEST_F(TextFileTest, WriteAndReadManyLinesAcrossBuffers) {
   openWorkFileOutput(table, "sortdir", 1);
+  // The second and third values of line i.
+  const auto letters = [](std::size_t i) {
+    return std::string(30, static_cast<char>('a' + i % 26));
+  };
+  const auto bees = [](std::size_t i) { return std::string(i % 31, 'b'); };
   std::vector<std::string> keys;
-  for (int i = 0; i < 3000; ++i) {
+  for (std::size_t i = 0; i < 3000; ++i) {
     std::string key = std::to_string(i * 7919 % 3001);
     key.resize(36, ' ');
     keys.push_back(key);
-    writeQuotedLine(table, 1, key, std::string(30, 'a' + i % 26), std::string(i % 31, 'b'));
+    writeQuotedLine(table, 1, key, letters(i), bees(i));
   }
   table.closeAllFiles();
   EXPECT_EQ(
       std::filesystem::file_size(directory.file("sortdir")), 3000u * 76u + [] {
         std::size_t total = 0;
-        for (int i = 0; i < 3000; ++i) total += i % 31;
+        for (std::size_t i = 0; i < 3000; ++i) total += i % 31;
         return total;
       }());
   openWorkFileInput(table, "sortdir", 1);
   host.clearLog();
-  for (int i = 0; i < 3000; ++i) {
+  for (std::size_t i = 0; i < 3000; ++i) {
     std::string k = field(36), a = field(30), b = field(30);
     readThree(1, k, a, b);
     ASSERT_EQ(k, keys[i]);
-    ASSERT_EQ(a, std::string(30, 'a' + i % 26));
-    ASSERT_EQ(b, stored(std::string(i % 31, 'b'), 30));
+    ASSERT_EQ(a, letters(i));
+    ASSERT_EQ(b, stored(bees(i), 30));
   }
   EXPECT_TRUE(textInputAtEnd(table, 1));
   // One forward sweep of 512-byte transfers, the last one finding the end.

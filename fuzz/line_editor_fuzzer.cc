@@ -222,21 +222,27 @@ class FuzzTerminal final : public platform::Terminal {
   void checkScreen(const platform::ScreenImage& screen, const Model& model, bool whole) const {
     require(model.text.size() <= kMaxLine);
     require(bells_ == model.bells);
+    // The cells row by row; a cell (row, column) on the screen, each from 1, is at
+    // a place that is never negative.
     std::vector<std::uint8_t> expected(25 * 80, ' ');
+    const auto cellAt = [](int row, int column) {
+      return static_cast<std::size_t>((row - 1) * 80 + column - 1);
+    };
+    // Whether each row (1 to 25) is one of the echo's.
     std::vector<bool> echoRow(26, whole);
     for (std::size_t i = 0; i <= model.longest; ++i) {
       const int row = layout_.row(i, model.longest);
       if (row == 0) continue;
-      echoRow[row] = true;
+      echoRow[static_cast<std::size_t>(row)] = true;
       if (i < model.text.size()) {
-        expected[(row - 1) * 80 + layout_.column(i) - 1] = static_cast<std::uint8_t>(model.text[i]);
+        expected[cellAt(row, layout_.column(i))] = static_cast<std::uint8_t>(model.text[i]);
       }
     }
     for (int row = 1; row <= 25; ++row) {
-      if (!echoRow[row]) continue;
+      if (!echoRow[static_cast<std::size_t>(row)]) continue;
       for (int column = 1; column <= 80; ++column) {
         const platform::ScreenCell& cell = screen.at(row, column);
-        require(cell.code == expected[(row - 1) * 80 + column - 1] && cell.attribute == 7);
+        require(cell.code == expected[cellAt(row, column)] && cell.attribute == 7);
       }
     }
     if (whole) return;

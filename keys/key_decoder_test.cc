@@ -35,9 +35,9 @@ struct Case {
 void expectDecodes(const KeyDecoder& decoder, const std::vector<Case>& cases) {
   for (const Case& c : cases) {
     std::string shown;
-    for (unsigned char byte : c.bytes) {
+    for (const char byte : c.bytes) {
       shown += ' ';
-      shown += std::to_string(byte);
+      shown += std::to_string(static_cast<unsigned char>(byte));
     }
     EXPECT_EQ(describe(decoder.decode(c.bytes, c.moreMayFollow)), describe(c.expected))
         << "bytes" << shown << (c.moreMayFollow ? ", more may follow" : "");

@@ -168,7 +168,10 @@ void openNewDirFile(files::OpenFileTable& table, steps::RunState& run, files::Fi
     files::raiseOpenFailure(table, dirPath, kDirFileName, LinkRule::refuse,
                             FileAction::openForWriting, earlier.status());
   } else {
+    // A new file of the user's own, readable as the list is: its owner may
+    // always read and write it, whatever the list allows.
     model = files::recordFileInfo(table, listNumber);
+    model.permissions |= 0600;
   }
 
   // A run before this one may have left a new DIR file unfinished; this run's

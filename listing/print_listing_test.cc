@@ -46,7 +46,7 @@ std::string expectedDirFile(const std::vector<std::string>& keys, long listCount
   const long rightOffset = (listCount % 2 == 0 ? listCount : listCount + 1) / 2;
   auto keyText = [&](long n, std::size_t length) {
     if (n > records) return std::string(length, '\0');
-    return ListingWorld::keyOf(keys[n - 1]).substr(0, length);
+    return ListingWorld::keyOf(keys[static_cast<std::size_t>(n - 1)]).substr(0, length);
   };
   std::string dir = kTop;
   for (long r = 1;; ++r) {

@@ -21,7 +21,8 @@ TEST(PageLayout, TheWidestRowFitsBetweenTheMargins) {
       EXPECT_GE(layout.typeSize, 5);
       EXPECT_LE(layout.typeSize, 12);
       // The rows of a page stay above the lower margin, and one more would not.
-      const double bottom = layout.rowsTop + layout.rowsPerPage * layout.rowHeight;
+      const double bottom =
+          layout.rowsTop + static_cast<double>(layout.rowsPerPage) * layout.rowHeight;
       EXPECT_LE(bottom, layout.height - layout.margin);
       EXPECT_GT(bottom + layout.rowHeight, layout.height - layout.margin);
     }

@@ -10,8 +10,8 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
-#include <regex>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "pages/listing_font.h"
@@ -27,23 +27,43 @@ struct Word {
   std::string text;
 };
 
+// The number of the attribute `name="number"` in a tag.
+double numberIn(std::string_view tag, std::string_view name) {
+  std::string attribute(" ");
+  attribute.append(name).append("=\"");
+  const std::size_t at = tag.find(attribute);
+  if (at == std::string_view::npos) {
+    ADD_FAILURE() << "no " << name << " in " << tag;
+    return 0;
+  }
+  return std::stod(std::string(tag.substr(at + attribute.size())));
+}
+
 // The words of each page of the PDF file `pdf`, as pdftotext finds them, line
-// by line from the top and from the left in each line.
+// by line from the top and from the left in each line. pdftotext -bbox writes
+// a tag <page ...> for each page and <word xMin="..." yMin="..." ...>TEXT</word>
+// for each word on it.
 std::vector<std::vector<Word>> wordsOf(const test_support::TemporaryDirectory& directory,
                                        const std::string& pdf) {
-  const std::string words = directory.file("words.html");
-  EXPECT_EQ(std::system(("pdftotext -bbox '" + pdf + "' '" + words + "'").c_str()), 0);
-  const std::string html = test_support::readFile(words);
+  const std::string wordsFile = directory.file("words.html");
+  EXPECT_EQ(std::system(("pdftotext -bbox '" + pdf + "' '" + wordsFile + "'").c_str()), 0);
+  const std::string html = test_support::readFile(wordsFile);
   std::vector<std::vector<Word>> pages;
-  const std::regex tag(
-      R"re(<page |<word xMin="([0-9.]+)" yMin="([0-9.]+)" xMax="[0-9.]+" yMax="[0-9.]+">([^<]*)</word>)re");
-  for (auto at = std::sregex_iterator(html.begin(), html.end(), tag); at != std::sregex_iterator();
-       ++at) {
-    const std::smatch& found = *at;
-    if (found.str(0) == "<page ") {
+  for (std::size_t at = html.find('<'); at != std::string::npos; at = html.find('<', at + 1)) {
+    const std::string_view rest = std::string_view(html).substr(at);
+    if (rest.starts_with("<page ")) {
       pages.emplace_back();
-    } else if (!pages.empty()) {
-      pages.back().push_back({std::stod(found.str(1)), std::stod(found.str(2)), found.str(3)});
+    } else if (rest.starts_with("<word ") && !pages.empty()) {
+      const std::size_t tagEnd = rest.find('>');
+      const std::size_t textEnd = rest.find("</word>");
+      if (tagEnd == std::string_view::npos || textEnd == std::string_view::npos ||
+          textEnd < tagEnd) {
+        ADD_FAILURE() << "a word that does not end: " << rest.substr(0, 200);
+        break;
+      }
+      const std::string_view tag = rest.substr(0, tagEnd);
+      pages.back().push_back({numberIn(tag, "xMin"), numberIn(tag, "yMin"),
+                              std::string(rest.substr(tagEnd + 1, textEnd - tagEnd - 1))});
     }
   }
   for (std::vector<Word>& words : pages) {

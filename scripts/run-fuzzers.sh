@@ -32,7 +32,8 @@ scripts/install-deps.sh --fuzz
 
 build=$root/build-fuzz
 cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
-  -DCMAKE_CXX_COMPILER=clang++-16 -DCMAKE_C_COMPILER=clang-16 -DREADFIL5_FUZZ=ON >/dev/null
+  -DCMAKE_CXX_COMPILER=clang++-16 -DCMAKE_C_COMPILER=clang-16 -DREADFIL5_FUZZ=ON \
+  -DREADFIL5_WERROR=ON >/dev/null
 cmake --build "$build" --target fuzzers
 
 # The use-after-return check doubles the time of every run that throws, and

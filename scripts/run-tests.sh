@@ -7,10 +7,12 @@ cd "$(dirname "$0")/.."
 scripts/install-deps.sh --tests
 
 build=build
-options=(-DCMAKE_BUILD_TYPE=Release -DBUILD_TESTING=ON)
+# Any compiler warning fails the build (READFIL5_WERROR), in both builds.
+options=(-DCMAKE_BUILD_TYPE=Release -DBUILD_TESTING=ON -DREADFIL5_WERROR=ON)
 if [[ "${1:-}" == "--sanitize" ]]; then
   build=build-sanitize
-  options=(-DCMAKE_BUILD_TYPE=RelWithDebInfo -DBUILD_TESTING=ON -DREADFIL5_SANITIZE=ON)
+  options=(-DCMAKE_BUILD_TYPE=RelWithDebInfo -DBUILD_TESTING=ON -DREADFIL5_SANITIZE=ON
+    -DREADFIL5_WERROR=ON)
 fi
 
 cmake -S . -B "$build" -G Ninja "${options[@]}" >/dev/null

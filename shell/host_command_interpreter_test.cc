@@ -29,13 +29,14 @@ class ScriptedRunner final : public platform::ChildProcessRunner {
  public:
   explicit ScriptedRunner(const console::Console& console) : console_(console) {}
 
-  platform::ChildOutcome run(const std::string& program, const std::vector<std::string>& arguments,
-                             const std::vector<std::string>& environment,
+  platform::ChildOutcome run(const std::string& started,
+                             const std::vector<std::string>& startedWith,
+                             const std::vector<std::string>& startedIn,
                              const OutputSink& onOutput) override {
     ++calls;
-    this->program = program;
-    this->arguments = arguments;
-    this->environment = environment;
+    program = started;
+    arguments = startedWith;
+    environment = startedIn;
     markShownAtStart = console_.screen().cursorVisible;
     if (outcome.started()) onOutput(output);
     return outcome;

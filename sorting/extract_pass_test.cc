@@ -60,7 +60,7 @@ TEST_F(ExtractPassTest, ShowsTheStatusLineAndEchoesEachRecordKeyThenFieldA) {
   // ten rows: rows 14 to 21 hold records 5 to 12, row 22 the blank
   // past-the-end line, row 23 the blank row its line end scrolled in.
   for (int row = 14; row <= 21; ++row) {
-    const std::string& record = records[row - 14 + 4];
+    const std::string& record = records[static_cast<std::size_t>(row - 14 + 4)];
     EXPECT_EQ(rowText(console, row),
               record.substr(60, 36) + record.substr(0, 30) + std::string(14, ' '))
         << "row " << row;
@@ -140,7 +140,7 @@ TEST_F(ExtractPassTest, AnotherRunInTheDirectoryStopsThisOneBeforeAnything) {
 struct UncarriedByte {
   const char* name;
   char byte;
-  int offset;  // within the record
+  std::size_t offset;  // within the record
 };
 
 void PrintTo(const UncarriedByte& uncarried, std::ostream* out) {
@@ -174,7 +174,7 @@ INSTANTIATE_TEST_SUITE_P(EachByteInEachField, UnsortableRecordTest,
                                            UncarriedByte{"QuoteInKeyAfterText", '"', 66},
                                            UncarriedByte{"CtrlZInKeyAfterText", 26, 95},
                                            UncarriedByte{"LfAtKeyStart", '\n', 60}),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         [](const auto& instance) { return std::string(instance.param.name); });
 
 TEST_F(ExtractPassTest, RecordsAfterTheFirstBlankKeyAreNotChecked) {
   // The sort stops at the blank key of record 2 and leaves record 3 where it

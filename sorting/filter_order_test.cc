@@ -158,9 +158,9 @@ TEST(FilterOrder, TheWatchFindsEveryLineOutOfOrder) {
     return compareAsTheSortFilter(a, b) < 0;
   });
   keys.erase(std::unique(keys.begin(), keys.end()), keys.end());
-  const auto inOrder = [](const std::vector<std::string>& keys) {
+  const auto inOrder = [](const std::vector<std::string>& someKeys) {
     FilterOrderWatch watch;
-    for (const std::string& key : keys) watch.take(recordOf(key, "FIELD A", "FIELD B"));
+    for (const std::string& key : someKeys) watch.take(recordOf(key, "FIELD A", "FIELD B"));
     return watch.inOrder();
   };
   EXPECT_TRUE(inOrder(keys));

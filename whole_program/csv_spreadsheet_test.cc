@@ -37,7 +37,7 @@ std::string theList() {
   std::string list;
   for (const Row& record : kRecords) {
     std::string fields[3];
-    for (int i = 0; i < 3; ++i) {
+    for (std::size_t i = 0; i < 3; ++i) {
       EXPECT_EQ(cp437::appendUtf8AsCp437(fields[i], record[i]).problem, cp437::Utf8Problem::none);
     }
     list += test_support::listRecord(fields[0], fields[1], fields[2]);
@@ -57,7 +57,7 @@ struct Shape {
   bool lastLineEnded = true;
   bool quoteAll = false;
   std::optional<Row> header{};
-  std::vector<int> columns = {0, 1, 2};
+  std::vector<std::size_t> columns = {0, 1, 2};
 };
 
 std::string iconvName(const std::string& encoding) {
@@ -71,7 +71,7 @@ std::vector<Row> rowsOf(const Shape& shape) {
   if (shape.header) rows.push_back(*shape.header);
   for (const Row& record : kRecords) {
     Row row;
-    for (int field : shape.columns) row.push_back(record[field]);
+    for (const std::size_t field : shape.columns) row.push_back(record[field]);
     rows.push_back(row);
   }
   return rows;
@@ -108,7 +108,7 @@ std::vector<std::string> commandFor(const std::string& command, const Shape& sha
   const bool writing = command == "to-csv";
   if (shape.header) arguments.push_back("--header");
   const char* names[] = {"first", "second", "key"};
-  if ((writing || !shape.header) && shape.columns != std::vector<int>{0, 1, 2}) {
+  if ((writing || !shape.header) && shape.columns != std::vector<std::size_t>{0, 1, 2}) {
     arguments.push_back("--columns");
     arguments.push_back(std::string(names[shape.columns[0]]) + "," + names[shape.columns[1]] + "," +
                         names[shape.columns[2]]);
@@ -273,7 +273,7 @@ void readsTheSameValues(const OtherReader& reader) {
     if (written.header) {
       const char* names[] = {"first field", "second field", "key"};
       written.header = Row{};
-      for (int field : written.columns) written.header->push_back(names[field]);
+      for (const std::size_t field : written.columns) written.header->push_back(names[field]);
     }
     EXPECT_EQ(readWith(run, reader, "written.csv", written), rowsOf(written));
   }

@@ -212,7 +212,7 @@ INSTANTIATE_TEST_SUITE_P(Moments, CsvUnderSort,
                          ::testing::Values(Moment::before, Moment::extraction, Moment::compaction,
                                            Moment::sort, Moment::reorder, Moment::marker,
                                            Moment::rewrite, Moment::after),
-                         [](const auto& info) { return nameOf(info.param); });
+                         [](const auto& instance) { return nameOf(instance.param); });
 
 // A sort that holds the list for longer than readfil5-csv waits (its sort
 // filter is slow to start): both conversions give up, say why, and leave

@@ -9,9 +9,9 @@
 #include <filesystem>
 #include <fstream>
 #include <optional>
-#include <regex>
 #include <sstream>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "cp437/cp437_glyphs.h"
@@ -319,9 +319,39 @@ class DirPdf : public ::testing::Test {
   Listed listed_;
 };
 
+// Whether pdffonts's table has a line for DejaVu Sans Mono (after its name a
+// blank or more, then the type) that says "yes" to embedded, subset and
+// Unicode table.
+bool listsDejaVuSansMonoWhole(const std::string& fonts) {
+  constexpr std::string_view kName = "DejaVuSansMono";
+  for (const std::string& line : linesOf(fonts)) {
+    const std::size_t name = line.find(std::string(kName) + ' ');
+    if (name == std::string::npos) continue;
+    const std::size_t type = line.find_first_not_of(' ', name + kName.size());
+    if (type != std::string::npos && line.find(" yes yes yes", type) != std::string::npos) {
+      return true;
+    }
+  }
+  return false;
+}
+
+// The numbers of every `name="number"` in a text, in order.
+std::vector<double> numbersNamed(const std::string& text, const std::string& name) {
+  const std::string attribute = name + "=\"";
+  std::vector<double> numbers;
+  for (std::size_t at = text.find(attribute); at != std::string::npos;
+       at = text.find(attribute, at + 1)) {
+    numbers.push_back(std::stod(text.substr(at + attribute.size(), 32)));
+  }
+  return numbers;
+}
+
 // Runs of blanks count as one: pdftotext's layout narrows some of them.
 std::string squeezed(const std::string& line) {
-  std::string out = std::regex_replace(line, std::regex(" +"), " ");
+  std::string out;
+  for (const char c : line) {
+    if (c != ' ' || out.empty() || out.back() != ' ') out += c;
+  }
   const std::size_t first = out.find_first_not_of(' ');
   if (first == std::string::npos) return "";
   return out.substr(first, out.find_last_not_of(' ') - first + 1);
@@ -355,7 +385,7 @@ TEST_F(DirPdf, EveryLineWholeOnNumberedPages) {
     EXPECT_NE(text.find("page 1 of " + std::to_string(pages)), std::string::npos);
   }
   const std::string fonts = outputOf("pdffonts dir.pdf", listed_.run.path(""));
-  EXPECT_TRUE(std::regex_search(fonts, std::regex("DejaVuSansMono +\\S.* yes yes yes"))) << fonts;
+  EXPECT_TRUE(listsDejaVuSansMonoWhole(fonts)) << fonts;
 }
 
 // The rows fill the width between the margins and stay inside it, whatever
@@ -367,15 +397,11 @@ TEST(DirPdfRows, EveryRowEndsInsideTheRightMargin) {
       SCOPED_TRACE(std::to_string(records) + " records on " + paper);
       ASSERT_EQ(listed.run.run(READFIL5_DIR_BINARY, {"pdf", "--paper", paper}).status, 0);
       const std::string words = outputOf("pdftotext -bbox dir.pdf -", listed.run.path(""));
-      std::smatch found;
-      ASSERT_TRUE(std::regex_search(words, found, std::regex("<page width=\"([0-9.]+)\"")));
-      const double margin = std::stod(found.str(1)) - 36;
+      const std::vector<double> widths = numbersNamed(words, "<page width");
+      ASSERT_FALSE(widths.empty()) << words;
+      const double margin = widths.front() - 36;
       double right = 0;
-      const std::regex xMax("xMax=\"([0-9.]+)\"");
-      for (auto at = std::sregex_iterator(words.begin(), words.end(), xMax);
-           at != std::sregex_iterator(); ++at) {
-        right = std::max(right, std::stod(at->str(1)));
-      }
+      for (const double xMax : numbersNamed(words, "xMax")) right = std::max(right, xMax);
       EXPECT_LE(right, margin + 0.01);
       // The type as large as fits: the widest row ends within a character
       // of the margin.

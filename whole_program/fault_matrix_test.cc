@@ -109,6 +109,7 @@ const char* nameOf(HostCall call) {
   static const std::map<HostCall, const char*> names = {
       {HostCall::openExisting, "openExisting"},
       {HostCall::createNew, "createNew"},
+      {HostCall::openInput, "openInput"},
       {HostCall::readAt, "readAt"},
       {HostCall::writeAt, "writeAt"},
       {HostCall::read, "read"},
@@ -126,6 +127,7 @@ const char* nameOf(HostCall call) {
       {HostCall::copyFile, "copyFile"},
       {HostCall::lockDirectory, "lockDirectory"},
       {HostCall::lockFile, "lockFile"},
+      {HostCall::shareLockFile, "shareLockFile"},
       {HostCall::setFileNote, "setFileNote"},
       {HostCall::fileNote, "fileNote"},
       {HostCall::removeFileNote, "removeFileNote"},
@@ -530,9 +532,9 @@ TEST_P(FaultMatrixTest, EveryOperationFailingInEveryWay) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Stages, FaultMatrixTest, ::testing::ValuesIn(kStages),
-                         [](const ::testing::TestParamInfo<std::string>& info) {
+                         [](const ::testing::TestParamInfo<std::string>& instance) {
                            std::string name;
-                           for (char c : info.param) {
+                           for (char c : instance.param) {
                              if (std::isalnum(static_cast<unsigned char>(c))) name += c;
                            }
                            return name;

@@ -19,10 +19,8 @@ namespace {
 
 namespace fs = std::filesystem;
 
-const std::string kList =
-    test_support::listRecord("b", "b", "KEY2") + test_support::listRecord("a", "a", "KEY1");
-const std::string kSorted =
-    test_support::listRecord("a", "a", "KEY1") + test_support::listRecord("b", "b", "KEY2");
+const std::string& kList = kTwoRecordList;
+const std::string& kSorted = kTwoRecordListSorted;
 
 // Each list in turn, whole; one that is refused leaves the others sorted and
 // the status 1; its messages name it.

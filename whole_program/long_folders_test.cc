@@ -16,10 +16,8 @@ namespace {
 
 namespace fs = std::filesystem;
 
-const std::string kList =
-    test_support::listRecord("b", "b", "KEY2") + test_support::listRecord("a", "a", "KEY1");
-const std::string kSorted =
-    test_support::listRecord("a", "a", "KEY1") + test_support::listRecord("b", "b", "KEY2");
+const std::string& kList = kTwoRecordList;
+const std::string& kSorted = kTwoRecordListSorted;
 
 // Folders under the program's directory, each holding people.lst.
 const std::vector<std::string> kFolders = {"Documents", "My Lists", "address-lists-2026",

@@ -34,6 +34,16 @@ struct Picture {
   std::vector<std::vector<int>> backgrounds;
   int cursorRow = 0;
   int cursorColumn = 0;
+
+  // Of a row on the terminal, counted from 1.
+  const std::string& cellsOf(int row) const { return cells[indexOf(row)]; }
+  const std::string& textOf(int row) const { return texts[indexOf(row)]; }
+  const std::vector<int>& backgroundsOf(int row) const { return backgrounds[indexOf(row)]; }
+  // How many of its cells have the terminal's own background.
+  std::ptrdiff_t ownBackgrounds(int row) const {
+    return std::count(backgroundsOf(row).begin(), backgroundsOf(row).end(), -1);
+  }
+  static std::size_t indexOf(int row) { return static_cast<std::size_t>(row - 1); }
 };
 
 Picture pictureOf(const VtermSession& session) {
@@ -109,7 +119,7 @@ std::string record(const std::string& key) {
 std::string listOf(int count) {
   std::string list;
   for (int i = count; i > 0; --i)
-    list += record("Key " + std::string(1, 'A' + i % 26) + std::to_string(i));
+    list += record("Key " + std::string(1, static_cast<char>('A' + i % 26)) + std::to_string(i));
   return list;
 }
 
@@ -168,9 +178,9 @@ class TerminalSizesTest : public ::testing::TestWithParam<Scenario> {
 void expectShows(const Picture& shown, const Picture& tall, int first, int rows,
                  const std::string& what) {
   for (int row = 1; row <= rows; ++row) {
-    EXPECT_EQ(shown.cells[row - 1], tall.cells[row + first - 2])
-        << what << ": row " << row << " shows \"" << shown.texts[row - 1]
-        << "\", not the screen's row " << row + first - 1 << " \"" << tall.texts[row + first - 2]
+    EXPECT_EQ(shown.cellsOf(row), tall.cellsOf(row + first - 1))
+        << what << ": row " << row << " shows \"" << shown.textOf(row)
+        << "\", not the screen's row " << row + first - 1 << " \"" << tall.textOf(row + first - 1)
         << "\"";
   }
   EXPECT_EQ(shown.cursorRow, tall.cursorRow - first + 1) << what;
@@ -193,9 +203,7 @@ TEST_P(TerminalSizesTest, EveryScreenShowsWhatMatters) {
       // The cells the program has not written are black too, whatever the
       // terminal's own background.
       for (int row = 1; row <= 25 && scenario.colours; ++row) {
-        EXPECT_EQ(std::count(tall[i].backgrounds[row - 1].begin(),
-                             tall[i].backgrounds[row - 1].end(), -1),
-                  0)
+        EXPECT_EQ(tall[i].ownBackgrounds(row), 0)
             << step.what << ": row " << row << " shows the terminal's own background";
       }
       continue;
@@ -205,14 +213,14 @@ TEST_P(TerminalSizesTest, EveryScreenShowsWhatMatters) {
     // colours of every cell, the shell's row has the terminal's own.
     const Picture& end = tall[i];
     const int shellRow = step.row + scenario.rowsAfterScreen;
-    EXPECT_EQ(end.cursorRow, shellRow) << step.what << "\n" << end.texts[shellRow - 1];
-    EXPECT_EQ(end.texts[shellRow - 1], "after") << step.what;
+    EXPECT_EQ(end.cursorRow, shellRow) << step.what << "\n" << end.textOf(shellRow);
+    EXPECT_EQ(end.textOf(shellRow), "after") << step.what;
     if (scenario.colours) {
-      EXPECT_EQ(end.backgrounds[shellRow - 1][10], -1) << step.what;
+      EXPECT_EQ(end.backgroundsOf(shellRow)[10], -1) << step.what;
     }
     for (int row = 1; row < step.row && scenario.colours; ++row) {
-      EXPECT_EQ(std::count(end.backgrounds[row - 1].begin(), end.backgrounds[row - 1].end(), -1), 0)
-          << step.what << ": row " << row << " \"" << end.texts[row - 1]
+      EXPECT_EQ(end.ownBackgrounds(row), 0)
+          << step.what << ": row " << row << " \"" << end.textOf(row)
           << "\" shows the terminal's own background";
     }
     // A terminal with no room below scrolls the top rows away for the rows
@@ -308,8 +316,8 @@ std::vector<Scenario> scenarios() {
 }
 
 INSTANTIATE_TEST_SUITE_P(Runs, TerminalSizesTest, ::testing::ValuesIn(scenarios()),
-                         [](const ::testing::TestParamInfo<Scenario>& info) {
-                           return info.param.name;
+                         [](const ::testing::TestParamInfo<Scenario>& instance) {
+                           return instance.param.name;
                          });
 
 // A terminal smaller than 80x24 shows a message instead of the screen. Ctrl+C

@@ -233,9 +233,9 @@ TEST_P(CrashTest, AKilledRunAndTheNextRunLoseNoRecord) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Stages, CrashTest, ::testing::ValuesIn(kStages),
-                         [](const ::testing::TestParamInfo<Stage>& info) {
+                         [](const ::testing::TestParamInfo<Stage>& instance) {
                            std::string name;
-                           for (char c : std::string(info.param.name)) {
+                           for (char c : std::string(instance.param.name)) {
                              if (std::isalnum(static_cast<unsigned char>(c))) name += c;
                            }
                            return name;
@@ -406,8 +406,8 @@ std::string listOf(int records, const std::string& tag) {
 // be the name of another list to sort, and the input runs out there as it
 // runs out at the print offer after a sort.
 TEST(TwoRuns, InOneDirectoryEachListIsSortedOrUntouched) {
-  constexpr int kRecords = 20000;
-  const std::string lists[2] = {listOf(kRecords, "first"), listOf(kRecords, "second")};
+  constexpr int kRecordsEach = 20000;
+  const std::string lists[2] = {listOf(kRecordsEach, "first"), listOf(kRecordsEach, "second")};
   std::string sorted[2];
   for (int i = 0; i < 2; ++i) {
     BatchRun run;

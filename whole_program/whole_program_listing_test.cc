@@ -153,7 +153,8 @@ TEST_P(ListingKillTest, AKillAtAnyMomentOfTheListingLosesNoListing) {
     const int moment = GetParam() * kMomentsPerInstance + index;
     SCOPED_TRACE("moment " + std::to_string(moment));
     const bool inPlace = stageOf(moment) == kInPlace;
-    const std::uintmax_t threshold = complete_->size() * moment / kMoments;
+    const std::uintmax_t threshold =
+        complete_->size() * static_cast<std::uintmax_t>(moment) / kMoments;
     bool reached = false;
     for (int attempt = 0; attempt < kAttemptsPerMoment && !reached; ++attempt) {
       BatchRun run;

@@ -88,9 +88,9 @@ std::string sortKey(const std::string& record) {
 TEST(WholeProgram, AThousandRecordsAreSortedEndToEnd) {
   std::mt19937 random(1234);
   const std::string letters = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789 ";
-  auto text = [&](int length) {
+  auto text = [&](std::size_t length) {
     std::string value;
-    for (int i = 0; i < length; ++i) value += letters[random() % letters.size()];
+    for (std::size_t i = 0; i < length; ++i) value += letters[random() % letters.size()];
     return value;
   };
   std::vector<std::string> list;
@@ -131,13 +131,12 @@ std::string expectedDirFile(const std::vector<std::string>& keys) {
   const std::string top = std::string(1, '\xC9') + std::string(78, '\xCD') + "\xBB\r\n";
   const std::string bottom = std::string(1, '\xC8') + std::string(78, '\xCD') + "\xBC\r\n";
   std::string file = top;
-  const int rightOffset = static_cast<int>(keys.size()) / 2;
-  for (int r = 1; r <= rightOffset + 1; ++r) {
-    const int right = rightOffset + r;
+  const std::size_t rightOffset = keys.size() / 2;
+  for (std::size_t r = 1; r <= rightOffset + 1; ++r) {
+    const std::size_t right = rightOffset + r;
     const std::string leftText = keys[r - 1].substr(0, 34);
-    const std::string rightText = right <= static_cast<int>(keys.size())
-                                      ? keys[right - 1].substr(0, 33)
-                                      : std::string(33, '\0');
+    const std::string rightText =
+        right <= keys.size() ? keys[right - 1].substr(0, 33) : std::string(33, '\0');
     file += "\xBA " + std::to_string(r) + " " + (r < 10 ? " " : "") + " " + leftText + " " +
             std::to_string(right) + " " + " " + rightText + " \xBA\r\n";
   }

@@ -6,57 +6,63 @@
 #include <string_view>
 
 #include "platform/files/byte_streams.h"
+#include "platform/files/host_files.h"
 
 namespace platform {
 
-// A file opened for reading, or standard input for the name "-".
+// Writes all of `bytes` through `handle`, going on after a short write: the
+// host's failure when it refuses the rest (a write that takes nothing, and
+// says no more, is a full disk).
+HostStatus writeWhole(HostFiles& host, int handle, std::string_view bytes);
+
+// A file read once from start to end (HostFiles::openInput: a named pipe is
+// waited for), or standard input for the name "-". What it opened is closed
+// when the object goes.
 class InputFile final : public ByteSource {
  public:
-  // Throws std::system_error naming `path` when it cannot be opened, or when
-  // it is a directory.
-  explicit InputFile(const std::string& path);
-  ~InputFile() override;
+  explicit InputFile(HostFiles& host) : host_(host) {}
+  ~InputFile() override { close(); }
   InputFile(const InputFile&) = delete;
   InputFile& operator=(const InputFile&) = delete;
 
-  std::size_t read(char* bytes, std::size_t count) override;
-  // The size of a regular file; none for a pipe, a terminal or a device.
-  std::optional<std::int64_t> size() const { return size_; }
+  // Opens the file at `path`, or takes standard input for "-", closing what
+  // was open before. Gives the host's failure when it cannot be opened or
+  // looked at; a directory is refused as isDirectory.
+  HostStatus open(const std::string& path);
+  // A read of one that is not open fails (other).
+  CountResult read(char* bytes, std::size_t count) override;
 
-  // Takes a shared advisory lock (flock) of the file, without waiting: many
-  // readers may hold one at once, but not while another holds the exclusive
-  // lock (a sort that rewrites the list). Kept until the file is closed.
-  enum class ShareLock { taken, heldByAnother, notPossible };
-  ShareLock tryShareLock();
-  // Whether `path` names, now, the very file that this one reads (symbolic
-  // links followed): not so once another file has been put in its place.
-  bool isFileAt(const std::string& path) const;
+  // What it was when it was opened: which file, its kind, its size.
+  const FileInfo& info() const { return info_; }
+  // The size of a regular file; none for a pipe, a terminal or a device.
+  std::optional<std::int64_t> size() const {
+    if (info_.kind != FileKind::regular) return std::nullopt;
+    return info_.size;
+  }
 
  private:
-  std::string name_;
-  int fd_ = -1;
-  bool ownsFd_ = false;
-  std::optional<std::int64_t> size_;
+  void close();
+
+  HostFiles& host_;
+  int handle_ = -1;
+  bool ownsHandle_ = false;
+  FileInfo info_;
 };
 
 // The process's standard output.
 class StandardOutput final : public ByteSink {
  public:
-  void write(std::string_view bytes) override;
+  explicit StandardOutput(HostFiles& host) : host_(host) {}
+  HostStatus write(std::string_view bytes) override {
+    return writeWhole(host_, kStandardOutput, bytes);
+  }
+
+ private:
+  HostFiles& host_;
 };
-
-// Writes all of `bytes` to the open descriptor `fd`, retrying short and
-// interrupted writes; throws std::system_error naming `name` when the system
-// refuses.
-void writeAll(int fd, std::string_view bytes, const std::string& name);
-
-// Makes a write beyond the file-size limit (ulimit -f) fail (EFBIG), to be
-// reported as a failed write like any other, instead of ending the process
-// with SIGXFSZ.
-void failWritesBeyondSizeLimit();
 
 // Whether the two paths name one existing file (the same device and inode,
 // after following symbolic links).
-bool sameFile(const std::string& first, const std::string& second);
+bool sameFile(HostFiles& host, const std::string& first, const std::string& second);
 
 }  // namespace platform

@@ -1,88 +1,108 @@
 #include "platform/files/file_streams.h"
 
+#include <fcntl.h>
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <filesystem>
-#include <fstream>
 #include <string>
-#include <system_error>
 
-#include "platform/files/posix_host_files.h"
+#include "test_support/file_bytes.h"
 #include "test_support/platform/fake_host_files.h"
 #include "test_support/temporary_directory.h"
 
 namespace platform {
 namespace {
 
-TEST(InputFile, ReadsAFileInPiecesAndKnowsItsSize) {
-  test_support::TemporaryDirectory directory;
-  std::ofstream(directory.file("in"), std::ios::binary) << "0123456789";
-  InputFile file(directory.file("in"));
-  EXPECT_EQ(file.size(), 10);
+std::string readAll(InputFile& file, std::size_t piece) {
   std::string got;
-  char piece[4];
-  while (std::size_t count = file.read(piece, sizeof piece)) got.append(piece, count);
-  EXPECT_EQ(got, "0123456789");
-}
-
-TEST(InputFile, RefusalsNameTheFile) {
-  test_support::TemporaryDirectory directory;
-  std::filesystem::create_directory(directory.file("folder"));
-  struct Case {
-    std::string path;
-    int error;
-  } cases[] = {{directory.file("missing"), ENOENT}, {directory.file("folder"), EISDIR}};
-  for (const Case& c : cases) {
-    try {
-      InputFile file(c.path);
-      ADD_FAILURE() << c.path << " opened";
-    } catch (const std::system_error& error) {
-      EXPECT_EQ(error.code().value(), c.error);
-      EXPECT_NE(std::string(error.what()).find(c.path), std::string::npos) << error.what();
-    }
+  char bytes[16];
+  for (;;) {
+    const CountResult read = file.read(bytes, piece);
+    EXPECT_TRUE(read.ok());
+    if (!read.ok() || read.value() == 0) return got;
+    got.append(bytes, static_cast<std::size_t>(read.value()));
   }
 }
 
-// Readers share the file; the lock that a sort takes to rewrite it keeps them
-// out, and theirs keep the sort out.
-TEST(InputFile, ReadersShareTheFileButNotWithARewrite) {
+TEST(InputFile, ReadsAFileInPiecesAndKnowsItsSize) {
   test_support::TemporaryDirectory directory;
-  std::ofstream(directory.file("dir.lst")) << "a list";
-  PosixHostFiles host;
-  const HandleResult sort = host.lockFile(directory.file("dir.lst"));
-  ASSERT_TRUE(sort.ok());
-  InputFile first(directory.file("dir.lst"));
-  EXPECT_EQ(first.tryShareLock(), InputFile::ShareLock::heldByAnother);
-  host.close(sort.value());
-  EXPECT_EQ(first.tryShareLock(), InputFile::ShareLock::taken);
-  InputFile second(directory.file("dir.lst"));
-  EXPECT_EQ(second.tryShareLock(), InputFile::ShareLock::taken);
-  EXPECT_EQ(host.lockFile(directory.file("dir.lst")).failure(), HostFailure::heldByAnother);
+  FakeHostFiles host;
+  test_support::writeFile(directory.file("in"), "0123456789");
+  InputFile file(host);
+  ASSERT_TRUE(file.open(directory.file("in")).ok());
+  EXPECT_EQ(file.size(), 10);
+  EXPECT_EQ(file.info().kind, FileKind::regular);
+  EXPECT_EQ(readAll(file, 4), "0123456789");
 }
 
-TEST(InputFile, KnowsWhenAnotherFileTookItsName) {
+// Standard input is read as it comes, and left open for whoever reads it next.
+TEST(InputFile, StandardInputIsReadAndLeftOpen) {
+  int pipeEnds[2];
+  ASSERT_EQ(::pipe(pipeEnds), 0);
+  const int saved = ::dup(STDIN_FILENO);
+  ASSERT_GE(saved, 0);
+  ASSERT_EQ(::dup2(pipeEnds[0], STDIN_FILENO), STDIN_FILENO);
+  ::close(pipeEnds[0]);
+  ASSERT_EQ(::write(pipeEnds[1], "piped", 5), 5);
+  ::close(pipeEnds[1]);
+  FakeHostFiles host;
+  {
+    InputFile file(host);
+    ASSERT_TRUE(file.open("-").ok());
+    EXPECT_EQ(file.size(), std::nullopt);
+    EXPECT_EQ(readAll(file, 2), "piped");
+  }
+  EXPECT_NE(::fcntl(STDIN_FILENO, F_GETFD), -1);
+  ::dup2(saved, STDIN_FILENO);
+  ::close(saved);
+}
+
+TEST(InputFile, RefusalsGiveTheHostsReason) {
   test_support::TemporaryDirectory directory;
-  std::ofstream(directory.file("dir.lst")) << "old";
-  std::filesystem::create_symlink("dir.lst", directory.file("link.lst"));
-  InputFile file(directory.file("dir.lst"));
-  EXPECT_TRUE(file.isFileAt(directory.file("dir.lst")));
-  EXPECT_TRUE(file.isFileAt(directory.file("link.lst")));
-  std::ofstream(directory.file("new")) << "new";
-  std::filesystem::rename(directory.file("new"), directory.file("dir.lst"));
-  EXPECT_FALSE(file.isFileAt(directory.file("dir.lst")));
-  std::filesystem::remove(directory.file("dir.lst"));
-  EXPECT_FALSE(file.isFileAt(directory.file("dir.lst")));
+  FakeHostFiles host;
+  std::filesystem::create_directory(directory.file("folder"));
+  test_support::writeFile(directory.file("in"), "text");
+  const struct {
+    const char* what;
+    std::string path;
+    HostFailure failure;
+    int error;
+  } cases[] = {
+      {"a missing file", directory.file("missing"), HostFailure::notFound, ENOENT},
+      {"a directory", directory.file("folder"), HostFailure::isDirectory, EISDIR},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    InputFile file(host);
+    const HostStatus opened = file.open(c.path);
+    EXPECT_EQ(opened.failure(), c.failure);
+    EXPECT_EQ(opened.systemError(), c.error);
+    EXPECT_EQ(file.read(nullptr, 0).failure(), HostFailure::other);
+  }
+  // One that cannot be read says why, and closes what it opened when it goes.
+  host.failCall(HostCall::read, HostFailure::deviceError);
+  host.clearLog();
+  {
+    InputFile file(host);
+    ASSERT_TRUE(file.open(directory.file("in")).ok());
+    char bytes[8];
+    EXPECT_EQ(file.read(bytes, sizeof bytes).failure(), HostFailure::deviceError);
+  }
+  EXPECT_EQ(host.countOf(HostCall::close), 1);
 }
 
 TEST(SameFile, FollowsLinksAndNeedsBothToExist) {
   test_support::TemporaryDirectory directory;
-  std::ofstream(directory.file("a")) << "a";
-  std::ofstream(directory.file("b")) << "b";
+  FakeHostFiles host;
+  test_support::writeFile(directory.file("a"), "a");
+  test_support::writeFile(directory.file("b"), "b");
   std::filesystem::create_symlink("a", directory.file("link"));
-  EXPECT_TRUE(sameFile(directory.file("a"), directory.file("a")));
-  EXPECT_TRUE(sameFile(directory.file("a"), directory.file("link")));
-  EXPECT_FALSE(sameFile(directory.file("a"), directory.file("b")));
-  EXPECT_FALSE(sameFile(directory.file("a"), directory.file("missing")));
+  EXPECT_TRUE(sameFile(host, directory.file("a"), directory.file("a")));
+  EXPECT_TRUE(sameFile(host, directory.file("a"), directory.file("link")));
+  EXPECT_FALSE(sameFile(host, directory.file("a"), directory.file("b")));
+  EXPECT_FALSE(sameFile(host, directory.file("a"), directory.file("missing")));
+  EXPECT_FALSE(sameFile(host, directory.file("missing"), directory.file("missing")));
 }
 
 }  // namespace

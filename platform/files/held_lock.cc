@@ -28,6 +28,11 @@ HostStatus HeldLock::takeDirectory(HostFiles& host, const std::string& path) {
   return keep(host, host.lockDirectory(path));
 }
 
+HostStatus HeldLock::takeSharedFile(HostFiles& host, const std::string& path) {
+  release();
+  return keep(host, host.shareLockFile(path));
+}
+
 HostStatus HeldLock::keep(HostFiles& host, const HandleResult& handle) {
   if (handle.ok()) {
     host_ = &host;

@@ -7,9 +7,10 @@
 namespace platform {
 
 // An advisory lock of a file or a directory (HostFiles::lockFile,
-// lockDirectory) for as long as the object holds it: it is let go of when the
-// object goes, or at release. It has one owner at a time: it moves, and is
-// never copied. The host drops it too when the process ends, however it ends.
+// shareLockFile, lockDirectory) for as long as the object holds it: it is let
+// go of when the object goes, or at release. It has one owner at a time: it
+// moves, and is never copied. The host drops it too when the process ends,
+// however it ends.
 class HeldLock {
  public:
   HeldLock() = default;
@@ -25,6 +26,9 @@ class HeldLock {
   // cannot be taken (heldByAnother while another holds it).
   HostStatus takeFile(HostFiles& host, const std::string& path);
   HostStatus takeDirectory(HostFiles& host, const std::string& path);
+  // The lock of the file shared with other readers (HostFiles::shareLockFile):
+  // heldByAnother while a holder of the lock takeFile takes has it.
+  HostStatus takeSharedFile(HostFiles& host, const std::string& path);
 
   bool held() const { return handle_ >= 0; }
   // What the file or directory held is (HostFiles::handleInfo).

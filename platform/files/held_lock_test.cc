@@ -65,6 +65,26 @@ TEST_F(HeldLockTest, OneHolderAtATime) {
   }
 }
 
+// Readers share the file; the lock that a sort takes to rewrite it keeps them
+// out, and theirs keep the sort out, for as long as any of them holds it.
+TEST_F(HeldLockTest, ReadersShareTheFileButNotWithARewrite) {
+  HeldLock sort;
+  ASSERT_TRUE(sort.takeFile(host, scratch.file("dir")).ok());
+  HeldLock first;
+  EXPECT_EQ(first.takeSharedFile(host, scratch.file("link")).failure(), HostFailure::heldByAnother);
+  EXPECT_FALSE(first.held());
+  sort.release();
+  ASSERT_TRUE(first.takeSharedFile(host, scratch.file("dir")).ok());
+  HeldLock second;
+  ASSERT_TRUE(second.takeSharedFile(host, scratch.file("link")).ok());
+  EXPECT_TRUE(second.holds(infoOf("dir")));
+  EXPECT_EQ(sort.takeFile(host, scratch.file("dir")).failure(), HostFailure::heldByAnother);
+  first.release();
+  EXPECT_EQ(sort.takeFile(host, scratch.file("link")).failure(), HostFailure::heldByAnother);
+  second.release();
+  EXPECT_TRUE(sort.takeFile(host, scratch.file("dir")).ok());
+}
+
 // A lock moves with its owner and is let go of once: by the last owner, or when
 // another lock is moved over it.
 TEST_F(HeldLockTest, MovesWithItsOwner) {
@@ -132,6 +152,8 @@ TEST_F(HeldLockTest, NothingToHold) {
        [&](HeldLock& l) { return l.takeFile(host, scratch.file("folder")); }},
       {"a file as a directory",
        [&](HeldLock& l) { return l.takeDirectory(host, scratch.file("dir")); }},
+      {"a directory as a shared file",
+       [&](HeldLock& l) { return l.takeSharedFile(host, scratch.file("folder")); }},
       {"a lock the host refuses",
        [&](HeldLock& l) {
          host.failCall(HostCall::lockFile, HostFailure::other);

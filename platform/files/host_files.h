@@ -44,22 +44,23 @@ struct FileInfo {
 enum class NewFilePermissions { asMaskAllows, ownerOnly };
 
 // The permission bits that a file made from `model` gets when `model`'s group
-// can be given to it (`groupGiven`) or not: its owner may read and write it,
+// can be given to it (`groupGiven`) or not: its owner's bits are `model`'s,
 // and no one else may do more with it than with `model`. Without the group,
 // the group and all others get only what `model` allows both.
 inline std::uint32_t permissionsLike(const FileInfo& model, bool groupGiven) {
   const std::uint32_t bits = model.permissions & 0777;
-  const std::uint32_t owner = (bits & 0700) | 0600;
+  const std::uint32_t owner = bits & 0700;
   if (groupGiven) return owner | (bits & 0077);
   const std::uint32_t groupAndOthers = (bits >> 3) & bits & 07;
   return owner | groupAndOthers << 3 | groupAndOthers;
 }
 
 // The model for the access of a backup copy of `source`: read as the
-// source may be read, written by its owner only, since runs may restore
-// from it.
+// source may be read, written by its owner only (who may always read and
+// write it), since runs may restore from it.
 inline FileInfo backupAccessOf(FileInfo source) {
   source.permissions &= ~std::uint32_t{0022};
+  source.permissions |= 0600;
   return source;
 }
 
@@ -101,6 +102,11 @@ bool isCopyInProgressName(std::string_view targetName, std::string_view name, Sa
   return true;
 }
 
+// The handles of the process's standard input and output, which read and
+// write take as they take any other; no one here closes them.
+inline constexpr int kStandardInput = 0;
+inline constexpr int kStandardOutput = 1;
+
 // The host's file system as the program sees it. Every call returns its result
 // as a value: a handle or a byte count, or the kind of failure. Nothing throws. Paths are host
 // paths (files::resolveName gives one for a typed name); a relative path is taken from the
@@ -120,6 +126,11 @@ class HostFiles {
   virtual HandleResult createNew(
       const std::string& path, FileAccess access,
       NewFilePermissions permissions = NewFilePermissions::asMaskAllows) = 0;
+  // Opens an existing file to read it once from start to end, as a command
+  // reads its input: unlike openExisting, a named pipe is opened as any
+  // program opens one, waiting until a writer has it open. Links are
+  // followed; a directory is refused as isDirectory.
+  virtual HandleResult openInput(const std::string& path) = 0;
 
   // Positioned transfers. readAt is one read: fewer bytes than asked at the end
   // of the file. writeAt keeps going until all is taken and returns the count
@@ -186,6 +197,11 @@ class HostFiles {
   // the file by, the lock is the file's. Anything but a regular file is refused
   // as other, and opening it never waits for a device.
   virtual HandleResult lockFile(const std::string& path) = 0;
+  // The same lock shared: any number of holders may share it, in this
+  // process or others, but not with a holder of the lock lockFile takes,
+  // which it keeps out as that one keeps it out (heldByAnother at once).
+  // For readers who must not see a file while it is rewritten.
+  virtual HandleResult shareLockFile(const std::string& path) = 0;
 
   // A short note kept with a file itself (an extended attribute of the user
   // namespace), not with one of its names: every name of the file, a link or

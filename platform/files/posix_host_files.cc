@@ -94,13 +94,18 @@ HostStatus syncDirectoryAt(const std::string& directory) {
   return result;
 }
 
-// Opens without waiting (a FIFO without a partner would block the open), then
-// makes the handle blocking again, and refuses directories, which the DOS file
-// calls never open.
-HandleResult openWith(const std::string& path, int flags, mode_t mode = 0666) {
+// Whether an open waits for a named pipe's partner, as any program's open
+// does, or never waits (a pipe without a partner would block the open).
+enum class PipeOpen { wait, neverWait };
+
+// Opens, never waiting unless `pipes` says so, makes the handle blocking, and
+// refuses directories, which the DOS file calls never open.
+HandleResult openWith(const std::string& path, int flags, mode_t mode = 0666,
+                      PipeOpen pipes = PipeOpen::neverWait) {
+  const int waiting = pipes == PipeOpen::neverWait ? O_NONBLOCK : 0;
   int handle;
   do {
-    handle = ::open(path.c_str(), flags | O_CLOEXEC | O_NOCTTY | O_NONBLOCK, mode);
+    handle = ::open(path.c_str(), flags | O_CLOEXEC | O_NOCTTY | waiting, mode);
   } while (handle < 0 && errno == EINTR);
   if (handle < 0) return lastFailure();
   struct stat status;
@@ -113,8 +118,10 @@ HandleResult openWith(const std::string& path, int flags, mode_t mode = 0666) {
     ::close(handle);
     return HostFailure::isDirectory;
   }
-  int fileFlags = ::fcntl(handle, F_GETFL);
-  if (fileFlags >= 0) ::fcntl(handle, F_SETFL, fileFlags & ~O_NONBLOCK);
+  if (waiting != 0) {
+    int fileFlags = ::fcntl(handle, F_GETFL);
+    if (fileFlags >= 0) ::fcntl(handle, F_SETFL, fileFlags & ~O_NONBLOCK);
+  }
   return handle;
 }
 
@@ -169,6 +176,10 @@ HandleResult PosixHostFiles::createNew(const std::string& path, FileAccess acces
   // owner able to read or write, whatever it is.
   const mode_t mode = permissions == NewFilePermissions::ownerOnly ? 0600 : 0666;
   return openWith(path, accessFlags(access) | O_CREAT | O_EXCL, mode);
+}
+
+HandleResult PosixHostFiles::openInput(const std::string& path) {
+  return openWith(path, O_RDONLY, 0, PipeOpen::wait);
 }
 
 void PosixHostFiles::leaveAccessTime(int handle) {
@@ -276,10 +287,10 @@ HandleResult openForLock(const std::string& path, int extraFlags) {
 
 // flock, not fcntl: a lock of the open handle, so a second handle of this same
 // process is refused too, and it goes when the handle is closed. The handle is
-// closed when the lock is not taken.
-HandleResult takeLock(int handle) {
+// closed when the lock is not taken. `kind` is LOCK_EX or LOCK_SH.
+HandleResult takeLock(int handle, int kind = LOCK_EX) {
   for (;;) {
-    if (::flock(handle, LOCK_EX | LOCK_NB) == 0) return handle;
+    if (::flock(handle, kind | LOCK_NB) == 0) return handle;
     if (errno == EINTR) continue;
     const HostStatus failure =
         errno == EWOULDBLOCK ? HostStatus(HostFailure::heldByAnother, errno) : lastFailure();
@@ -336,7 +347,11 @@ HostStatus PosixHostFiles::removeFileNote(const std::string& path, std::string_v
   return {};
 }
 
-HandleResult PosixHostFiles::lockFile(const std::string& path) {
+namespace {
+
+// Opens the regular file at `path` for a lock and takes it (LOCK_EX or
+// LOCK_SH); anything but a regular file is refused as other.
+HandleResult lockRegularFile(const std::string& path, int kind) {
   const HandleResult opened = openForLock(path, 0);
   if (!opened.ok()) return opened;
   struct stat status;
@@ -344,7 +359,17 @@ HandleResult PosixHostFiles::lockFile(const std::string& path) {
     ::close(opened.value());
     return HostFailure::other;
   }
-  return takeLock(opened.value());
+  return takeLock(opened.value(), kind);
+}
+
+}  // namespace
+
+HandleResult PosixHostFiles::lockFile(const std::string& path) {
+  return lockRegularFile(path, LOCK_EX);
+}
+
+HandleResult PosixHostFiles::shareLockFile(const std::string& path) {
+  return lockRegularFile(path, LOCK_SH);
 }
 
 namespace {

@@ -14,6 +14,7 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <thread>
 
 #include "test_support/platform/fake_host_files.h"
 #include "test_support/temporary_directory.h"
@@ -59,17 +60,18 @@ mode_t modeOf(const std::string& path) {
   return status.st_mode & 07777;
 }
 
-// What a file made from another may be opened by: its owner reads and writes
-// it; the others never do more than with the model, and without the model's
-// group, group and others get only what the model gives both.
-TEST(PermissionsLike, NoOneButTheOwnerGetsMoreThanTheModelGives) {
+// What a file made from another may be opened by: its owner as the model's
+// owner; the others never do more than with the model, and without the
+// model's group, group and others get only what the model gives both. A
+// backup's owner may always read and write it, and no one else write it.
+TEST(PermissionsLike, NoOneGetsMoreThanTheModelGives) {
   struct Case {
     std::uint32_t model;
     bool groupGiven;
     std::uint32_t expected;
   } cases[] = {
       {0600, true, 0600},  {0640, true, 0640},  {0644, true, 0644},  {0666, true, 0666},
-      {0444, true, 0644},  {0004, true, 0604},  {04755, true, 0755}, {0600, false, 0600},
+      {0444, true, 0444},  {0004, true, 0004},  {04755, true, 0755}, {0600, false, 0600},
       {0640, false, 0600}, {0604, false, 0600}, {0664, false, 0644}, {0666, false, 0666},
   };
   for (const Case& c : cases) {
@@ -81,6 +83,9 @@ TEST(PermissionsLike, NoOneButTheOwnerGetsMoreThanTheModelGives) {
   FileInfo shared;
   shared.permissions = 0666;
   EXPECT_EQ(backupAccessOf(shared).permissions, 0644u);
+  FileInfo readOnly;
+  readOnly.permissions = 0444;
+  EXPECT_EQ(backupAccessOf(readOnly).permissions, 0644u);
 }
 
 // A file made for the owner only is so from the start, whatever the mask;
@@ -102,7 +107,7 @@ TEST_F(PosixHostFilesTest, NewFilesForTheOwnerOnlyAreSoWhateverTheMask) {
 // and written by its owner only.
 TEST_F(PosixHostFilesTest, TheCopyHasTheAccessOfABackupOfItsSource) {
   const mode_t mask = ::umask(0);
-  for (mode_t mode : {0600, 0640, 0644, 0666}) {
+  for (const mode_t mode : {0600u, 0640u, 0644u, 0666u}) {
     SCOPED_TRACE(mode);
     write("list.lst", "records");
     ASSERT_EQ(::chmod(directory.file("list.lst").c_str(), mode), 0);
@@ -239,6 +244,30 @@ TEST_F(PosixHostFilesTest, OpensNeverEmptyAndRefuseDirectories) {
   std::string current;
   EXPECT_TRUE(host.currentDirectory(current).ok());
   EXPECT_EQ(current, std::filesystem::current_path().string());
+}
+
+// A named pipe opened as input waits for its writer, as any program's open
+// does, and gives all that the writer wrote; a directory is refused.
+TEST_F(PosixHostFilesTest, AnInputWaitsForThePipesWriter) {
+  const std::string fifo = directory.file("fifo");
+  ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+  std::thread writer([&] { std::ofstream(fifo, std::ios::binary) << "written"; });
+  const HandleResult opened = host.openInput(fifo);
+  ASSERT_TRUE(opened.ok());
+  std::string got;
+  char bytes[4];
+  for (CountResult read = 0; (read = host.read(opened.value(), bytes, sizeof bytes)).value() > 0;) {
+    got.append(bytes, static_cast<std::size_t>(read.value()));
+  }
+  // Had the open not waited, the writer would still be waiting for a reader.
+  const int partner = ::open(fifo.c_str(), O_RDONLY | O_NONBLOCK);
+  writer.join();
+  ::close(partner);
+  EXPECT_TRUE(host.close(opened.value()).ok());
+  EXPECT_EQ(got, "written");
+  std::filesystem::create_directory(directory.file("dir"));
+  EXPECT_EQ(host.openInput(directory.file("dir")).failure(), HostFailure::isDirectory);
+  EXPECT_EQ(host.openInput(directory.file("none")).failure(), HostFailure::notFound);
 }
 
 // What a link stands for depends on who asks: the opens follow one unless told

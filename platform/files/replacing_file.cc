@@ -1,24 +1,18 @@
 #include "platform/files/replacing_file.h"
 
-#include <fcntl.h>
 #include <limits.h>
 #include <signal.h>
-#include <sys/stat.h>
 #include <unistd.h>
 
-#include <cerrno>
 #include <cstring>
 #include <stdexcept>
-#include <system_error>
+#include <utility>
 
 #include "platform/files/file_streams.h"
+#include "platform/files/unique_file.h"
 
 namespace platform {
 namespace {
-
-[[noreturn]] void fail(int error, const std::string& what) {
-  throw std::system_error(error, std::generic_category(), what);
-}
 
 // The new file that a signal must remove, kept where a handler may read it.
 char pendingForSignals[PATH_MAX + 1];
@@ -70,52 +64,62 @@ void stopWatchingSignals() {
   pendingSet = 0;
 }
 
-// What stands at `target` now: false when nothing does; throws for anything
-// but a regular file. `mode` gets a regular file's permissions.
-bool regularTarget(const std::string& target, mode_t& mode) {
-  struct stat status;
-  if (::lstat(target.c_str(), &status) != 0) {
-    if (errno == ENOENT) return false;
-    fail(errno, "cannot look at " + target);
-  }
-  if (S_ISLNK(status.st_mode)) {
-    throw std::runtime_error(target + " is a symbolic link; only a regular file is replaced");
-  }
-  if (!S_ISREG(status.st_mode)) {
-    throw std::runtime_error(target + " is not a regular file; only a regular file is replaced");
-  }
-  mode = status.st_mode & 07777;
-  return true;
-}
-
-mode_t newFileMode() {
-  const mode_t mask = ::umask(0);
-  ::umask(mask);
-  return 0666 & ~mask;
-}
-
 std::string directoryOf(const std::string& path) {
   const std::size_t slash = path.rfind('/');
   if (slash == std::string::npos) return ".";
   return slash == 0 ? "/" : path.substr(0, slash);
 }
 
-std::string temporaryPattern(const std::string& target) {
+// The new file's name up to its random part: ".NAME." beside the target.
+std::string temporaryPrefix(const std::string& target) {
   const std::size_t slash = target.rfind('/');
   const std::string directory = slash == std::string::npos ? "" : target.substr(0, slash + 1);
-  // Room for the dot and ".XXXXXX" within the longest name a directory holds.
+  // Room for the dots and the random part within the longest name a
+  // directory holds.
   const std::string name = target.substr(slash == std::string::npos ? 0 : slash + 1).substr(0, 240);
-  return directory + "." + name + ".XXXXXX";
+  return directory + "." + name + ".";
 }
 
 }  // namespace
 
-ReplacingFile::ReplacingFile(const std::string& target) : target_(target) {
-  mode_t mode = 0;
-  if (!regularTarget(target_, mode)) mode = newFileMode();
-  std::string pattern = temporaryPattern(target_);
-  if (pattern.size() > PATH_MAX) fail(ENAMETOOLONG, "cannot write " + target_);
+ReplacingFile::ReplacingFile(HostFiles& host, std::string target)
+    : host_(host), target_(std::move(target)) {}
+
+HostStatus ReplacingFile::fail(Stage stage, HostStatus status) {
+  stage_ = stage;
+  discard();
+  return status;
+}
+
+HostStatus ReplacingFile::lookAtTarget(FileInfo& info) {
+  const HostStatus looked = host_.linkInfo(target_, info);
+  if (!looked.ok()) return fail(Stage::lookingAtTarget, looked);
+  switch (info.kind) {
+    case FileKind::missing:
+    case FileKind::regular:
+      return {};
+    case FileKind::link:
+      return fail(Stage::targetNotRegular, HostFailure::linkRefused);
+    case FileKind::directory:
+      return fail(Stage::targetNotRegular, HostFailure::isDirectory);
+    case FileKind::device:
+      break;
+  }
+  return fail(Stage::targetNotRegular, HostFailure::other);
+}
+
+HostStatus ReplacingFile::open() {
+  discard();
+  if (const HostStatus looked = lookAtTarget(targetInfo_); !looked.ok()) return looked;
+  const std::string prefix = temporaryPrefix(target_);
+  // The path is kept where a signal handler reads it.
+  if (prefix.size() + 6 > PATH_MAX) return fail(Stage::makingNewFile, HostFailure::nameTooLong);
   if (pendingSet) throw std::logic_error("only one ReplacingFile may be pending");
+  // Where a file is replaced, the new one is its owner's alone until it is
+  // complete; a file that was not there gets what the mask leaves at once.
+  const NewFilePermissions permissions = targetInfo_.kind == FileKind::regular
+                                             ? NewFilePermissions::ownerOnly
+                                             : NewFilePermissions::asMaskAllows;
   // A signal that comes between the making of the new file and the handlers
   // that remove it waits for them.
   sigset_t cleaned;
@@ -123,52 +127,62 @@ ReplacingFile::ReplacingFile(const std::string& target) : target_(target) {
   sigemptyset(&cleaned);
   forEachCleanedSignal([&](int signalNumber) { sigaddset(&cleaned, signalNumber); });
   ::sigprocmask(SIG_BLOCK, &cleaned, &before);
-  fd_ = ::mkostemp(pattern.data(), O_CLOEXEC);
-  const int makeError = errno;
-  if (fd_ >= 0) {
-    temporary_ = pattern;
+  std::string path;
+  const HandleResult made = createUniqueFile(host_, prefix, "", permissions, path);
+  if (made.ok()) {
+    handle_ = made.value();
+    temporary_ = path;
     watchSignals(temporary_);
   }
   ::sigprocmask(SIG_SETMASK, &before, nullptr);
-  if (fd_ < 0) fail(makeError, "cannot make a new file beside " + target_);
-  if (::fchmod(fd_, mode) != 0) {
-    const int error = errno;
-    discard();
-    fail(error, "cannot write " + target_);
-  }
+  if (!made.ok()) return fail(Stage::makingNewFile, made.status());
+  return {};
 }
-
-ReplacingFile::~ReplacingFile() { discard(); }
 
 void ReplacingFile::discard() {
   if (temporary_.empty()) return;
-  if (fd_ >= 0) ::close(fd_);
-  fd_ = -1;
-  ::unlink(temporary_.c_str());
+  if (handle_ >= 0) host_.close(handle_);
+  handle_ = -1;
+  host_.unlink(temporary_);
   temporary_.clear();
   stopWatchingSignals();
 }
 
-void ReplacingFile::write(std::string_view bytes) { writeAll(fd_, bytes, target_); }
+HostStatus ReplacingFile::write(std::string_view bytes) {
+  if (handle_ < 0) return fail(Stage::writing, HostFailure::other);
+  const HostStatus written = writeWhole(host_, handle_, bytes);
+  if (!written.ok()) return fail(Stage::writing, written);
+  return {};
+}
 
-void ReplacingFile::commit(const std::function<void()>& lastLook) {
-  if (::fsync(fd_) != 0) fail(errno, "cannot write " + target_);
-  const int fd = fd_;
-  fd_ = -1;
-  if (::close(fd) != 0) fail(errno, "cannot write " + target_);
+HostStatus ReplacingFile::commit(const std::function<void()>& lastLook) {
+  if (handle_ < 0) return fail(Stage::writing, HostFailure::other);
+  if (targetInfo_.kind == FileKind::regular) {
+    if (const HostStatus given = host_.setPermissions(handle_, targetInfo_); !given.ok()) {
+      return fail(Stage::writing, given);
+    }
+  }
+  if (const HostStatus synced = host_.sync(handle_); !synced.ok()) {
+    return fail(Stage::writing, synced);
+  }
+  const int handle = std::exchange(handle_, -1);
+  if (const HostStatus closed = host_.close(handle); !closed.ok()) {
+    return fail(Stage::writing, closed);
+  }
   // The target is looked at again: it may have become a link meanwhile.
-  mode_t ignored;
-  regularTarget(target_, ignored);
+  FileInfo now;
+  if (const HostStatus looked = lookAtTarget(now); !looked.ok()) return looked;
   if (lastLook) lastLook();
-  if (::rename(temporary_.c_str(), target_.c_str()) != 0) fail(errno, "cannot replace " + target_);
+  if (const HostStatus renamed = host_.rename(temporary_, target_); !renamed.ok()) {
+    return fail(Stage::replacing, renamed);
+  }
   temporary_.clear();
   stopWatchingSignals();
-  // The rename itself reaches the disk with the directory.
-  const int directory = ::open(directoryOf(target_).c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-  if (directory >= 0) {
-    ::fsync(directory);
-    ::close(directory);
-  }
+  // The rename itself reaches the disk with the directory. The target has
+  // been replaced by now, whatever this says: a directory that cannot be
+  // synced leaves it as durable as the host makes it.
+  host_.syncDirectory(directoryOf(target_));
+  return {};
 }
 
 }  // namespace platform

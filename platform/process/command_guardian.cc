@@ -190,7 +190,7 @@ void runGuardian(const GuardedCommand& command) {
       killAndAwait(pid);
     }
     pollfd waiting[2] = {{command.lifelineFd, POLLIN, 0}, {ended, POLLIN, 0}};
-    const int count = ended >= 0 ? 2 : 1;
+    const nfds_t count = ended >= 0 ? 2 : 1;
     if (::poll(waiting, count, ended >= 0 ? -1 : kFallbackPollMilliseconds) <= 0) continue;
     if ((waiting[0].revents & (POLLIN | POLLHUP | POLLERR)) != 0) {
       char byte = 0;

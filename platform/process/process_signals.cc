@@ -5,8 +5,10 @@
 namespace platform {
 
 void ignoreSignalsThatAreNotFaults() {
-  ::signal(SIGXFSZ, SIG_IGN);
+  failWritesBeyondSizeLimit();
   ::signal(SIGPIPE, SIG_IGN);
 }
+
+void failWritesBeyondSizeLimit() { ::signal(SIGXFSZ, SIG_IGN); }
 
 }  // namespace platform

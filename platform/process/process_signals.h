@@ -9,4 +9,10 @@ namespace platform {
 // standard output). Commands the program runs get the default actions again.
 void ignoreSignalsThatAreNotFaults();
 
+// Only the first of them, for the companions: a write beyond the file-size
+// limit (ulimit -f) fails (EFBIG), to be reported as a failed write like any
+// other, instead of ending the process with SIGXFSZ. A closed pipe ends them
+// as it ends any filter.
+void failWritesBeyondSizeLimit();
+
 }  // namespace platform

@@ -70,11 +70,11 @@ constexpr struct {
 };
 
 // The position of capability `name` in one of terminfo's name lists.
-int indexIn(NCURSES_CONST char* const* names, const char* name) {
-  for (int index = 0; names[index] != nullptr; ++index) {
+std::optional<std::size_t> indexIn(NCURSES_CONST char* const* names, const char* name) {
+  for (std::size_t index = 0; names[index] != nullptr; ++index) {
     if (std::strcmp(names[index], name) == 0) return index;
   }
-  return -1;
+  return std::nullopt;
 }
 
 void appendShort(std::string& out, int value) {
@@ -127,22 +127,22 @@ std::string basicTerminalEntry() {
   std::vector<int> offsets;
   std::string table;
   for (const char* name : kFlags) {
-    int index = indexIn(boolnames, name);
-    if (index < 0) continue;
-    if (flags.size() <= static_cast<std::size_t>(index)) flags.resize(index + 1, 0);
-    flags[index] = 1;
+    const std::optional<std::size_t> index = indexIn(boolnames, name);
+    if (!index) continue;
+    if (flags.size() <= *index) flags.resize(*index + 1, 0);
+    flags[*index] = 1;
   }
   for (const auto& number : kNumbers) {
-    int index = indexIn(numnames, number.name);
-    if (index < 0) continue;
-    if (numbers.size() <= static_cast<std::size_t>(index)) numbers.resize(index + 1, -1);
-    numbers[index] = number.value;
+    const std::optional<std::size_t> index = indexIn(numnames, number.name);
+    if (!index) continue;
+    if (numbers.size() <= *index) numbers.resize(*index + 1, -1);
+    numbers[*index] = number.value;
   }
   for (const auto& string : kStrings) {
-    int index = indexIn(strnames, string.name);
-    if (index < 0) continue;
-    if (offsets.size() <= static_cast<std::size_t>(index)) offsets.resize(index + 1, -1);
-    offsets[index] = static_cast<int>(table.size());
+    const std::optional<std::size_t> index = indexIn(strnames, string.name);
+    if (!index) continue;
+    if (offsets.size() <= *index) offsets.resize(*index + 1, -1);
+    offsets[*index] = static_cast<int>(table.size());
     table += string.value;
     table.push_back('\0');
   }

@@ -28,7 +28,9 @@ std::string finishOutput(const ScreenImage& screen) {
   std::string output;
   char chunk[4096];
   ssize_t count;
-  while ((count = ::read(fds[0], chunk, sizeof chunk)) > 0) output.append(chunk, count);
+  while ((count = ::read(fds[0], chunk, sizeof chunk)) > 0) {
+    output.append(chunk, static_cast<std::size_t>(count));
+  }
   ::close(fds[0]);
   return output;
 }

@@ -29,7 +29,7 @@ void CursesColours::start() {
   // is 7 on 0; so 7 on 0 gets pair 0 and the 8-colour terminals' 64 pairs
   // (0 to 63) are enough for every foreground and background.
   if (colours_) assume_default_colors(COLOR_WHITE, COLOR_BLACK);
-  for (int attribute = 0; attribute < 256; ++attribute) {
+  for (std::size_t attribute = 0; attribute < styles_.size(); ++attribute) {
     auto byte = static_cast<std::uint8_t>(attribute);
     Style& style = styles_[attribute];
     style.attributes = blinks(byte) ? A_BLINK : A_NORMAL;

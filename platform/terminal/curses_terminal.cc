@@ -174,7 +174,7 @@ CursesTerminal::CursesTerminal(SCREEN* screen, const termios& original,
     });
   }
 
-  for (int code = 0; code < 256; ++code) {
+  for (std::size_t code = 0; code < glyphs_.size(); ++code) {
     auto byte = static_cast<std::uint8_t>(code);
     CursesGlyph& glyph = glyphs_[code];
     char32_t unicode = cp437::cp437Glyph(byte);
@@ -264,10 +264,11 @@ void CursesTerminal::draw(const ScreenImage& screen) {
   const int last = std::min(ScreenImage::kRows, first + LINES - 1);
   std::array<cchar_t, ScreenImage::kColumns> row;
   for (int r = first; r <= last; ++r) {
+    cchar_t* next = row.data();
     for (int c = 1; c <= ScreenImage::kColumns; ++c) {
       const ScreenCell& cell = screen.at(r, c);
       const CursesGlyph& glyph = glyphs_[cell.code];
-      setcchar(&row[c - 1], glyph.text, glyph.attributes | colours_.attributes(cell.attribute),
+      setcchar(next++, glyph.text, glyph.attributes | colours_.attributes(cell.attribute),
                colours_.pair(cell.attribute), nullptr);
     }
     mvwadd_wchnstr(stdscr, r - first, 0, row.data(), ScreenImage::kColumns);
@@ -326,12 +327,12 @@ void CursesTerminal::drawTooSmall() {
     }
     lines.push_back(line);
   }
-  int count = static_cast<int>(lines.size());
-  int top = std::max(0, (LINES - count) / 2);
-  for (int i = 0; i < count && top + i < LINES; ++i) {
-    int width = static_cast<int>(lines[i].size());
+  int row = std::max(0, (LINES - static_cast<int>(lines.size())) / 2);
+  for (const std::string& text : lines) {
+    if (row >= LINES) break;
+    int width = static_cast<int>(text.size());
     int left = std::max(0, (COLS - width) / 2);
-    mvwaddnstr(stdscr, top + i, left, lines[i].c_str(), std::max(0, COLS - left));
+    mvwaddnstr(stdscr, row++, left, text.c_str(), std::max(0, COLS - left));
   }
   wnoutrefresh(stdscr);
   doupdate();

@@ -24,7 +24,8 @@ using keys::ModelledKey;
 
 std::string shown(std::string_view bytes) {
   std::string text;
-  for (unsigned char c : bytes) {
+  for (const char byte : bytes) {
+    const auto c = static_cast<unsigned char>(byte);
     if (c == 27) {
       text += "ESC ";
     } else if (c < 32 || c >= 127) {

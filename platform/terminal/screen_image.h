@@ -28,10 +28,13 @@ struct ScreenImage {
   bool cursorVisible = false;
   CursorShape cursorShape = CursorShape::underline;
 
-  // Positions count from 1, as (row, column).
-  ScreenCell& at(int row, int column) { return cells[(row - 1) * kColumns + (column - 1)]; }
-  const ScreenCell& at(int row, int column) const {
-    return cells[(row - 1) * kColumns + (column - 1)];
+  // Positions count from 1, as (row, column), and are on the screen.
+  ScreenCell& at(int row, int column) { return cells[indexOf(row, column)]; }
+  const ScreenCell& at(int row, int column) const { return cells[indexOf(row, column)]; }
+
+  // The place in `cells` of a position on the screen: never negative.
+  static std::size_t indexOf(int row, int column) {
+    return static_cast<std::size_t>((row - 1) * kColumns + (column - 1));
   }
 };
 

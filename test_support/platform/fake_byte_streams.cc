@@ -5,11 +5,13 @@
 
 namespace platform {
 
-std::size_t StringSource::read(char* bytes, std::size_t count) {
-  const std::size_t taken = std::min({count, pieceSize_, bytes_.size() - position_});
+CountResult StringSource::read(char* bytes, std::size_t count) {
+  if (position_ >= failAfter_) return failure_;
+  const std::size_t taken =
+      std::min({count, pieceSize_, bytes_.size() - position_, failAfter_ - position_});
   std::memcpy(bytes, bytes_.data() + position_, taken);
   position_ += taken;
-  return taken;
+  return static_cast<std::int64_t>(taken);
 }
 
 }  // namespace platform

@@ -32,6 +32,11 @@ void FakeHostFiles::beforeOpening(std::string pathEnding, std::function<void()> 
   beforeOpening_.emplace_back(std::move(pathEnding), std::move(action));
 }
 
+void FakeHostFiles::beforeCall(HostCall call, std::string pathEnding,
+                               std::function<void()> action) {
+  beforeCall_.push_back(Hook{call, std::move(pathEnding), std::move(action)});
+}
+
 void FakeHostFiles::alter(const std::string& path, FileInfo& info) const {
   if (info.kind == FileKind::missing) return;
   for (const auto& [ending, change] : alterations_) {
@@ -47,6 +52,13 @@ int FakeHostFiles::countOf(HostCall call) const {
 const FakeHostFiles::Rule* FakeHostFiles::match(HostCall call, const std::string& path,
                                                 std::size_t count) {
   log_.push_back(LoggedCall{call, path, count});
+  for (auto it = beforeCall_.begin(); it != beforeCall_.end(); ++it) {
+    if (it->call != call || !path.ends_with(it->pathEnding)) continue;
+    const std::function<void()> action = std::move(it->action);
+    beforeCall_.erase(it);
+    action();
+    break;
+  }
   for (auto it = rules_.begin(); it != rules_.end(); ++it) {
     if (it->call != call) continue;
     if (!it->pathPart.empty() && path.find(it->pathPart) == std::string::npos) continue;
@@ -89,6 +101,11 @@ HandleResult FakeHostFiles::createNew(const std::string& path, FileAccess access
                                       NewFilePermissions permissions) {
   if (const Rule* rule = match(HostCall::createNew, path, 0)) return rule->failure;
   return opened(real_.createNew(path, access, permissions), path);
+}
+
+HandleResult FakeHostFiles::openInput(const std::string& path) {
+  if (const Rule* rule = match(HostCall::openInput, path, 0)) return rule->failure;
+  return opened(real_.openInput(path), path);
 }
 
 CountResult FakeHostFiles::readAt(int handle, void* bytes, std::size_t count,
@@ -197,6 +214,11 @@ HandleResult FakeHostFiles::lockDirectory(const std::string& path) {
 HandleResult FakeHostFiles::lockFile(const std::string& path) {
   if (const Rule* rule = match(HostCall::lockFile, path, 0)) return rule->failure;
   return opened(real_.lockFile(path), path);
+}
+
+HandleResult FakeHostFiles::shareLockFile(const std::string& path) {
+  if (const Rule* rule = match(HostCall::shareLockFile, path, 0)) return rule->failure;
+  return opened(real_.shareLockFile(path), path);
 }
 
 HostStatus FakeHostFiles::setFileNote(const std::string& path, std::string_view name,

@@ -19,6 +19,7 @@ std::ostream& operator<<(std::ostream& out, HostFailure failure);
 enum class HostCall {
   openExisting,
   createNew,
+  openInput,
   readAt,
   writeAt,
   read,
@@ -36,6 +37,7 @@ enum class HostCall {
   copyFile,
   lockDirectory,
   lockFile,
+  shareLockFile,
   setFileNote,
   fileNote,
   removeFileNote,
@@ -71,6 +73,10 @@ class FakeHostFiles final : public HostFiles {
   // Runs `action` once, right before the first openExisting of a path that
   // ends with `pathEnding` opens it: another program changes the file then.
   void beforeOpening(std::string pathEnding, std::function<void()> action);
+  // Runs `action` once, right before the first `call` of a path that ends
+  // with `pathEnding` (for rename: its source) is made: another program
+  // changes the files then.
+  void beforeCall(HostCall call, std::string pathEnding, std::function<void()> action);
   // currentDirectory reports this text instead of asking the host.
   void setCurrentDirectory(std::string path) { currentDirectory_ = std::move(path); }
 
@@ -83,6 +89,7 @@ class FakeHostFiles final : public HostFiles {
   HandleResult createNew(
       const std::string& path, FileAccess access,
       NewFilePermissions permissions = NewFilePermissions::asMaskAllows) override;
+  HandleResult openInput(const std::string& path) override;
   CountResult readAt(int handle, void* bytes, std::size_t count, std::int64_t position) override;
   CountResult writeAt(int handle, const void* bytes, std::size_t count,
                       std::int64_t position) override;
@@ -102,6 +109,7 @@ class FakeHostFiles final : public HostFiles {
                       CopyOutcome* outcome = nullptr) override;
   HandleResult lockDirectory(const std::string& path) override;
   HandleResult lockFile(const std::string& path) override;
+  HandleResult shareLockFile(const std::string& path) override;
   HostStatus setFileNote(const std::string& path, std::string_view name,
                          std::string_view text) override;
   HostStatus fileNote(const std::string& path, std::string_view name, std::string& text) override;
@@ -132,6 +140,12 @@ class FakeHostFiles final : public HostFiles {
   PosixHostFiles real_;
   std::vector<std::pair<std::string, std::function<void(FileInfo&)>>> alterations_;
   std::vector<std::pair<std::string, std::function<void()>>> beforeOpening_;
+  struct Hook {
+    HostCall call;
+    std::string pathEnding;
+    std::function<void()> action;
+  };
+  std::vector<Hook> beforeCall_;
   std::map<int, std::string> handlePaths_;
   std::vector<Rule> rules_;
   std::vector<LoggedCall> log_;

@@ -153,6 +153,10 @@ HandleResult MemoryHostFiles::openExisting(const std::string& path, FileAccess a
   return openNode(node, access);
 }
 
+HandleResult MemoryHostFiles::openInput(const std::string& path) {
+  return openExisting(path, FileAccess::readOnly);
+}
+
 HandleResult MemoryHostFiles::createNew(const std::string& path, FileAccess access,
                                         NewFilePermissions) {
   looked_.push_back(path);
@@ -296,6 +300,8 @@ HostStatus MemoryHostFiles::copyFile(const std::string&, const std::string&, Cop
 HandleResult MemoryHostFiles::lockDirectory(const std::string&) { return HostFailure::other; }
 
 HandleResult MemoryHostFiles::lockFile(const std::string&) { return HostFailure::other; }
+
+HandleResult MemoryHostFiles::shareLockFile(const std::string&) { return HostFailure::other; }
 
 HostStatus MemoryHostFiles::setFileNote(const std::string&, std::string_view, std::string_view) {
   return HostFailure::other;

@@ -125,6 +125,8 @@ HandleResult FakePowerCutDisk::openExisting(const std::string& path, FileAccess 
   return real_.openExisting(path, access, links);
 }
 
+HandleResult FakePowerCutDisk::openInput(const std::string& path) { return real_.openInput(path); }
+
 HandleResult FakePowerCutDisk::createNew(const std::string& path, FileAccess access,
                                          NewFilePermissions permissions) {
   const HandleResult handle = real_.createNew(path, access, permissions);
@@ -255,6 +257,10 @@ HandleResult FakePowerCutDisk::lockDirectory(const std::string& path) {
 }
 
 HandleResult FakePowerCutDisk::lockFile(const std::string& path) { return real_.lockFile(path); }
+
+HandleResult FakePowerCutDisk::shareLockFile(const std::string& path) {
+  return real_.shareLockFile(path);
+}
 
 // Notes are not part of what a cut keeps: the disk after a cut has none, as
 // if each note had been lost with it.

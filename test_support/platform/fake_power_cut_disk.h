@@ -47,6 +47,7 @@ class FakePowerCutDisk final : public HostFiles {
   HandleResult createNew(
       const std::string& path, FileAccess access,
       NewFilePermissions permissions = NewFilePermissions::asMaskAllows) override;
+  HandleResult openInput(const std::string& path) override;
   CountResult readAt(int handle, void* bytes, std::size_t count, std::int64_t position) override;
   CountResult writeAt(int handle, const void* bytes, std::size_t count,
                       std::int64_t position) override;
@@ -66,6 +67,7 @@ class FakePowerCutDisk final : public HostFiles {
                       CopyOutcome* outcome = nullptr) override;
   HandleResult lockDirectory(const std::string& path) override;
   HandleResult lockFile(const std::string& path) override;
+  HandleResult shareLockFile(const std::string& path) override;
   HostStatus setFileNote(const std::string& path, std::string_view name,
                          std::string_view text) override;
   HostStatus fileNote(const std::string& path, std::string_view name, std::string& text) override;

@@ -26,7 +26,7 @@ namespace {
 
 // The probe's screen as the front end takes it.
 struct ImageSource final : platform::ScreenSource {
-  explicit ImageSource(const platform::ScreenImage& screen) : screen(screen) {}
+  explicit ImageSource(const platform::ScreenImage& shown) : screen(shown) {}
   const platform::ScreenImage& image() const override { return screen; }
   const platform::ScreenImage& screen;
 };
@@ -91,9 +91,9 @@ const char* nameOf(KeyName name) {
 
 void put(ScreenImage& screen, int row, int column, const std::string& text,
          std::uint8_t attribute = 7) {
-  for (unsigned char c : text) {
+  for (const char byte : text) {
     if (column > ScreenImage::kColumns) break;
-    screen.at(row, column++) = platform::ScreenCell{c, attribute};
+    screen.at(row, column++) = platform::ScreenCell{static_cast<std::uint8_t>(byte), attribute};
   }
 }
 

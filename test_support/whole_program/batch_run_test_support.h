@@ -27,9 +27,9 @@ inline std::u32string decodeUtf8(std::string_view bytes) {
   std::u32string out;
   for (std::size_t i = 0; i < bytes.size();) {
     const auto lead = static_cast<unsigned char>(bytes[i]);
-    int extra = lead < 0x80 ? 0 : lead < 0xE0 ? 1 : lead < 0xF0 ? 2 : 3;
-    char32_t code = extra == 0 ? lead : lead & (0x3F >> extra);
-    for (int k = 1; k <= extra && i + k < bytes.size(); ++k) {
+    const std::size_t extra = lead < 0x80 ? 0 : lead < 0xE0 ? 1 : lead < 0xF0 ? 2 : 3;
+    char32_t code = extra == 0 ? lead : lead & (0x3Fu >> extra);
+    for (std::size_t k = 1; k <= extra && i + k < bytes.size(); ++k) {
       code = (code << 6) | (static_cast<unsigned char>(bytes[i + k]) & 0x3F);
     }
     out.push_back(code);
@@ -64,19 +64,32 @@ class BatchScreen {
   bool endsWithLineFeed() const { return endsWithLineFeed_; }
   // A row as printed (UTF-8, trailing blanks removed).
   std::string row(int row) const {
-    return row >= 1 && row <= lineCount() ? encodeUtf8(rows_[row - 1]) : "";
+    const std::u32string* cells = cellsOf(row);
+    return cells != nullptr ? encodeUtf8(*cells) : "";
   }
   // `length` cells from (row, column) as UTF-8; cells past the row's end are blanks.
-  std::string at(int row, int column, int length) const {
-    std::u32string cells = row >= 1 && row <= lineCount() ? rows_[row - 1] : U"";
+  std::string at(int row, std::size_t column, std::size_t length) const {
+    const std::u32string* printed = cellsOf(row);
+    std::u32string cells = printed != nullptr ? *printed : U"";
     cells.resize(80, U' ');
     return encodeUtf8(std::u32string_view(cells).substr(column - 1, length));
   }
 
  private:
+  // The cells of a row (from 1), or null for a row not printed.
+  const std::u32string* cellsOf(int row) const {
+    return row >= 1 && row <= lineCount() ? &rows_[static_cast<std::size_t>(row - 1)] : nullptr;
+  }
+
   std::vector<std::u32string> rows_;
   bool endsWithLineFeed_ = false;
 };
+
+// A list of two records out of order, and the same list sorted.
+inline const std::string kTwoRecordList =
+    test_support::listRecord("b", "b", "KEY2") + test_support::listRecord("a", "a", "KEY1");
+inline const std::string kTwoRecordListSorted =
+    test_support::listRecord("a", "a", "KEY1") + test_support::listRecord("b", "b", "KEY2");
 
 // Row 10 of the title screen while it asks for the list's name.
 inline const std::string kNamePromptRow =
