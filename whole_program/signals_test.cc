@@ -24,6 +24,7 @@
 #include "test_support/platform/fake_host_files.h"
 #include "test_support/platform/vterm_session.h"
 #include "test_support/process_group.h"
+#include "test_support/system_call_steps.h"
 #include "test_support/temporary_directory.h"
 #include "test_support/whole_program/batch_run_test_support.h"
 #include "test_support/whole_program/run_moments_test_support.h"
@@ -63,31 +64,36 @@ struct RunSeen {
   }
 };
 
+// Where the program waits on its way to a stage, for the test to let it go
+// on: at the name prompt, for the sort filter held at its gate, at the
+// question whether to print (the listing comes only after a yes).
+enum class Gate { namePrompt, heldSort, printQuestion };
+
 // The stages, each told by what the run has made by then: `seen` is the
 // moment to stop the program at, `still` checks, with the program stopped,
 // that it is still in the stage when the signal comes, with a point ahead in
 // the stage where the program carries out a request to end.
 struct Stage {
   const char* name;
-  bool answerYes;  // the listing comes only after a yes
-  bool holdTheSort;
+  Gate from;
   std::function<bool(const RunSeen&)> seen;
   std::function<bool(const RunSeen&)> still;
+  bool answerYes() const { return from == Gate::printQuestion; }
 };
 
 const std::vector<Stage>& stages() {
   static const std::vector<Stage> all = {
-      {"title", false, false, [](const RunSeen&) { return true; },
+      {"title", Gate::namePrompt, [](const RunSeen&) { return true; },
        [](const RunSeen& run) { return !run.has("sortdir"); }},
-      {"extraction", false, false, [](const RunSeen& run) { return run.hasLines("sortdir"); },
+      {"extraction", Gate::namePrompt, [](const RunSeen& run) { return run.hasLines("sortdir"); },
        [](const RunSeen& run) { return !run.has("sortdir2"); }},
-      {"compaction", false, false, [](const RunSeen& run) { return run.hasLines("sortdir2"); },
+      {"compaction", Gate::namePrompt, [](const RunSeen& run) { return run.hasLines("sortdir2"); },
        [](const RunSeen& run) { return !run.has("sortdir3"); }},
-      {"sort", false, true, [](const RunSeen& run) { return run.sort->held(); },
+      {"sort", Gate::heldSort, [](const RunSeen& run) { return run.sort->held(); },
        [](const RunSeen& run) { return !run.has("sortdir4"); }},
-      {"reorder", false, false, [](const RunSeen& run) { return run.hasLines("sortdir4"); },
+      {"reorder", Gate::heldSort, [](const RunSeen& run) { return run.hasLines("sortdir4"); },
        [](const RunSeen& run) { return run.listUntouched(); }},
-      {"rewrite", false, false,
+      {"rewrite", Gate::heldSort,
        [](const RunSeen& run) {
          return fs::last_write_time(run.dir / "dir.lst") != run.listWritten;
        },
@@ -95,14 +101,16 @@ const std::vector<Stage>& stages() {
          return run.has("dir-lst.mrk") &&
                 rewriteHasHalfAhead(run.dir / "dir.lst", run.whole->list, run.whole->sorted);
        }},
-      {"listing", true, false, [](const RunSeen& run) { return run.hasLines("dir.readfil5-new"); },
+      {"listing", Gate::printQuestion,
+       [](const RunSeen& run) { return run.hasLines("dir.readfil5-new"); },
        [](const RunSeen& run) { return run.listingHasHalfAhead(); }},
   };
   return all;
 }
 
 // Every stage gets each ending signal once: a run whose stop came too late
-// for its stage is tried again, up to kAttempts times.
+// for its stage (where the program cannot be let go on a system call at a
+// time) is tried again, up to kAttempts times.
 constexpr int kSignalsPerStage = static_cast<int>(std::size(platform::kEndingSignals));
 constexpr int kAttempts = 5;
 
@@ -131,8 +139,10 @@ std::vector<std::string> workFilesLeft(const fs::path& dir) {
 
 // A run on a pseudo-terminal on the whole run's list, taken to `stage` and
 // stopped there (SIGSTOP): `inStage` tells whether it was stopped in time,
-// still in the stage. Whatever comes next is the caller's: a signal, a key,
-// SIGCONT.
+// still in the stage. The program is taken to the stage's gate, where it
+// waits, then let go on a system call at a time until the stage is seen, so
+// that the stop comes there however busy the machine is. Whatever comes next
+// is the caller's: a signal, a key, SIGCONT.
 class RunStoppedInStage {
  public:
   RunStoppedInStage(const Stage& stage, const WholeRun& whole)
@@ -142,7 +152,7 @@ class RunStoppedInStage {
     std::ofstream(dir / "dir.lst", std::ios::binary) << whole.list;
     fs::last_write_time(dir / "dir.lst",
                         fs::last_write_time(dir / "dir.lst") - std::chrono::hours(1));
-    if (!stage.holdTheSort) sort_.letGo();
+    if (stage.from != Gate::heldSort) sort_.letGo();
     const RunSeen seen{dir, fs::last_write_time(dir / "dir.lst"), &sort_, &whole};
     VtermSession::Options options;
     options.workingDirectory = dir.string();
@@ -152,23 +162,45 @@ class RunStoppedInStage {
       ADD_FAILURE() << session->screenText();
       return;
     }
-    if (std::string(stage.name) != "title") session->send("\r");
-    if (stage.answerYes) {
-      if (!session->waitForText("Do you want to print", std::chrono::seconds(60))) {
+    std::function<void()> letGo = [&] { session->send("\r"); };
+    if (stage.from != Gate::namePrompt) {
+      session->send("\r");
+      const bool atGate = stage.from == Gate::heldSort
+                              ? session->waitFor([&] { return sort_.held(); }, kGateDeadline)
+                              : session->waitForText("Do you want to print", kGateDeadline);
+      if (!atGate) {
         ADD_FAILURE() << session->screenText();
         return;
       }
-      session->send("y\r");
+      letGo = stage.from == Gate::heldSort ? std::function<void()>([&] { sort_.letGo(); })
+                                           : [&] { session->send("y\r"); };
     }
-    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(60);
-    while (!stage.seen(seen) && session->running() && std::chrono::steady_clock::now() < deadline) {
-      session->pump(std::chrono::milliseconds(1));
-    }
-    inStage = session->running() && test_support::stopProcess(session->pid()) && stage.seen(seen) &&
-              stage.still(seen);
+    inStage = stopAt([&] { return stage.seen(seen); }, letGo) && stage.still(seen);
   }
 
  private:
+  static constexpr auto kGateDeadline = std::chrono::seconds(60);
+
+  // Lets the program, waiting at its gate, go on (`letGo`) until `seen`
+  // holds, and stops it there; false when it ended first.
+  bool stopAt(const std::function<bool()>& seen, const std::function<void()>& letGo) {
+    // At the gate already (the title, the held sort).
+    if (seen()) return test_support::stopProcess(session->pid());
+    const test_support::StepOutcome stepped =
+        test_support::stepToMoment(session->pid(), letGo, seen, [&] { session->readWritten(); });
+    if (stepped != test_support::StepOutcome::notFollowed) {
+      return stepped == test_support::StepOutcome::reached;
+    }
+    // Where no process may follow another: looked for while it runs, which a
+    // busy machine may make too late.
+    letGo();
+    const auto deadline = std::chrono::steady_clock::now() + kGateDeadline;
+    while (!seen() && session->running() && std::chrono::steady_clock::now() < deadline) {
+      session->pump(std::chrono::milliseconds(1));
+    }
+    return session->running() && test_support::stopProcess(session->pid()) && seen();
+  }
+
   test_support::TemporaryDirectory directory_;
 
  public:
@@ -179,6 +211,16 @@ class RunStoppedInStage {
  private:
   HeldCommand sort_;
 };
+
+// The list the runs sort. Let go a system call at a time, a run meets each
+// stage exactly, and a short list does (each stage still has many of the
+// points where a request to end is carried out). Where no process may follow
+// another, a stage is looked for while the run goes on, and a long list makes
+// each last long enough for that.
+std::string listToSort() {
+  return test_support::canFollowChildren() ? test_support::scrambledList(3000, "second", 3001)
+                                           : test_support::scrambledList(30000, "second", 30011);
+}
 
 // What a run that nothing cuts off makes of `list`.
 WholeRun wholeRunOf(const std::string& list) {
@@ -202,7 +244,7 @@ void expectEndedWhole(const VtermSession& session, const fs::path& dir,
 }
 
 TEST(SignalsInEveryPass, TheTerminalComesBackAndTheListIsWhole) {
-  const WholeRun whole = wholeRunOf(test_support::scrambledList(30000, "second", 30011));
+  const WholeRun whole = wholeRunOf(listToSort());
   std::vector<StageMinimum> minimums;
   for (const Stage& stage : stages()) minimums.push_back({stage.name, kSignalsPerStage});
   StageTally tally("signals", minimums);
@@ -222,7 +264,7 @@ TEST(SignalsInEveryPass, TheTerminalComesBackAndTheListIsWhole) {
         landed = landed && *status == 128 + signalNumber;
         tally.count(landed ? stage.name : "that missed their stage");
 
-        expectEndedWhole(session, dir, stage.answerYes ? whole.sorted : whole.list);
+        expectEndedWhole(session, dir, stage.answerYes() ? whole.sorted : whole.list);
       }
     }
   }
@@ -236,7 +278,7 @@ TEST(SignalsInEveryPass, TheTerminalComesBackAndTheListIsWhole) {
 // left, the terminal given back with "*Break*" on the final screen. The
 // program is stopped in the stage, the key typed, and the program let go on.
 TEST(CtrlCInEveryStage, StopsTheWorkAndLeavesTheListWhole) {
-  const WholeRun whole = wholeRunOf(test_support::scrambledList(30000, "second", 30011));
+  const WholeRun whole = wholeRunOf(listToSort());
   constexpr int kKeysPerStage = 3;
   std::vector<StageMinimum> minimums;
   for (const Stage& stage : stages()) {
@@ -274,7 +316,7 @@ TEST(CtrlCInEveryStage, StopsTheWorkAndLeavesTheListWhole) {
                   static_cast<long long>(took.count()));
       EXPECT_EQ(*status, 128 + SIGINT);
       EXPECT_TRUE(session.screenContains("*Break*")) << session.screenText();
-      expectEndedWhole(session, dir, stage.answerYes ? whole.sorted : whole.list);
+      expectEndedWhole(session, dir, stage.answerYes() ? whole.sorted : whole.list);
     }
   }
   tally.check();
