@@ -86,10 +86,17 @@ TEST(DirBackupCut, ACutAtAnyMomentOfTheCopyLeavesAWholeDirOld) {
         platform::BackgroundProgram program(READFIL5_BINARY, run.path(""), run.outside("answers"));
         const auto grown = [&] { return copyProgress(run.path("")) >= threshold; };
         waitForMoment(grown, [&] { return program.running(); });
-        test_support::stopProcessTree(program.pid());
-        landed = grown();
+        // A run that has ended by the time the cut comes was not cut: it
+        // ended as a complete run does.
+        const bool cut = program.running() && test_support::stopProcessTree(program.pid());
+        landed = cut && grown();
         killProcessTree(program);
-        EXPECT_TRUE(program.wait().signalled());
+        const platform::ProgramEnding ending = program.wait();
+        if (cut) {
+          EXPECT_TRUE(ending.signalled());
+        } else {
+          EXPECT_TRUE(ending.exitedWith(0));
+        }
       }
       tally.count(landed ? "copy to dir.old" : "that missed the copy");
       const std::string backup = run.read("dir.old");

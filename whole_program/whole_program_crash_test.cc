@@ -101,16 +101,6 @@ const Stage kStages[] = {kBackup, kExtraction, kCompaction, kSort,
 bool operator==(const Stage& a, const Stage& b) { return std::string(a.name) == b.name; }
 void PrintTo(const Stage& stage, std::ostream* out) { *out << stage.name; }
 
-// The 96 bytes of record `index` (from 0) of the list, or fewer where it ends.
-std::string recordOf(const fs::path& list, std::intmax_t index) {
-  std::ifstream in(list, std::ios::binary);
-  in.seekg(index * 96);
-  std::string record(96, '\0');
-  in.read(record.data(), 96);
-  record.resize(static_cast<std::size_t>(in.gcount()));
-  return record;
-}
-
 class CrashTest : public ::testing::TestWithParam<Stage> {
  protected:
   static void SetUpTestSuite() {
@@ -193,8 +183,7 @@ class CrashTest : public ::testing::TestWithParam<Stage> {
       stillThere = [&] { return seen() && !run.exists("dir-lst.mrk") && !run.exists("sortdir"); };
     }
     waitForMoment(seen, running);
-    program.sendSignal(SIGSTOP);
-    const bool landed = seen() && stillThere();
+    const bool landed = stoppedWhileRunning(program) && seen() && stillThere();
     program.kill();
     const bool killed = program.wait().signalled();
     if (held) held->sendAway();
@@ -266,7 +255,8 @@ std::string fileAfterAWholeRun(const std::string& list, std::string_view answers
 // stops the rewrite and puts the old order back from the backup: the program
 // then ends as the signal asks, with the list as it was, no marker and no work
 // file left. The run is stopped once a tenth of the list is rewritten, checked
-// to be still in the rewrite, asked to end and let go on.
+// to be still in the rewrite with its second half ahead, asked to end and let
+// go on.
 TEST(Signals, ARequestToEndDuringTheRewritePutsTheOldOrderBack) {
   const std::string list = bigList();
   const std::string sorted = fileAfterAWholeRun(list, "\nn\n", "dir.lst");
@@ -287,12 +277,14 @@ TEST(Signals, ARequestToEndDuringTheRewritePutsTheOldOrderBack) {
         return run.exists("dir-lst.mrk") && recordOf(run.path("dir.lst"), kRecord) == sortedRecord;
       };
       waitForMoment(seen, [&] { return program.running(); });
-      program.sendSignal(SIGSTOP);
-      landed = seen();
+      landed = stoppedWhileRunning(program) && seen() &&
+               rewriteHasHalfAhead(run.path("dir.lst"), list, sorted);
       program.sendSignal(signalNumber);
       program.sendSignal(SIGCONT);
-      EXPECT_EQ(program.wait().signalNumber, signalNumber);
-      if (landed) tally.count("rewrite");
+      const platform::ProgramEnding ending = program.wait();
+      if (!landed) continue;
+      tally.count("rewrite");
+      EXPECT_EQ(ending.signalNumber, signalNumber);
       EXPECT_TRUE(run.read("dir.lst") == list);
       EXPECT_EQ(run.names(), (std::vector<std::string>{"dir-lst.old", "dir.lst"}));
     }
@@ -303,10 +295,13 @@ TEST(Signals, ARequestToEndDuringTheRewritePutsTheOldOrderBack) {
 // The same while the DIR file is being written: the listing stops, and the
 // new DIR file, not complete, never takes the place of the earlier "dir",
 // which stays as it was. The run is stopped once the new DIR file beside
-// "dir" holds a few lines.
+// "dir" holds a few lines, and checked to have at most half of the listing
+// written (the rest, with its points where a request is carried out, ahead).
 TEST(Signals, ARequestToEndDuringTheListingLeavesTheEarlierDirFile) {
   const std::string list = bigList();
   const std::string earlier = "an earlier DIR file\r\n";
+  const auto completeSize =
+      static_cast<std::intmax_t>(fileAfterAWholeRun(list, "\ny\n", "dir").size());
   constexpr int kMinimumInTheListing = static_cast<int>(std::size(platform::kEndingSignals));
   StageTally tally("signals", {{"listing", kMinimumInTheListing}});
   for (int signalNumber : platform::kEndingSignals) {
@@ -320,12 +315,14 @@ TEST(Signals, ARequestToEndDuringTheListingLeavesTheEarlierDirFile) {
       platform::BackgroundProgram program(READFIL5_BINARY, run.path(""), run.outside("answers"));
       const auto seen = [&] { return sizeOf(run.path(kNewDirFile)) > 4096; };
       waitForMoment(seen, [&] { return program.running(); });
-      program.sendSignal(SIGSTOP);
-      landed = seen() && run.read("dir") == earlier;
+      landed = stoppedWhileRunning(program) && seen() &&
+               sizeOf(run.path(kNewDirFile)) <= completeSize / 2 && run.read("dir") == earlier;
       program.sendSignal(signalNumber);
       program.sendSignal(SIGCONT);
-      EXPECT_EQ(program.wait().signalNumber, signalNumber);
-      if (landed) tally.count("listing");
+      const platform::ProgramEnding ending = program.wait();
+      if (!landed) continue;
+      tally.count("listing");
+      EXPECT_EQ(ending.signalNumber, signalNumber);
       EXPECT_EQ(run.read("dir"), earlier);
       EXPECT_EQ(run.read("dir.old"), earlier);
       EXPECT_FALSE(run.exists(kNewDirFile));
@@ -351,8 +348,7 @@ TEST(Signals, ARequestToEndDuringTheBackupLeavesNoHalfMadeCopy) {
     platform::BackgroundProgram program(READFIL5_BINARY, run.path(""), run.outside("answers"));
     waitForMoment([&] { return copying(run) || run.exists("sortdir"); },
                   [&] { return program.running(); });
-    program.sendSignal(SIGSTOP);
-    const bool landed = copying(run) && !run.exists("sortdir");
+    const bool landed = stoppedWhileRunning(program) && copying(run) && !run.exists("sortdir");
     program.terminate();
     program.sendSignal(SIGCONT);
     const platform::ProgramEnding ending = program.wait();
@@ -405,7 +401,10 @@ std::string listOf(int records, const std::string& tag) {
 
 // Two users start a sort in one directory at nearly the same time, on two
 // lists: each list ends sorted with its own records, or untouched with the
-// message that another run is sorting there.
+// message that another run is sorting there. Each run is given the list's
+// name only: a refused run is back at the title, where a further answer would
+// be the name of another list to sort, and the input runs out there as it
+// runs out at the print offer after a sort.
 TEST(TwoRuns, InOneDirectoryEachListIsSortedOrUntouched) {
   constexpr int kRecordsEach = 20000;
   const std::string lists[2] = {listOf(kRecordsEach, "first"), listOf(kRecordsEach, "second")};
@@ -422,8 +421,8 @@ TEST(TwoRuns, InOneDirectoryEachListIsSortedOrUntouched) {
     BatchRun run;
     run.write("l1.lst", lists[0]);
     run.write("l2.lst", lists[1]);
-    run.write("../answers1", "l1\nn\n");
-    run.write("../answers2", "l2\nn\n");
+    run.write("../answers1", "l1\n");
+    run.write("../answers2", "l2\n");
     platform::BackgroundProgram first(READFIL5_BINARY, run.path(""), run.outside("answers1"),
                                       run.outside("screen1"));
     std::this_thread::sleep_for(std::chrono::milliseconds(offset));

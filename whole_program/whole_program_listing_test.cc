@@ -168,10 +168,10 @@ TEST_P(ListingKillTest, AKillAtAnyMomentOfTheListingLosesNoListing) {
         return size != static_cast<std::uintmax_t>(-1) && size >= threshold;
       };
       waitForMoment(seen, [&] { return program.running(); });
-      program.sendSignal(SIGSTOP);
       // Still the moment wanted: the listing not yet in place (or, for the
       // last moment, in place) when the program stopped.
-      reached = seen() && (inPlace ? !fs::exists(newFile) : run.read("dir") == *earlier_);
+      reached = stoppedWhileRunning(program) && seen() &&
+                (inPlace ? !fs::exists(newFile) : run.read("dir") == *earlier_);
       program.kill();
       const bool killed = program.wait().signalled();
       reached = reached && killed;

@@ -87,13 +87,35 @@ TEST(PosixChildProcessTest, OnlyTheStandardDescriptorsReachTheChild) {
   EXPECT_EQ(result.output, "0\n1\n2\n");
 }
 
+// A signal ignored by the test program for as long as this lives.
+class SignalIgnored {
+ public:
+  explicit SignalIgnored(int signalNumber) : signalNumber_(signalNumber) {
+    struct sigaction ignore {};
+    ignore.sa_handler = SIG_IGN;
+    sigemptyset(&ignore.sa_mask);
+    set_ = sigaction(signalNumber, &ignore, &previous_) == 0;
+  }
+  ~SignalIgnored() {
+    if (set_) sigaction(signalNumber_, &previous_, nullptr);
+  }
+  SignalIgnored(const SignalIgnored&) = delete;
+  SignalIgnored& operator=(const SignalIgnored&) = delete;
+  bool set() const { return set_; }
+
+ private:
+  int signalNumber_;
+  bool set_ = false;
+  struct sigaction previous_ {};
+};
+
 TEST(PosixChildProcessTest, IgnoredSignalsAreResetForTheChild) {
-  struct sigaction ignore {};
-  struct sigaction previous {};
-  ignore.sa_handler = SIG_IGN;
-  ASSERT_EQ(sigaction(SIGINT, &ignore, &previous), 0);
-  Collected result = runShell("kill -INT $$; echo survived");
-  sigaction(SIGINT, &previous, nullptr);
+  Collected result;
+  {
+    const SignalIgnored interrupts(SIGINT);
+    ASSERT_TRUE(interrupts.set());
+    result = runShell("kill -INT $$; echo survived");
+  }
   EXPECT_EQ(result.outcome.endingSignal, SIGINT);
   EXPECT_EQ(result.output, "");
 }
@@ -154,6 +176,11 @@ TEST(PosixChildProcessTest, WhatTheCommandLeftRunningEndsWithIt) {
 
 TEST(PosixChildProcessTest, FailingSinkStopsTheChildAndPassesTheFailureOn) {
   // `yes` never ends by itself: once the reader stops, it must be stopped too.
+  // It may end first, by SIGPIPE as its output is closed, and the guardian
+  // with it: the word to end it is then a write to a pipe no one reads, which
+  // fails with EPIPE where SIGPIPE is ignored, as the program ignores it
+  // from its start (ignoreSignalsThatAreNotFaults).
+  const SignalIgnored closedPipes(SIGPIPE);
   PosixChildProcessRunner runner;
   EXPECT_THROW(runner.run("/usr/bin/yes", {}, {},
                           [](std::string_view) { throw std::runtime_error("sink full"); }),

@@ -305,6 +305,11 @@ void VtermSession::pump(std::chrono::milliseconds duration) {
   }
 }
 
+void VtermSession::readWritten() {
+  while (state_->readOnce(0)) {
+  }
+}
+
 bool VtermSession::waitFor(const std::function<bool()>& condition,
                            std::chrono::milliseconds timeout) {
   auto end = std::chrono::steady_clock::now() + timeout;

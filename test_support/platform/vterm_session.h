@@ -123,6 +123,8 @@ class VtermSession {
 
   // Reads what the program writes for `duration` (or until it has ended).
   void pump(std::chrono::milliseconds duration);
+  // Reads what the program has written so far, without waiting for more.
+  void readWritten();
   // Reads until `condition` holds; false if it still does not after `timeout`.
   bool waitFor(const std::function<bool()>& condition,
                std::chrono::milliseconds timeout = std::chrono::seconds(10));

@@ -1,6 +1,7 @@
 #pragma once
 // For the tests that cut a run of the real binary off at moments told from
-// its own progress: a wait that polls for a moment with fine sleeps, a command
+// its own progress: a wait that polls for a moment with fine sleeps, a stop
+// that is over before the test looks where the run is, a command
 // put first on PATH that holds the run at a gate until the test lets it go on,
 // and the tally of moments per stage, checked against the least number that
 // each stage must get.
@@ -15,10 +16,13 @@
 #include <functional>
 #include <map>
 #include <string>
+#include <string_view>
 #include <thread>
 #include <vector>
 
 #include "test_support/file_bytes.h"
+#include "test_support/platform/background_program.h"
+#include "test_support/process_group.h"
 
 namespace whole_program {
 
@@ -36,6 +40,13 @@ inline bool waitForMoment(const std::function<bool()>& seen, const std::function
   }
 }
 
+// Stops `program` where it is, if it still runs, and waits until the system
+// has it stopped, so that what the test looks at next is where it stopped;
+// false when it had ended first.
+inline bool stoppedWhileRunning(platform::BackgroundProgram& program) {
+  return program.running() && test_support::stopProcess(program.pid());
+}
+
 // The size of `path`, or -1 while there is no such file.
 inline std::intmax_t sizeOf(const fs::path& path) {
   std::error_code error;
@@ -50,6 +61,31 @@ inline bool hasFileStartingWith(const fs::path& directory, const std::string& pr
     if (it->path().filename().string().rfind(prefix, 0) == 0) return true;
   }
   return false;
+}
+
+// The 96 bytes of record `index` (from 0) of the list in `path`, or fewer
+// where it ends.
+inline std::string recordOf(const fs::path& path, std::intmax_t index) {
+  std::ifstream in(path, std::ios::binary);
+  in.seekg(index * 96);
+  std::string record(96, '\0');
+  in.read(record.data(), 96);
+  record.resize(static_cast<std::size_t>(in.gcount()));
+  return record;
+}
+
+// Whether the rewrite in place of the list `path`, from `list` to `sorted`,
+// has its second half still ahead: the first record of that half that the
+// sort moves does not hold its sorted value yet. The rewrite goes from the
+// first record to the last, so many of the points where it carries out a
+// request to end are then still to come (the last comes a few records before
+// the end, and none comes while the rewritten list is synced).
+inline bool rewriteHasHalfAhead(const fs::path& path, std::string_view list,
+                                std::string_view sorted) {
+  std::size_t at = list.size() / 96 / 2 * 96;
+  while (at < list.size() && list.compare(at, 96, sorted, at, 96) == 0) at += 96;
+  return at < list.size() &&
+         recordOf(path, static_cast<std::intmax_t>(at / 96)) != sorted.substr(at, 96);
 }
 
 // A command of the program's shell (`sort` or `cp`) put first on PATH: when the
