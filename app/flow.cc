@@ -190,7 +190,6 @@ int Flow::roundsOf(const RaisedError& error) {
 }
 
 void Flow::noteCause(const errors::FailureCause& cause) {
-  lastCause_ = cause;
   if (cause.known() && std::find(causes_.begin(), causes_.end(), cause) == causes_.end()) {
     causes_.push_back(cause);
   }

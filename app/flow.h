@@ -65,12 +65,9 @@ class Flow {
   // "*Break*" for a break at the prompt. Code page 437 codes; empty otherwise.
   const std::string& failure() const { return failure_; }
 
-  // What the host said about the last failure of the run (a code handed to
-  // the trap or to the fatal report), for the line after the end; unknown
-  // when that failure did not come from the host or nothing failed.
-  const errors::FailureCause& lastCause() const { return lastCause_; }
-  // Every cause the host gave for the run's failures, each once, in the order
-  // they first came.
+  // Every cause the host gave for the run's failures (a code handed to the
+  // trap or to the fatal report), each once, in the order they first came:
+  // the lines after the end.
   const std::vector<errors::FailureCause>& causes() const { return causes_; }
 
   // The signal of a request to end from outside that ended the run (its files
@@ -104,7 +101,6 @@ class Flow {
   int status_ = 0;
   int endSignal_ = 0;
   std::string failure_;
-  errors::FailureCause lastCause_;
   std::vector<errors::FailureCause> causes_;
   // The failure the trap had last, the prompts answered by then, and how
   // often in a row it came with answers in between.

@@ -18,6 +18,7 @@
 #include "errors/end_actions.h"
 #include "errors/raise.h"
 #include "errors/trap_state.h"
+#include "test_support/console/screen_contents.h"
 #include "test_support/platform/fake_terminal.h"
 
 namespace app {
@@ -86,7 +87,7 @@ class FlowTest : public ::testing::Test {
   }
 
   std::string text(int row, std::size_t first, std::size_t last) const {
-    return console.rowCodes(row).substr(first - 1, last - first + 1);
+    return rowCodes(console, row).substr(first - 1, last - first + 1);
   }
 
   platform::FakeTerminal terminal;
@@ -185,8 +186,8 @@ TEST_F(FlowTest, TheTrapShowsItsMessageAndResumesOrEnds) {
     const auto failedAt = std::find(steps.begin(), steps.end(), c.failingStep);
     ASSERT_NE(failedAt, steps.end());
     EXPECT_EQ(Steps(failedAt + 1, steps.end()), c.after);
-    EXPECT_EQ(screen.rowCodes(23).substr(c.column - 1, c.message.size()), c.message);
-    EXPECT_EQ(screen.rowCodes(23).substr(0, c.column - 1), std::string(c.column - 1, ' '));
+    EXPECT_EQ(rowCodes(screen, 23).substr(c.column - 1, c.message.size()), c.message);
+    EXPECT_EQ(rowCodes(screen, 23).substr(0, c.column - 1), std::string(c.column - 1, ' '));
     EXPECT_EQ(closes, 1);
     EXPECT_EQ(keys.finishes, 1);
     if (!c.after.empty()) {
@@ -215,7 +216,7 @@ TEST_F(FlowTest, TheMessageTakesTheColourInForceAndTheWindowIsReset) {
   };
   run(road);
   EXPECT_EQ(text(23, 5, 24), " dont know the error");
-  EXPECT_EQ(console.cell(23, 6).attribute, 0x1C);
+  EXPECT_EQ(cellAt(console, 23, 6).attribute, 0x1C);
   ASSERT_EQ(arrivals.back().step, "listing");
   EXPECT_EQ(arrivals.back().windowBottom, 25);
 }
@@ -336,7 +337,7 @@ TEST_F(FlowTest, ACodeBeforeTheTrapIsArmedGivesTheFatalReport) {
                 "File not found in line No line number in module READFIL5 at address 0001:%04X",
                 line);
   EXPECT_EQ(text(1, 1, 80), std::string(80, ' '));
-  EXPECT_EQ(console.rowCodes(2).substr(0, std::string(expected).size()), expected);
+  EXPECT_EQ(rowCodes(console, 2).substr(0, std::string(expected).size()), expected);
   EXPECT_EQ(console.cursorRow(), 3);
   EXPECT_EQ(text(3, 1, 80), std::string(80, ' '));  // no return-to-system in batch
   EXPECT_EQ(ran, Steps{});
@@ -377,7 +378,7 @@ TEST_F(FlowTest, MemoryRunningOutIsACodeLikeAnyOther) {
     throw std::bad_alloc();
   };
   run(road);
-  EXPECT_EQ(console.rowCodes(2).find("Out of memory"), std::string::npos) << "no fatal report";
+  EXPECT_EQ(rowCodes(console, 2).find("Out of memory"), std::string::npos) << "no fatal report";
   EXPECT_EQ(ran.back(), "listing");
   EXPECT_EQ(text(23, 5, 24), " dont know the error");
 }
@@ -403,7 +404,7 @@ TEST_F(FlowTest, UnderTheEndRuleTheFirstFailureEndsTheRunWithStatus1) {
     failing(road.extractPass, c.code);
     EXPECT_EQ(run(road, FailureRule::end), 1);
     EXPECT_EQ(failure, c.failure);
-    EXPECT_NE(console.rowCodes(23).find(c.failure), std::string::npos);
+    EXPECT_NE(rowCodes(console, 23).find(c.failure), std::string::npos);
     EXPECT_EQ(ran, (Steps{"start", "title", "extract"}));
     EXPECT_EQ(endActionRuns, 1);
   }
@@ -421,7 +422,7 @@ TEST_F(FlowTest, UnderTheEndRuleTheFatalReportIsTheFailure) {
   EXPECT_EQ(run(road, FailureRule::end), 1);
   const std::string report = "File not found in line No line number in module READFIL5 at address";
   EXPECT_EQ(failure.substr(0, report.size()), report);
-  EXPECT_EQ(console.rowCodes(2).substr(0, report.size()), report);
+  EXPECT_EQ(rowCodes(console, 2).substr(0, report.size()), report);
 }
 
 TEST_F(FlowTest, ABreakInBatchEndsWithTheScreenAsItIs) {

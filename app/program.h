@@ -55,8 +55,6 @@ class Program {
   // What ended a failed run with a list named on the command line (see
   // Flow::failure); empty otherwise.
   const std::string& failure() const { return flow_.failure(); }
-  // What the host said about the run's last failure (see Flow::lastCause).
-  const errors::FailureCause& lastFailureCause() const { return flow_.lastCause(); }
   // Every cause the host gave for the run's failures (see Flow::causes).
   const std::vector<errors::FailureCause>& failureCauses() const { return flow_.causes(); }
 

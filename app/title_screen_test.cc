@@ -7,6 +7,7 @@
 #include "console/console.h"
 #include "errors/trap_state.h"
 #include "steps/run_state.h"
+#include "test_support/console/screen_contents.h"
 #include "test_support/platform/fake_terminal.h"
 
 namespace app {
@@ -25,11 +26,11 @@ class TitleScreenTest : public ::testing::Test {
 
   // The characters of columns first..last of a row.
   std::string text(int row, std::size_t first, std::size_t last) const {
-    return console.rowCodes(row).substr(first - 1, last - first + 1);
+    return rowCodes(console, row).substr(first - 1, last - first + 1);
   }
   void expectColour(int row, int first, int last, std::uint8_t attribute) const {
     for (int column = first; column <= last; ++column) {
-      EXPECT_EQ(console.cell(row, column).attribute, attribute)
+      EXPECT_EQ(cellAt(console, row, column).attribute, attribute)
           << "(" << row << "," << column << ")";
     }
   }
@@ -106,10 +107,10 @@ TEST_F(TitleScreenTest, TheAnswerSettlesTheListName) {
     programStart(screen, armed);
     titleScreen(screen, settled);
     EXPECT_EQ(settled.listName, c.listName);
-    EXPECT_EQ(screen.rowCodes(10).substr(66, 6), c.row10From67);
+    EXPECT_EQ(rowCodes(screen, 10).substr(66, 6), c.row10From67);
     for (int column = 67; column <= 72; ++column) {
-      if (screen.cell(10, column).code != ' ') {
-        EXPECT_EQ(screen.cell(10, column).attribute, attr(15)) << column;
+      if (cellAt(screen, 10, column).code != ' ') {
+        EXPECT_EQ(cellAt(screen, 10, column).attribute, attr(15)) << column;
       }
     }
     EXPECT_EQ(screen.cursorRow(), c.cursorRow);

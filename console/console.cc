@@ -39,16 +39,6 @@ Console::Console(platform::Terminal& terminal) : terminal_(terminal) {
 
 std::uint8_t Console::attribute() const { return attribute_; }
 
-platform::ScreenCell Console::cell(int row, int column) const {
-  if (row < 1 || row > kRows || column < 1 || column > kColumns) errors::refuseArgument();
-  return platform::ScreenCell{rowCodesAt(row)[column - 1], rowAttributesAt(row)[column - 1]};
-}
-
-std::string Console::rowCodes(int row) const {
-  if (row < 1 || row > kRows) errors::refuseArgument();
-  return std::string(reinterpret_cast<const char*>(rowCodesAt(row)), kColumns);
-}
-
 const platform::ScreenImage& Console::image() const {
   if (imageStale_) {
     for (int row = 1; row <= kRows; ++row) {

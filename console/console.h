@@ -69,10 +69,6 @@ class Console final : public PrintTarget, public platform::ScreenSource {
   const platform::ScreenImage& screen() const { return image(); }
   // The same, as the front end takes it: cursor mark included.
   const platform::ScreenImage& image() const override;
-  // A position outside the screen raises illegalFunctionCall.
-  platform::ScreenCell cell(int row, int column) const;
-  // The 80 character codes of a row, as bytes.
-  std::string rowCodes(int row) const;
 
   // The cursor mark: shown while a prompt waits for keys or a command runs.
   void showCursorMark(platform::CursorShape shape);

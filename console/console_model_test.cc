@@ -9,6 +9,7 @@
 
 #include "console/console.h"
 #include "errors/raise.h"
+#include "test_support/console/screen_contents.h"
 #include "test_support/platform/fake_terminal.h"
 
 namespace console {
@@ -277,12 +278,12 @@ TEST(ConsoleModelTest, AgreesWithThePlainModelOverRandomOperations) {
       ASSERT_EQ(console.cursorColumn(), model.column) << "round " << round << " step " << step;
       const int row = 1 + static_cast<int>(random() % 25);
       const int column = 1 + static_cast<int>(random() % 80);
-      ASSERT_EQ(console.cell(row, column), model.image.at(row, column))
+      ASSERT_EQ(cellAt(console, row, column), model.image.at(row, column))
           << "round " << round << " step " << step;
       if (step % 50 == 0) {
         std::string codes;
         for (int c = 1; c <= 80; ++c) codes += static_cast<char>(model.image.at(row, c).code);
-        ASSERT_EQ(console.rowCodes(row), codes) << "round " << round << " step " << step;
+        ASSERT_EQ(rowCodes(console, row), codes) << "round " << round << " step " << step;
         ASSERT_TRUE(sameImage(console.screen(), model.expected()))
             << "round " << round << " step " << step;
       }

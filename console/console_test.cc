@@ -9,6 +9,7 @@
 
 #include "errors/raise.h"
 #include "test_support/console/console_test_support.h"
+#include "test_support/console/screen_contents.h"
 #include "test_support/errors/error_codes.h"
 #include "test_support/platform/fake_terminal.h"
 
@@ -66,7 +67,7 @@ TEST_F(ConsoleTest, StartsBlankInGreyOnBlackWithWindowRows1To24) {
   EXPECT_EQ(console.textWindow().top, 1);
   EXPECT_EQ(console.textWindow().bottom, 24);
   EXPECT_EQ(console.attribute(), 0x07);
-  EXPECT_EQ(console.cell(25, 80), (platform::ScreenCell{32, 7}));
+  EXPECT_EQ(cellAt(console, 25, 80), (platform::ScreenCell{32, 7}));
   EXPECT_FALSE(console.screen().cursorVisible);
 }
 
@@ -83,7 +84,7 @@ TEST_F(ConsoleTest, AttributeByteFoldsBlinkAndHighBackgrounds) {
     console.setColour(c.foreground, c.background);
     EXPECT_EQ(console.attribute(), c.attribute) << c.foreground << " on " << c.background;
     console.writeChar('x');
-    EXPECT_EQ(console.cell(1, console.cursorColumn() - 1).attribute, c.attribute);
+    EXPECT_EQ(cellAt(console, 1, console.cursorColumn() - 1).attribute, c.attribute);
   }
 }
 
@@ -106,8 +107,6 @@ TEST_F(ConsoleTest, RefusedArgumentsRaiseFiveAndChangeNothing) {
   expectRefused(console, [&] { console.moveCursor(14, 0); });
   expectRefused(console, [&] { console.moveCursor(14, 81); });
   expectRefused(console, [&] { console.moveCursor(-2147483647 - 1, 2147483647); });
-  expectRefused(console, [&] { console.cell(0, 1); });
-  expectRefused(console, [&] { console.rowCodes(26); });
 }
 
 TEST_F(ConsoleTest, MoveCursorAcceptsTheWindowAndRow25BelowIt) {
@@ -131,8 +130,8 @@ TEST_F(ConsoleTest, FullBottomRowWaitsForTheNextCharacterBeforeScrolling) {
   EXPECT_TRUE(console.wrapPending());
   EXPECT_EQ(console.cursorColumn(), 81);
   EXPECT_EQ(console.screen().cursorColumn, 80);  // the mark stays on the last column
-  EXPECT_EQ(console.rowCodes(23), rowOf('W'));
-  EXPECT_EQ(console.rowCodes(24), rowOf('z'));
+  EXPECT_EQ(rowCodes(console, 23), rowOf('W'));
+  EXPECT_EQ(rowCodes(console, 24), rowOf('z'));
 
   // A move drops the owed line advance: nothing scrolls.
   Snapshot full(console);
@@ -143,10 +142,10 @@ TEST_F(ConsoleTest, FullBottomRowWaitsForTheNextCharacterBeforeScrolling) {
   // One more character instead scrolls and lands in column 1 of the bottom row.
   console.writeChars(std::string(80, 'z'));
   console.writeChar('q');
-  EXPECT_EQ(console.rowCodes(23), rowOf('z'));
-  EXPECT_EQ(console.rowCodes(24), "q" + std::string(79, ' '));
-  EXPECT_EQ(console.rowCodes(1), rowOf('B'));
-  EXPECT_EQ(console.rowCodes(25), rowOf('Y'));  // row 25 lies outside the window
+  EXPECT_EQ(rowCodes(console, 23), rowOf('z'));
+  EXPECT_EQ(rowCodes(console, 24), "q" + std::string(79, ' '));
+  EXPECT_EQ(rowCodes(console, 1), rowOf('B'));
+  EXPECT_EQ(rowCodes(console, 25), rowOf('Y'));  // row 25 lies outside the window
   EXPECT_EQ(console.cursorRow(), 24);
   EXPECT_EQ(console.cursorColumn(), 2);
 }
@@ -157,12 +156,12 @@ TEST_F(ConsoleTest, ScrollingMovesOnlyTheWindowAndBlanksInTheCurrentColour) {
   console.setColour(11, 1);
   console.moveCursor(23, 5);
   console.lineAdvance();
-  for (int row = 1; row <= 13; ++row) EXPECT_EQ(console.rowCodes(row), markedRow(row));
-  for (int row = 14; row <= 22; ++row) EXPECT_EQ(console.rowCodes(row), markedRow(row + 1));
-  EXPECT_EQ(console.rowCodes(23), blankRow());
-  EXPECT_EQ(console.cell(23, 80).attribute, 0x1B);
-  EXPECT_EQ(console.rowCodes(24), rowOf('X'));
-  EXPECT_EQ(console.rowCodes(25), rowOf('Y'));
+  for (int row = 1; row <= 13; ++row) EXPECT_EQ(rowCodes(console, row), markedRow(row));
+  for (int row = 14; row <= 22; ++row) EXPECT_EQ(rowCodes(console, row), markedRow(row + 1));
+  EXPECT_EQ(rowCodes(console, 23), blankRow());
+  EXPECT_EQ(cellAt(console, 23, 80).attribute, 0x1B);
+  EXPECT_EQ(rowCodes(console, 24), rowOf('X'));
+  EXPECT_EQ(rowCodes(console, 25), rowOf('Y'));
   EXPECT_EQ(console.cursorRow(), 23);
   EXPECT_EQ(console.cursorColumn(), 1);
 }
@@ -174,18 +173,18 @@ TEST_F(ConsoleTest, LineAdvanceFromRow25ScrollsTheWindowAboveIt) {
   console.lineAdvance();
   EXPECT_EQ(console.cursorRow(), 23);
   EXPECT_EQ(console.cursorColumn(), 1);
-  EXPECT_EQ(console.rowCodes(22), rowOf('W'));
-  EXPECT_EQ(console.rowCodes(23), blankRow());
-  EXPECT_EQ(console.rowCodes(25), rowOf('Y'));
+  EXPECT_EQ(rowCodes(console, 22), rowOf('W'));
+  EXPECT_EQ(rowCodes(console, 23), blankRow());
+  EXPECT_EQ(rowCodes(console, 25), rowOf('Y'));
 }
 
 TEST_F(ConsoleTest, OneRowWindowIsBlankedByALineAdvance) {
   markEveryRow();
   console.setTextWindow(5, 5);
   console.lineAdvance();
-  EXPECT_EQ(console.rowCodes(4), rowOf('D'));
-  EXPECT_EQ(console.rowCodes(5), blankRow());
-  EXPECT_EQ(console.rowCodes(6), rowOf('F'));
+  EXPECT_EQ(rowCodes(console, 4), rowOf('D'));
+  EXPECT_EQ(rowCodes(console, 5), blankRow());
+  EXPECT_EQ(rowCodes(console, 6), rowOf('F'));
 }
 
 TEST_F(ConsoleTest, ClearsBlankTheWindowAndRow25InTheCurrentColour) {
@@ -195,21 +194,21 @@ TEST_F(ConsoleTest, ClearsBlankTheWindowAndRow25InTheCurrentColour) {
   console.moveCursor(20, 20);
   console.clearTextWindow();
   for (int row = 14; row <= 23; ++row) {
-    EXPECT_EQ(console.rowCodes(row), blankRow());
-    EXPECT_EQ(console.cell(row, 1).attribute, 0x2E);
+    EXPECT_EQ(rowCodes(console, row), blankRow());
+    EXPECT_EQ(cellAt(console, row, 1).attribute, 0x2E);
   }
-  EXPECT_EQ(console.rowCodes(13), rowOf('M'));
-  EXPECT_EQ(console.rowCodes(25), rowOf('Y'));
+  EXPECT_EQ(rowCodes(console, 13), rowOf('M'));
+  EXPECT_EQ(rowCodes(console, 25), rowOf('Y'));
   EXPECT_EQ(console.cursorRow(), 14);
   EXPECT_EQ(console.cursorColumn(), 1);
 
   markEveryRow();
   console.setTextWindow(14, 23);
   console.clearScreen();
-  EXPECT_EQ(console.rowCodes(13), rowOf('M'));
-  EXPECT_EQ(console.rowCodes(23), blankRow());
-  EXPECT_EQ(console.rowCodes(24), rowOf('X'));
-  EXPECT_EQ(console.rowCodes(25), blankRow());
+  EXPECT_EQ(rowCodes(console, 13), rowOf('M'));
+  EXPECT_EQ(rowCodes(console, 23), blankRow());
+  EXPECT_EQ(rowCodes(console, 24), rowOf('X'));
+  EXPECT_EQ(rowCodes(console, 25), blankRow());
   EXPECT_EQ(console.cursorRow(), 14);
 }
 
@@ -224,7 +223,7 @@ TEST_F(ConsoleTest, WindowChangesMoveTheCursorAndLeaveTheScreen) {
   console.resetTextWindow();
   EXPECT_FALSE(console.wrapPending());
   EXPECT_EQ(console.cursorRow(), 1);
-  EXPECT_EQ(console.rowCodes(15), rowOf('O'));
+  EXPECT_EQ(rowCodes(console, 15), rowOf('O'));
 }
 
 // Starting at (row, column) in the window 5 to 10, one control code.
@@ -281,9 +280,9 @@ TEST_F(ConsoleTest, TabWritesBlanksInTheCurrentColour) {
   console.writeChars("ab");
   console.setColour(0, 7);
   console.writeChar(9);
-  EXPECT_EQ(console.rowCodes(1).substr(0, 10), "ab        ");
-  EXPECT_EQ(console.cell(1, 8).attribute, 0x70);
-  EXPECT_EQ(console.cell(1, 9).attribute, 0x07);
+  EXPECT_EQ(rowCodes(console, 1).substr(0, 10), "ab        ");
+  EXPECT_EQ(cellAt(console, 1, 8).attribute, 0x70);
+  EXPECT_EQ(cellAt(console, 1, 9).attribute, 0x07);
 }
 
 TEST_F(ConsoleTest, CodesThatAreNotControlsAreGlyphs) {
@@ -291,12 +290,12 @@ TEST_F(ConsoleTest, CodesThatAreNotControlsAreGlyphs) {
       std::string("a\0b\x08"
                   "c\x1b\xff",
                   7));
-  EXPECT_EQ(console.rowCodes(1).substr(0, 7), std::string("a\0b\x08"
-                                                          "c\x1b\xff",
-                                                          7));
+  EXPECT_EQ(rowCodes(console, 1).substr(0, 7), std::string("a\0b\x08"
+                                                           "c\x1b\xff",
+                                                           7));
   console.writeChars("x\ry");  // code 13 continues on the next row
-  EXPECT_EQ(console.cell(1, 8).code, 'x');
-  EXPECT_EQ(console.cell(2, 1).code, 'y');
+  EXPECT_EQ(cellAt(console, 1, 8).code, 'x');
+  EXPECT_EQ(cellAt(console, 2, 1).code, 'y');
 }
 
 // The block path for runs of glyphs must give exactly what one character at a

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "errors/end_actions.h"
+#include "test_support/console/screen_contents.h"
 #include "test_support/platform/fake_terminal.h"
 
 namespace console {
@@ -59,7 +60,7 @@ class LineEditorTest : public ::testing::Test {
 
   // The row's characters with trailing blanks removed.
   std::string shown(int row) const {
-    std::string codes = console.rowCodes(row);
+    std::string codes = rowCodes(console, row);
     return codes.substr(0, codes.find_last_not_of(' ') + 1);
   }
 
@@ -143,7 +144,7 @@ TEST_F(LineEditorTest, KeysOfTheTable) {
     console.clearScreen();
     terminal.bells = 0;
     EXPECT_EQ(edit(5, 1, c.keys), c.line);
-    EXPECT_EQ(console.rowCodes(5), c.line + std::string(80 - c.line.size(), ' '));
+    EXPECT_EQ(rowCodes(console, 5), c.line + std::string(80 - c.line.size(), ' '));
     EXPECT_EQ(console.cursorRow(), 5);
     EXPECT_EQ(console.cursorColumn(), c.cursorColumn);
     EXPECT_EQ(terminal.bells, c.bells);
@@ -183,7 +184,7 @@ TEST_F(LineEditorTest, AFullLineRefusesEveryGrowth) {
     keys.insert(keys.end(), c.keys.begin(), c.keys.end());
     EXPECT_EQ(edit(1, 1, keys), c.line);
     EXPECT_EQ(terminal.bells, c.bells);
-    EXPECT_EQ(console.rowCodes(4).substr(0, 15), c.line.substr(240));
+    EXPECT_EQ(rowCodes(console, 4).substr(0, 15), c.line.substr(240));
   }
 }
 
@@ -195,8 +196,8 @@ TEST_F(LineEditorTest, EchoWrapsScrollsAndStepsBackAcrossRows) {
   std::vector<Step> keys{std::string(20, 'q')};
   keys.insert(keys.end(), 10, Step(KeyName::left));
   EXPECT_EQ(edit(24, 70, keys), std::string(20, 'q'));
-  EXPECT_EQ(console.rowCodes(22)[0], '#');
-  EXPECT_EQ(console.rowCodes(23), std::string(69, ' ') + std::string(11, 'q'));
+  EXPECT_EQ(rowCodes(console, 22)[0], '#');
+  EXPECT_EQ(rowCodes(console, 23), std::string(69, ' ') + std::string(11, 'q'));
   EXPECT_EQ(shown(24), std::string(9, 'q'));
   // Ten steps left from the end: nine along row 24, the tenth to column 80 above.
   EXPECT_EQ(console.cursorRow(), 23);
@@ -204,9 +205,9 @@ TEST_F(LineEditorTest, EchoWrapsScrollsAndStepsBackAcrossRows) {
 
   // Deleting the line blanks both rows again; nothing scrolls back.
   EXPECT_EQ(edit(23, 70, {std::string(20, 'r'), kEsc, "s"}), "s");
-  EXPECT_EQ(console.rowCodes(23), std::string(69, ' ') + "s" + std::string(10, ' '));
+  EXPECT_EQ(rowCodes(console, 23), std::string(69, ' ') + "s" + std::string(10, ' '));
   EXPECT_EQ(shown(24), "");
-  EXPECT_EQ(console.rowCodes(22)[0], '#');
+  EXPECT_EQ(rowCodes(console, 22)[0], '#');
 }
 
 TEST_F(LineEditorTest, EditingThatBeginsInPendingWrapStartsOnTheNextRow) {
@@ -267,7 +268,7 @@ TEST_F(LineEditorTest, AnyKeysLeaveTheEchoEqualToTheLine) {
     std::string line = LineEditor(console).run();
     ASSERT_LE(line.size(), 255u);
     std::string screen;
-    for (int row = 1; row <= 5; ++row) screen += console.rowCodes(row);
+    for (int row = 1; row <= 5; ++row) screen += rowCodes(console, row);
     EXPECT_EQ(screen, line + std::string(400 - line.size(), ' '));
   }
 }

@@ -6,6 +6,7 @@
 #include <string>
 
 #include "console/console.h"
+#include "test_support/console/screen_contents.h"
 #include "test_support/platform/fake_terminal.h"
 
 namespace console {
@@ -14,7 +15,7 @@ namespace {
 class PrintItemsTest : public ::testing::Test {
  protected:
   void SetUp() override { console.resetTextWindow(); }
-  std::string rowText(int row) { return console.rowCodes(row); }
+  std::string rowText(int row) { return rowCodes(console, row); }
 
   platform::FakeTerminal terminal;
   Console console{terminal};
@@ -51,7 +52,7 @@ TEST_F(PrintItemsTest, FitRuleStartsAnItemThatDoesNotFitOnAFreshRow) {
     std::string text(static_cast<std::size_t>(c.length), 'x');
     text.front() = 'S';
     printText(screen, text, PrintSeparator::noSeparator);
-    EXPECT_EQ(screen.cell(c.startRow, c.startColumn).code, 'S');
+    EXPECT_EQ(cellAt(screen, c.startRow, c.startColumn).code, 'S');
     EXPECT_EQ(screen.cursorRow(), c.endRow);
     EXPECT_EQ(screen.cursorColumn(), c.endColumn);
   }
@@ -109,7 +110,7 @@ TEST_F(PrintItemsTest, NextZoneOnTheScreen) {
               PrintSeparator::nextZone);
     EXPECT_EQ(screen.cursorRow(), c.nextRow);
     EXPECT_EQ(screen.cursorColumn(), c.nextColumn);
-    EXPECT_EQ(screen.rowCodes(3).substr(static_cast<std::size_t>(c.textLength)),
+    EXPECT_EQ(rowCodes(screen, 3).substr(static_cast<std::size_t>(c.textLength)),
               std::string(80 - static_cast<std::size_t>(c.textLength), ' '));
   }
 }
@@ -124,7 +125,7 @@ TEST_F(PrintItemsTest, NumberItemsCountTheirSignPlaceAndTrailingBlank) {
     platform::FakeTerminal fresh;
     Console screen(fresh);
     printNumber(screen, c.value, PrintSeparator::noSeparator);
-    EXPECT_EQ(screen.rowCodes(1).substr(0, 5),
+    EXPECT_EQ(rowCodes(screen, 1).substr(0, 5),
               std::string(c.item) + std::string(5 - std::strlen(c.item), ' '));
   }
   // " 17 " needs four columns: at column 78 only three are left.

@@ -5,6 +5,7 @@
 #include <string>
 
 #include "errors/end_actions.h"
+#include "test_support/console/screen_contents.h"
 #include "test_support/platform/fake_terminal.h"
 
 namespace console {
@@ -20,7 +21,7 @@ class PromptLineTest : public ::testing::Test {
   void SetUp() override { console.clearScreen(); }
 
   std::string shown(int row) const {
-    std::string codes = console.rowCodes(row);
+    std::string codes = rowCodes(console, row);
     return codes.substr(0, codes.find_last_not_of(' ') + 1);
   }
 
@@ -33,8 +34,8 @@ TEST_F(PromptLineTest, NamePromptAnswer) {
   console.moveCursor(10, 53);
   terminal.typeText("  my list  \r");
   EXPECT_EQ(promptLine(console, "(C/R for dir) ", false, true), "my list");
-  EXPECT_EQ(console.rowCodes(10).substr(52), "(C/R for dir)   my list" + std::string(5, ' '));
-  EXPECT_EQ(console.cell(10, 69).attribute, 15);
+  EXPECT_EQ(rowCodes(console, 10).substr(52), "(C/R for dir)   my list" + std::string(5, ' '));
+  EXPECT_EQ(cellAt(console, 10, 69).attribute, 15);
   EXPECT_EQ(console.cursorRow(), 11);
   EXPECT_EQ(console.cursorColumn(), 1);
   EXPECT_EQ(console.promptsAnswered(), 1u);
@@ -60,7 +61,7 @@ TEST_F(PromptLineTest, PromptEndingInColumn80EchoesFromTheNextRow) {
   console.moveCursor(5, 71);
   terminal.typeText("ab\r");
   EXPECT_EQ(promptLine(console, "0123456789", false, true), "ab");
-  EXPECT_EQ(console.rowCodes(5).substr(70), "0123456789");
+  EXPECT_EQ(rowCodes(console, 5).substr(70), "0123456789");
   EXPECT_EQ(shown(6), "ab");
   EXPECT_EQ(console.cursorRow(), 7);
 }
@@ -132,7 +133,7 @@ TEST_F(PromptLineTest, AnswerEndingInColumn80) {
     const platform::ScreenImage& beforeEnter = terminal.waits[c.answer.size()];
     EXPECT_EQ(beforeEnter.cursorRow, c.row);
     EXPECT_EQ(beforeEnter.cursorColumn, 80);
-    EXPECT_EQ(console.rowCodes(c.answerRow).substr(80 - c.answer.size()), c.answer);
+    EXPECT_EQ(rowCodes(console, c.answerRow).substr(80 - c.answer.size()), c.answer);
     EXPECT_EQ(shown(c.answerRow + 1), "");
     EXPECT_EQ(shown(c.answerRow + 2), "Redo from start");
     EXPECT_EQ(shown(c.answerRow + 3), std::string(c.prompt) + (c.questionMark ? "? x" : "x"));

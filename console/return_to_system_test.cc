@@ -5,6 +5,7 @@
 #include <chrono>
 #include <string>
 
+#include "test_support/console/screen_contents.h"
 #include "test_support/platform/fake_terminal.h"
 
 namespace console {
@@ -15,7 +16,7 @@ TEST(ReturnToSystem, BatchEndsWithoutWaiting) {
   Console console(terminal);
   terminal.typeText("x");
   awaitReturnToSystem(console);
-  EXPECT_EQ(console.rowCodes(1), std::string(80, ' '));
+  EXPECT_EQ(rowCodes(console, 1), std::string(80, ' '));
   EXPECT_EQ(terminal.keysDiscarded, 0);
   EXPECT_TRUE(terminal.waits.empty());
   EXPECT_EQ(terminal.paused, std::chrono::milliseconds(0));
@@ -28,7 +29,7 @@ TEST(ReturnToSystem, InteractiveWritesPausesDiscardsAndWaitsForAKey) {
   terminal.typeText("ab");
   awaitReturnToSystem(console);
   const std::string text = "Hit any key to return to system";
-  EXPECT_EQ(console.rowCodes(20).substr(0, text.size()), text);
+  EXPECT_EQ(rowCodes(console, 20).substr(0, text.size()), text);
   EXPECT_EQ(terminal.keysDiscarded, 2);
   EXPECT_GE(terminal.paused, std::chrono::milliseconds(1000));
   ASSERT_EQ(terminal.waits.size(), 1u);

@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "test_support/console/screen_contents.h"
 #include "test_support/platform/fake_terminal.h"
 
 namespace console {
@@ -33,7 +34,7 @@ TEST(StandardOutput, EachKindOfLineEndIsOneLineBreak) {
     for (const std::string& bytes : c.writes) output.write(bytes);
     int row = 0;
     for (const std::string& expected : c.rows) {
-      std::string text = console.rowCodes(++row);
+      std::string text = rowCodes(console, ++row);
       text.erase(text.find_last_not_of(' ') + 1);
       EXPECT_EQ(text, expected) << "row " << row << " of " << testing::PrintToString(c.writes);
     }
@@ -49,8 +50,8 @@ TEST(StandardOutput, WritesAtTheCursorAndTellsTheTerminalOnce) {
   output.write("one\r\ntwo\a\r\n");
   EXPECT_EQ(terminal.changes, before + 1);
   EXPECT_EQ(terminal.bells, 1);
-  EXPECT_EQ(console.rowCodes(5).substr(9, 3), "one");
-  EXPECT_EQ(console.rowCodes(6).substr(0, 3), "two");
+  EXPECT_EQ(rowCodes(console, 5).substr(9, 3), "one");
+  EXPECT_EQ(rowCodes(console, 6).substr(0, 3), "two");
   EXPECT_EQ(console.cursorRow(), 7);
   EXPECT_EQ(console.cursorColumn(), 1);
 }

@@ -7,6 +7,7 @@
 #include "console/print_items.h"
 #include "errors/raise.h"
 #include "test_support/console/console_test_support.h"
+#include "test_support/console/screen_contents.h"
 #include "test_support/errors/error_codes.h"
 #include "test_support/platform/fake_terminal.h"
 
@@ -30,10 +31,10 @@ TEST_F(WorkFrameTest, DrawsBothRulesWithoutMovingARow) {
     drawWorkFrame(console);
     for (int row = 1; row <= 25; ++row) {
       if (row == 13 || row == 24) {
-        EXPECT_EQ(console.rowCodes(row), rule);
-        EXPECT_EQ(console.cell(row, 80).attribute, 0x0F);
+        EXPECT_EQ(rowCodes(console, row), rule);
+        EXPECT_EQ(cellAt(console, row, 80).attribute, 0x0F);
       } else {
-        EXPECT_EQ(console.rowCodes(row), std::string(80, static_cast<char>('A' + row - 1)));
+        EXPECT_EQ(rowCodes(console, row), std::string(80, static_cast<char>('A' + row - 1)));
       }
     }
     EXPECT_EQ(console.textWindow().top, 14);
@@ -51,11 +52,11 @@ TEST_F(WorkFrameTest, LinesAfterwardsScrollBetweenTheRules) {
   for (int line = 1; line <= 11; ++line) {
     printText(console, "record " + std::to_string(line), PrintSeparator::endOfLine);
   }
-  EXPECT_EQ(console.rowCodes(13), std::string(80, '\xCD'));
-  EXPECT_EQ(console.rowCodes(24), std::string(80, '\xCD'));
-  EXPECT_EQ(console.rowCodes(14).substr(0, 9), "record 3 ");
-  EXPECT_EQ(console.rowCodes(22).substr(0, 9), "record 11");
-  EXPECT_EQ(console.cell(22, 1).attribute, 0x0B);
+  EXPECT_EQ(rowCodes(console, 13), std::string(80, '\xCD'));
+  EXPECT_EQ(rowCodes(console, 24), std::string(80, '\xCD'));
+  EXPECT_EQ(rowCodes(console, 14).substr(0, 9), "record 3 ");
+  EXPECT_EQ(rowCodes(console, 22).substr(0, 9), "record 11");
+  EXPECT_EQ(cellAt(console, 22, 1).attribute, 0x0B);
 }
 
 TEST_F(WorkFrameTest, RefusedWhileTheWindowIsTheWorkArea) {

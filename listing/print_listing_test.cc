@@ -7,6 +7,7 @@
 
 #include "errors/end_actions.h"
 #include "listing/print_offer.h"
+#include "test_support/console/screen_contents.h"
 #include "test_support/listing/listing_test_support.h"
 
 namespace listing {
@@ -88,7 +89,7 @@ class ListingTest : public ::testing::Test {
     }
   }
 
-  std::string screenRow(int row) const { return world.console.rowCodes(row); }
+  std::string screenRow(int row) const { return rowCodes(world.console, row); }
 
   ListingWorld world;
 };
@@ -219,20 +220,20 @@ TEST_F(ListingTest, EchoFillsTheWorkAreaAndClosingMessagesFollow) {
                                ListingWorld::keyOf("ENTRY 22").substr(0, 33));
   EXPECT_EQ(screenRow(21), " 13  " + ListingWorld::keyOf("ENTRY 13").substr(0, 34) + "    25  " +
                                std::string(33, '\0'));
-  EXPECT_EQ(world.console.cell(14, 1).attribute, 0x0B);
+  EXPECT_EQ(cellAt(world.console, 14, 1).attribute, 0x0B);
 
   const std::string printed =
       "  Your Dir new dir file has been printed - the old backed up as dir.old ";
   EXPECT_EQ(screenRow(22), printed + std::string(8, ' '));
-  EXPECT_EQ(world.console.cell(22, 1).attribute, 0x0C);
-  EXPECT_EQ(world.console.cell(22, 72).attribute, 0x0C);
+  EXPECT_EQ(cellAt(world.console, 22, 1).attribute, 0x0C);
+  EXPECT_EQ(cellAt(world.console, 22, 72).attribute, 0x0C);
 
   const std::string edit = "You may have to edit the DIR file for incomplete words";
   EXPECT_EQ(screenRow(23), std::string(11, ' ') + edit + std::string(15, ' '));
-  EXPECT_EQ(world.console.cell(23, 11).attribute, 0x0B);
-  EXPECT_EQ(world.console.cell(23, 12).attribute, 0x0E);
-  EXPECT_EQ(world.console.cell(23, 65).attribute, 0x0E);
-  EXPECT_EQ(world.console.cell(23, 66).attribute, 0x0B);
+  EXPECT_EQ(cellAt(world.console, 23, 11).attribute, 0x0B);
+  EXPECT_EQ(cellAt(world.console, 23, 12).attribute, 0x0E);
+  EXPECT_EQ(cellAt(world.console, 23, 65).attribute, 0x0E);
+  EXPECT_EQ(cellAt(world.console, 23, 66).attribute, 0x0B);
   EXPECT_EQ(world.console.textWindow().top, 1);
   EXPECT_EQ(world.console.textWindow().bottom, 25);
 }

@@ -8,6 +8,7 @@
 #include "errors/end_actions.h"
 #include "files/text_file_target.h"
 #include "listing/print_listing.h"
+#include "test_support/console/screen_contents.h"
 #include "test_support/listing/listing_test_support.h"
 
 namespace listing {
@@ -83,11 +84,11 @@ TEST_P(AnswerTest, OnlyTheFourOneLetterAnswersAreTaken) {
   }
 
   // Every asking happens at (12,17), over the earlier one: nothing else shows.
-  EXPECT_EQ(world.console.rowCodes(12).substr(16, kQuestion.size()), kQuestion);
-  EXPECT_EQ(world.console.cell(12, 17).attribute, 0x0F);
+  EXPECT_EQ(rowCodes(world.console, 12).substr(16, kQuestion.size()), kQuestion);
+  EXPECT_EQ(cellAt(world.console, 12, 17).attribute, 0x0F);
   for (int row = 1; row <= 25; ++row) {
     if (row == 12) continue;
-    EXPECT_EQ(world.console.rowCodes(row), std::string(80, ' ')) << row;
+    EXPECT_EQ(rowCodes(world.console, row), std::string(80, ' ')) << row;
   }
 }
 

@@ -13,6 +13,7 @@
 #include "platform/files/posix_host_files.h"
 #include "platform/process/posix_child_process.h"
 #include "shell/shell_command_text.h"
+#include "test_support/console/screen_contents.h"
 #include "test_support/errors/error_codes.h"
 #include "test_support/platform/fake_terminal.h"
 
@@ -102,7 +103,7 @@ class HostCommandInterpreterTest : public ::testing::Test {
     bytes << in.rdbuf();
     return bytes.str();
   }
-  std::string rowText(int row) { return console_.rowCodes(row); }
+  std::string rowText(int row) { return rowCodes(console_, row); }
 
   platform::FakeTerminal terminal_;
   console::Console console_;

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "files/record_file.h"
+#include "test_support/console/screen_contents.h"
 #include "test_support/sorting/sort_test_support.h"
 
 namespace sorting {
@@ -53,7 +54,7 @@ TEST_F(ExtractPassTest, ShowsTheStatusLineAndEchoesEachRecordKeyThenFieldA) {
 
   EXPECT_EQ(rowText(console, 12),
             std::string(26, ' ') + "Backing up the  dir.lst file" + std::string(26, ' '));
-  EXPECT_EQ(console.cell(12, 43).attribute, 0x0F);
+  EXPECT_EQ(cellAt(console, 12, 43).attribute, 0x0F);
   EXPECT_EQ(rowText(console, 13), std::string(80, '\xCD'));
   EXPECT_EQ(rowText(console, 24), std::string(80, '\xCD'));
   // Thirteen lines (twelve records and the past-the-end one) scrolled through
@@ -64,9 +65,9 @@ TEST_F(ExtractPassTest, ShowsTheStatusLineAndEchoesEachRecordKeyThenFieldA) {
     EXPECT_EQ(rowText(console, row),
               record.substr(60, 36) + record.substr(0, 30) + std::string(14, ' '))
         << "row " << row;
-    EXPECT_EQ(console.cell(row, 1).attribute, 0x0B);
+    EXPECT_EQ(cellAt(console, row, 1).attribute, 0x0B);
   }
-  EXPECT_EQ(console.rowCodes(22).substr(0, 66), std::string(66, '\0'));
+  EXPECT_EQ(rowCodes(console, 22).substr(0, 66), std::string(66, '\0'));
   EXPECT_EQ(rowText(console, 23), std::string(80, ' '));
   EXPECT_EQ(console.cursorRow(), 23);
   EXPECT_EQ(console.textWindow().top, 14);
@@ -121,7 +122,7 @@ TEST_F(ExtractPassTest, AListWhoseRewriteWasCutOffIsPutBackFirst) {
   EXPECT_EQ(rowText(console, 25),
             "    * * The list was put back from its backup after a cut-off rewrite" +
                 std::string(11, ' '));
-  EXPECT_EQ(console.cell(25, 5).attribute, 0x0E);
+  EXPECT_EQ(cellAt(console, 25, 5).attribute, 0x0E);
   EXPECT_EQ(rowText(console, 24), std::string(80, '\xCD'));  // nothing scrolled
 }
 

@@ -1,6 +1,5 @@
 #include "sorting/filter_order.h"
 
-#include <algorithm>
 #include <bit>
 #include <cstdint>
 #include <cstring>
@@ -63,14 +62,6 @@ int compareBytes(const char* first, const char* second, std::size_t count) {
 }
 
 }  // namespace
-
-int compareAsTheSortFilter(std::string_view a, std::string_view b) {
-  const std::size_t common = std::min(a.size(), b.size());
-  const int order = compareFolded(a.data(), b.data(), common);
-  if (order != 0) return order;
-  if (a.size() != b.size()) return a.size() < b.size() ? -1 : 1;
-  return compareBytes(a.data(), b.data(), common);
-}
 
 void FilterOrderWatch::take(const files::ListRecord& record) {
   if (!inOrder_) return;

@@ -1,21 +1,15 @@
 #pragma once
 
-#include <string_view>
-
 #include "files/list_record.h"
 
 namespace sorting {
 
-// Compares two lines as the sort filter of the built-in translation orders
-// them (`LC_ALL=C sort -f`): byte by byte as unsigned values, the letters a
-// to z taken as A to Z, a line that ends first coming first; two lines equal
-// so come in the order of their bytes as they are (the filter's last resort,
-// so "A" before "a", and "a" before "_" although '_' is below 'a'). Negative
-// when `a` comes first, 0 for the same bytes, positive when `b` comes first.
-int compareAsTheSortFilter(std::string_view a, std::string_view b);
-
-// Watches the lines the sort filter gives back, one after the other, for that
-// order. A work-file line is ordered as its three values (key, fieldA,
+// Watches the lines the sort filter gives back, one after the other, for the
+// order of the sort filter of the built-in translation (`LC_ALL=C sort -f`):
+// byte by byte as unsigned values, the letters a to z taken as A to Z; two
+// lines equal so come in the order of their bytes as they are (the filter's
+// last resort, so "A" before "a", and "a" before "_" although '_' is below
+// 'a'). A work-file line is ordered as its three values (key, fieldA,
 // fieldB) at their full widths one after the other: the quotes and commas
 // between them stand at the same places in every line, and so does its end.
 class FilterOrderWatch {

@@ -69,18 +69,68 @@ std::vector<std::string> trickyLines() {
   return lines;
 }
 
-// The comparison is the filter's own: ordering lines by it gives exactly
-// what the filter gives, every byte in the same place.
-TEST(FilterOrder, OrdersLinesExactlyAsTheSortFilterDoes) {
-  std::vector<std::string> lines = trickyLines();
-  const std::vector<std::string> byTheFilter = sortedByTheFilter(lines);
-  std::sort(lines.begin(), lines.end(), [](const std::string& a, const std::string& b) {
-    return compareAsTheSortFilter(a, b) < 0;
-  });
-  EXPECT_EQ(lines, byTheFilter);
+// Whether the watch takes `first` then `second` as in order.
+bool watchTakesInOrder(const files::ListRecord& first, const files::ListRecord& second) {
+  FilterOrderWatch watch;
+  watch.take(first);
+  watch.take(second);
+  return watch.inOrder();
 }
 
-TEST(FilterOrder, ComparesAsTheFilterForEachKindOfDifference) {
+// The order the watch gives two records: -1 when only `first` may come
+// first, 1 when only `second` may, 0 when either may (the same bytes).
+int watchOrder(const files::ListRecord& first, const files::ListRecord& second) {
+  const bool forwards = watchTakesInOrder(first, second);
+  const bool backwards = watchTakesInOrder(second, first);
+  EXPECT_TRUE(forwards || backwards) << "neither order is in order";
+  return forwards && backwards ? 0 : (forwards ? -1 : 1);
+}
+
+// The bytes of a record's values one after the other at their full widths,
+// key first: what the filter orders by, since the quotes and commas between
+// them stand at the same places in every work-file line.
+std::string lineOf(const files::ListRecord& record) {
+  return std::string(record.keyField.begin(), record.keyField.end()) +
+         std::string(record.fieldA.begin(), record.fieldA.end()) +
+         std::string(record.fieldB.begin(), record.fieldB.end());
+}
+
+files::ListRecord recordOfLine(const std::string& line) {
+  files::ListRecord record;
+  std::copy_n(line.begin(), record.keyField.size(), record.keyField.begin());
+  std::copy_n(line.begin() + 36, record.fieldA.size(), record.fieldA.begin());
+  std::copy_n(line.begin() + 66, record.fieldB.size(), record.fieldB.begin());
+  return record;
+}
+
+// The watch orders records exactly as the filter orders their lines: the
+// lines in the filter's order pass the watch, and each two neighbours that
+// differ fail it the other way round.
+TEST(FilterOrder, TheWatchOrdersRecordsExactlyAsTheSortFilterDoes) {
+  const std::vector<std::string> texts = trickyLines();
+  std::mt19937 random(99);
+  std::uniform_int_distribution<std::size_t> pick(0, texts.size() - 1);
+  std::vector<std::string> lines;
+  for (const std::string& text : texts) lines.push_back(lineOf(recordOf(text, "A", "B")));
+  for (int i = 0; i < 2000; ++i) {
+    // Often the same key, so that the other values decide.
+    const std::string& key = texts[pick(random) % 8];
+    lines.push_back(lineOf(recordOf(key, texts[pick(random)], texts[pick(random)])));
+  }
+  const std::vector<std::string> byTheFilter = sortedByTheFilter(lines);
+  ASSERT_EQ(byTheFilter.size(), lines.size());
+  FilterOrderWatch watch;
+  for (const std::string& line : byTheFilter) watch.take(recordOfLine(line));
+  EXPECT_TRUE(watch.inOrder());
+  for (std::size_t at = 0; at + 1 < byTheFilter.size(); ++at) {
+    if (byTheFilter[at] == byTheFilter[at + 1]) continue;
+    EXPECT_FALSE(
+        watchTakesInOrder(recordOfLine(byTheFilter[at + 1]), recordOfLine(byTheFilter[at])))
+        << byTheFilter[at] << " / " << byTheFilter[at + 1];
+  }
+}
+
+TEST(FilterOrder, OrdersAsTheFilterForEachKindOfDifference) {
   struct Case {
     const char* a;
     const char* b;
@@ -90,61 +140,35 @@ TEST(FilterOrder, ComparesAsTheFilterForEachKindOfDifference) {
       {"A", "a", -1},    {"a", "A", 1},       // the last resort: the bytes as they are
       {"a", "_", -1},    {"Z", "[", -1},      // letters folded upwards
       {"aB", "Ab", 1},   {"aBc", "AbD", -1},  // a later difference wins over case
-      {"ab", "abc", -1}, {"abc", "AB", 1},    // the line that ends first comes first
+      {"ab", "abc", -1}, {"abc", "AB", 1},    // the shorter key, blank-filled, first
       {"z", "\xE9", -1}, {"\x7F", "\x80", -1},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(std::string(c.a) + " / " + c.b);
-    const int order = compareAsTheSortFilter(c.a, c.b);
-    EXPECT_EQ((order > 0) - (order < 0), c.order);
+    EXPECT_EQ(watchOrder(recordOf(c.a, "A", "B"), recordOf(c.b, "A", "B")), c.order);
   }
 }
 
-// Every two byte values, at places inside the eight bytes compared at once
-// and in the rest after them: letters folded, the rest by value, the bytes as
-// they are when nothing else differs.
+// Every two byte values, in each value, at places inside the eight bytes
+// compared at once and in the rest after them: letters folded, the rest by
+// value, the bytes as they are when nothing else differs.
 TEST(FilterOrder, EveryTwoBytesCompareByTheirFoldedValues) {
   const auto fold = [](int c) { return c >= 'a' && c <= 'z' ? c - 32 : c; };
-  for (std::size_t place : {0u, 3u, 7u, 8u, 13u, 16u}) {
+  const files::ListRecord base =
+      recordOf("mIxEd CaSe KeY oF tHiRtY-sIx ByTeS.", "fIrSt FiElD", "sEcOnD fIeLd");
+  // The place in the line of the three values one after the other.
+  for (std::size_t place : {0u, 3u, 7u, 8u, 13u, 16u, 35u, 36u, 44u, 65u, 66u, 95u}) {
     SCOPED_TRACE(place);
-    std::string a = "mIxEd CaSe LiNe.x";
-    std::string b = a;
     for (int x = 0; x < 256; ++x) {
       for (int y = 0; y < 256; ++y) {
+        std::string a = lineOf(base);
+        std::string b = a;
         a[place] = static_cast<char>(x);
         b[place] = static_cast<char>(y);
         const int expected = fold(x) != fold(y) ? (fold(x) < fold(y) ? -1 : 1) : (x > y) - (x < y);
-        const int order = compareAsTheSortFilter(a, b);
-        ASSERT_EQ((order > 0) - (order < 0), expected) << x << " " << y;
+        ASSERT_EQ(watchOrder(recordOfLine(a), recordOfLine(b)), expected) << x << " " << y;
       }
     }
-  }
-}
-
-// The watch orders lines by their values one after the other at their full
-// widths, as the filter orders the lines they are written as.
-TEST(FilterOrder, TheWatchOrdersTheValuesAsTheLinesTheyAreWrittenAs) {
-  const std::vector<std::string> texts = trickyLines();
-  std::mt19937 random(99);
-  std::uniform_int_distribution<std::size_t> pick(0, texts.size() - 1);
-  const auto anyRecord = [&] {
-    // Often the same key, so that the other values decide.
-    const std::string& key = texts[pick(random) % 8];
-    return recordOf(key, texts[pick(random)], texts[pick(random)]);
-  };
-  const auto line = [](const files::ListRecord& record) {
-    return std::string(files::fieldText(record.keyField)) +
-           std::string(files::fieldText(record.fieldA)) +
-           std::string(files::fieldText(record.fieldB));
-  };
-  for (int i = 0; i < 2000; ++i) {
-    const files::ListRecord first = anyRecord();
-    const files::ListRecord second = anyRecord();
-    FilterOrderWatch watch;
-    watch.take(first);
-    watch.take(second);
-    EXPECT_EQ(watch.inOrder(), compareAsTheSortFilter(line(first), line(second)) <= 0)
-        << line(first) << " / " << line(second);
   }
 }
 
@@ -154,9 +178,7 @@ TEST(FilterOrder, TheWatchFindsEveryLineOutOfOrder) {
   std::vector<std::string> keys;
   for (const std::string& line : trickyLines())
     keys.push_back(line + std::string(36 - line.size(), ' '));
-  std::sort(keys.begin(), keys.end(), [](const std::string& a, const std::string& b) {
-    return compareAsTheSortFilter(a, b) < 0;
-  });
+  keys = sortedByTheFilter(keys);
   keys.erase(std::unique(keys.begin(), keys.end()), keys.end());
   const auto inOrder = [](const std::vector<std::string>& someKeys) {
     FilterOrderWatch watch;

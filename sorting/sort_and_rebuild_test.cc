@@ -17,6 +17,7 @@
 #include "sorting/compact_pass.h"
 #include "sorting/extract_pass.h"
 #include "sorting/rewrite_marker.h"
+#include "test_support/console/screen_contents.h"
 #include "test_support/shell/fake_command_interpreter.h"
 #include "test_support/sorting/sort_test_support.h"
 
@@ -676,12 +677,12 @@ TEST_F(SortRunTest, FinalScreenRowByRow) {
   for (int row = 1; row <= 11; ++row) EXPECT_EQ(rowText(console, row), blankRow);
   EXPECT_EQ(rowText(console, 12),
             std::string(26, ' ') + "Writing new dir.lst" + std::string(35, ' '));
-  EXPECT_EQ(console.cell(12, 27).attribute, 0x0F);
+  EXPECT_EQ(cellAt(console, 12, 27).attribute, 0x0F);
   EXPECT_EQ(rowText(console, 13), rule);
   EXPECT_EQ(rowText(console, 24), rule);
   for (int column = 1; column <= 80; ++column) {
-    EXPECT_EQ(console.cell(13, column).attribute, 0x0F);
-    EXPECT_EQ(console.cell(24, column).attribute, 0x0F);
+    EXPECT_EQ(cellAt(console, 13, column).attribute, 0x0F);
+    EXPECT_EQ(cellAt(console, 24, column).attribute, 0x0F);
   }
   // Twelve rebuilt records through ten rows: the last line end scrolled, so
   // rows 14 to 22 hold records 4 to 12 in sorted order.
@@ -692,7 +693,7 @@ TEST_F(SortRunTest, FinalScreenRowByRow) {
     fieldA.resize(30, ' ');
     key.resize(36, ' ');
     EXPECT_EQ(rowText(console, row), fieldA + std::string(12, ' ') + key + "  ") << "row " << row;
-    EXPECT_EQ(console.cell(row, 1).attribute, 0x0B);
+    EXPECT_EQ(cellAt(console, row, 1).attribute, 0x0B);
   }
   const std::string sentence = "Your dir.lst file has been backed up to a file named dir-lst.old.";
   EXPECT_EQ(rowText(console, 23),
@@ -700,7 +701,8 @@ TEST_F(SortRunTest, FinalScreenRowByRow) {
   EXPECT_EQ(8 + sentence.size(), 73u);
   for (int column = 1; column <= 80; ++column) {
     const bool inSentence = column >= 9 && column <= 73;
-    EXPECT_EQ(console.cell(23, column).attribute, inSentence ? 0x71 : 0x0B) << "column " << column;
+    EXPECT_EQ(cellAt(console, 23, column).attribute, inSentence ? 0x71 : 0x0B)
+        << "column " << column;
   }
   EXPECT_EQ(rowText(console, 25), blankRow);
   EXPECT_EQ(console.cursorRow(), 24);

@@ -7,6 +7,7 @@
 
 #include "console/console.h"
 #include "console/print_items.h"
+#include "test_support/console/screen_contents.h"
 
 namespace whole_program {
 namespace {
@@ -27,7 +28,8 @@ TEST(FaultMatrixTerminal, ReadsAMessageWithoutTheTailOfALongerOlderText) {
   writeRow23(screen, 9, "Your dir.lst file has been backed up to a file named dir-lst.old.");
   writeRow23(screen, 5, " dont know the error");
   // The screen keeps the older text's tail: the message was written over it.
-  EXPECT_NE(screen.rowCodes(23).find("dont know the errore has been backed up"), std::string::npos);
+  EXPECT_NE(rowCodes(screen, 23).find("dont know the errore has been backed up"),
+            std::string::npos);
   EXPECT_EQ(terminal.messages(), std::vector<std::string>{"dont know the error"});
 }
 

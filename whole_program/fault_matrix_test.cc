@@ -192,7 +192,9 @@ class FaultMatrix : public ::testing::Test {
     EXPECT_EQ(program.run(), 0);
     if (result != nullptr) {
       result->calls = host.calls();
-      result->cause = program.lastFailureCause();
+      // The last of the causes the lines after the end name.
+      const std::vector<errors::FailureCause>& causes = program.failureCauses();
+      if (!causes.empty()) result->cause = causes.back();
     }
   }
 

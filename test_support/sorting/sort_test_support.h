@@ -15,6 +15,7 @@
 #include "files/open_file_table.h"
 #include "sorting/sort_state.h"
 #include "steps/run_state.h"
+#include "test_support/console/screen_contents.h"
 #include "test_support/errors/error_codes.h"
 #include "test_support/file_bytes.h"
 #include "test_support/list_records.h"
@@ -26,7 +27,7 @@ namespace sorting {
 
 // The characters of a screen row, blanks for NULs, as a person reads them.
 inline std::string rowText(const console::Console& console, int row) {
-  std::string text = console.rowCodes(row);
+  std::string text = rowCodes(console, row);
   for (char& code : text) {
     if (code == '\0') code = ' ';
   }

@@ -1,6 +1,7 @@
 #include "test_support/whole_program/fault_matrix_terminal.h"
 
 #include "console/console.h"
+#include "test_support/console/screen_contents.h"
 
 namespace whole_program {
 namespace {
@@ -32,8 +33,8 @@ bool isFirstListingEcho(const std::string& row) { return trimmed(row) == "1" && 
 void FaultMatrixTerminal::changed(const platform::ScreenSource& source) {
   const auto* screen = dynamic_cast<const console::Console*>(&source);
   if (screen == nullptr) return;
-  const std::string row23 = visible(screen->rowCodes(23));
-  const std::string row14 = visible(screen->rowCodes(14));
+  const std::string row23 = visible(rowCodes(*screen, 23));
+  const std::string row14 = visible(rowCodes(*screen, 14));
   bool wroteMessage = false;
   // A text item with its line end, written from where the cursor was put.
   if (row23Column_ && screen->cursorRow() == 24 && screen->cursorColumn() == 1) {
