@@ -73,69 +73,83 @@ class InteractiveEdgesTest : public ::testing::Test {
 };
 
 // What tmux, screen and xterm send for editing keys that not every TERM lists:
-// the keys edit the line, and none of their bytes is typed into it.
-TEST_F(InteractiveEdgesTest, KeysTheDescriptionDoesNotListEditTheLine) {
-  struct Case {
-    const char* term;
-    std::vector<std::string> keys;
-    std::string line;
-  };
-  const Case cases[] = {
-      // tmux under TERM=xterm-256color: Home and End as ESC [ 1 ~ and ESC [ 4 ~.
-      {"xterm-256color", {"abc", "\x1b[1~", "Z", "\x1b[4~", "!"}, "Zbc!"},
-      // tmux or screen under TERM=screen: xterm's Ctrl keys, Shift+F1.
-      {"screen", {"abc", "\x1b[1;5D", "Z"}, "Zbc"},
-      {"screen", {"ab cd", "\x1b[1;5D", "\x1b[1;5D", "\x1b[1;5C", "X", "\x1b[1;5F"}, "ab X"},
-      {"screen", {"abc", "\x1b[1;5H", "\x1b[5;5~", "\x1b[6;5~", "\x1b[1;2P", "d"}, "abcd"},
-      // Alt with keys of no meaning does nothing: not even Alt+Enter ends it.
-      {"tmux-256color", {"abc", "\x1b,", "\x1b ", "\x1b\x7f", "\x1b\r", "\x1b[1;3D", "d"}, "abcd"},
-      // An unknown sequence types nothing.
-      {"tmux-256color", {"ab", "\x1b[99~", "\x1b[?1;2c", "\x1bO5z", "c"}, "abc"},
-  };
-  for (const Case& c : cases) {
-    SCOPED_TRACE(std::string(c.term) + " " + c.line);
-    VtermSession& s = start(c.term);
-    for (const std::string& key : c.keys) {
-      s.send(key);
-      s.settle(std::chrono::milliseconds(60));
-    }
-    EXPECT_EQ(answer(), c.line);
-    // Still at the prompt: nothing was submitted.
-    EXPECT_EQ(s.cursorRow(), 10);
-    EXPECT_FALSE(s.screenContains("Redo from start"));
-    breakOff();
+// the keys edit the line, and none of their bytes is typed into it. Each case
+// is a test of its own, so that their runs (each ends with the pause of a
+// break) go side by side.
+struct EditKeysCase {
+  const char* term;
+  std::vector<std::string> keys;
+  std::string line;
+};
+
+const EditKeysCase kEditKeysCases[] = {
+    // tmux under TERM=xterm-256color: Home and End as ESC [ 1 ~ and ESC [ 4 ~.
+    {"xterm-256color", {"abc", "\x1b[1~", "Z", "\x1b[4~", "!"}, "Zbc!"},
+    // tmux or screen under TERM=screen: xterm's Ctrl keys, Shift+F1.
+    {"screen", {"abc", "\x1b[1;5D", "Z"}, "Zbc"},
+    {"screen", {"ab cd", "\x1b[1;5D", "\x1b[1;5D", "\x1b[1;5C", "X", "\x1b[1;5F"}, "ab X"},
+    {"screen", {"abc", "\x1b[1;5H", "\x1b[5;5~", "\x1b[6;5~", "\x1b[1;2P", "d"}, "abcd"},
+    // Alt with keys of no meaning does nothing: not even Alt+Enter ends it.
+    {"tmux-256color", {"abc", "\x1b,", "\x1b ", "\x1b\x7f", "\x1b\r", "\x1b[1;3D", "d"}, "abcd"},
+    // An unknown sequence types nothing.
+    {"tmux-256color", {"ab", "\x1b[99~", "\x1b[?1;2c", "\x1bO5z", "c"}, "abc"},
+};
+
+class EditKeysTest : public InteractiveEdgesTest,
+                     public ::testing::WithParamInterface<EditKeysCase> {};
+
+TEST_P(EditKeysTest, KeysTheDescriptionDoesNotListEditTheLine) {
+  const EditKeysCase& c = GetParam();
+  SCOPED_TRACE(std::string(c.term) + " " + c.line);
+  VtermSession& s = start(c.term);
+  for (const std::string& key : c.keys) {
+    s.send(key);
+    s.settle(std::chrono::milliseconds(60));
   }
+  EXPECT_EQ(answer(), c.line);
+  // Still at the prompt: nothing was submitted.
+  EXPECT_EQ(s.cursorRow(), 10);
+  EXPECT_FALSE(s.screenContains("Redo from start"));
+  breakOff();
 }
 
-TEST_F(InteractiveEdgesTest, CharactersBeyondAsciiAtThePrompt) {
-  struct Case {
-    const char* locale;
-    std::string bytes;
-    std::string line;
-  };
-  const Case cases[] = {
-      // A character of the code page is typed as it; one that is not, or a
-      // byte that forms no character, does nothing.
-      {"C.UTF-8", "\xc3\xa9\xe2\x95\x90\xe2\x82\xac", "é═"},
-      {"C.UTF-8", "a\xc3", "a"},
-      {"C.UTF-8",
-       "a\x80\xff\xc3"
-       "b",
-       "ab"},
-      // Elsewhere each byte is the character of its code: 0xC4 is ─.
-      {"C", "\xc4", "─"},
-  };
-  for (const Case& c : cases) {
-    SCOPED_TRACE(std::string(c.locale) + " " + c.line);
-    VtermSession& s = start("xterm-256color", c.locale);
-    s.send(c.bytes);
-    s.settle(std::chrono::milliseconds(100));
-    EXPECT_EQ(answer(), c.line);
-    // Ctrl+C works right after them.
-    breakOff();
-    EXPECT_TRUE(s.screenContains("*Break*")) << s.screenText();
-  }
+INSTANTIATE_TEST_SUITE_P(Terminals, EditKeysTest, ::testing::ValuesIn(kEditKeysCases));
+
+struct BeyondAsciiCase {
+  const char* locale;
+  std::string bytes;
+  std::string line;
+};
+
+const BeyondAsciiCase kBeyondAsciiCases[] = {
+    // A character of the code page is typed as it; one that is not, or a
+    // byte that forms no character, does nothing.
+    {"C.UTF-8", "\xc3\xa9\xe2\x95\x90\xe2\x82\xac", "é═"},
+    {"C.UTF-8", "a\xc3", "a"},
+    {"C.UTF-8",
+     "a\x80\xff\xc3"
+     "b",
+     "ab"},
+    // Elsewhere each byte is the character of its code: 0xC4 is ─.
+    {"C", "\xc4", "─"},
+};
+
+class BeyondAsciiTest : public InteractiveEdgesTest,
+                        public ::testing::WithParamInterface<BeyondAsciiCase> {};
+
+TEST_P(BeyondAsciiTest, CharactersBeyondAsciiAtThePrompt) {
+  const BeyondAsciiCase& c = GetParam();
+  SCOPED_TRACE(std::string(c.locale) + " " + c.line);
+  VtermSession& s = start("xterm-256color", c.locale);
+  s.send(c.bytes);
+  s.settle(std::chrono::milliseconds(100));
+  EXPECT_EQ(answer(), c.line);
+  // Ctrl+C works right after them.
+  breakOff();
+  EXPECT_TRUE(s.screenContains("*Break*")) << s.screenText();
 }
+
+INSTANTIATE_TEST_SUITE_P(Locales, BeyondAsciiTest, ::testing::ValuesIn(kBeyondAsciiCases));
 
 TEST_F(InteractiveEdgesTest, AnAnswerEndingInColumn80IsAskedAgainTwoRowsBelow) {
   VtermSession& s = start();
