@@ -57,6 +57,25 @@ struct CopyInProgress {
   }
 };
 
+// Takes the lock of the new file, held while it is written so that another
+// run does not take it for one that a cut left behind, and tells whether the
+// file is still under its name, the one the lock holds. Where the host has no
+// locks the copy goes on unlocked; a lock another holds means another run's
+// clean-up has it.
+bool stillUnderItsName(platform::HostFiles& host, CopyInProgress& copy) {
+  const HostStatus locked = copy.lock.takeFile(host, copy.path);
+  if (locked.failure() == HostFailure::heldByAnother) return false;
+  FileInfo made;
+  FileInfo named;
+  // Where the host cannot say, the copy goes on: its later steps fail if the
+  // host keeps failing.
+  if (!host.handleInfo(copy.target, made).ok()) return true;
+  if (!host.linkInfo(copy.path, named).ok()) return true;
+  const bool same =
+      named.kind == FileKind::regular && named.device == made.device && named.inode == made.inode;
+  return same && (!locked.ok() || copy.lock.holds(made));
+}
+
 // Copies what is left of the source into the target; the failure, if any.
 HostStatus copyBytes(platform::HostFiles& host, int source, int target) {
   const std::unique_ptr<char[]> buffer(new char[kPiece]);
@@ -95,20 +114,26 @@ errors::FailureCause copyWhole(platform::HostFiles& host, const std::string& fro
   std::random_device seed;
   std::mt19937 random(seed());
   platform::HandleResult created = HostFailure::exists;
-  for (int attempt = 0; attempt < kNamesTried && created.failure() == HostFailure::exists;
-       ++attempt) {
+  for (int attempt = 0; attempt < kNamesTried && !created.ok(); ++attempt) {
     copy.path = copyName(toPath, random);
     created =
         host.createNew(copy.path, FileAccess::writeOnly, platform::NewFilePermissions::ownerOnly);
+    if (!created.ok()) {
+      if (created.failure() == HostFailure::exists) continue;
+      copy.path.clear();
+      return hostCause(created.status(), copying);
+    }
+    copy.target = created.value();
+    if (!stillUnderItsName(host, copy)) {
+      // Another run's clean-up took it, between its making and its lock, for
+      // one that a cut left behind: the name is no longer this run's.
+      host.close(copy.target);
+      copy.target = -1;
+      copy.path.clear();
+      created = HostFailure::exists;
+    }
   }
-  if (!created.ok()) {
-    copy.path.clear();
-    return hostCause(created.status(), copying);
-  }
-  copy.target = created.value();
-  // Held while it is written, so that another run does not take it for one
-  // that a cut left behind.
-  copy.lock.takeFile(host, copy.path);
+  if (!created.ok()) return hostCause(created.status(), copying);
 
   status = copyBytes(host, copy.source, copy.target);
   if (!status.ok()) return hostCause(status, copying);

@@ -144,6 +144,35 @@ TEST_F(WholeCopyTest, OnlyTheVeryFileCheckedIsCopied) {
   EXPECT_EQ(names(), (std::vector<std::string>{"dir", "dir.old", "private"}));
 }
 
+// Another run's clean-up may come between the making of the new file and its
+// lock, and take it for one a cut left behind: the copy is made whole under
+// another name all the same, and nothing is left beside dir.old.
+TEST_F(WholeCopyTest, ACopyTakenByAnotherRunsCleanUpBeforeItsLockIsMadeAgain) {
+  for (const bool cleanUpHoldsTheLock : {false, true}) {
+    SCOPED_TRACE(cleanUpHoldsTheLock ? "the clean-up still holds it" : "the clean-up removed it");
+    test_support::writeFile("dir.old", kEarlier);
+    platform::FakeHostFiles otherRun;
+    platform::HandleResult held = HostFailure::other;
+    std::string taken;
+    host.beforeCall(HostCall::lockFile, "", [&] {
+      taken = copyInProgress();
+      if (cleanUpHoldsTheLock) {
+        // Locked and removed, as the clean-up does, its lock not yet let go.
+        held = otherRun.lockFile(taken);
+        ASSERT_TRUE(held.ok());
+        ASSERT_EQ(::unlink(taken.c_str()), 0);
+      } else {
+        removeCutOffCopies(otherRun, "./dir.old");
+      }
+    });
+    EXPECT_EQ(copy().operation, "");
+    EXPECT_FALSE(taken.empty());
+    EXPECT_EQ(test_support::readFile("dir.old"), kListing);
+    EXPECT_EQ(names(), (std::vector<std::string>{"dir", "dir.old"}));
+    if (held.ok()) otherRun.close(held.value());
+  }
+}
+
 // What cut-off copies left goes; a copy still being made, another name, a
 // second name of a file and anything but a regular file stay.
 TEST_F(WholeCopyTest, OnlyCopiesThatWereCutOffAreRemoved) {
