@@ -251,6 +251,37 @@ std::string fileAfterAWholeRun(const std::string& list, std::string_view answers
   return run.read(file);
 }
 
+// Each ending signal once, to a run stopped at the moment `seen` tells and
+// checked there to be still in `stage` (`inStage`): the run is asked to end
+// and let go on, and `check` looks at what it left. A run whose stop missed
+// the stage is tried again (a fresh run that `prepare` sets up), up to
+// kAttemptsPerMoment times.
+void signalEachOnceInStage(const char* stage, const std::function<void(BatchRun&)>& prepare,
+                           const std::function<bool(BatchRun&)>& seen,
+                           const std::function<bool(BatchRun&)>& inStage,
+                           const std::function<void(BatchRun&)>& check) {
+  StageTally tally("signals", {{stage, static_cast<int>(std::size(platform::kEndingSignals))}});
+  for (int signalNumber : platform::kEndingSignals) {
+    SCOPED_TRACE(signalNumber);
+    bool landed = false;
+    for (int attempt = 0; attempt < kAttemptsPerMoment && !landed; ++attempt) {
+      BatchRun run;
+      prepare(run);
+      platform::BackgroundProgram program(READFIL5_BINARY, run.path(""), run.outside("answers"));
+      waitForMoment([&] { return seen(run); }, [&] { return program.running(); });
+      landed = stoppedWhileRunning(program) && seen(run) && inStage(run);
+      program.sendSignal(signalNumber);
+      program.sendSignal(SIGCONT);
+      const platform::ProgramEnding ending = program.wait();
+      if (!landed) continue;
+      tally.count(stage);
+      EXPECT_EQ(ending.signalNumber, signalNumber);
+      check(run);
+    }
+  }
+  tally.check();
+}
+
 // A request to end the program that comes while the list is being rewritten
 // stops the rewrite and puts the old order back from the backup: the program
 // then ends as the signal asks, with the list as it was, no marker and no work
@@ -262,34 +293,20 @@ TEST(Signals, ARequestToEndDuringTheRewritePutsTheOldOrderBack) {
   const std::string sorted = fileAfterAWholeRun(list, "\nn\n", "dir.lst");
   constexpr std::intmax_t kRecord = kRecords / 10;
   const std::string sortedRecord = sorted.substr(kRecord * 96, 96);
-  // Each ending signal once during the rewrite.
-  constexpr int kMinimumInTheRewrite = static_cast<int>(std::size(platform::kEndingSignals));
-  StageTally tally("signals", {{"rewrite", kMinimumInTheRewrite}});
-  for (int signalNumber : platform::kEndingSignals) {
-    SCOPED_TRACE(signalNumber);
-    bool landed = false;
-    for (int attempt = 0; attempt < kAttemptsPerMoment && !landed; ++attempt) {
-      BatchRun run;
-      run.write("dir.lst", list);
-      run.write("../answers", "\nn\n");
-      platform::BackgroundProgram program(READFIL5_BINARY, run.path(""), run.outside("answers"));
-      const auto seen = [&] {
+  signalEachOnceInStage(
+      "rewrite",
+      [&](BatchRun& run) {
+        run.write("dir.lst", list);
+        run.write("../answers", "\nn\n");
+      },
+      [&](BatchRun& run) {
         return run.exists("dir-lst.mrk") && recordOf(run.path("dir.lst"), kRecord) == sortedRecord;
-      };
-      waitForMoment(seen, [&] { return program.running(); });
-      landed = stoppedWhileRunning(program) && seen() &&
-               rewriteHasHalfAhead(run.path("dir.lst"), list, sorted);
-      program.sendSignal(signalNumber);
-      program.sendSignal(SIGCONT);
-      const platform::ProgramEnding ending = program.wait();
-      if (!landed) continue;
-      tally.count("rewrite");
-      EXPECT_EQ(ending.signalNumber, signalNumber);
-      EXPECT_TRUE(run.read("dir.lst") == list);
-      EXPECT_EQ(run.names(), (std::vector<std::string>{"dir-lst.old", "dir.lst"}));
-    }
-  }
-  tally.check();
+      },
+      [&](BatchRun& run) { return rewriteHasHalfAhead(run.path("dir.lst"), list, sorted); },
+      [&](BatchRun& run) {
+        EXPECT_TRUE(run.read("dir.lst") == list);
+        EXPECT_EQ(run.names(), (std::vector<std::string>{"dir-lst.old", "dir.lst"}));
+      });
 }
 
 // The same while the DIR file is being written: the listing stops, and the
@@ -302,33 +319,22 @@ TEST(Signals, ARequestToEndDuringTheListingLeavesTheEarlierDirFile) {
   const std::string earlier = "an earlier DIR file\r\n";
   const auto completeSize =
       static_cast<std::intmax_t>(fileAfterAWholeRun(list, "\ny\n", "dir").size());
-  constexpr int kMinimumInTheListing = static_cast<int>(std::size(platform::kEndingSignals));
-  StageTally tally("signals", {{"listing", kMinimumInTheListing}});
-  for (int signalNumber : platform::kEndingSignals) {
-    SCOPED_TRACE(signalNumber);
-    bool landed = false;
-    for (int attempt = 0; attempt < kAttemptsPerMoment && !landed; ++attempt) {
-      BatchRun run;
-      run.write("dir.lst", list);
-      run.write("dir", earlier);
-      run.write("../answers", "\ny\n");
-      platform::BackgroundProgram program(READFIL5_BINARY, run.path(""), run.outside("answers"));
-      const auto seen = [&] { return sizeOf(run.path(kNewDirFile)) > 4096; };
-      waitForMoment(seen, [&] { return program.running(); });
-      landed = stoppedWhileRunning(program) && seen() &&
-               sizeOf(run.path(kNewDirFile)) <= completeSize / 2 && run.read("dir") == earlier;
-      program.sendSignal(signalNumber);
-      program.sendSignal(SIGCONT);
-      const platform::ProgramEnding ending = program.wait();
-      if (!landed) continue;
-      tally.count("listing");
-      EXPECT_EQ(ending.signalNumber, signalNumber);
-      EXPECT_EQ(run.read("dir"), earlier);
-      EXPECT_EQ(run.read("dir.old"), earlier);
-      EXPECT_FALSE(run.exists(kNewDirFile));
-    }
-  }
-  tally.check();
+  signalEachOnceInStage(
+      "listing",
+      [&](BatchRun& run) {
+        run.write("dir.lst", list);
+        run.write("dir", earlier);
+        run.write("../answers", "\ny\n");
+      },
+      [&](BatchRun& run) { return sizeOf(run.path(kNewDirFile)) > 4096; },
+      [&](BatchRun& run) {
+        return sizeOf(run.path(kNewDirFile)) <= completeSize / 2 && run.read("dir") == earlier;
+      },
+      [&](BatchRun& run) {
+        EXPECT_EQ(run.read("dir"), earlier);
+        EXPECT_EQ(run.read("dir.old"), earlier);
+        EXPECT_FALSE(run.exists(kNewDirFile));
+      });
 }
 
 // Whether the backup's copy is being made beside its name.
